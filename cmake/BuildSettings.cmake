@@ -1,0 +1,33 @@
+# Secrets both ends of the device link (frames) and every build that shares files must agree on.
+# They are build settings, never printed or logged by the program.
+set(K70_FRAME_KEY    "3b9d0e27c4518af6201f7dc35e98a4b16c0732d9e84f5a1b97c2063df1e8b54a" CACHE STRING "Frame AES-256 key, 64 hex digits")
+set(K70_FRAME_IV     "a7143c9e52d08bf16e2947c3d5018ab2" CACHE STRING "Frame AES IV, 32 hex digits")
+set(K70_FRAME_MARKER "c35aa5" CACHE STRING "Fixed bytes 18, 19 and 21 of the frame check marker, 6 hex digits")
+set(K70_FILE_KEY     "e1c8572fa0936d4b18f27ec5093ba6d4725e0c8b31f96ad2480b7f53c96e12a8" CACHE STRING "File AES-256 base key, 64 hex digits")
+set(K70_FILE_IV      "5d82f01ab94c3e7628d1a5f90c47b36e" CACHE STRING "File AES IV, 32 hex digits")
+set(K70_FILE_MARKER  "4b37c0de" CACHE STRING "File decryption-check marker, 8 hex digits")
+
+function(k70_hex_to_initializer hex out)
+  string(LENGTH "${hex}" len)
+  math(EXPR last "${len} - 2")
+  set(bytes "")
+  foreach(i RANGE 0 ${last} 2)
+    string(SUBSTRING "${hex}" ${i} 2 pair)
+    list(APPEND bytes "0x${pair}")
+  endforeach()
+  string(REPLACE ";" ", " bytes "${bytes}")
+  set(${out} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+foreach(setting FRAME_KEY:64 FRAME_IV:32 FRAME_MARKER:6 FILE_KEY:64 FILE_IV:32 FILE_MARKER:8)
+  string(REPLACE ":" ";" parts "${setting}")
+  list(GET parts 0 name)
+  list(GET parts 1 digits)
+  string(LENGTH "${K70_${name}}" len)
+  if(NOT len EQUAL digits OR NOT "${K70_${name}}" MATCHES "^[0-9a-fA-F]+$")
+    message(FATAL_ERROR "K70_${name} must be ${digits} hex digits")
+  endif()
+  k70_hex_to_initializer("${K70_${name}}" K70_${name}_BYTES)
+endforeach()
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)

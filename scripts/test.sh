@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: a plain build, a build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short bounded run of each fuzz target.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+bash "$root/scripts/install-deps.sh"
+
+bash "$root/scripts/build.sh" "$root/build"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+bash "$root/scripts/build.sh" "$root/build-asan" -DK70_SANITIZE=address,undefined
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+if command -v clang++ >/dev/null 2>&1; then
+  bash "$root/scripts/build.sh" "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DK70_FUZZ=ON \
+    -DK70_SANITIZE=fuzzer-no-link,address,undefined
+  for target in "$root"/build-fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    echo "fuzzing $(basename "$target")"
+    ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=0 >/dev/null 2>"$target.log" \
+      || { cat "$target.log"; exit 1; }
+  done
+fi
