@@ -1,0 +1,64 @@
+#include <QtTest>
+
+#include "editors/networkLineWidget.h"
+#include "editors/piuAutWidget.h"
+#include "editors/piuLineWidget.h"
+
+// The main window connects many page signals and slots by their text; a signature that differs
+// from the declaration fails only when the connection is made, so each one is looked up here.
+class tst_PageInterfaces : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void MemberExists_data();
+    void MemberExists();
+};
+
+namespace {
+
+enum MemberKind { Signal, Slot };
+
+struct InterfaceRow
+{
+    const QMetaObject* page;
+    MemberKind kind;
+    const char* signature;
+};
+
+const InterfaceRow interfaceRows[] = {
+    {&networkLineWidget::staticMetaObject, Slot, "ModeChanged(int)"},
+    {&piuLineWidget::staticMetaObject, Slot, "RelayDataFill(ushort)"},
+    {&piuLineWidget::staticMetaObject, Slot, "ZoneDataFill(ushort)"},
+    {&piuLineWidget::staticMetaObject, Slot, "AreaDataFill()"},
+    {&piuLineWidget::staticMetaObject, Slot, "AddrSensorFill(ushort)"},
+    {&piuLineWidget::staticMetaObject, Slot, "DeviceDataFill()"},
+    {&piuAutWidget::staticMetaObject, Slot, "DeviceDataFill()"},
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(const QMetaObject*)
+
+void tst_PageInterfaces::MemberExists_data()
+{
+    QTest::addColumn<const QMetaObject*>("page");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("signature");
+    for (const InterfaceRow& row : interfaceRows) {
+        QTest::addRow("%s::%s", row.page->className(), row.signature)
+            << row.page << int(row.kind) << QMetaObject::normalizedSignature(row.signature);
+    }
+}
+
+void tst_PageInterfaces::MemberExists()
+{
+    QFETCH(const QMetaObject*, page);
+    QFETCH(int, kind);
+    QFETCH(QByteArray, signature);
+    const int index = kind == Signal ? page->indexOfSignal(signature) : page->indexOfSlot(signature);
+    QVERIFY2(index >= 0, signature.constData());
+}
+
+QTEST_APPLESS_MAIN(tst_PageInterfaces)
+#include "tst_PageInterfaces.moc"
