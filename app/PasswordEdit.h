@@ -1,0 +1,7 @@
+#pragma once
+
+class QLineEdit;
+
+// Turns a line edit into a connection password entry: masked with '*', printable ASCII only, since
+// the device takes the password as plain bytes.
+void SetupPasswordEdit(QLineEdit *edit);
