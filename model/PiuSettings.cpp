@@ -1,0 +1,100 @@
+#include "model/PiuSettings.h"
+
+#include "model/ByteReader.h"
+#include "model/ByteWriter.h"
+
+namespace {
+const quint8 lineNumberMask = 0x1F;
+const int lineTypeShift = 5;
+const quint8 lineTypeMask = 0x07;
+const quint8 maxAutDevice = 30;
+const quint8 maxAutDirection = 8;
+}
+
+PiuSettings::PiuSettings() : lines(lineCount), autLines(autLineCount, 0)
+{
+}
+
+void PiuSettings::Clear()
+{
+    *this = PiuSettings();
+}
+
+PiuSettings::LineEntry PiuSettings::GetLine(quint16 i) const
+{
+    return lines.at(i < lineCount ? i : 0);
+}
+
+void PiuSettings::SetLine(const LineEntry &entry, quint16 i)
+{
+    if (i < lineCount)
+        lines[i] = entry;
+}
+
+void PiuSettings::SetLine(quint32 packed, quint16 i)
+{
+    SetLine(LineEntry{quint8(packed), quint8(packed >> 8), quint8(packed >> 16)}, i);
+}
+
+quint16 PiuSettings::GetAutLine(quint16 i) const
+{
+    return autLines.at(i < autLineCount ? i : 0);
+}
+
+void PiuSettings::SetAutLine(quint16 value, quint16 i)
+{
+    if (i < autLineCount)
+        autLines[i] = value;
+}
+
+QByteArray PiuSettings::EncodeLines() const
+{
+    QByteArray block;
+    ByteWriter writer(block);
+    // Masked so an oversized number cannot spill into the type bits.
+    for (const LineEntry &entry : lines) {
+        writer.U8(quint8(((entry.type & lineTypeMask) << lineTypeShift) | (entry.number & lineNumberMask)));
+        writer.U8(entry.device);
+    }
+    return block;
+}
+
+bool PiuSettings::DecodeLines(const QByteArray &block)
+{
+    if (block.size() != linesBlockSize)
+        return false;
+    ByteReader reader(block);
+    for (LineEntry &entry : lines) {
+        const quint8 item = reader.U8();
+        entry.number = item & lineNumberMask;
+        entry.type = item >> lineTypeShift;
+        entry.device = reader.U8();
+    }
+    return true;
+}
+
+QByteArray PiuSettings::EncodeAutLines() const
+{
+    QByteArray block;
+    ByteWriter writer(block);
+    for (quint16 line : autLines)
+        writer.U16BE(line);
+    return block;
+}
+
+bool PiuSettings::DecodeAutLines(const QByteArray &block)
+{
+    if (block.size() != autLinesBlockSize)
+        return false;
+    ByteReader reader(block);
+    for (quint16 &line : autLines) {
+        quint8 direction = reader.U8();
+        quint8 device = reader.U8();
+        if (device > maxAutDevice)
+            device = 0;
+        if (direction > maxAutDirection)
+            direction = 0;
+        line = quint16((direction << 8) | device);
+    }
+    return true;
+}
