@@ -3,6 +3,8 @@
 #include "editors/networkLineWidget.h"
 #include "editors/piuAutWidget.h"
 #include "editors/piuLineWidget.h"
+#include "journal/journalWidget.h"
+#include "service/serviceWidget.h"
 
 // The main window connects many page signals and slots by their text; a signature that differs
 // from the declaration fails only when the connection is made, so each one is looked up here.
@@ -34,6 +36,22 @@ const InterfaceRow interfaceRows[] = {
     {&piuLineWidget::staticMetaObject, Slot, "AddrSensorFill(ushort)"},
     {&piuLineWidget::staticMetaObject, Slot, "DeviceDataFill()"},
     {&piuAutWidget::staticMetaObject, Slot, "DeviceDataFill()"},
+    {&journalWidget::staticMetaObject, Signal, "RequestIsSet(journalWidget::JournalRequest)"},
+    {&journalWidget::staticMetaObject, Signal, "MessageRequest(QString, QString)"},
+    {&journalWidget::staticMetaObject, Signal, "SetMonitoring(uint, bool)"},
+    {&journalWidget::staticMetaObject, Signal, "DirToAutoRequest(bool)"},
+    {&journalWidget::staticMetaObject, Signal, "DirToManualRequest(bool)"},
+    {&journalWidget::staticMetaObject, Signal, "TestAllRequest(bool)"},
+    {&journalWidget::staticMetaObject, Slot, "JournalPartRecieved(QByteArray, ushort, ushort)"},
+    {&journalWidget::staticMetaObject, Slot, "MonitoringStateChanged(bool)"},
+    {&journalWidget::staticMetaObject, Slot, "AnswerToMonitoring(QByteArray)"},
+    {&serviceWidget::staticMetaObject, Signal, "RequestIsSet(serviceWidget::ServiceRequest)"},
+    {&serviceWidget::staticMetaObject, Signal, "MessageRequest(QString, QString)"},
+    {&serviceWidget::staticMetaObject, Signal, "DisconnectFromDevice(ushort)"},
+    {&serviceWidget::staticMetaObject, Signal, "ClearDeviceInfo(ushort)"},
+    {&serviceWidget::staticMetaObject, Slot, "ModuleInfoUpdate(QByteArray)"},
+    {&serviceWidget::staticMetaObject, Slot, "MacFocussed(bool)"},
+    {&serviceWidget::staticMetaObject, Slot, "FirmwareNumFocussed(bool)"},
 };
 
 } // namespace
