@@ -1,0 +1,809 @@
+#include "app/statusLineWidget.h"
+
+#include "app/PasswordEdit.h"
+#include "app/WaitingSpinnerWidget.h"
+#include "model/ByteReader.h"
+#include "protocol/Host.h"
+#include "ui_statusLineWidget.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalMapper>
+#include <QSpacerItem>
+#include <QTimer>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+const char *const buttonStyle = "QPushButton:disabled {background-color: rgb(53, 53, 53); color: rgb(127, 127, 127);} "
+                                "QPushButton {background-color: rgb(53, 53, 53); color: white;}";
+const char *const buttonActiveStyle = "QPushButton:disabled {background-color: rgb(53, 53, 53); color: rgb(127, 127, "
+                                      "127);} QPushButton {background-color: rgb(42, 130, 218); color: black;}";
+const char *const labelStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QLabel {color : white;}";
+const char *const labelDoneStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QLabel {color : rgb(0, 180, 255);}";
+const char *const labelActiveStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QLabel {color : rgb(255, 255, 0);}";
+const char *const labelAlarmStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QLabel {color : rgb(255, 125, 0);}";
+
+const char *const typeCaptions[] = {
+    "Тип: Неопределен. ",       "Тип: ППКПиУ. ",          "Тип: ППКО. ",
+    "Тип: ППК-Комбинированный. ", "Тип: ВПУ-К70/700. ",     "Тип: ВПУ-К70/700 (О). ",
+    "Тип: ВПУ-К70/700 (К). ",   "Тип: ППКО-К35. ",        "Тип: Загрузчик Кxx. ",
+    "Тип: Загрузчик ВПУ-К70. "};
+
+const char *const taskCaptions[] = {
+    "Ожидание команды",         "Сканирование порта",        "Блокировка ВПУ",          "Снятие блокировки ВПУ",
+    "Пинг порта",               "Считывание конфигурации",   "Считывание информации",   "Считыванеи ключа",
+    "Запись конфигурации",      "Считывание времени",        "Синхронизация времени",   "Установка MAC адреса",
+    "Установка зав. номера",    "Установка зав. даты",       "Обновление калибровки",   "Изменение адреса",
+    "Изменение типа устройства", "Считывание данных журнала", "Считывание журнала",      "Изменение мастерключа",
+    "Мониторинг ВПУ",           "Обновление ПО"};
+
+using Request = statusLineWidget::RequestType;
+
+// Index = stored device type 0..9.
+const Request connectRequestByType[] = {
+    statusLineWidget::ConnectUnknownType, statusLineWidget::ConnectFirePanel,  statusLineWidget::ConnectSecurityPanel,
+    statusLineWidget::ConnectCombinedPanel, statusLineWidget::ConnectVpu,      statusLineWidget::ConnectVpuSecurity,
+    statusLineWidget::ConnectVpuCombined, statusLineWidget::ConnectK35,        statusLineWidget::ConnectLoaderKxx,
+    statusLineWidget::ConnectLoaderVpu};
+const Request writeRequestByType[] = {
+    statusLineWidget::NoRequest,          statusLineWidget::WriteFirePanel,   statusLineWidget::WriteSecurityPanel,
+    statusLineWidget::WriteCombinedPanel, statusLineWidget::WriteVpu,         statusLineWidget::WriteVpuSecurity,
+    statusLineWidget::WriteVpuCombined,   statusLineWidget::WriteK35,         statusLineWidget::NoRequest,
+    statusLineWidget::NoRequest};
+
+// Requests that end in a connection, and those that end in a written configuration or updated firmware.
+const int connectRequests[] = {4, 5, 6, 7, 8, 9, 37, 39, 40};
+const int writeRequests[] = {15, 16, 17, 18, 19, 20, 38, 41, 42};
+const int infoButtonRequests[] = {3, 15, 16, 17, 18, 19, 20, 38};
+
+template <size_t N> bool IsIn(const int (&list)[N], int value)
+{
+    return std::find(std::begin(list), std::end(list), value) != std::end(list);
+}
+
+bool IsConnectButtonRequest(int type) { return type == statusLineWidget::ConnectUnknownType || IsIn(connectRequests, type); }
+
+// A scenario can run far longer than the time-out and ends on a lost device instead.
+bool IsTimedRequest(int type)
+{
+    return type != statusLineWidget::NoRequest && !IsIn(connectRequests, type) && !IsIn(writeRequests, type);
+}
+
+bool IsRow(int address) { return address >= 0 && address < statusLineWidget::rowCount; }
+
+const int systemTickMs = 1000;
+const int blinkTickMs = 500;
+const int taskTickMs = 800;
+const int requestBlinkMs = 750;
+const int requestTimeoutMs = 7500;
+const int deviceTypeBlockMs = 15000;
+const int writeBlockMs = 10000;
+const int maxDots = 3;
+const int knownTypeCount = 10;
+const int firstVersion = 100; // 1.00: below it the device reported no usable version
+const int versionDivisor = 100;
+const int k35Type = 7;
+const int deviceIdBytes = 12;
+
+const quint16 vpuTypeItem = 7;
+const quint16 deviceTypeItem = 24;
+const quint16 deviceIdItem = 29;
+const quint16 versionItem = 42;
+const quint16 buildItem = 78;
+
+const int rowButtonMinWidthPx = 150;
+const int rowButtonMinHeightPx = 30;
+const int rowsHorizontalSpacingPx = 6;
+const int labelStretch = 6;
+const int buttonStretch = 2;
+const int vpuRowLabelStretch = 7;
+const int vpuRowButtonStretch = 1;
+const int spacerWidthPx = 50;
+const int spacerHeightPx = 500;
+
+const int spinnerGrey[] = {127, 127, 127};
+const int spinnerBlue[] = {0, 180, 255};
+const qreal spinnerRoundness = 70;
+const int spinnerLineLengthPx = 40;
+const int spinnerLineWidthPx = 15;
+const int spinnerLineCount = 15;
+const qreal spinnerMinTrailOpacity = 15;
+const int spinnerInnerRadiusPx = 40;
+const qreal spinnerTurnsPerSecondOpen = 1;
+
+const char *const connectCaption = "Подключиться";
+const char *const disconnectCaption = "Отключиться";
+const char *const infoCaption = "Получить информацию";
+const char *const writeCaption = "Записать программу";
+const char *const vpuBlockCaption = "Блокировка ВПУ";
+const char *const vpuRestoreCaption = "Восстановить ВПУ";
+const char *const unknownText = "неизвестно";
+const char *const waitingForTask = "Ожидание задачи";
+const char *const waitingForCommand = "Ожидание команды";
+const char *const refusedHeader = "Операция отменена";
+const char *const pleaseWait = "Пожалуйста, подождите.";
+const char *const impossible = "Операция невозможна.";
+
+QColor Rgb(const int (&rgb)[3]) { return QColor(rgb[0], rgb[1], rgb[2]); }
+}
+
+statusLineWidget::statusLineWidget(QWidget *parent) : QWidget(parent), ui(new Ui::statusLineWidget)
+{
+    ui->setupUi(this);
+    ui->allConfigChBx->hide();
+    systemTimer = new QTimer(this);
+    blinkTimer = new QTimer(this);
+    taskTimer = new QTimer(this);
+    requestTimer = new QTimer(this);
+    requestTimeoutTimer = new QTimer(this);
+    BuildRows();
+    ui->autoPasswChBx->setChecked(false);
+    ui->passwordTxtBx->setEnabled(false);
+    SetupPasswordEdit(ui->passwordTxtBx);
+
+    deviceTypes.fill(0, rowCount);
+    firmwareVersions.fill(0, rowCount);
+    builds.fill(0, rowCount);
+    deviceIds.fill(QByteArray(), rowCount);
+    rowStates.fill(NoDevice, rowCount);
+    blockTimes.fill(0, rowCount);
+    foundDevices.resize(rowCount);
+    for (const char *caption : typeCaptions)
+        typeNames << QString::fromUtf8(caption);
+    for (const char *caption : taskCaptions)
+        taskNames << QString::fromUtf8(caption);
+    stageLabels = {ui->stage1Label, ui->stage2Label, ui->stage3Label, ui->stage4Label,
+                   ui->stage5Label, ui->stage6Label, ui->stage7Label, ui->stage8Label,
+                   ui->stage9Label, ui->stage10Label, ui->stage11Label, ui->stage12Label};
+    for (int i = 1; i < stageLabels.size(); ++i)
+        stageLabels[i]->hide();
+    stageLabels[0]->setText(QString::fromUtf8(waitingForTask));
+
+    connect(systemTimer, &QTimer::timeout, this, &statusLineWidget::SystemHandler);
+    connect(blinkTimer, &QTimer::timeout, this, &statusLineWidget::CommonHandler);
+    connect(taskTimer, &QTimer::timeout, this, &statusLineWidget::TaskHandler);
+    connect(requestTimer, &QTimer::timeout, this, &statusLineWidget::RequestHandler);
+    connect(requestTimeoutTimer, &QTimer::timeout, this, &statusLineWidget::RequestTOHandler);
+    connect(vpuButton, &QPushButton::clicked, this, &statusLineWidget::DisableVpu);
+    auto *infoMapper = new QSignalMapper(this);
+    auto *connectMapper = new QSignalMapper(this);
+    for (int row = 0; row < rowCount; ++row) {
+        connect(infoButtons[row], &QPushButton::clicked, infoMapper, qOverload<>(&QSignalMapper::map));
+        infoMapper->setMapping(infoButtons[row], row);
+        connect(connectButtons[row], &QPushButton::clicked, connectMapper, qOverload<>(&QSignalMapper::map));
+        connectMapper->setMapping(connectButtons[row], row);
+    }
+    connect(infoMapper, &QSignalMapper::mappedInt, this, &statusLineWidget::GetInfo);
+    connect(connectMapper, &QSignalMapper::mappedInt, this, &statusLineWidget::GetConnect);
+    BuildSpinner();
+
+    vpuButtonColor = vpuButton->palette().color(QPalette::Button);
+    blinkTimer->start(blinkTickMs);
+    connect(ui->autoPasswChBx, &QCheckBox::stateChanged, this, &statusLineWidget::PasswordCheckChanged);
+    systemTimer->start(systemTickMs);
+}
+
+statusLineWidget::~statusLineWidget()
+{
+    delete ui;
+}
+
+void statusLineWidget::BuildRows()
+{
+    auto *frame = new QFrame;
+    ui->foundedScrollArea->setWidget(frame);
+    ui->foundedScrollArea->setWidgetResizable(true);
+    rowsLayout = new QGridLayout(frame);
+    rowsLayout->setHorizontalSpacing(rowsHorizontalSpacingPx);
+    vpuButton = new QPushButton;
+    for (int address = 0; address < rowCount; ++address) {
+        auto *rowLayout = new QHBoxLayout;
+        auto *label = new QLabel(InitialRowText(address));
+        auto *connectButton = new QPushButton(QString::fromUtf8(connectCaption));
+        auto *infoButton = new QPushButton(QString::fromUtf8(infoCaption));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        for (QPushButton *button : {connectButton, infoButton})
+            button->setMinimumSize(rowButtonMinWidthPx, rowButtonMinHeightPx);
+        rowLabels << label;
+        connectButtons << connectButton;
+        infoButtons << infoButton;
+        label->hide();
+        connectButton->hide();
+        infoButton->hide();
+        rowLayout->addWidget(label, 0, Qt::AlignVCenter);
+        rowLayout->addWidget(connectButton);
+        rowLayout->addWidget(infoButton);
+        const bool vpuRow = address == 0;
+        if (vpuRow) {
+            vpuButton->setMinimumSize(rowButtonMinWidthPx, rowButtonMinHeightPx);
+            vpuButton->hide();
+            vpuButton->setText(QString::fromUtf8(vpuBlockCaption));
+            rowLayout->addWidget(vpuButton, 0, Qt::AlignRight);
+        }
+        rowLayout->setStretch(0, vpuRow ? vpuRowLabelStretch : labelStretch);
+        rowLayout->setStretch(1, vpuRow ? vpuRowButtonStretch : buttonStretch);
+        rowLayout->setStretch(2, vpuRow ? vpuRowButtonStretch : buttonStretch);
+        rowsLayout->addLayout(rowLayout, address, 0, Qt::AlignTop);
+    }
+    auto *spacerLayout = new QHBoxLayout;
+    spacerLayout->addItem(new QSpacerItem(spacerWidthPx, spacerHeightPx, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    rowsLayout->addLayout(spacerLayout, rowCount, 0);
+}
+
+void statusLineWidget::BuildSpinner()
+{
+    spinner = new WaitingSpinnerWidget(ui->spinnerWidget, true, true);
+    spinner->setSpokeColor(Rgb(spinnerGrey));
+    spinner->setSpokeRoundness(spinnerRoundness);
+    spinner->setSpokeLength(spinnerLineLengthPx);
+    spinner->setSpokeWidth(spinnerLineWidthPx);
+    spinner->setSpokeCount(spinnerLineCount);
+    spinner->setMinTrailOpacity(spinnerMinTrailOpacity);
+    spinner->setHubRadius(spinnerInnerRadiusPx);
+    spinner->setRotationSpeed(0);
+    spinner->start();
+}
+
+QString statusLineWidget::InitialRowText(int address) const
+{
+    const QString unknown = QStringLiteral("Тип: неизвестно. Версия: неизвестно");
+    if (address == 0)
+        return QStringLiteral("ВПУ-К70. ") + unknown;
+    // Single-digit rows get a second blank so that the captions line up.
+    return QStringLiteral("Номер прибора %1.%2").arg(address).arg(address < 10 ? "  " : " ") + unknown;
+}
+
+QString statusLineWidget::RowLabelText(int address) const
+{
+    QString text = address == 0 ? QStringLiteral("ВПУ-К70. ") : QStringLiteral("Номер прибора %1. ").arg(address);
+    const quint16 type = deviceTypes[address];
+    text += type < knownTypeCount ? typeNames[type] : QStringLiteral("Тип: ошибка. ");
+    const quint16 version = firmwareVersions[address];
+    if (version >= firstVersion) {
+        const int minor = version % versionDivisor;
+        const QString minorText = type == k35Type ? QStringLiteral("%1").arg(minor, 2, 10, QChar('0')) : QString::number(minor);
+        text += QStringLiteral("Версия: %1.%2. ").arg(version / versionDivisor).arg(minorText);
+    } else {
+        text += QStringLiteral("Версия: ошибка. ");
+    }
+    if (builds[address] != 0)
+        text += QStringLiteral("Build: ") + QString::number(builds[address], 16);
+    return text;
+}
+
+void statusLineWidget::StoreAnswer(const Host &answer, int address)
+{
+    const packetItem &type = answer.FindItem(address == 0 ? vpuTypeItem : deviceTypeItem);
+    if (type.type != 0)
+        deviceTypes[address] = ByteReader(type.data).U16();
+    const packetItem &version = answer.FindItem(versionItem);
+    if (version.type != 0)
+        firmwareVersions[address] = ByteReader(version.data).U16();
+    const packetItem &build = answer.FindItem(buildItem);
+    if (build.type != 0)
+        builds[address] = ByteReader(build.data).U32();
+    const packetItem &id = answer.FindItem(deviceIdItem);
+    if (id.type != 0)
+        deviceIds[address] = ByteReader(id.data).Bytes(deviceIdBytes);
+}
+
+void statusLineWidget::StoreDeviceInfo(const Host &answer, ushort address)
+{
+    if (!IsRow(address))
+        return;
+    StoreAnswer(answer, address);
+    RefreshRowLabel(address);
+}
+
+void statusLineWidget::ShowDeviceInfo(const Host &answer, ushort address)
+{
+    if (!IsRow(address))
+        return;
+    StoreAnswer(answer, address);
+    QLabel *label = rowLabels[address];
+    if (label->text().contains(QString::fromUtf8(unknownText)))
+        return;
+    const QString text = RowLabelText(address);
+    if (text == label->text())
+        return;
+    label->setText(text);
+    // A device whose identity changed under an open connection is not the one the pages show.
+    if (address == connectedRow)
+        emit RequestToPort(Disconnect, address);
+}
+
+void statusLineWidget::RefreshRowLabel(ushort address)
+{
+    if (IsRow(address))
+        rowLabels[address]->setText(RowLabelText(address));
+}
+
+void statusLineWidget::DeviceFounded(ushort value)
+{
+    if (!IsRow(value))
+        return;
+    if (foundDevices.testBit(value)) {
+        emit ConnectRestore(value);
+        rowLabels[value]->setStyleSheet(labelStyle);
+    }
+    connectButtons[value]->setEnabled(connectedRow == -1 || connectedRow == value);
+    infoButtons[value]->setEnabled(true);
+    foundDevices.setBit(value);
+    ui->foundLabel->hide();
+    rowLabels[value]->show();
+    connectButtons[value]->show();
+    infoButtons[value]->show();
+    if (value == 0) {
+        vpuButton->setEnabled(true);
+        vpuButton->show();
+    }
+    rowsLayout->setRowStretch(value, 1);
+    rowStates[value] = Found;
+}
+
+void statusLineWidget::DeviceRemoved(ushort value)
+{
+    if (!IsRow(value))
+        return;
+    foundDevices.clearBit(value);
+    rowLabels[value]->setStyleSheet(labelStyle);
+    rowLabels[value]->hide();
+    connectButtons[value]->hide();
+    infoButtons[value]->hide();
+    if (value == 0)
+        vpuButton->hide();
+    rowsLayout->setRowStretch(value, 1);
+    rowStates[value] = NoDevice;
+}
+
+void statusLineWidget::SetDeviceTimedOut(ushort address)
+{
+    if (IsRow(address))
+        rowStates[address] = Lost;
+}
+
+void statusLineWidget::CommonHandler()
+{
+    for (int address = 0; address < rowCount; ++address) {
+        if (!foundDevices.testBit(address) || rowStates[address] != Lost)
+            continue;
+        rowLabels[address]->setStyleSheet(blinkPhase ? labelStyle : labelAlarmStyle);
+        connectButtons[address]->setEnabled(address == connectedRow);
+        infoButtons[address]->setEnabled(false);
+        if (address == 0)
+            vpuButton->setEnabled(false);
+    }
+    blinkPhase = !blinkPhase;
+}
+
+void statusLineWidget::ClearDeviceInfo(ushort addr)
+{
+    if (!IsRow(addr))
+        return;
+    deviceTypes[addr] = 0;
+    firmwareVersions[addr] = 0;
+    blockTimes[addr] = deviceTypeBlockMs;
+}
+
+void statusLineWidget::SetBlockTime(ushort address, int ms)
+{
+    if (IsRow(address))
+        blockTimes[address] = ms;
+}
+
+// The engine restarts an address's online countdown with every signal, so that a restarting
+// device is not reported lost while it is blocked.
+void statusLineWidget::SystemHandler()
+{
+    for (int address = 0; address < rowCount; ++address) {
+        if (blockTimes[address] > systemTickMs) {
+            blockTimes[address] -= systemTickMs;
+            emit BlockTimeChanged(address);
+        } else {
+            blockTimes[address] = 0;
+        }
+    }
+}
+
+void statusLineWidget::ClearDeviceList()
+{
+    systemTimer->stop();
+    for (int address = 0; address < rowCount; ++address) {
+        rowLabels[address]->setText(InitialRowText(address));
+        rowLabels[address]->setStyleSheet(labelStyle);
+        rowLabels[address]->hide();
+        infoButtons[address]->hide();
+        infoButtons[address]->setEnabled(true);
+        infoButtons[address]->setText(QString::fromUtf8(infoCaption));
+        infoButtons[address]->setStyleSheet(buttonStyle);
+        connectButtons[address]->hide();
+        connectButtons[address]->setEnabled(true);
+        connectButtons[address]->setText(QString::fromUtf8(connectCaption));
+        connectButtons[address]->setStyleSheet(buttonStyle);
+    }
+    vpuButton->hide();
+    vpuButton->setEnabled(true);
+    vpuButton->setText(QString::fromUtf8(vpuBlockCaption));
+    vpuButton->setStyleSheet(buttonStyle);
+    ui->foundLabel->show();
+
+    ShowWaitingLabels();
+    ui->lineStateLabel->setStyleSheet(labelStyle);
+    ui->packetLabel->setText(QStringLiteral("Всего пакетов: Ожидание связи."));
+    ui->errorLabel->setText(QStringLiteral("Ошибок: Ожидание связи."));
+    ui->lostLabel->setText(QStringLiteral("Процент потерь: Ожидание связи."));
+
+    ui->allConfigChBx->setChecked(false);
+    currentTask = 0;
+    requestRow = 0;
+    dotCount = 0;
+    blockPending = false;
+    unblockPending = false;
+    taskTimer->stop();
+    EndRequest();
+
+    // Block times survive: a device that restarts after a write stays blocked across a relink.
+    deviceTypes.fill(0);
+    firmwareVersions.fill(0);
+    builds.fill(0);
+    deviceIds.fill(QByteArray());
+    rowStates.fill(NoDevice);
+    foundDevices.fill(false);
+
+    ResetStages();
+    ui->searchGpBx->setEnabled(true);
+    connectedRow = -1;
+    systemTimer->start(systemTickMs);
+}
+
+// The task caption and the labels that every return to the idle look shows waiting.
+void statusLineWidget::ShowWaitingLabels()
+{
+    ui->currentOperLabel->setText(QString::fromUtf8(waitingForCommand));
+    ui->lineStateLabel->setText(QStringLiteral("Линия связи в норме."));
+    ui->guardLabel->setText(QStringLiteral("Зон на охране: Ожидание связи."));
+    ui->emergencyLabel->setText(QStringLiteral("Вызов: Ожидание связи."));
+    ui->alarmCountLabel->setText(QStringLiteral("Тревога: Ожидание связи."));
+    ui->malfCountLabel->setText(QStringLiteral("Неисправность: Ожидание связи."));
+    ui->powerLabel->setText(QStringLiteral("Питание: Ожидание связи."));
+    ui->akbLabel->setText(QStringLiteral("Аккумулятор: Ожидание связи."));
+    ui->memoryLabel->setText(QStringLiteral("Память EEPROM: Ожидание связи."));
+}
+
+quint16 statusLineWidget::GetFirmwareVersion(ushort address) const
+{
+    return IsRow(address) ? firmwareVersions[address] : 0;
+}
+
+quint16 statusLineWidget::GetDeviceType(ushort address) const { return IsRow(address) ? deviceTypes[address] : 0; }
+
+quint32 statusLineWidget::GetBuild(ushort address) const { return IsRow(address) ? builds[address] : 0; }
+
+QByteArray statusLineWidget::GetDeviceId(ushort address) const
+{
+    return IsRow(address) ? deviceIds[address] : QByteArray();
+}
+
+QString statusLineWidget::GetRowText(ushort address) const
+{
+    return IsRow(address) ? rowLabels[address]->text() : QString();
+}
+
+bool statusLineWidget::IsPasswordUsed() const { return usePassword; }
+
+QString statusLineWidget::GetPassword() const { return ui->passwordTxtBx->text(); }
+
+void statusLineWidget::PasswordCheckChanged(int state)
+{
+    usePassword = state != 0;
+    ui->passwordTxtBx->setEnabled(usePassword);
+}
+
+// Recorded before the emission: the main window may refuse the request while it is being emitted.
+void statusLineWidget::RecordRequest(RequestType type, ushort row)
+{
+    currentRequest = type;
+    requestRow = row;
+    requestTimer->start(requestBlinkMs);
+    StartRequestTimeout();
+}
+
+void statusLineWidget::StartRequestTimeout()
+{
+    if (IsTimedRequest(currentRequest) && !timeoutHeld)
+        requestTimeoutTimer->start(requestTimeoutMs);
+    else
+        requestTimeoutTimer->stop();
+}
+
+void statusLineWidget::EndRequest()
+{
+    requestTimer->stop();
+    requestTimeoutTimer->stop();
+    currentRequest = NoRequest;
+    timeoutHeld = false;
+}
+
+void statusLineWidget::SetCurrentRequest(statusLineWidget::RequestType type)
+{
+    currentRequest = type;
+    StartRequestTimeout();
+}
+
+void statusLineWidget::RestartRequestTimeout()
+{
+    if (requestTimeoutTimer->isActive())
+        requestTimeoutTimer->start(requestTimeoutMs);
+}
+
+void statusLineWidget::HoldRequestTimeout(bool hold)
+{
+    timeoutHeld = hold;
+    StartRequestTimeout();
+}
+
+QPushButton *statusLineWidget::RequestButton(int type) const
+{
+    if (type == VpuBlock || type == VpuUnblock)
+        return vpuButton;
+    if (IsIn(infoButtonRequests, type))
+        return infoButtons[requestRow];
+    if (IsConnectButtonRequest(type))
+        return connectButtons[requestRow];
+    return nullptr;
+}
+
+void statusLineWidget::DisableVpu()
+{
+    if (currentRequest != NoRequest) {
+        emit RequestToPort(AnotherRequestRunning, 0);
+        return;
+    }
+    requestRow = 0;
+    const bool reads = vpuButton->text() == QString::fromUtf8(vpuBlockCaption);
+    if (!blockPending && reads) {
+        RecordRequest(VpuBlock, 0);
+        blockPending = true;
+        emit RequestToPort(VpuBlock, 0);
+    } else if (!unblockPending && !reads) {
+        RecordRequest(VpuUnblock, 0);
+        unblockPending = true;
+        emit RequestToPort(VpuUnblock, 0);
+    }
+}
+
+void statusLineWidget::GetInfo(int index)
+{
+    if (currentRequest != NoRequest) {
+        emit RequestToPort(AnotherRequestRunning, index);
+        return;
+    }
+    const QString text = infoButtons[index]->text();
+    if (text.contains(QString::fromUtf8(infoCaption))) {
+        if (blockTimes[index] != 0) {
+            ShowRefusal(pleaseWait);
+            return;
+        }
+        // The main window makes the engine bus master for the request, which takes the console off.
+        vpuButton->setText(QString::fromUtf8(vpuRestoreCaption));
+        RecordRequest(InfoRead, index);
+        emit RequestToPort(InfoRead, index);
+    } else if (text.contains(QString::fromUtf8(writeCaption))) {
+        const quint16 type = deviceTypes[index];
+        const Request request = type < knownTypeCount ? writeRequestByType[type] : NoRequest;
+        if (request == NoRequest) {
+            ShowRefusal(impossible);
+            return;
+        }
+        RecordRequest(request, index);
+        emit RequestToPort(request, index);
+    }
+}
+
+void statusLineWidget::GetConnect(int index)
+{
+    if (currentRequest != NoRequest) {
+        emit RequestToPort(AnotherRequestRunning, index);
+        return;
+    }
+    if (connectButtons[index]->text() != QString::fromUtf8(connectCaption)) {
+        emit RequestToPort(Disconnect, index);
+        return;
+    }
+    if (blockTimes[index] != 0) {
+        ShowRefusal(pleaseWait);
+        return;
+    }
+    vpuButton->setText(QString::fromUtf8(vpuRestoreCaption));
+    requestRow = index;
+    const quint16 type = deviceTypes[index];
+    if (type >= knownTypeCount)
+        return;
+    if (type != 0)
+        RefreshRowLabel(index);
+    RecordRequest(connectRequestByType[type], index);
+    emit RequestToPort(connectRequestByType[type], index);
+}
+
+void statusLineWidget::RequestHandler()
+{
+    if (QPushButton *button = RequestButton(currentRequest))
+        button->setStyleSheet(button->styleSheet() == buttonActiveStyle ? buttonStyle : buttonActiveStyle);
+}
+
+void statusLineWidget::RequestTOHandler()
+{
+    requestTimer->stop();
+    if (!IsTimedRequest(currentRequest))
+        return;
+    if (currentRequest == VpuBlock || currentRequest == VpuUnblock) {
+        blockPending = false;
+        unblockPending = false;
+    }
+    if (QPushButton *button = RequestButton(currentRequest))
+        button->setStyleSheet(buttonStyle);
+    EndRequest();
+    requestRow = 0;
+    emit RequestToPort(RequestTimedOut, 0);
+}
+
+void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushort address)
+{
+    requestTimer->stop();
+    requestTimeoutTimer->stop();
+    if (type == VpuBlock) {
+        if (blockPending) {
+            vpuButton->setText(QString::fromUtf8(vpuRestoreCaption));
+            vpuButton->setStyleSheet(buttonStyle);
+        }
+        blockPending = false;
+    } else if (type == VpuUnblock) {
+        if (unblockPending) {
+            vpuButton->setText(QString::fromUtf8(vpuBlockCaption));
+            vpuButton->setStyleSheet(buttonStyle);
+        }
+        unblockPending = false;
+    } else if (type == InfoRead) {
+        infoButtons[requestRow]->setStyleSheet(buttonStyle);
+    } else if (IsIn(connectRequests, type)) {
+        connectButtons[requestRow]->setStyleSheet(buttonStyle);
+        connectButtons[requestRow]->setText(QString::fromUtf8(disconnectCaption));
+        infoButtons[requestRow]->setText(QString::fromUtf8(writeCaption));
+        vpuButton->setEnabled(false);
+        for (int row = 0; row < rowCount; ++row)
+            if (row != requestRow)
+                connectButtons[row]->setEnabled(false);
+        ResetStages();
+        connectedRow = requestRow;
+    } else if (type == ConnectUnknownType) {
+        // The information answer told the type: the typed connect follows without another press,
+        // unless the device reported no type this program knows.
+        const quint16 stored = deviceTypes[requestRow];
+        if (stored == 0 || stored >= knownTypeCount) {
+            RequestDeclined(ConnectUnknownType);
+            ShowRefusal(impossible);
+            return;
+        }
+        EndRequest();
+        GetConnect(requestRow);
+        return;
+    } else if (IsIn(writeRequests, type)) {
+        // The device restarts: it is blocked until it is back on the bus.
+        for (int row = 0; row < rowCount; ++row)
+            if (row != address)
+                connectButtons[row]->setEnabled(true);
+        vpuButton->setEnabled(true);
+        if (IsRow(address))
+            connectButtons[address]->setText(QString::fromUtf8(connectCaption));
+        infoButtons[requestRow]->setText(QString::fromUtf8(infoCaption));
+        infoButtons[requestRow]->setStyleSheet(buttonStyle);
+        ResetStages();
+        blockTimes[requestRow] = writeBlockMs;
+        connectedRow = -1;
+    }
+    EndRequest();
+}
+
+void statusLineWidget::ShowRefusal(const char *text)
+{
+    emit MessageRequest(QString::fromUtf8(refusedHeader), QString::fromUtf8(text));
+}
+
+void statusLineWidget::RequestDeclined(statusLineWidget::RequestType type)
+{
+    if (type == VpuBlock)
+        blockPending = false;
+    if (type == VpuUnblock)
+        unblockPending = false;
+    if (QPushButton *button = RequestButton(type))
+        button->setStyleSheet(buttonStyle);
+    EndRequest();
+}
+
+void statusLineWidget::ExternMasterDisable()
+{
+    vpuButton->setText(QString::fromUtf8(vpuBlockCaption));
+    QPalette palette = vpuButton->palette();
+    palette.setColor(QPalette::All, QPalette::Button, vpuButtonColor);
+    vpuButton->setPalette(palette);
+    blockPending = false;
+    unblockPending = false;
+    DisableVpu();
+}
+
+void statusLineWidget::ExternalDisconnect(ushort addr) { emit RequestToPort(Disconnect, addr); }
+
+void statusLineWidget::ClearConnectedRow() { connectedRow = -1; }
+
+void statusLineWidget::ResetToDisconnected(ushort row)
+{
+    if (!IsRow(row))
+        row = 0;
+    for (int other = 0; other < rowCount; ++other)
+        if (other != row)
+            connectButtons[other]->setEnabled(true);
+    vpuButton->setEnabled(true);
+    connectButtons[row]->setText(QString::fromUtf8(connectCaption));
+    infoButtons[row]->setText(QString::fromUtf8(infoCaption));
+
+    ShowWaitingLabels();
+    ui->fireCountLabel->setText(QStringLiteral("Два датчика: Ожидание связи."));
+    ui->attentCountLabel->setText(QStringLiteral("Один датчик: Ожидание связи."));
+
+    if (connectedRow != -1 && rowStates[connectedRow] == Lost) {
+        connectButtons[connectedRow]->setEnabled(false);
+        infoButtons[connectedRow]->setEnabled(false);
+        if (connectedRow == 0)
+            vpuButton->setEnabled(false);
+    }
+    connectedRow = -1;
+}
+
+void statusLineWidget::SetTask(ushort value)
+{
+    if (value >= taskNames.size())
+        return;
+    currentTask = value;
+    taskTimer->start(taskTickMs);
+    TaskHandler();
+}
+
+void statusLineWidget::TaskHandler()
+{
+    ++dotCount;
+    if (dotCount > maxDots)
+        dotCount = 0;
+    ui->currentOperLabel->setText(taskNames[currentTask] + QString(dotCount, '.'));
+}
+
+void statusLineWidget::ResetStages()
+{
+    stagesActive = false;
+    currentStage = 0;
+    for (int i = 1; i < stageLabels.size(); ++i) {
+        stageLabels[i]->hide();
+        stageLabels[i]->setStyleSheet(labelStyle);
+    }
+    stageLabels[0]->setStyleSheet(labelStyle);
+    stageLabels[0]->setText(QString::fromUtf8(waitingForTask));
+    stageLabels[0]->show();
+}
+
+void statusLineWidget::SetProgress(bool show, double percent)
+{
+    spinner->setPercent(percent);
+    spinner->setTextVisible(show);
+}
+
+void statusLineWidget::SetLinkOpen(bool open)
+{
+    ui->currentOperLabel->setStyleSheet(open ? labelDoneStyle : labelStyle);
+    spinner->setSpokeColor(Rgb(open ? spinnerBlue : spinnerGrey));
+    spinner->setRotationSpeed(open ? spinnerTurnsPerSecondOpen : 0);
+}
+
+void statusLineWidget::LockDeviceList(bool lock) { ui->searchGpBx->setEnabled(!lock); }
