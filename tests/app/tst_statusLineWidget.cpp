@@ -1,3 +1,4 @@
+#include "app/WaitingSpinnerWidget.h"
 #include "app/statusLineWidget.h"
 #include "protocol/Host.h"
 
@@ -526,6 +527,31 @@ private slots:
         QCOMPARE(f.Label("currentOperLabel")->text(), cycle.last());
         f.line.SetTask(7);
         QCOMPARE(f.Label("currentOperLabel")->text(), QStringLiteral("Считыванеи ключа.."));
+    }
+
+    void spinnerStandsGreyUntilTheLinkOpens()
+    {
+        Fixture f;
+        auto *area = f.line.findChild<QWidget *>("spinnerWidget");
+        area->resize(210, 210);
+        WaitingSpinnerWidget *spinner = f.line.spinner;
+        spinner->start();
+        QCOMPARE(spinner->parentWidget(), area);
+        QCOMPARE(spinner->geometry(), QRect(25, 25, 160, 160));
+        QVERIFY(spinner->isSpinning());
+        QCOMPARE(spinner->rotationSpeed(), 0.0);
+        QCOMPARE(spinner->spokeColor(), QColor(127, 127, 127));
+        f.line.SetLinkOpen(true);
+        QCOMPARE(spinner->rotationSpeed(), 1.0);
+        QCOMPARE(spinner->spokeColor(), QColor(0, 180, 255));
+        QCOMPARE(spinner->findChild<QTimer *>()->interval(), 66);
+        QVERIFY(spinner->findChild<QTimer *>()->isActive());
+        f.line.SetProgress(true, 42.5);
+        QVERIFY(spinner->isTextVisible());
+        QCOMPARE(spinner->percent(), 42.5);
+        f.line.SetLinkOpen(false);
+        QVERIFY(!spinner->findChild<QTimer *>()->isActive());
+        QCOMPARE(spinner->spokeColor(), QColor(127, 127, 127));
     }
 
     void clearingTheListForgetsDevicesButKeepsBlocks()
