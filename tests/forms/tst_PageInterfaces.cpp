@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "editors/expandedLineWidget.h"
 #include "editors/networkLineWidget.h"
 #include "editors/piuAutWidget.h"
 #include "editors/piuLineWidget.h"
@@ -30,6 +31,7 @@ struct InterfaceRow
 
 const InterfaceRow interfaceRows[] = {
     {&networkLineWidget::staticMetaObject, Slot, "ModeChanged(int)"},
+    {&expandedLineWidget::staticMetaObject, Signal, "MessageRequest(QString, QString)"},
     {&piuLineWidget::staticMetaObject, Slot, "RelayDataFill(ushort)"},
     {&piuLineWidget::staticMetaObject, Slot, "ZoneDataFill(ushort)"},
     {&piuLineWidget::staticMetaObject, Slot, "AreaDataFill()"},
