@@ -1,0 +1,211 @@
+#include "DeviceEmulator.h"
+
+#include "EmulatorPty.h"
+
+#include <QNetworkDatagram>
+#include <QTimer>
+#include <QUdpSocket>
+
+namespace {
+
+constexpr quint16 deviceAddressItem = 2;
+
+QByteArray Le16(quint16 value)
+{
+    return QByteArray(1, char(value & 0xFF)) + char(value >> 8);
+}
+
+}
+
+DeviceEmulator::DeviceEmulator(QObject *parent) : QObject(parent)
+{
+}
+
+DeviceEmulator::~DeviceEmulator() = default;
+
+bool DeviceEmulator::ListenUdp(quint16 port)
+{
+    delete udp;
+    udp = new QUdpSocket(this);
+    if (!udp->bind(QHostAddress::LocalHost, port, QUdpSocket::DontShareAddress))
+        return false;
+    connect(udp, &QUdpSocket::readyRead, this, &DeviceEmulator::ReadDatagrams);
+    return true;
+}
+
+quint16 DeviceEmulator::UdpPort() const
+{
+    return udp ? udp->localPort() : 0;
+}
+
+QString DeviceEmulator::OpenPty()
+{
+    delete pty;
+    pty = new EmulatorPty(this);
+    ptyStream.clear();
+    if (!pty->Open())
+        return {};
+    connect(pty, &EmulatorPty::Received, this, [this](const QByteArray &bytes) {
+        ptyStream.append(bytes);
+        Take(ptyStream, Peer{Transport::Pty, {}, 0});
+    });
+    return pty->SlaveName();
+}
+
+void DeviceEmulator::ClosePty()
+{
+    if (pty)
+        pty->Close();
+}
+
+EmulatedDevice &DeviceEmulator::AddDevice(quint16 address)
+{
+    EmulatedDevice &device = devices[address];
+    device.address = address;
+    return device;
+}
+
+void DeviceEmulator::SetHandler(quint16 command, CommandHandler handler)
+{
+    handlers.insert(command, std::move(handler));
+}
+
+void DeviceEmulator::PatchNextAnswer(int offset, const QByteArray &bytes)
+{
+    next.patchOffset = offset;
+    next.patch = bytes;
+}
+
+void DeviceEmulator::SplitNextAnswer(const QList<int> &cuts, int pauseMs)
+{
+    next.cuts = cuts;
+    next.pauseMs = pauseMs;
+}
+
+void DeviceEmulator::GlueNextAnswer(int copies)
+{
+    next.copies = qMax(1, copies);
+    next.glued = true;
+}
+
+void DeviceEmulator::RepeatNextAnswer(int copies)
+{
+    next.copies = qMax(1, copies);
+    next.glued = false;
+}
+
+bool DeviceEmulator::AnswerNextFrom(const QHostAddress &address)
+{
+    if (!address.isLoopback())
+        return false;
+    next.foreignSender = address;
+    return true;
+}
+
+void DeviceEmulator::ReadDatagrams()
+{
+    while (udp->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = udp->receiveDatagram();
+        QByteArray stream = datagram.data();
+        Take(stream, Peer{Transport::Udp, datagram.senderAddress(), quint16(datagram.senderPort())});
+    }
+}
+
+void DeviceEmulator::Take(QByteArray &stream, const Peer &peer)
+{
+    for (const QByteArray &bytes : EmulatorFrame::Cut(stream)) {
+        Request request;
+        if (!EmulatorFrame::Parse(bytes, request.frame)) {
+            ++badFrames;
+            continue;
+        }
+        request.transport = peer.transport;
+        request.senderPort = peer.port;
+        log << request;
+        emit RequestLogged();
+
+        const auto device = devices.find(request.frame.address);
+        if (device == devices.end())
+            continue;
+        const CommandHandler handler = handlers.value(request.frame.command);
+        const std::optional<QList<EmulatorItem>> items =
+            handler ? handler(*device, request.frame) : std::optional<QList<EmulatorItem>>(QList<EmulatorItem>());
+        if (items)
+            Answer(request.frame, *device, *items, peer);
+    }
+}
+
+void DeviceEmulator::Answer(const EmulatorFrame &request, EmulatedDevice &device, const QList<EmulatorItem> &items, const Peer &peer)
+{
+    if (dropCount > 0) {
+        --dropCount;
+        return;
+    }
+    if (!silence.hasExpired())
+        return;
+
+    EmulatorFrame answer;
+    answer.address = 0;
+    answer.counter = request.counter + (next.wrongCounter ? 1 : 0);
+    answer.command = next.foreignCommand.value_or(request.command);
+    answer.items << EmulatorItem{deviceAddressItem, Le16(device.address)} << items;
+
+    const int pauseMs = next.pauseMs;
+    const QHostAddress from = next.foreignSender;
+    const QList<QByteArray> chunks = Shape(answer);
+    next = NextAnswer();
+    Write(chunks, pauseMs, peer, from);
+}
+
+QList<QByteArray> DeviceEmulator::Shape(const EmulatorFrame &answer)
+{
+    QList<QByteArray> frames;
+    for (int i = 0; i < next.copies; ++i)
+        frames << answer.Build(random);
+    QByteArray &first = frames[0];
+    if (!next.patch.isEmpty())
+        first.replace(next.patchOffset, next.patch.size(), next.patch);
+    if (next.corruptOffset >= 0 && next.corruptOffset < first.size())
+        first[next.corruptOffset] = char(first[next.corruptOffset] ^ 0xFF);
+    first.prepend(next.junk);
+    if (next.copies > 1)
+        return next.glued ? QList<QByteArray>{frames.join()} : frames;
+
+    QList<QByteArray> chunks;
+    int from = 0;
+    for (const int cut : next.cuts) {
+        chunks << first.mid(from, cut - from);
+        from = cut;
+    }
+    chunks << first.mid(from);
+    return chunks;
+}
+
+void DeviceEmulator::Write(QList<QByteArray> chunks, int pauseMs, const Peer &peer, const QHostAddress &from)
+{
+    while (!chunks.isEmpty()) {
+        WriteChunk(chunks.takeFirst(), peer, from);
+        if (pauseMs > 0 && !chunks.isEmpty()) {
+            QTimer::singleShot(pauseMs, this, [=] { Write(chunks, pauseMs, peer, from); });
+            return;
+        }
+    }
+}
+
+void DeviceEmulator::WriteChunk(const QByteArray &chunk, const Peer &peer, const QHostAddress &from)
+{
+    if (peer.transport == Transport::Pty) {
+        if (pty)
+            pty->Write(chunk);
+        return;
+    }
+    if (!udp)
+        return;
+    if (from.isNull()) {
+        udp->writeDatagram(chunk, peer.address, peer.port);
+        return;
+    }
+    QUdpSocket foreign;
+    if (foreign.bind(from, 0))
+        foreign.writeDatagram(chunk, peer.address, peer.port);
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "EmulatedDevice.h"
+#include "EmulatorFrame.h"
+
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QHostAddress>
+#include <QMap>
+#include <QObject>
+#include <QRandomGenerator>
+
+#include <functional>
+#include <optional>
+
+class EmulatorPty;
+class QUdpSocket;
+
+// Devices on a bus at the far end of the link, for the tests: they take requests over UDP on the
+// loopback address or over a pseudo-terminal, log them, and answer through a handler per command
+// code, with faults injected on demand.
+class DeviceEmulator : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Transport { Udp, Pty };
+
+    struct Request
+    {
+        Transport transport = Transport::Udp;
+        quint16 senderPort = 0;
+        EmulatorFrame frame;
+    };
+
+    // The items of the answer behind item 2, or nothing for a device that stays silent.
+    using CommandHandler = std::function<std::optional<QList<EmulatorItem>>(EmulatedDevice &device, const EmulatorFrame &request)>;
+
+    explicit DeviceEmulator(QObject *parent = nullptr);
+    ~DeviceEmulator() override;
+
+    // 127.0.0.1 only; port 0 lets the system choose. Answers go to each request's sender.
+    bool ListenUdp(quint16 port = 0);
+    quint16 UdpPort() const;
+    // The slave's name for the program to open, empty on failure.
+    QString OpenPty();
+    void ClosePty();
+
+    EmulatedDevice &AddDevice(quint16 address);
+    // Commands without a handler get the plain answer: item 2 alone.
+    void SetHandler(quint16 command, CommandHandler handler);
+
+    const QList<Request> &Log() const { return log; }
+    int BadFrames() const { return badFrames; }
+
+    // Faults, each for the answers that follow.
+    void DropAnswers(int count) { dropCount = count; }
+    void SilenceFor(int ms) { silence = QDeadlineTimer(ms); }
+    void PatchNextAnswer(int offset, const QByteArray &bytes);
+    void CorruptNextAnswer(int offset) { next.corruptOffset = offset; }
+    void WrongCounterNext() { next.wrongCounter = true; }
+    void ForeignCommandNext(quint16 command) { next.foreignCommand = command; }
+    // Cut before each of the given offsets, written with a pause between the pieces.
+    void SplitNextAnswer(const QList<int> &cuts, int pauseMs);
+    // Copies of the next answer, each a frame of its own, in one write or in writes back to back.
+    void GlueNextAnswer(int copies);
+    void RepeatNextAnswer(int copies);
+    void JunkBeforeNextAnswer(const QByteArray &junk) { next.junk = junk; }
+    // UDP: the next answer leaves from another loopback address; false for any other address.
+    bool AnswerNextFrom(const QHostAddress &address);
+
+signals:
+    void RequestLogged();
+
+private:
+    struct Peer
+    {
+        Transport transport = Transport::Udp;
+        QHostAddress address;
+        quint16 port = 0;
+    };
+
+    // How the next answer leaves; back to plain after each answer.
+    struct NextAnswer
+    {
+        QByteArray patch;
+        int patchOffset = 0;
+        int corruptOffset = -1;
+        bool wrongCounter = false;
+        std::optional<quint16> foreignCommand;
+        QList<int> cuts;
+        int pauseMs = 0;
+        int copies = 1;
+        bool glued = true;
+        QByteArray junk;
+        QHostAddress foreignSender;
+    };
+
+    void ReadDatagrams();
+    void Take(QByteArray &stream, const Peer &peer);
+    void Answer(const EmulatorFrame &request, EmulatedDevice &device, const QList<EmulatorItem> &items, const Peer &peer);
+    QList<QByteArray> Shape(const EmulatorFrame &answer);
+    void Write(QList<QByteArray> chunks, int pauseMs, const Peer &peer, const QHostAddress &from);
+    void WriteChunk(const QByteArray &chunk, const Peer &peer, const QHostAddress &from);
+
+    QUdpSocket *udp = nullptr;
+    EmulatorPty *pty = nullptr;
+    QByteArray ptyStream;
+    QMap<quint16, EmulatedDevice> devices;
+    QHash<quint16, CommandHandler> handlers;
+    QList<Request> log;
+    int badFrames = 0;
+    int dropCount = 0;
+    QDeadlineTimer silence;
+    NextAnswer next;
+    // Seeded, so that every run sends the same answer bytes.
+    QRandomGenerator random{0x4B37};
+};

@@ -1,0 +1,367 @@
+#include "protocol/DeviceDatagram.h"
+#include "protocol/SerialPortK70.h"
+
+#include "DeviceEmulator.h"
+
+#include <QNetworkDatagram>
+#include <QThread>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+const QString loopback = QStringLiteral("127.0.0.1");
+
+// The plain answer of the emulator is one 48-byte frame.
+constexpr int answerSize = 48;
+constexpr quint16 busAddress = 5;
+
+class TestEngine : public SerialPortK70
+{
+public:
+    using SerialPortK70::Send;
+};
+
+// Runs the engine in a worker thread, as the program does, and records its reports in the test
+// thread in the order they were emitted.
+class EngineInThread : public QObject
+{
+    Q_OBJECT
+
+public:
+    EngineInThread()
+    {
+        engine->moveToThread(&thread);
+        connect(&thread, &QThread::started, engine, &SerialPortK70::Run);
+        connect(&thread, &QThread::finished, engine, &QObject::deleteLater);
+        connect(engine, &SerialPortK70::ExchangeStartResult, this, [this](QSerialPort::SerialPortError error, bool state, bool asEthernet) {
+            starts << QVariantList{int(error), state, asEthernet};
+        });
+        connect(engine, &SerialPortK70::SerialErrorDetected, this, [this] { ++serialErrors; });
+        connect(engine, &SerialPortK70::PacketCount, this, [this](int value) { events << QStringLiteral("P%1").arg(value); });
+        connect(engine, &SerialPortK70::ErrorCount, this, [this](int value) { events << QStringLiteral("E%1").arg(value); });
+        connect(engine, &SerialPortK70::LostPercent, this, [this](int value) { events << QStringLiteral("L%1").arg(value); });
+        thread.start();
+    }
+
+    ~EngineInThread() override
+    {
+        Call([this] { engine->Finished(); });
+        thread.quit();
+        thread.wait();
+    }
+
+    // Runs in the worker thread and returns once done, with the reports it caused delivered.
+    template <class Function>
+    void Call(Function function)
+    {
+        QMetaObject::invokeMethod(engine, function, Qt::BlockingQueuedConnection);
+        QCoreApplication::processEvents();
+    }
+
+    void OpenSerial(const QString &name)
+    {
+        Call([=] { engine->LaunchExchange(name); });
+    }
+
+    void OpenUdp(quint16 devicePort)
+    {
+        Call([=] { engine->LaunchExchange(loopback, loopback, devicePort); });
+    }
+
+    void Close()
+    {
+        Call([this] { engine->CancelExchange(); });
+    }
+
+    void Request(quint16 address, quint32 counter)
+    {
+        Host request;
+        request.MakePacket({packetItem(2, QByteArray(2, '\0'))}, 2, address, 1, counter);
+        const QByteArray frame = request.GetRaw();
+        Call([=] { engine->Send(frame); });
+    }
+
+    TestEngine *engine = new TestEngine;
+    QThread thread;
+    QList<QVariantList> starts;
+    int serialErrors = 0;
+    QStringList events;
+};
+
+QVariantList Started(QSerialPort::SerialPortError error, bool state, bool asEthernet)
+{
+    return {int(error), state, asEthernet};
+}
+
+enum AnswerShape { Whole, Junk, ThreeWrites, SplitInLengthField, TwoGlued, TwoBackToBack, Length520ThenGood, CorruptCrc };
+
+void ShapeNextAnswer(DeviceEmulator &emulator, AnswerShape shape)
+{
+    switch (shape) {
+    case Whole:
+        break;
+    case Junk:
+        emulator.JunkBeforeNextAnswer(QByteArray::fromHex("5501"));
+        break;
+    case ThreeWrites:
+        emulator.SplitNextAnswer({16, 32}, 20);
+        break;
+    case SplitInLengthField:
+        emulator.SplitNextAnswer({3}, 20);
+        break;
+    case TwoGlued:
+        emulator.GlueNextAnswer(2);
+        break;
+    case TwoBackToBack:
+        emulator.RepeatNextAnswer(2);
+        break;
+    case Length520ThenGood:
+        emulator.GlueNextAnswer(2);
+        emulator.PatchNextAnswer(2, QByteArray::fromHex("0802"));
+        break;
+    case CorruptCrc:
+        emulator.CorruptNextAnswer(answerSize - 1);
+        break;
+    }
+}
+
+}
+
+class tst_SerialPortK70 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<QSerialPort::SerialPortError>();
+    }
+
+    void serialLinkOpensAndCloses()
+    {
+        DeviceEmulator emulator;
+        emulator.AddDevice(busAddress);
+        const QString slave = emulator.OpenPty();
+        QVERIFY(!slave.isEmpty());
+        EngineInThread run;
+
+        run.OpenSerial(slave);
+        QCOMPARE(run.starts, QList<QVariantList>{Started(QSerialPort::NoError, true, false)});
+        run.Request(busAddress, 7);
+        QTRY_COMPARE(run.events, QStringList({"P1", "E0", "L0"}));
+        QCOMPARE(emulator.Log().size(), 1);
+        const EmulatorFrame &request = emulator.Log().first().frame;
+        QCOMPARE(request.address, busAddress);
+        QCOMPARE(request.command, quint16(2));
+        QCOMPARE(request.counter, quint32(7));
+        QCOMPARE(request.Item(2), QByteArray(2, '\0'));
+
+        run.Close();
+        QCOMPARE(run.starts.size(), 1);
+        QCOMPARE(run.serialErrors, 0);
+        // The port was released: it opens again.
+        run.OpenSerial(slave);
+        QCOMPARE(run.starts.last(), Started(QSerialPort::NoError, true, false));
+    }
+
+    void serialPortMissing()
+    {
+        EngineInThread run;
+        run.OpenSerial(QStringLiteral("/dev/k70-no-such-port"));
+        QCOMPARE(run.starts, QList<QVariantList>{Started(QSerialPort::DeviceNotFoundError, false, false)});
+    }
+
+    void udpBindsTheFirstFreePort_data()
+    {
+        QTest::addColumn<int>("held");
+        QTest::newRow("device's port taken by the device") << 0;
+        QTest::newRow("next port held too") << 1;
+        QTest::newRow("all twenty held") << 19;
+    }
+
+    // The emulator holds the device port P itself, so the engine sends from P + 1 + held to P.
+    void udpBindsTheFirstFreePort()
+    {
+        QFETCH(int, held);
+        DeviceEmulator emulator;
+        emulator.AddDevice(busAddress);
+        QVERIFY(emulator.ListenUdp());
+        const quint16 port = emulator.UdpPort();
+        QList<QSharedPointer<QUdpSocket>> holders;
+        for (int i = 1; i <= held; ++i) {
+            holders << QSharedPointer<QUdpSocket>::create();
+            QVERIFY(holders.last()->bind(QHostAddress::LocalHost, quint16(port + i), QUdpSocket::DontShareAddress));
+        }
+        EngineInThread run;
+
+        run.OpenUdp(port);
+        if (held == 19) {
+            QCOMPARE(run.starts, QList<QVariantList>{Started(QSerialPort::OpenError, false, true)});
+            return;
+        }
+        QCOMPARE(run.starts, QList<QVariantList>{Started(QSerialPort::NoError, true, true)});
+        run.Request(busAddress, 1);
+        QTRY_COMPARE(run.events, QStringList({"P1", "E0", "L0"}));
+        QCOMPARE(emulator.Log().size(), 1);
+        QCOMPARE(int(emulator.Log().first().senderPort), port + 1 + held);
+
+        run.Close();
+        QCOMPARE(run.starts.size(), 1);
+        run.OpenUdp(port);
+        QCOMPARE(run.starts.last(), Started(QSerialPort::NoError, true, true));
+    }
+
+    void framer_data()
+    {
+        QTest::addColumn<bool>("udp");
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QStringList>("events");
+
+        const QStringList one = {"P1", "E0", "L0"};
+        const QStringList two = one + QStringList{"P2", "E0", "L0"};
+        const QStringList badLengthThenGood = {"P0", "E1", "L100", "P1", "E1", "L50"};
+        const QStringList corrupt = {"P1", "E0", "E1", "L100"};
+        for (const bool udp : {false, true}) {
+            const char *link = udp ? "udp: " : "serial: ";
+            QTest::addRow("%swhole", link) << udp << int(Whole) << one;
+            QTest::addRow("%sjunk before", link) << udp << int(Junk) << one;
+            QTest::addRow("%ssplit in three", link) << udp << int(ThreeWrites) << one;
+            QTest::addRow("%ssplit in the length field", link) << udp << int(SplitInLengthField) << one;
+            QTest::addRow("%stwo glued", link) << udp << int(TwoGlued) << two;
+            QTest::addRow("%stwo back to back", link) << udp << int(TwoBackToBack) << two;
+            QTest::addRow("%slength 520, then a good frame", link) << udp << int(Length520ThenGood) << badLengthThenGood;
+            QTest::addRow("%scorrupt CRC", link) << udp << int(CorruptCrc) << corrupt;
+        }
+    }
+
+    void framer()
+    {
+        QFETCH(bool, udp);
+        QFETCH(int, shape);
+        QFETCH(QStringList, events);
+        DeviceEmulator emulator;
+        emulator.AddDevice(busAddress);
+        EngineInThread run;
+        if (udp) {
+            QVERIFY(emulator.ListenUdp());
+            run.OpenUdp(emulator.UdpPort());
+        } else {
+            run.OpenSerial(emulator.OpenPty());
+        }
+        QCOMPARE(run.starts.size(), 1);
+        QVERIFY(run.starts.first().at(1).toBool());
+
+        ShapeNextAnswer(emulator, AnswerShape(shape));
+        run.Request(busAddress, 3);
+        QTRY_COMPARE(run.events, events);
+        run.Call([] {});
+        QCOMPARE(run.events, events);
+    }
+
+    void foreignSenderIgnored()
+    {
+        DeviceEmulator emulator;
+        emulator.AddDevice(busAddress);
+        QVERIFY(emulator.ListenUdp());
+        EngineInThread run;
+        run.OpenUdp(emulator.UdpPort());
+
+        QVERIFY(emulator.AnswerNextFrom(QHostAddress(QStringLiteral("127.0.0.2"))));
+        run.Request(busAddress, 1);
+        QTRY_COMPARE(emulator.Log().size(), 1);
+        run.Request(busAddress, 2);
+        QTRY_COMPARE(run.events, QStringList({"P1", "E0", "L0"}));
+        QCOMPARE(emulator.Log().size(), 2);
+    }
+
+    void deviceDatagram_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<int>("destinationPort");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("device to the bound port") << "127.0.0.1" << 708 << true;
+        QTest::newRow("foreign sender") << "127.0.0.2" << 708 << false;
+        QTest::newRow("foreign local port") << "127.0.0.1" << 709 << false;
+        QTest::newRow("local port not reported") << "127.0.0.1" << -1 << true;
+        QTest::newRow("device as a mapped IPv6 address") << "::ffff:127.0.0.1" << 708 << true;
+    }
+
+    void deviceDatagram()
+    {
+        QFETCH(QString, sender);
+        QFETCH(int, destinationPort);
+        QFETCH(bool, taken);
+        QNetworkDatagram datagram;
+        datagram.setSender(QHostAddress(sender), 703);
+        if (destinationPort >= 0)
+            datagram.setDestination(QHostAddress::LocalHost, quint16(destinationPort));
+        QCOMPARE(datagram.destinationPort(), destinationPort);
+        QCOMPARE(IsDeviceDatagram(datagram, QHostAddress(QStringLiteral("127.0.0.1")), 708), taken);
+    }
+
+    void serialErrorClosesTheLink()
+    {
+        DeviceEmulator emulator;
+        EngineInThread run;
+        run.OpenSerial(emulator.OpenPty());
+        QCOMPARE(run.starts.size(), 1);
+
+        emulator.ClosePty();
+        QTRY_COMPARE(run.serialErrors, 1);
+        QCOMPARE(run.starts.size(), 1);
+        // The port object is free again: had the link stayed open, this would be refused.
+        run.OpenSerial(emulator.OpenPty());
+        QCOMPARE(run.starts.last(), Started(QSerialPort::NoError, true, false));
+        QCOMPARE(run.serialErrors, 1);
+    }
+
+    void harmlessSerialReportsKeepTheLink_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::newRow("no error") << int(QSerialPort::NoError);
+        QTest::newRow("write wait ran out") << int(QSerialPort::TimeoutError);
+    }
+
+    void harmlessSerialReportsKeepTheLink()
+    {
+        QFETCH(int, error);
+        DeviceEmulator emulator;
+        emulator.AddDevice(busAddress);
+        EngineInThread run;
+        run.OpenSerial(emulator.OpenPty());
+
+        const auto report = QSerialPort::SerialPortError(error);
+        run.Call([&] {
+            QMetaObject::invokeMethod(run.engine, "SerialErrorHandler", Qt::DirectConnection, Q_ARG(QSerialPort::SerialPortError, report));
+        });
+        run.Request(busAddress, 1);
+        QTRY_COMPARE(run.events, QStringList({"P1", "E0", "L0"}));
+        QCOMPARE(run.serialErrors, 0);
+    }
+
+    // Counts run on across frames until SetDefault; the lost percentage is errors per frame started.
+    void countersAndLostPercent()
+    {
+        DeviceEmulator emulator;
+        emulator.AddDevice(busAddress);
+        EngineInThread run;
+        run.OpenSerial(emulator.OpenPty());
+
+        run.Request(busAddress, 1);
+        QTRY_COMPARE(run.events, QStringList({"P1", "E0", "L0"}));
+        emulator.PatchNextAnswer(2, QByteArray::fromHex("0802"));
+        run.Request(busAddress, 2);
+        QTRY_COMPARE(run.events.mid(3), QStringList({"E1", "L50"}));
+        emulator.CorruptNextAnswer(answerSize - 1);
+        run.Request(busAddress, 3);
+        QTRY_COMPARE(run.events.mid(5), QStringList({"P2", "E1", "E2", "L66"}));
+
+        run.Call([&run] { run.engine->SetDefault(); });
+        run.Request(busAddress, 4);
+        QTRY_COMPARE(run.events.mid(9), QStringList({"P1", "E0", "L0"}));
+    }
+};
+
+QTEST_MAIN(tst_SerialPortK70)
+#include "tst_SerialPortK70.moc"
