@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Picture.h"
+
+#include <QVector>
+
+// Every picture the program shows, by resource path.
+class PictureCatalog
+{
+public:
+  static QVector<Picture> All();
+};
