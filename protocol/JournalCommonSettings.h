@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QtGlobal>
 
 // Journal information of a device with 16-bit journal pointers (the 8-byte answer).
@@ -13,3 +14,5 @@ struct JournalCommonSettings
     quint8 valid = 0;
     quint8 wrapped = 0;
 };
+
+Q_DECLARE_METATYPE(JournalCommonSettings)

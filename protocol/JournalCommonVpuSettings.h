@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QtGlobal>
 
 // Journal information of a device with 32-bit journal pointers (the 24-byte answer of a console).
@@ -14,3 +15,5 @@ struct JournalCommonVpuSettings
     quint32 capacity = 0;
     quint8 valid = 0;
 };
+
+Q_DECLARE_METATYPE(JournalCommonVpuSettings)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QtGlobal>
 
 // Read plan of a device journal, handed by value from the journal page to the engine.
@@ -14,3 +15,5 @@ struct JournalRequestSettings
     // 1: 32-bit journal pointers and a 6-byte part header; 0: 16-bit pointers and a 4-byte header.
     quint8 wideHeader = 0;
 };
+
+Q_DECLARE_METATYPE(JournalRequestSettings)

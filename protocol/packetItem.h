@@ -13,6 +13,12 @@ public:
     {
     }
 
+    bool operator==(const packetItem &other) const
+    {
+        return type == other.type && length == other.length && value == other.value && data == other.data;
+    }
+    bool operator!=(const packetItem &other) const { return !(*this == other); }
+
     quint16 type = 0;
     quint16 length = 0;
     // Only the address, command and CRC items of a parsed frame carry their number here; never written.
