@@ -44,7 +44,7 @@ QByteArray AreaBlock::Encode(const AreaSettings &areas, int mainBoard, int expBo
     return block;
 }
 
-bool AreaBlock::Decode(AreaSettings &areas, const QByteArray &block, bool shortForm, int &mainBoard, int &expBoard)
+bool AreaBlock::Decode(const QByteArray &block, bool shortForm, AreaSettings &areas, int &mainBoard, int &expBoard)
 {
     if (block.size() != (shortForm ? shortSize : fullSize))
         return false;
@@ -64,7 +64,7 @@ bool AreaBlock::Decode(AreaSettings &areas, const QByteArray &block, bool shortF
     return true;
 }
 
-bool AreaBlock::DecodeMasked(AreaSettings &areas, const QByteArray &block, quint32 mask, int &mainBoard,
+bool AreaBlock::DecodeMasked(const QByteArray &block, quint32 mask, AreaSettings &areas, int &mainBoard,
                              int &expBoard)
 {
     const MaskedBlock layout(AreaSettings::areaCount, {recordBytes}, MaskedBlock::Packed, maskedMinimumSize,

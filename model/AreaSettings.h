@@ -11,9 +11,9 @@
 class AreaSettings
 {
 public:
-    static const int areaCount = 24;
-    static const int loopCount = 24;
-    static const int disarmConfirmCount = 12;
+    static constexpr int areaCount = 24;
+    static constexpr int loopCount = 24;
+    static constexpr int disarmConfirmCount = 12;
 
     AreaSettings();
 

@@ -33,7 +33,7 @@ ColumnBlock Layout()
 QByteArray DirBlock::Encode(const QVector<DirSettings> &dirs)
 {
     QVector<BlockRow> rows;
-    for (int d = 0; d < qMin(int(directions), dirs.size()); ++d) {
+    for (int d = 0; d < qMin(directions, dirs.size()); ++d) {
         const DirSettings &dir = dirs[d];
         rows.append({dir.GetKey(), quint32(dir.GetMode()), dir.GetRelayMask(), dir.GetFlags(), dir.GetOptions(),
                      dir.GetControlZoneMask(), dir.GetTechZoneMask(), dir.GetAreaMask()});
@@ -41,7 +41,7 @@ QByteArray DirBlock::Encode(const QVector<DirSettings> &dirs)
     return Layout().Encode(rows);
 }
 
-bool DirBlock::Decode(QVector<DirSettings> &dirs, const QByteArray &block)
+bool DirBlock::Decode(const QByteArray &block, QVector<DirSettings> &dirs)
 {
     QVector<BlockRow> rows;
     if (!Layout().Decode(block, rows))
@@ -50,7 +50,7 @@ bool DirBlock::Decode(QVector<DirSettings> &dirs, const QByteArray &block)
     return true;
 }
 
-bool DirBlock::DecodeMasked(QVector<DirSettings> &dirs, const QByteArray &block, quint32 mask)
+bool DirBlock::DecodeMasked(const QByteArray &block, quint32 mask, QVector<DirSettings> &dirs)
 {
     const BlockRow absent = {0, DirSettings::ModeNone, 0, 0, 0, 0, 0, 0};
     QVector<BlockRow> rows;

@@ -10,13 +10,13 @@
 class DirBlock
 {
 public:
-    static const int directions = 8;
-    static const int size = 176;
+    static constexpr int directions = 8;
+    static constexpr int size = 176;
 
     static QByteArray Encode(const QVector<DirSettings> &dirs);
     // Refuses (false, directions untouched) a block that is not exactly 176 bytes.
-    static bool Decode(QVector<DirSettings> &dirs, const QByteArray &block);
+    static bool Decode(const QByteArray &block, QVector<DirSettings> &dirs);
     // Absent directions are reset (key 0, mode 2, everything else 0). Refuses a block shorter than one
     // record or than the record of the highest present direction.
-    static bool DecodeMasked(QVector<DirSettings> &dirs, const QByteArray &block, quint32 mask);
+    static bool DecodeMasked(const QByteArray &block, quint32 mask, QVector<DirSettings> &dirs);
 };

@@ -11,8 +11,8 @@ class DirSettings
 public:
     enum Mode { ModeAutomatic = 0, ModeManual = 1, ModeNone = 2 };
 
-    static const int relayBits = 16;
-    static const int loopBits = 24;
+    static constexpr int relayBits = 16;
+    static constexpr int loopBits = 24;
 
     DirSettings();
 

@@ -70,7 +70,7 @@ QByteArray RelayBlocks::EncodeRelays(const QVector<RelaySettings> &relays, bool 
     return EncodeRows(MainLayout(RelayCount(shortForm), shortForm), relays, MainRow);
 }
 
-bool RelayBlocks::DecodeRelays(QVector<RelaySettings> &relays, const QByteArray &block, bool shortForm)
+bool RelayBlocks::DecodeRelays(const QByteArray &block, bool shortForm, QVector<RelaySettings> &relays)
 {
     QVector<BlockRow> rows;
     if (!MainLayout(RelayCount(shortForm), shortForm).Decode(block, rows))
@@ -79,7 +79,7 @@ bool RelayBlocks::DecodeRelays(QVector<RelaySettings> &relays, const QByteArray 
     return true;
 }
 
-bool RelayBlocks::DecodeRelaysMasked(QVector<RelaySettings> &relays, const QByteArray &block, quint32 mask)
+bool RelayBlocks::DecodeRelaysMasked(const QByteArray &block, quint32 mask, QVector<RelaySettings> &relays)
 {
     QVector<BlockRow> rows;
     if (!MaskedBlock(fullRelays, mainFields, MaskedBlock::Packed).Decode(block, mask, BlockRow{0, 0, 0, 0}, rows))
@@ -93,7 +93,7 @@ QByteArray RelayBlocks::EncodeModes(const QVector<RelaySettings> &relays, bool s
     return EncodeRows(ModeLayout(RelayCount(shortForm)), relays, ModeRow);
 }
 
-bool RelayBlocks::DecodeModes(QVector<RelaySettings> &relays, const QByteArray &block, bool shortForm)
+bool RelayBlocks::DecodeModes(const QByteArray &block, bool shortForm, QVector<RelaySettings> &relays)
 {
     QVector<BlockRow> rows;
     if (!ModeLayout(RelayCount(shortForm)).Decode(block, rows))
@@ -102,8 +102,8 @@ bool RelayBlocks::DecodeModes(QVector<RelaySettings> &relays, const QByteArray &
     return true;
 }
 
-bool RelayBlocks::DecodeModesMasked(QVector<RelaySettings> &relays, const QByteArray &block, quint32 mask,
-                                    bool shortForm)
+bool RelayBlocks::DecodeModesMasked(const QByteArray &block, quint32 mask, bool shortForm,
+                                    QVector<RelaySettings> &relays)
 {
     QVector<BlockRow> rows;
     const MaskedBlock layout(RelayCount(shortForm), modeFields, MaskedBlock::Packed);

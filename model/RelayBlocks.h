@@ -11,22 +11,22 @@
 class RelayBlocks
 {
 public:
-    static const int fullRelays = 10;
-    static const int shortRelays = 3;
+    static constexpr int fullRelays = 10;
+    static constexpr int shortRelays = 3;
 
     static QByteArray EncodeRelays(const QVector<RelaySettings> &relays, bool shortForm);
     // Refuses (false, relays untouched) a block that is not exactly of its form's size.
-    static bool DecodeRelays(QVector<RelaySettings> &relays, const QByteArray &block, bool shortForm);
+    static bool DecodeRelays(const QByteArray &block, bool shortForm, QVector<RelaySettings> &relays);
     // 9-byte records of the present relays among all ten; absent relays get function, delay, duration
     // and mask 0. Refuses a block too short for its present records.
-    static bool DecodeRelaysMasked(QVector<RelaySettings> &relays, const QByteArray &block, quint32 mask);
+    static bool DecodeRelaysMasked(const QByteArray &block, quint32 mask, QVector<RelaySettings> &relays);
 
     static QByteArray EncodeModes(const QVector<RelaySettings> &relays, bool shortForm);
-    static bool DecodeModes(QVector<RelaySettings> &relays, const QByteArray &block, bool shortForm);
+    static bool DecodeModes(const QByteArray &block, bool shortForm, QVector<RelaySettings> &relays);
     // 8-byte records of the present relays among the form's relays; absent relays get zeros through
     // the setters, so their on and off times become the minimum interval.
-    static bool DecodeModesMasked(QVector<RelaySettings> &relays, const QByteArray &block, quint32 mask,
-                                  bool shortForm);
+    static bool DecodeModesMasked(const QByteArray &block, quint32 mask, bool shortForm,
+                                  QVector<RelaySettings> &relays);
 
 private:
     static int RelayCount(bool shortForm) { return shortForm ? shortRelays : fullRelays; }

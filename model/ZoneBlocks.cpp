@@ -87,7 +87,7 @@ void ZoneBlocks::StoreTypeRow(ZoneSettings &loop, const BlockRow &row, int devic
     loop.SetParamWord(quint16(row[1]));
 }
 
-bool ZoneBlocks::DecodeTypes(QVector<ZoneSettings> &loops, const QByteArray &block, int deviceKind, bool shortForm)
+bool ZoneBlocks::DecodeTypes(const QByteArray &block, int deviceKind, bool shortForm, QVector<ZoneSettings> &loops)
 {
     QVector<BlockRow> rows;
     if (!TypeLayout(LoopCount(shortForm)).Decode(block, rows))
@@ -97,8 +97,8 @@ bool ZoneBlocks::DecodeTypes(QVector<ZoneSettings> &loops, const QByteArray &blo
     return true;
 }
 
-bool ZoneBlocks::DecodeTypesMasked(QVector<ZoneSettings> &loops, const QByteArray &block, quint32 mask,
-                                   int deviceKind, bool shortForm)
+bool ZoneBlocks::DecodeTypesMasked(const QByteArray &block, quint32 mask, int deviceKind, bool shortForm,
+                                   QVector<ZoneSettings> &loops)
 {
     QVector<BlockRow> rows;
     if (!MaskedTypeLayout(LoopCount(shortForm)).Decode(block, mask, BlockRow{0, 0}, rows))
@@ -119,7 +119,7 @@ QByteArray ZoneBlocks::EncodeParams(QVector<ZoneSettings> &loops, bool shortForm
     return layout.Encode(rows);
 }
 
-bool ZoneBlocks::DecodeParams(QVector<ZoneSettings> &loops, const QByteArray &block, int deviceKind, bool shortForm)
+bool ZoneBlocks::DecodeParams(const QByteArray &block, int deviceKind, bool shortForm, QVector<ZoneSettings> &loops)
 {
     QVector<BlockRow> rows;
     if (!ParamLayout(LoopCount(shortForm)).Decode(block, rows))

@@ -50,7 +50,7 @@ public:
     bool operator!=(const ZoneSettings &other) const { return !(*this == other); }
 
 private:
-    static const quint16 stopLaunchBit = 0x8000;
+    static constexpr quint16 stopLaunchBit = 0x8000;
 
     void ClearCachedFields();
 

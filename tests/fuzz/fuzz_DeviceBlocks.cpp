@@ -5,7 +5,10 @@
 
 #include <QByteArray>
 
-// Device answers: a presence mask and a settings block of any length, in either form.
+#include <cstdlib>
+
+// Device answers: a presence mask and a loop, zone, relay or direction block of any length, in either
+// form; whatever was read, the encoders still write their exact sizes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 5)
@@ -15,21 +18,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray block(reinterpret_cast<const char *>(data + 5), int(size - 5));
 
     QVector<ZoneSettings> loops(ZoneBlocks::fullLoops);
-    ZoneBlocks::DecodeTypes(loops, block, 2, shortForm);
-    ZoneBlocks::DecodeTypesMasked(loops, block, mask, 2, shortForm);
-    ZoneBlocks::DecodeParams(loops, block, 2, shortForm);
+    ZoneBlocks::DecodeTypes(block, 2, shortForm, loops);
+    ZoneBlocks::DecodeTypesMasked(block, mask, 2, shortForm, loops);
+    ZoneBlocks::DecodeParams(block, 2, shortForm, loops);
     AreaSettings areas;
     int mainBoard = 0;
     int expBoard = 0;
-    AreaBlock::Decode(areas, block, shortForm, mainBoard, expBoard);
-    AreaBlock::DecodeMasked(areas, block, mask, mainBoard, expBoard);
+    AreaBlock::Decode(block, shortForm, areas, mainBoard, expBoard);
+    AreaBlock::DecodeMasked(block, mask, areas, mainBoard, expBoard);
     QVector<RelaySettings> relays(RelayBlocks::fullRelays);
-    RelayBlocks::DecodeRelays(relays, block, shortForm);
-    RelayBlocks::DecodeRelaysMasked(relays, block, mask);
-    RelayBlocks::DecodeModes(relays, block, shortForm);
-    RelayBlocks::DecodeModesMasked(relays, block, mask, shortForm);
+    RelayBlocks::DecodeRelays(block, shortForm, relays);
+    RelayBlocks::DecodeRelaysMasked(block, mask, relays);
+    RelayBlocks::DecodeModes(block, shortForm, relays);
+    RelayBlocks::DecodeModesMasked(block, mask, shortForm, relays);
     QVector<DirSettings> dirs(DirBlock::directions);
-    DirBlock::Decode(dirs, block);
-    DirBlock::DecodeMasked(dirs, block, mask);
+    DirBlock::Decode(block, dirs);
+    DirBlock::DecodeMasked(block, mask, dirs);
+
+    const int loopCount = shortForm ? ZoneBlocks::shortLoops : ZoneBlocks::fullLoops;
+    const int relayCount = shortForm ? RelayBlocks::shortRelays : RelayBlocks::fullRelays;
+    const int areaSize = shortForm ? AreaBlock::shortSize : AreaBlock::fullSize;
+    if (ZoneBlocks::EncodeTypes(loops, shortForm).size() != 3 * loopCount
+        || AreaBlock::Encode(areas, mainBoard, expBoard, shortForm).size() != areaSize
+        || RelayBlocks::EncodeModes(relays, shortForm).size() != 8 * relayCount
+        || DirBlock::Encode(dirs).size() != DirBlock::size)
+        std::abort();
     return 0;
 }

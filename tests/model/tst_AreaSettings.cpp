@@ -157,7 +157,7 @@ private slots:
         AreaSettings table;
         int mainBoard = 9;
         int expBoard = 9;
-        QVERIFY(AreaBlock::Decode(table, fixture, false, mainBoard, expBoard));
+        QVERIFY(AreaBlock::Decode(fixture, false, table, mainBoard, expBoard));
         QCOMPARE(mainBoard, 1);
         QCOMPARE(expBoard, 2);
         for (int a = 0; a < AreaSettings::areaCount; ++a) {
@@ -178,7 +178,7 @@ private slots:
         const AreaSettings before = table;
         int mainBoard = 9;
         int expBoard = 3;
-        QVERIFY(AreaBlock::Decode(table, fixture, true, mainBoard, expBoard));
+        QVERIFY(AreaBlock::Decode(fixture, true, table, mainBoard, expBoard));
         QCOMPARE(mainBoard, 4);
         QCOMPARE(expBoard, 3);
         for (int a = 0; a < 12; ++a)
@@ -208,7 +208,7 @@ private slots:
         AreaSettings table = StartTable();
         int mainBoard = 1;
         int expBoard = 2;
-        QVERIFY(!AreaBlock::Decode(table, QByteArray(size, '\x7F'), shortForm, mainBoard, expBoard));
+        QVERIFY(!AreaBlock::Decode(QByteArray(size, '\x7F'), shortForm, table, mainBoard, expBoard));
         QCOMPARE(table, StartTable());
         QCOMPARE(mainBoard, 1);
         QCOMPARE(expBoard, 2);
@@ -223,7 +223,7 @@ private slots:
         const QByteArray block = QByteArray::fromHex("03000032" "00800000" "05000000");
         int mainBoard = 0;
         int expBoard = 0;
-        QVERIFY(AreaBlock::DecodeMasked(table, block, 0b101, mainBoard, expBoard));
+        QVERIFY(AreaBlock::DecodeMasked(block, 0b101, table, mainBoard, expBoard));
         QCOMPARE(mainBoard, 2);
         QCOMPARE(expBoard, 3);
         QCOMPARE(Loops(table, 0), 0x3u);
@@ -235,8 +235,8 @@ private slots:
         QVERIFY(table.IsDisarmConfirm(2));
 
         const AreaSettings before = table;
-        QVERIFY(!AreaBlock::DecodeMasked(table, block.left(11), 0b101, mainBoard, expBoard));
-        QVERIFY(!AreaBlock::DecodeMasked(table, QByteArray(7, '\0'), 0, mainBoard, expBoard));
+        QVERIFY(!AreaBlock::DecodeMasked(block.left(11), 0b101, table, mainBoard, expBoard));
+        QVERIFY(!AreaBlock::DecodeMasked(QByteArray(7, '\0'), 0, table, mainBoard, expBoard));
         QCOMPARE(table, before);
         QCOMPARE(mainBoard, 2);
     }
@@ -246,7 +246,7 @@ private slots:
         AreaSettings table = StartTable();
         int mainBoard = 0;
         int expBoard = 0;
-        QVERIFY(AreaBlock::DecodeMasked(table, QByteArray::fromHex("0100001099999999"), 0, mainBoard, expBoard));
+        QVERIFY(AreaBlock::DecodeMasked(QByteArray::fromHex("0100001099999999"), 0, table, mainBoard, expBoard));
         QCOMPARE(table.GetExisting().count(true), 0);
         QCOMPARE(table.EncodeLinked().toHex(), QByteArray("01000000"));
         QCOMPARE(mainBoard, 0);

@@ -156,7 +156,7 @@ private slots:
     {
         const QByteArray fixture = Fixture();
         QVector<DirSettings> dirs = Directions();
-        QVERIFY(DirBlock::Decode(dirs, fixture));
+        QVERIFY(DirBlock::Decode(fixture, dirs));
         for (int d = 0; d < DirBlock::directions; ++d) {
             const DirSettings &dir = dirs[d];
             QCOMPARE(int(dir.GetKey()), 0xC0 + d);
@@ -178,7 +178,7 @@ private slots:
         Put(block, 16, 0xFFFF, 2);
         Put(block, 80, 0xFFFFFFFF, 4);
         QVector<DirSettings> dirs = Directions();
-        QVERIFY(DirBlock::Decode(dirs, block));
+        QVERIFY(DirBlock::Decode(block, dirs));
         QCOMPARE(dirs[0].GetMode(), -1);
         QCOMPARE(dirs[0].GetRelayMask(), quint16(0x03FF));
         const QByteArray written = DirBlock::Encode(dirs);
@@ -199,7 +199,7 @@ private slots:
     {
         QFETCH(int, size);
         QVector<DirSettings> dirs = Directions();
-        QVERIFY(!DirBlock::Decode(dirs, QByteArray(size, '\x01')));
+        QVERIFY(!DirBlock::Decode(QByteArray(size, '\x01'), dirs));
         QCOMPARE(dirs, Directions());
     }
 
@@ -218,7 +218,7 @@ private slots:
         QByteArray block(22 * direction, '\xEE');
         block.append(record);
         QVector<DirSettings> dirs = Directions();
-        QVERIFY(DirBlock::DecodeMasked(dirs, block, 1u << direction | (1u << 8)));
+        QVERIFY(DirBlock::DecodeMasked(block, 1u << direction | (1u << 8), dirs));
         for (int d = 0; d < DirBlock::directions; ++d) {
             if (d != direction) {
                 QCOMPARE(dirs[d], DirSettings());
@@ -237,16 +237,16 @@ private slots:
 
         // A present direction whose record lies beyond the block refuses the whole block.
         const QVector<DirSettings> before = dirs;
-        QVERIFY(!DirBlock::DecodeMasked(dirs, block.left(block.size() - 1), 1u << direction));
+        QVERIFY(!DirBlock::DecodeMasked(block.left(block.size() - 1), 1u << direction, dirs));
         QCOMPARE(dirs, before);
     }
 
     void maskedBlockNeedsOneRecord()
     {
         QVector<DirSettings> dirs = Directions();
-        QVERIFY(!DirBlock::DecodeMasked(dirs, QByteArray(21, '\0'), 0));
+        QVERIFY(!DirBlock::DecodeMasked(QByteArray(21, '\0'), 0, dirs));
         QCOMPARE(dirs, Directions());
-        QVERIFY(DirBlock::DecodeMasked(dirs, QByteArray(22, '\x01'), 0));
+        QVERIFY(DirBlock::DecodeMasked(QByteArray(22, '\x01'), 0, dirs));
         QCOMPARE(dirs, QVector<DirSettings>(DirBlock::directions));
     }
 };

@@ -144,7 +144,7 @@ private slots:
             fixture[27] = '\xEE'; // reserved: ignored on reading
         QVector<RelaySettings> relays = Relays();
         const QVector<RelaySettings> before = relays;
-        QVERIFY(RelayBlocks::DecodeRelays(relays, fixture, shortForm));
+        QVERIFY(RelayBlocks::DecodeRelays(fixture, shortForm, relays));
         for (int r = 0; r < count; ++r) {
             QCOMPARE(relays[r].GetType(), int(qint8(FixtureFunction(r))));
             QCOMPARE(relays[r].GetDelay(), FixtureDelay(r));
@@ -173,7 +173,7 @@ private slots:
         const QByteArray fixture = ModeFixture(count);
         QVector<RelaySettings> relays = Relays();
         const QVector<RelaySettings> before = relays;
-        QVERIFY(RelayBlocks::DecodeModes(relays, fixture, shortForm));
+        QVERIFY(RelayBlocks::DecodeModes(fixture, shortForm, relays));
         for (int r = 0; r < count; ++r) {
             QCOMPARE(int(relays[r].GetRepeat()), r + 1);
             QCOMPARE(int(relays[r].GetMode()), r % 5);
@@ -191,11 +191,11 @@ private slots:
         QVector<RelaySettings> relays = Relays();
         QByteArray main(90, '\0');
         Put(main, 30, 5000, 2); // duration of relay 0
-        QVERIFY(RelayBlocks::DecodeRelays(relays, main, false));
+        QVERIFY(RelayBlocks::DecodeRelays(main, false, relays));
         QCOMPARE(relays[0].GetDuration(), quint16(0));
         QByteArray modes(80, '\0');
         Put(modes, 1, 5, 1);
-        QVERIFY(RelayBlocks::DecodeModes(relays, modes, false));
+        QVERIFY(RelayBlocks::DecodeModes(modes, false, relays));
         QCOMPARE(relays[0].GetMode(), quint8(0));
         QCOMPARE(relays[0].GetDurOn(), quint16(125));
     }
@@ -223,8 +223,8 @@ private slots:
         QVector<RelaySettings> relays = Relays();
         const QVector<RelaySettings> before = relays;
         const QByteArray block(size, '\x11');
-        QVERIFY(!(modes ? RelayBlocks::DecodeModes(relays, block, shortForm)
-                        : RelayBlocks::DecodeRelays(relays, block, shortForm)));
+        QVERIFY(!(modes ? RelayBlocks::DecodeModes(block, shortForm, relays)
+                        : RelayBlocks::DecodeRelays(block, shortForm, relays)));
         QCOMPARE(relays, before);
     }
 
@@ -235,7 +235,7 @@ private slots:
             relay.SetMask(0xFFFF);
         const QByteArray block = QByteArray::fromHex("01" "2c01" "5802" "44332211"
                                                      "fe" "1400" "0a00" "88776655");
-        QVERIFY(RelayBlocks::DecodeRelaysMasked(relays, block, 0x05));
+        QVERIFY(RelayBlocks::DecodeRelaysMasked(block, 0x05, relays));
         QCOMPARE(relays[0].GetType(), 1);
         QCOMPARE(relays[0].GetDelay(), quint16(300));
         QCOMPARE(relays[0].GetDuration(), quint16(600));
@@ -251,7 +251,7 @@ private slots:
         }
 
         const QVector<RelaySettings> before = relays;
-        QVERIFY(!RelayBlocks::DecodeRelaysMasked(relays, block.left(17), 0x05));
+        QVERIFY(!RelayBlocks::DecodeRelaysMasked(block.left(17), 0x05, relays));
         QCOMPARE(relays, before);
     }
 
@@ -271,7 +271,7 @@ private slots:
         for (RelaySettings &relay : relays)
             relay.SetRepeat(9);
         const QVector<RelaySettings> before = relays;
-        QVERIFY(RelayBlocks::DecodeModesMasked(relays, QByteArray(), 0, shortForm));
+        QVERIFY(RelayBlocks::DecodeModesMasked(QByteArray(), 0, shortForm, relays));
         for (int r = 0; r < visited; ++r) {
             QCOMPARE(relays[r].GetRepeat(), quint8(0));
             QCOMPARE(relays[r].GetDurOn(), quint16(125));
@@ -281,13 +281,13 @@ private slots:
 
         // Relay 1 present: its record is the first one; a mask bit past the visited relays names nothing.
         const QByteArray block = QByteArray::fromHex("0304" "2c01" "9001" "5802");
-        QVERIFY(RelayBlocks::DecodeModesMasked(relays, block, 0x02 | (1u << visited), shortForm));
+        QVERIFY(RelayBlocks::DecodeModesMasked(block, 0x02 | (1u << visited), shortForm, relays));
         QCOMPARE(relays[1].GetRepeat(), quint8(3));
         QCOMPARE(relays[1].GetMode(), quint8(4));
         QCOMPARE(relays[1].GetDurOn(), quint16(300));
         QCOMPARE(relays[1].GetDurOff(), quint16(400));
         QCOMPARE(relays[1].GetPause(), quint16(600));
-        QCOMPARE(RelayBlocks::DecodeModesMasked(relays, block, 0x03, shortForm), false);
+        QCOMPARE(RelayBlocks::DecodeModesMasked(block, 0x03, shortForm, relays), false);
     }
 };
 

@@ -264,7 +264,7 @@ private slots:
             Put(fixture, count + 26, 0, 2);
         }
         QVector<ZoneSettings> loops = Loops(1);
-        QVERIFY(ZoneBlocks::DecodeTypes(loops, fixture, 3, shortForm));
+        QVERIFY(ZoneBlocks::DecodeTypes(fixture, 3, shortForm, loops));
         for (int i = 0; i < count; ++i) {
             if (shortForm && i >= 12)
                 continue;
@@ -308,7 +308,7 @@ private slots:
         loops[0].SetMode(4);
         QByteArray block(72, '\0');
         Put(block, 0, quint32(byte), 1);
-        QVERIFY(ZoneBlocks::DecodeTypes(loops, block, kind, false));
+        QVERIFY(ZoneBlocks::DecodeTypes(block, kind, false, loops));
         QCOMPARE(loops[0].GetType(), type);
         QCOMPARE(loops[0].GetMode(), mode);
     }
@@ -345,7 +345,7 @@ private slots:
         // Loops 0 and 2 present, bit 30 names no loop.
         const QByteArray block = QByteArray::fromHex("153412" "237856");
         const quint32 mask = 0b101 | (1u << 30);
-        QVERIFY(ZoneBlocks::DecodeTypesMasked(loops, block, mask, 2, false));
+        QVERIFY(ZoneBlocks::DecodeTypesMasked(block, mask, 2, false, loops));
         QCOMPARE(loops[0].GetType(), 1);
         QCOMPARE(loops[0].GetMode(), 5);
         QCOMPARE(loops[0].GetParamWord(), quint16(0x1234));
@@ -359,10 +359,10 @@ private slots:
         }
 
         const QVector<ZoneSettings> before = loops;
-        QVERIFY(!ZoneBlocks::DecodeTypesMasked(loops, block.left(5), mask, 3, false));
+        QVERIFY(!ZoneBlocks::DecodeTypesMasked(block.left(5), mask, 3, false, loops));
         QCOMPARE(loops, before);
         // The short form visits 14 loops: a mask bit of loop 20 asks for nothing.
-        QVERIFY(ZoneBlocks::DecodeTypesMasked(loops, QByteArray(), 1u << 20, 2, true));
+        QVERIFY(ZoneBlocks::DecodeTypesMasked(QByteArray(), 1u << 20, 2, true, loops));
         QCOMPARE(loops[20], before[20]);
         QCOMPARE(loops[0].GetType(), 0);
     }
@@ -380,7 +380,7 @@ private slots:
         const int count = shortForm ? ZoneBlocks::shortLoops : ZoneBlocks::fullLoops;
         QByteArray fixture = ParamFixture(count);
         QVector<ZoneSettings> loops = Loops(2);
-        QVERIFY(ZoneBlocks::DecodeParams(loops, fixture, 2, shortForm));
+        QVERIFY(ZoneBlocks::DecodeParams(fixture, 2, shortForm, loops));
         for (int i = 0; i < count; ++i) {
             QCOMPARE(int(loops[i].GetEntryTime()), 10 + i);
             QCOMPARE(int(loops[i].GetExitTime()), 40 + i);
@@ -408,7 +408,7 @@ private slots:
         QVector<ZoneSettings> loops = Loops(1);
         QByteArray block(96, '\0');
         Put(block, 48, 1000, 2);
-        QVERIFY(ZoneBlocks::DecodeParams(loops, block, 1, false));
+        QVERIFY(ZoneBlocks::DecodeParams(block, 1, false, loops));
         QCOMPARE(loops[0].GetReactionTime(), quint16(750));
         QCOMPARE(loops[1].GetReactionTime(), quint16(60));
     }
@@ -437,8 +437,8 @@ private slots:
         loops[0].SetEntryTime(7);
         const QVector<ZoneSettings> before = loops;
         const QByteArray block(size, '\x33');
-        QVERIFY(!(params ? ZoneBlocks::DecodeParams(loops, block, 2, shortForm)
-                         : ZoneBlocks::DecodeTypes(loops, block, 2, shortForm)));
+        QVERIFY(!(params ? ZoneBlocks::DecodeParams(block, 2, shortForm, loops)
+                         : ZoneBlocks::DecodeTypes(block, 2, shortForm, loops)));
         QCOMPARE(loops, before);
     }
 };
