@@ -51,6 +51,18 @@ quint64 ByteReader::U64()
     return low | (quint64(U32()) << 32);
 }
 
+quint32 ByteReader::Number(int width)
+{
+    switch (width) {
+    case 1:
+        return U8();
+    case 2:
+        return U16();
+    default:
+        return U32();
+    }
+}
+
 QByteArray ByteReader::Bytes(int count)
 {
     QByteArray result(qMax(0, count), '\0');

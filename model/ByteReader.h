@@ -22,6 +22,8 @@ public:
     quint16 U16BE();
     quint32 U32();
     quint64 U64();
+    // An unsigned number of width 1, 2 or 4 bytes.
+    quint32 Number(int width);
     // Exactly count bytes, zero past the end.
     QByteArray Bytes(int count);
     // A zero-padded UTF-8 field of the given width, read up to its first zero byte.

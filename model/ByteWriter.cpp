@@ -29,6 +29,20 @@ void ByteWriter::U64(quint64 value)
     U32(quint32(value >> 32));
 }
 
+void ByteWriter::Number(quint32 value, int width)
+{
+    switch (width) {
+    case 1:
+        U8(quint8(value));
+        break;
+    case 2:
+        U16(quint16(value));
+        break;
+    default:
+        U32(value);
+    }
+}
+
 void ByteWriter::Zeros(int count)
 {
     if (count > 0)

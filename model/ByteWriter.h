@@ -14,6 +14,8 @@ public:
     void U16BE(quint16 value);
     void U32(quint32 value);
     void U64(quint64 value);
+    // The low bytes of value in a field of width 1, 2 or 4.
+    void Number(quint32 value, int width);
     void Zeros(int count);
     // Cut or zero-padded to width.
     void Bytes(const QByteArray &bytes, int width);
