@@ -13,6 +13,7 @@ public:
     static const int recordSize = 8;
 
     JournalRecordList() = default;
+    explicit JournalRecordList(const QVector<JournalRecord> &list) : records(list) {}
 
     // A zero record when i is not below the record count.
     JournalRecord At(int i) const;
