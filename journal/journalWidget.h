@@ -31,6 +31,7 @@ public:
         MonitoringOn = 6,
         MonitoringOff = 7,
     };
+    Q_ENUM(JournalRequest)
 
     // The engine includes no page, so these records live with the protocol under their own names.
     using RequestSettings = JournalRequestSettings;

@@ -33,6 +33,7 @@ public:
         BootloaderFirmwareUpdate = 12,
         FirmwareUpdate = 13,
     };
+    Q_ENUM(ServiceRequest)
 
     explicit serviceWidget(QWidget* parent = nullptr);
 

@@ -1,9 +1,12 @@
 #include <QtTest>
 
+#include "editors/dirLineWidget.h"
 #include "editors/expandedLineWidget.h"
+#include "editors/keyLineWidget.h"
 #include "editors/networkLineWidget.h"
 #include "editors/piuAutWidget.h"
 #include "editors/piuLineWidget.h"
+#include "editors/relayLineWidget.h"
 #include "journal/journalWidget.h"
 #include "service/serviceWidget.h"
 
@@ -32,6 +35,30 @@ struct InterfaceRow
 const InterfaceRow interfaceRows[] = {
     {&networkLineWidget::staticMetaObject, Slot, "ModeChanged(int)"},
     {&expandedLineWidget::staticMetaObject, Signal, "MessageRequest(QString, QString)"},
+    {&relayLineWidget::staticMetaObject, Slot, "StateChanged()"},
+    {&relayLineWidget::staticMetaObject, Slot, "SetName()"},
+    {&dirLineWidget::staticMetaObject, Signal, "RelayStateChanged(int)"},
+    {&dirLineWidget::staticMetaObject, Slot, "AreaStateChanged()"},
+    {&dirLineWidget::staticMetaObject, Slot, "ZoneButtonFill(ushort)"},
+    {&dirLineWidget::staticMetaObject, Slot, "RelayButtonFill(int)"},
+    {&keyLineWidget::staticMetaObject, Signal, "KeySettingsChanged(KeySettings::KeyType, KeySettings&, ushort)"},
+    {&keyLineWidget::staticMetaObject, Signal, "SetKeyRequest(ushort, QString)"},
+    {&keyLineWidget::staticMetaObject, Signal, "SetKeyError(keyLineWidget::ErrorStruct)"},
+    {&keyLineWidget::staticMetaObject, Signal, "MessageRequest(QString, QString)"},
+    {&keyLineWidget::staticMetaObject, Signal, "ChannelAreaChanged(ushort, ushort, QString)"},
+    {&keyLineWidget::staticMetaObject, Signal, "AddKeyRequest(KeySettings::KeyType, ushort)"},
+    {&keyLineWidget::staticMetaObject, Signal, "DeleteKeyRequest(KeySettings::KeyType, ushort, ushort)"},
+    {&keyLineWidget::staticMetaObject, Signal, "KeyRequest(keyLineWidget::KeyLineRequest)"},
+    {&keyLineWidget::staticMetaObject, Signal, "DefenceChanged(bool)"},
+    {&keyLineWidget::staticMetaObject, Signal, "DefenceTO(bool)"},
+    {&keyLineWidget::staticMetaObject, Signal, "ReplaceConnectPassword(QByteArray)"},
+    {&keyLineWidget::staticMetaObject, Signal, "DeviceChangeRequest(QString)"},
+    {&keyLineWidget::staticMetaObject, Slot, "KeyNumberChanged(int)"},
+    {&keyLineWidget::staticMetaObject, Slot, "DeviceChanged(QString)"},
+    {&keyLineWidget::staticMetaObject, Slot, "DeviceMaskChanged(QBitArray)"},
+    {&keyLineWidget::staticMetaObject, Slot, "AreaMaskChanged()"},
+    {&keyLineWidget::staticMetaObject, Slot, "RelayTypeChanged()"},
+    {&keyLineWidget::staticMetaObject, Slot, "DefenceRequestAnswer(bool)"},
     {&piuLineWidget::staticMetaObject, Slot, "RelayDataFill(ushort)"},
     {&piuLineWidget::staticMetaObject, Slot, "ZoneDataFill(ushort)"},
     {&piuLineWidget::staticMetaObject, Slot, "AreaDataFill()"},
