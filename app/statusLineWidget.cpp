@@ -454,6 +454,7 @@ void statusLineWidget::ClearDeviceList()
     rowStates.fill(NoDevice);
     foundDevices.fill(false);
 
+    stageCommand = ScenarioCommand();
     ResetStages();
     ui->searchGpBx->setEnabled(true);
     connectedRow = -1;
@@ -777,7 +778,43 @@ void statusLineWidget::TaskHandler()
     ++dotCount;
     if (dotCount > maxDots)
         dotCount = 0;
-    ui->currentOperLabel->setText(taskNames[currentTask] + QString(dotCount, '.'));
+    const QString dots(dotCount, '.');
+    ui->currentOperLabel->setText(taskNames[currentTask] + dots);
+    if (stagesActive) {
+        stageLabels[currentStage]->setText(stageCommand.Caption() + dots);
+        stageLabels[currentStage]->show();
+    }
+}
+
+void statusLineWidget::StartStages(const ScenarioCommand &command)
+{
+    stagesActive = true;
+    stageCommand = command;
+    currentStage = 0;
+    for (int i = 1; i < stageLabels.size(); ++i)
+        stageLabels[i]->hide();
+    stageLabels[0]->setStyleSheet(labelActiveStyle);
+    TaskHandler();
+}
+
+// Past the last label it stays current and shows each further command in turn.
+void statusLineWidget::NextStage(const ScenarioCommand &command)
+{
+    if (currentStage + 1 < stageLabels.size()) {
+        stageLabels[currentStage]->setText(stageCommand.Caption());
+        stageLabels[currentStage]->setStyleSheet(labelDoneStyle);
+        ++currentStage;
+        stageLabels[currentStage]->setStyleSheet(labelActiveStyle);
+    }
+    stageCommand = command;
+    TaskHandler();
+}
+
+void statusLineWidget::EndStages()
+{
+    stageLabels[currentStage]->setStyleSheet(labelDoneStyle);
+    stagesActive = false;
+    currentStage = 0;
 }
 
 void statusLineWidget::ResetStages()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/ScenarioCommand.h"
+
 #include <QBitArray>
 #include <QByteArray>
 #include <QColor>
@@ -97,6 +99,9 @@ public:
     void HoldRequestTimeout(bool hold);
     void ClearConnectedRow();
     void ResetToDisconnected(ushort row);
+    void StartStages(const ScenarioCommand &command);
+    void NextStage(const ScenarioCommand &command);
+    void EndStages();
     void ResetStages();
     void SetProgress(bool show, double percent);
     void SetLinkOpen(bool open);
@@ -175,6 +180,7 @@ private:
     QVector<QLabel *> stageLabels;
     bool stagesActive = false;
     ushort currentStage = 0;
+    ScenarioCommand stageCommand;
     WaitingSpinnerWidget *spinner;
 
     QTimer *systemTimer;

@@ -18,6 +18,8 @@ const QString buttonStyle = "QPushButton:disabled {background-color: rgb(53, 53,
 const QString buttonActiveStyle = "QPushButton:disabled {background-color: rgb(53, 53, 53); color: rgb(127, 127, 127);} "
                                   "QPushButton {background-color: rgb(42, 130, 218); color: black;}";
 const QString labelStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QLabel {color : white;}";
+const QString labelDoneStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QLabel {color : rgb(0, 180, 255);}";
+const QString labelActiveStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QLabel {color : rgb(255, 255, 0);}";
 const QString labelAlarmStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QLabel {color : rgb(255, 125, 0);}";
 const Messages pleaseWait{{"Операция отменена", "Пожалуйста, подождите."}};
 const Messages impossible{{"Операция отменена", "Операция невозможна."}};
@@ -37,6 +39,13 @@ Host Answer(const QList<packetItem> &items)
     if (answer.ParsePacket(raw) != Host::Parsed)
         qFatal("answer not parsed");
     return answer;
+}
+
+ScenarioCommand Command(int code)
+{
+    ScenarioCommand command;
+    command.SetCommand(code);
+    return command;
 }
 
 Host TypeAnswer(quint16 address, quint16 type)
@@ -527,6 +536,42 @@ private slots:
         QCOMPARE(f.Label("currentOperLabel")->text(), cycle.last());
         f.line.SetTask(7);
         QCOMPARE(f.Label("currentOperLabel")->text(), QStringLiteral("Считыванеи ключа.."));
+    }
+
+    void stagesFollowTheCommandsAndTheLastLabelTakesTheRest()
+    {
+        Fixture f;
+        f.line.SetTask(5);
+        const int codes[] = {32, 3, 5, 4, 6, 7, 28, 34, 36, 37, 39, 22, 8};
+        const QStringList &captions = ScenarioCommand::Captions();
+        f.line.StartStages(Command(codes[0]));
+        QCOMPARE(f.line.stageLabels[0]->styleSheet(), labelActiveStyle);
+        QVERIFY(f.line.stageLabels[0]->text().startsWith(captions[codes[0]]));
+        QVERIFY(f.line.stageLabels[1]->isHidden());
+        for (int i = 1; i < 13; ++i)
+            f.line.NextStage(Command(codes[i]));
+        for (int i = 0; i < 11; ++i) {
+            QCOMPARE(f.line.stageLabels[i]->text(), captions[codes[i]]);
+            QCOMPARE(f.line.stageLabels[i]->styleSheet(), labelDoneStyle);
+            QVERIFY(!f.line.stageLabels[i]->isHidden());
+        }
+        QLabel *last = f.line.stageLabels[11];
+        QCOMPARE(last->styleSheet(), labelActiveStyle);
+        QVERIFY(!last->isHidden());
+        QVERIFY2(last->text().startsWith(captions[codes[12]]), qPrintable(last->text()));
+        f.Invoke("TaskHandler");
+        QVERIFY(last->text().startsWith(captions[codes[12]]));
+
+        f.line.EndStages();
+        QCOMPARE(last->styleSheet(), labelDoneStyle);
+        const QString shown = last->text();
+        f.Invoke("TaskHandler");
+        QCOMPARE(last->text(), shown);
+
+        f.line.ResetStages();
+        QCOMPARE(f.line.stageLabels[0]->text(), QStringLiteral("Ожидание задачи"));
+        QCOMPARE(f.line.stageLabels[0]->styleSheet(), labelStyle);
+        QVERIFY(last->isHidden());
     }
 
     void spinnerStandsGreyUntilTheLinkOpens()
