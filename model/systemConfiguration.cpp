@@ -1,0 +1,364 @@
+#include "model/systemConfiguration.h"
+
+#include "model/BitMask.h"
+#include "model/ByteReader.h"
+
+namespace {
+
+const int deviceMaskBits = 30;
+const int piuMaskReadBits = 21;
+const quint8 absentIdByteLow = 0x00;
+const quint8 absentIdByteHigh = 0xFF;
+
+bool AnyBit(const QBitArray &bits, int from, int to)
+{
+    for (int k = from; k < to; ++k) {
+        if (BitMask::TestBit(bits, k))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+systemConfiguration::systemConfiguration()
+    : deviceMask(deviceMaskBits),
+      piuMask(piuMaskBits),
+      readDeviceMask(deviceMaskBits),
+      readPiuMask(piuMaskBits),
+      deviceIds(deviceSlots, EmptyId()),
+      piuIds(deviceSlots, EmptyId()),
+      readDeviceIds(deviceSlots, EmptyId()),
+      readPiuIds(deviceSlots, EmptyId()),
+      dirRuleMask(ruleCount),
+      relayRuleMask(ruleCount)
+{
+}
+
+void systemConfiguration::SetReadDeviceMask(const QBitArray &mask)
+{
+    readDeviceMask = mask;
+    readDeviceMask.resize(deviceMaskBits);
+}
+
+void systemConfiguration::SetReadPiuMask(const QBitArray &mask)
+{
+    readPiuMask = mask;
+    readPiuMask.resize(piuMaskBits);
+}
+
+bool systemConfiguration::HasDevice(quint16 i) const
+{
+    return BitMask::TestBit(deviceMask, i);
+}
+
+bool systemConfiguration::HasPiu(quint16 i) const
+{
+    return BitMask::TestBit(piuMask, i);
+}
+
+bool systemConfiguration::HasReadDeviceId(quint16 i) const
+{
+    return BitMask::TestBit(readDeviceMask, i);
+}
+
+bool systemConfiguration::HasReadPiuId(quint16 i) const
+{
+    return BitMask::TestBit(readPiuMask, i);
+}
+
+bool systemConfiguration::HasDirRule(quint16 i) const
+{
+    return BitMask::TestBit(dirRuleMask, i);
+}
+
+bool systemConfiguration::HasRelayRule(quint16 i) const
+{
+    return BitMask::TestBit(relayRuleMask, i);
+}
+
+void systemConfiguration::SetDevice(quint16 i, bool on)
+{
+    BitMask::SetBit(deviceMask, i, on);
+}
+
+void systemConfiguration::SetPiu(quint16 i, bool on)
+{
+    BitMask::SetBit(piuMask, i, on);
+}
+
+void systemConfiguration::SetDirRule(quint16 i, bool on)
+{
+    BitMask::SetBit(dirRuleMask, i, on);
+}
+
+void systemConfiguration::SetRelayRule(quint16 i, bool on)
+{
+    BitMask::SetBit(relayRuleMask, i, on);
+}
+
+bool systemConfiguration::AnyDevice() const
+{
+    return AnyBit(deviceMask, 0, deviceMask.size());
+}
+
+bool systemConfiguration::AnyPiu() const
+{
+    return AnyBit(piuMask, 0, piuMask.size());
+}
+
+bool systemConfiguration::AnyReadDeviceId() const
+{
+    return AnyBit(readDeviceMask, 0, readDeviceMask.size());
+}
+
+bool systemConfiguration::AnyReadPiuId() const
+{
+    return AnyBit(readPiuMask, 0, readPiuMask.size());
+}
+
+bool systemConfiguration::AnyBasePiu() const
+{
+    return AnyBit(piuMask, 0, basePiuCount);
+}
+
+bool systemConfiguration::AnyAutPiu() const
+{
+    return AnyBit(piuMask, basePiuCount, piuMask.size());
+}
+
+bool systemConfiguration::IsIdPresent(const QByteArray &id)
+{
+    for (char byte : id) {
+        if (quint8(byte) != absentIdByteLow && quint8(byte) != absentIdByteHigh)
+            return true;
+    }
+    return false;
+}
+
+QByteArray systemConfiguration::IdOf(const QVector<QByteArray> &ids, quint16 i)
+{
+    return i < ids.size() ? ids.at(i) : EmptyId();
+}
+
+void systemConfiguration::StoreId(QVector<QByteArray> &ids, const QByteArray &id, quint16 i)
+{
+    if (i >= ids.size())
+        return;
+    // An ID of another length would make the whole 360-byte block unreadable on loading.
+    QByteArray fitted = id.left(idBytes);
+    fitted.append(EmptyId().left(idBytes - fitted.size()));
+    ids[i] = fitted;
+}
+
+QByteArray systemConfiguration::GetDeviceId(quint16 i) const
+{
+    return IdOf(deviceIds, i);
+}
+
+QByteArray systemConfiguration::GetPiuId(quint16 i) const
+{
+    return IdOf(piuIds, i);
+}
+
+QByteArray systemConfiguration::GetReadDeviceId(quint16 i) const
+{
+    return IdOf(readDeviceIds, i);
+}
+
+QByteArray systemConfiguration::GetReadPiuId(quint16 i) const
+{
+    return IdOf(readPiuIds, i);
+}
+
+void systemConfiguration::SetDeviceId(const QByteArray &id, quint16 i)
+{
+    StoreId(deviceIds, id, i);
+}
+
+void systemConfiguration::SetPiuId(const QByteArray &id, quint16 i)
+{
+    StoreId(piuIds, id, i);
+}
+
+void systemConfiguration::SetReadDeviceId(const QByteArray &id, quint16 i)
+{
+    StoreId(readDeviceIds, id, i);
+}
+
+void systemConfiguration::SetReadPiuId(const QByteArray &id, quint16 i)
+{
+    StoreId(readPiuIds, id, i);
+}
+
+void systemConfiguration::ClearDeviceId(quint16 i)
+{
+    StoreId(deviceIds, EmptyId(), i);
+}
+
+void systemConfiguration::ClearPiuId(quint16 i)
+{
+    StoreId(piuIds, EmptyId(), i);
+}
+
+deviceConfiguration *systemConfiguration::GetDevice(quint16 i)
+{
+    return i < deviceSlots ? &devices[i] : nullptr;
+}
+
+const deviceConfiguration *systemConfiguration::GetDevice(quint16 i) const
+{
+    return i < deviceSlots ? &devices[i] : nullptr;
+}
+
+void systemConfiguration::ResetDevice(quint16 i)
+{
+    if (i < deviceSlots)
+        devices[i] = deviceConfiguration();
+}
+
+PiuSettings *systemConfiguration::GetPiu(quint16 i)
+{
+    return &pius[i < piuSlots ? i : 0];
+}
+
+const PiuSettings *systemConfiguration::GetPiu(quint16 i) const
+{
+    return &pius[i < piuSlots ? i : 0];
+}
+
+void systemConfiguration::ClearPiu(quint16 i)
+{
+    if (i < piuSlots)
+        pius[i].Clear();
+}
+
+DirRuleSettings *systemConfiguration::GetDirRule(quint16 i)
+{
+    return i < ruleCount ? &dirRules[i] : nullptr;
+}
+
+const DirRuleSettings *systemConfiguration::GetDirRule(quint16 i) const
+{
+    return i < ruleCount ? &dirRules[i] : nullptr;
+}
+
+RelayRuleSettings *systemConfiguration::GetRelayRule(quint16 i)
+{
+    return i < ruleCount ? &relayRules[i] : nullptr;
+}
+
+const RelayRuleSettings *systemConfiguration::GetRelayRule(quint16 i) const
+{
+    return i < ruleCount ? &relayRules[i] : nullptr;
+}
+
+bool systemConfiguration::ParseIds(QVector<QByteArray> &ids, const QByteArray &block)
+{
+    if (block.size() != idBlockBytes)
+        return false;
+    for (int i = 0; i < deviceSlots; ++i)
+        ids[i] = block.mid(i * idBytes, idBytes);
+    return true;
+}
+
+bool systemConfiguration::ParseReadIds(QVector<QByteArray> &ids, QBitArray &mask, const QByteArray &block)
+{
+    if (!ParseIds(ids, block))
+        return false;
+    mask = QBitArray(deviceSlots);
+    for (int i = 0; i < deviceSlots; ++i)
+        mask.setBit(i, IsIdPresent(ids.at(i)));
+    return true;
+}
+
+bool systemConfiguration::ParseDeviceIds(const QByteArray &block)
+{
+    return ParseIds(deviceIds, block);
+}
+
+bool systemConfiguration::ParsePiuIds(const QByteArray &block)
+{
+    return ParseIds(piuIds, block);
+}
+
+bool systemConfiguration::ParseReadDeviceIds(const QByteArray &block)
+{
+    return ParseReadIds(readDeviceIds, readDeviceMask, block);
+}
+
+bool systemConfiguration::ParseReadPiuIds(const QByteArray &block)
+{
+    return ParseReadIds(readPiuIds, readPiuMask, block);
+}
+
+void systemConfiguration::ReadMaskBits(QBitArray &mask, const QByteArray &block, int bits)
+{
+    const QBitArray read = BitMask::ToBits(ByteReader(block).U32(), bits);
+    for (int k = 0; k < bits; ++k)
+        BitMask::SetBit(mask, k, read.testBit(k));
+}
+
+bool systemConfiguration::ParseDeviceMask(const QByteArray &block)
+{
+    if (block.size() != deviceMaskBlockBytes)
+        return false;
+    ReadMaskBits(deviceMask, block, deviceMaskBits);
+    return true;
+}
+
+bool systemConfiguration::ParsePiuMask(const QByteArray &block)
+{
+    if (block.size() != piuMaskBlockBytes && block.size() != piuMaskAnswerBytes)
+        return false;
+    ReadMaskBits(piuMask, block, piuMaskReadBits);
+    return true;
+}
+
+void systemConfiguration::ParsePiuLines(const QByteArray &block, quint16 slot)
+{
+    if (slot < basePiuCount)
+        pius[slot].DecodeLines(ByteReader(block).Bytes(PiuSettings::linesBlockSize));
+    else if (slot < piuSlots)
+        pius[slot].DecodeAutLines(ByteReader(block).Bytes(PiuSettings::autLinesBlockSize));
+}
+
+void systemConfiguration::ParseDirRule(const QByteArray &block, quint16 i)
+{
+    if (i < ruleCount)
+        dirRules[i].Decode(block);
+}
+
+void systemConfiguration::ParseRelayRule(const QByteArray &block, quint16 i)
+{
+    if (i < ruleCount)
+        relayRules[i].Decode(block);
+}
+
+void systemConfiguration::UpdateRuleMasks()
+{
+    for (int i = 0; i < ruleCount; ++i) {
+        dirRuleMask.setBit(i, dirRules[i].IsSet());
+        relayRuleMask.setBit(i, relayRules[i].IsSet());
+    }
+}
+
+void systemConfiguration::DeleteDeviceKeys(quint16 d)
+{
+    if (d >= deviceSlots)
+        return;
+    const QByteArray freedKey(KeySettings::entrySize, '\0');
+    const KeySettings::DeviceKeys view = keys.BuildDeviceKeyIndex().value(d);
+    for (quint16 p : view.ownerPositions) {
+        keys.SetVpuOwnerCode(freedKey, p);
+        for (quint16 j = 0; j < KeySettings::channelCount; ++j) {
+            keys.SetVpuOwnerChannelArea(0, p, j);
+            keys.SetVpuOwnerSkdRelay(0, p, j);
+        }
+        keys.SetVpuOwnerDevice(p, 0);
+    }
+    for (quint16 p : view.gzPositions)
+        keys.SetVpuGzKey(freedKey, p);
+    for (quint16 p : view.installerPositions)
+        keys.SetVpuInstallerKey(freedKey, p);
+}

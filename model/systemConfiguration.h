@@ -1,0 +1,153 @@
+#pragma once
+
+#include "model/DirRuleSettings.h"
+#include "model/KeySettings.h"
+#include "model/PiuSettings.h"
+#include "model/RelayRuleSettings.h"
+#include "model/deviceConfiguration.h"
+
+#include <QBitArray>
+#include <QByteArray>
+#include <QVector>
+
+// The configuration of a whole installation: the main device, and for a console its subordinate
+// devices and indication panels with their twelve-byte IDs, the key tables and the inter-device
+// rules. Pages keep pointers into it; no owned part ever moves, assignment included (it copies
+// slot by slot into the parts this configuration already owns).
+class systemConfiguration
+{
+public:
+    static constexpr int deviceSlots = 30;
+    static constexpr int piuMaskBits = 24;
+    static constexpr int piuSlots = 21;
+    static constexpr int basePiuCount = 6;
+    static constexpr int autPiuCount = 15;
+    static constexpr int ruleCount = 60;
+    static constexpr int idBytes = 12;
+    static constexpr int idBlockBytes = deviceSlots * idBytes;
+    static constexpr int deviceMaskBlockBytes = 4;
+    static constexpr int piuMaskBlockBytes = 3;
+    static constexpr int piuMaskAnswerBytes = 4;
+
+    systemConfiguration();
+
+    deviceConfiguration *GetMainConfiguration() { return &mainConfiguration; }
+    const deviceConfiguration *GetMainConfiguration() const { return &mainConfiguration; }
+    void SetMainConfiguration(const deviceConfiguration &configuration) { mainConfiguration = configuration; }
+    KeySettings *GetKeySettings() { return &keys; }
+    const KeySettings *GetKeySettings() const { return &keys; }
+    void SetKeySettings(const KeySettings &settings) { keys = settings; }
+
+    // The owned sets, for editing in place.
+    QBitArray &GetDeviceMask() { return deviceMask; }
+    const QBitArray &GetDeviceMask() const { return deviceMask; }
+    QBitArray &GetPiuMask() { return piuMask; }
+    const QBitArray &GetPiuMask() const { return piuMask; }
+    // The rule masks change through SetDirRule, SetRelayRule and UpdateRuleMasks.
+    const QBitArray &GetDirRuleMask() const { return dirRuleMask; }
+    const QBitArray &GetRelayRuleMask() const { return relayRuleMask; }
+    QBitArray GetReadDeviceMask() const { return readDeviceMask; }
+    QBitArray GetReadPiuMask() const { return readPiuMask; }
+    // Resized to 30 and 24 bits; added bits are clear.
+    void SetReadDeviceMask(const QBitArray &mask);
+    void SetReadPiuMask(const QBitArray &mask);
+
+    int GetBasePiuCount() const { return basePiuCount; }
+    int GetAutPiuCount() const { return autPiuCount; }
+
+    // An index out of range reads false and changes nothing.
+    bool HasDevice(quint16 i) const;
+    bool HasPiu(quint16 i) const;
+    bool HasReadDeviceId(quint16 i) const;
+    bool HasReadPiuId(quint16 i) const;
+    bool HasDirRule(quint16 i) const;
+    bool HasRelayRule(quint16 i) const;
+    void SetDevice(quint16 i, bool on);
+    void SetPiu(quint16 i, bool on);
+    void SetDirRule(quint16 i, bool on);
+    void SetRelayRule(quint16 i, bool on);
+    bool AnyDevice() const;
+    bool AnyPiu() const;
+    bool AnyReadDeviceId() const;
+    bool AnyReadPiuId() const;
+    bool AnyBasePiu() const;
+    bool AnyAutPiu() const;
+
+    // An ID is present when one of its bytes is neither 0x00 nor 0xFF; 12 × 0xFF is the empty ID.
+    static bool IsIdPresent(const QByteArray &id);
+    // IDs are kept at 12 bytes (cut, or padded with 0xFF) so that every ID block keeps its size.
+    // A slot out of range reads the empty ID and changes nothing.
+    QByteArray GetDeviceId(quint16 i) const;
+    QByteArray GetPiuId(quint16 i) const;
+    QByteArray GetReadDeviceId(quint16 i) const;
+    QByteArray GetReadPiuId(quint16 i) const;
+    void SetDeviceId(const QByteArray &id, quint16 i);
+    void SetPiuId(const QByteArray &id, quint16 i);
+    void SetReadDeviceId(const QByteArray &id, quint16 i);
+    void SetReadPiuId(const QByteArray &id, quint16 i);
+    void ClearDeviceId(quint16 i);
+    void ClearPiuId(quint16 i);
+
+    // No device out of range.
+    deviceConfiguration *GetDevice(quint16 i);
+    const deviceConfiguration *GetDevice(quint16 i) const;
+    // Back to a new default configuration in place; the masks and IDs stay.
+    void ResetDevice(quint16 i);
+    // Slot 0 out of range.
+    PiuSettings *GetPiu(quint16 i);
+    const PiuSettings *GetPiu(quint16 i) const;
+    void ClearPiu(quint16 i);
+    // No rule out of range.
+    DirRuleSettings *GetDirRule(quint16 i);
+    const DirRuleSettings *GetDirRule(quint16 i) const;
+    RelayRuleSettings *GetRelayRule(quint16 i);
+    const RelayRuleSettings *GetRelayRule(quint16 i) const;
+
+    // ID blocks: 30 records of 12 bytes, exactly 360 bytes. The read forms also rebuild their
+    // presence mask from the records.
+    bool ParseDeviceIds(const QByteArray &block);
+    bool ParsePiuIds(const QByteArray &block);
+    bool ParseReadDeviceIds(const QByteArray &block);
+    bool ParseReadPiuIds(const QByteArray &block);
+    // Exactly 4 bytes, bits 0..29.
+    bool ParseDeviceMask(const QByteArray &block);
+    // 3 bytes from a file or 4 from the console, bits 0..20; bits 21..23 stay.
+    bool ParsePiuMask(const QByteArray &block);
+    // Slots 0..5 take a base panel's line block, 6..20 an automatic panel's autonomous lines; the
+    // block is cut or zero-padded to the size first. Other slots are ignored.
+    void ParsePiuLines(const QByteArray &block, quint16 slot);
+    void ParseDirRule(const QByteArray &block, quint16 i);
+    void ParseRelayRule(const QByteArray &block, quint16 i);
+
+    // Rule masks are not stored in files: they follow whether each rule is set.
+    void UpdateRuleMasks();
+    // Frees every console key of subordinate device slot d.
+    void DeleteDeviceKeys(quint16 d);
+
+private:
+    static QByteArray EmptyId() { return QByteArray(idBytes, '\xFF'); }
+    static QByteArray IdOf(const QVector<QByteArray> &ids, quint16 i);
+    static void StoreId(QVector<QByteArray> &ids, const QByteArray &id, quint16 i);
+    static bool ParseIds(QVector<QByteArray> &ids, const QByteArray &block);
+    static bool ParseReadIds(QVector<QByteArray> &ids, QBitArray &mask, const QByteArray &block);
+    static void ReadMaskBits(QBitArray &mask, const QByteArray &block, int bits);
+
+    QBitArray deviceMask;
+    QBitArray piuMask;
+    QBitArray readDeviceMask;
+    QBitArray readPiuMask;
+    QVector<QByteArray> deviceIds;
+    QVector<QByteArray> piuIds;
+    QVector<QByteArray> readDeviceIds;
+    QVector<QByteArray> readPiuIds;
+    // Plain arrays: the implicit copy assigns them element by element, so every slot keeps its
+    // address for the life of the configuration.
+    deviceConfiguration devices[deviceSlots];
+    deviceConfiguration mainConfiguration;
+    KeySettings keys;
+    PiuSettings pius[piuSlots];
+    DirRuleSettings dirRules[ruleCount];
+    RelayRuleSettings relayRules[ruleCount];
+    QBitArray dirRuleMask;
+    QBitArray relayRuleMask;
+};
