@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/deviceConfiguration.h"
 #include "protocol/ScenarioCommand.h"
 
 #include <QBitArray>
@@ -15,6 +16,8 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class WaitingSpinnerWidget;
+class deviceState;
+class systemConfiguration;
 
 namespace Ui {
 class statusLineWidget;
@@ -107,6 +110,9 @@ public:
     void SetLinkOpen(bool open);
     void LockDeviceList(bool lock);
 
+    void ShowDeviceState(systemConfiguration *configuration, const deviceState &state, int type, ushort address);
+    void ResetVpuStateLabels(int type);
+
 public slots:
     void DeviceFounded(ushort value);
     void DeviceRemoved(ushort value);
@@ -116,6 +122,10 @@ public slots:
     void SetTask(ushort value);
     void ExternMasterDisable();
     void ExternalDisconnect(ushort addr);
+    void PacketCountChanged(int value);
+    void ErrorPacketChanged(int value);
+    void LostPercentChanged(int value);
+    void MonitoringVpuStateRecieved(QByteArray data, deviceConfiguration::Type type);
 
 signals:
     void RequestToPort(statusLineWidget::RequestType type, ushort address);
@@ -148,6 +158,7 @@ private:
     void EndRequest();
     QPushButton *RequestButton(int type) const;
     void ShowRefusal(const char *text);
+    void ShowVpuState(int type, const QByteArray *data);
 
     Ui::statusLineWidget *ui;
 

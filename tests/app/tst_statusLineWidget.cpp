@@ -1,5 +1,7 @@
 #include "app/WaitingSpinnerWidget.h"
 #include "app/statusLineWidget.h"
+#include "model/deviceState.h"
+#include "model/systemConfiguration.h"
 #include "protocol/Host.h"
 
 #include <QCheckBox>
@@ -54,7 +56,39 @@ Host TypeAnswer(quint16 address, quint16 type)
 }
 }
 
+QByteArray Set24(quint32 bits) { return U32(bits & 0xFFFFFF); }
+
+// A state as the engine decodes it: the long state block with the triggered loops at its end,
+// the guard and call masks and the loop states.
+struct StateReport
+{
+    quint32 triggered = 0;
+    quint32 guardLoops = 0;
+    quint32 guardAreas = 0;
+    quint32 calls = 0;
+    quint32 calls2 = 0;
+    QByteArray loopStates;
+    quint8 flags = 0; // bit 1 battery absent, 2 mains, 3 discharged, 4 low, 7 EEPROM
+
+    deviceState State() const
+    {
+        deviceState state;
+        QByteArray block(40, '\0');
+        block[32] = char(flags);
+        block.replace(36, 4, Set24(triggered));
+        state.ParseStateBlock(block);
+        state.ParseGuardMasks(Set24(guardLoops) + Set24(guardAreas));
+        state.ParseCallMasks(Set24(calls) + Set24(calls2));
+        state.SetLoopStates(loopStates);
+        return state;
+    }
+};
+
+const char *const stateLabelNames[] = {"guardLabel", "emergencyLabel", "alarmCountLabel", "fireCountLabel",
+                                       "attentCountLabel", "malfCountLabel", "powerLabel", "akbLabel", "memoryLabel"};
+
 Q_DECLARE_METATYPE(QList<packetItem>)
+Q_DECLARE_METATYPE(StateReport)
 
 class tst_statusLineWidget : public QObject
 {
@@ -89,6 +123,13 @@ private:
         QPushButton *ConnectButton(int row) { return line.connectButtons[row]; }
         QPushButton *InfoButton(int row) { return line.infoButtons[row]; }
         QLabel *Label(const char *name) { return line.findChild<QLabel *>(name); }
+        QStringList StateLabelTexts()
+        {
+            QStringList texts;
+            for (const char *name : stateLabelNames)
+                texts << Label(name)->text();
+            return texts;
+        }
         bool Idle() const { return line.currentRequest == statusLineWidget::NoRequest; }
         bool TimeoutRunning() const { return line.requestTimeoutTimer->isActive(); }
         void Invoke(const char *slot) { QVERIFY(QMetaObject::invokeMethod(&line, slot)); }
@@ -572,6 +613,162 @@ private slots:
         QCOMPARE(f.line.stageLabels[0]->text(), QStringLiteral("Ожидание задачи"));
         QCOMPARE(f.line.stageLabels[0]->styleSheet(), labelStyle);
         QVERIFY(last->isHidden());
+    }
+
+    void linkCountersAndLineState()
+    {
+        Fixture f;
+        f.line.PacketCountChanged(1200);
+        f.line.ErrorPacketChanged(3);
+        f.line.LostPercentChanged(19);
+        QCOMPARE(f.Label("packetLabel")->text(), QStringLiteral("Всего пакетов: 1200."));
+        QCOMPARE(f.Label("errorLabel")->text(), QStringLiteral("Ошибок: 3."));
+        QCOMPARE(f.Label("lostLabel")->text(), QStringLiteral("Процент потерь: 19%."));
+        QCOMPARE(f.Label("lineStateLabel")->text(), QStringLiteral("Линия связи в норме."));
+        QCOMPARE(f.Label("lineStateLabel")->styleSheet(), labelStyle);
+        f.line.LostPercentChanged(20);
+        QCOMPARE(f.Label("lineStateLabel")->text(), QStringLiteral("Линия связи не в норме."));
+        QCOMPARE(f.Label("lineStateLabel")->styleSheet(), labelAlarmStyle);
+    }
+
+    void panelStateLabels_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVector<int>>("modes"); // of loops 0, 1, 2, ...
+        QTest::addColumn<StateReport>("report");
+        QTest::addColumn<QStringList>("labels"); // in the order of stateLabelNames
+        const QStringList waiting{"Зон на охране: Ожидание связи.", "Вызов: Ожидание связи.",
+                                  "Тревога: Ожидание связи.",       "Пожар: Ожидание связи.",
+                                  "Внимание: Ожидание связи.",      "Неисправность: Ожидание связи.",
+                                  "Питание: Ожидание связи.",       "Аккумулятор: Ожидание связи.",
+                                  "Память EEPROM: Ожидание связи."};
+        StateReport busy;
+        busy.triggered = 0x10000F; // loops 0..3 and 20
+        busy.guardLoops = 0x00000F;
+        busy.guardAreas = 0x000021;
+        busy.calls = 0x2;
+        busy.calls2 = 0xC;
+        busy.loopStates = QByteArray::fromHex("020b04050d060100");
+        busy.flags = 0x14; // mains, low battery
+        const QVector<int> modes{3, 4, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7};
+        QTest::newRow("2 security panel") << 2 << modes << busy
+                                          << QStringList{"Зон на охране: 2.", "Вызов: 4.", "Тревога: 2.",
+                                                         "Два датчика: 2.", "Один датчик: 1.", "Неисправность: 2.",
+                                                         "Питание: Нет 220В.", "Аккумулятор: Ниже 12,5 В.",
+                                                         "Память EEPROM: Норма."};
+        QTest::newRow("1 fire panel") << 1 << modes << busy
+                                      << QStringList{"", "", "", "Пожар: 2.", "Внимание: 1.", "Неисправность: 2.",
+                                                     "Питание: Нет 220В.", "Аккумулятор: Ниже 12,5 В.",
+                                                     "Память EEPROM: Норма."};
+        QStringList combined = waiting.mid(0, 5);
+        combined << "Неисправность: 2." << "Питание: Нет 220В." << "Аккумулятор: Ниже 12,5 В."
+                 << "Память EEPROM: Норма.";
+        QTest::newRow("3 combined: last four only") << 3 << modes << busy << combined;
+        QTest::newRow("4 console: nothing") << 4 << modes << busy << waiting;
+        QTest::newRow("0 unknown: nothing") << 0 << modes << busy << waiting;
+
+        StateReport k35;
+        k35.triggered = 0x006001; // loops 0, 13, 14
+        k35.guardLoops = 0x006001;
+        k35.flags = 0x9A;         // absent and discharged and EEPROM
+        QVector<int> k35Modes(15, 3);
+        QTest::newRow("7 K35: 14 loops, no memory") << 7 << k35Modes << k35
+                                                    << QStringList{"Зон на охране: 0.", "Вызов: 0.", "Тревога: 2.",
+                                                                   "Два датчика: 0.", "Один датчик: 0.",
+                                                                   "Неисправность: 0.", "Питание: Норма.",
+                                                                   "Аккумулятор: Отсутствует.", ""};
+        StateReport unguarded;
+        unguarded.triggered = 0x3;
+        unguarded.flags = 0x88; // discharged, EEPROM
+        QTest::newRow("triggered but not on guard") << 1 << QVector<int>{3, 4} << unguarded
+                                                    << QStringList{"", "", "", "Пожар: 0.", "Внимание: 0.",
+                                                                   "Неисправность: 0.", "Питание: Норма.",
+                                                                   "Аккумулятор: Разряжен.", "Память EEPROM: Ошибка."};
+        QTest::newRow("unguarded on security panel") << 2 << QVector<int>{3, 4} << unguarded
+                                                     << QStringList{"Зон на охране: 0.", "Вызов: 0.", "Тревога: 0.",
+                                                                    "Два датчика: 0.", "Один датчик: 0.",
+                                                                    "Неисправность: 0.", "Питание: Норма.",
+                                                                    "Аккумулятор: Разряжен.",
+                                                                    "Память EEPROM: Ошибка."};
+    }
+
+    void panelStateLabels()
+    {
+        QFETCH(int, type);
+        QFETCH(QVector<int>, modes);
+        QFETCH(StateReport, report);
+        QFETCH(QStringList, labels);
+        Fixture f;
+        systemConfiguration configuration;
+        for (int i = 0; i < modes.size(); ++i) {
+            ZoneSettings &loop = configuration.GetMainConfiguration()->GetZone(i);
+            loop.SetDevType(ZoneSettings::KindCombined);
+            loop.SetMode(modes[i]);
+        }
+        f.line.ShowDeviceState(&configuration, report.State(), type, 0);
+        const QStringList shown = f.StateLabelTexts();
+        QCOMPARE(shown, labels);
+    }
+
+    void consoleStateLabels_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QStringList>("labels"); // in the order of stateLabelNames; empty: unchanged
+        QTest::newRow("4 fire console") << 4 << 18
+                                        << QStringList{"Внимание: 3.", "Неисправность: 4.", "Отключение: 5.",
+                                                       "Пуск: 1.", "Пожар: 2.", "Подключено приборов: 6.",
+                                                       "Приборов сконфигурировано: 7.", "Подключено ПИУ: 8.",
+                                                       "ПИУ сконфигурировано: 9."};
+        QTest::newRow("5 security console") << 5 << 20
+                                            << QStringList{"", "Тревога: 2.", "Охрана: 1.", "", "",
+                                                           "Неисправность: 5.", "Отключение: 6.",
+                                                           "Подключено приборов: 7.", "Приборов сконфигурировано: 8."};
+        QTest::newRow("17 bytes") << 4 << 17 << QStringList();
+        QTest::newRow("6 combined console") << 6 << 18 << QStringList();
+    }
+
+    void consoleStateLabels()
+    {
+        QFETCH(int, type);
+        QFETCH(int, size);
+        QFETCH(QStringList, labels);
+        Fixture f;
+        const QStringList before = f.StateLabelTexts();
+        QByteArray data;
+        for (int counter = 1; data.size() < size; ++counter)
+            data += U16(quint16(counter));
+        data.truncate(size);
+        f.line.MonitoringVpuStateRecieved(data, deviceConfiguration::Type(type));
+        const QStringList shown = f.StateLabelTexts();
+        QCOMPARE(shown, labels.isEmpty() ? before : labels);
+    }
+
+    void consoleStateLabelsWait_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("4") << 4
+                           << QStringList{"Внимание: Ожидание.", "Неисправность: Ожидание.", "Отключение: Ожидание.",
+                                          "Пуск: Ожидание.", "Пожар: Ожидание.", "Подключено приборов: Ожидание.",
+                                          "Приборов сконфигурировано: Ожидание.", "Подключено ПИУ: Ожидание.",
+                                          "ПИУ сконфигурировано: Ожидание."};
+        QTest::newRow("5") << 5
+                           << QStringList{"", "Тревога: Ожидание.", "Охрана: Ожидание.", "", "",
+                                          "Неисправность: Ожидание.", "Отключение: Ожидание.",
+                                          "Подключено приборов: Ожидание.", "Приборов сконфигурировано: Ожидание."};
+    }
+
+    void consoleStateLabelsWait()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, labels);
+        Fixture f;
+        f.line.ResetVpuStateLabels(1);
+        QCOMPARE(f.Label("guardLabel")->text(), QStringLiteral("Зон на охране: Ожидание связи."));
+        f.line.ResetVpuStateLabels(type);
+        const QStringList shown = f.StateLabelTexts();
+        QCOMPARE(shown, labels);
     }
 
     void spinnerStandsGreyUntilTheLinkOpens()
