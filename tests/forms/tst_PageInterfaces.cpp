@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "editors/addressLineWidget.h"
 #include "editors/dirLineWidget.h"
 #include "editors/expandedLineWidget.h"
 #include "editors/keyLineWidget.h"
@@ -7,6 +8,7 @@
 #include "editors/piuAutWidget.h"
 #include "editors/piuLineWidget.h"
 #include "editors/relayLineWidget.h"
+#include "editors/rulesLineWidget.h"
 #include "journal/journalWidget.h"
 #include "service/serviceWidget.h"
 
@@ -33,6 +35,11 @@ struct InterfaceRow
 };
 
 const InterfaceRow interfaceRows[] = {
+    {&addressLineWidget::staticMetaObject, Signal, "DeviceCountChanged(QBitArray)"},
+    {&addressLineWidget::staticMetaObject, Signal, "DeviceChangeRequest(QString)"},
+    {&addressLineWidget::staticMetaObject, Signal, "PiuCountChanged(QBitArray)"},
+    {&addressLineWidget::staticMetaObject, Signal, "PiuChangeRequest(QString)"},
+    {&addressLineWidget::staticMetaObject, Slot, "DeviceChanged(QString)"},
     {&networkLineWidget::staticMetaObject, Slot, "ModeChanged(int)"},
     {&expandedLineWidget::staticMetaObject, Signal, "MessageRequest(QString, QString)"},
     {&relayLineWidget::staticMetaObject, Slot, "StateChanged()"},
@@ -59,6 +66,11 @@ const InterfaceRow interfaceRows[] = {
     {&keyLineWidget::staticMetaObject, Slot, "AreaMaskChanged()"},
     {&keyLineWidget::staticMetaObject, Slot, "RelayTypeChanged()"},
     {&keyLineWidget::staticMetaObject, Slot, "DefenceRequestAnswer(bool)"},
+    {&rulesLineWidget::staticMetaObject, Signal, "MessageRequest(QString, QString)"},
+    {&rulesLineWidget::staticMetaObject, Slot, "RelayDataFill(ushort)"},
+    {&rulesLineWidget::staticMetaObject, Slot, "ZoneDataFill(ushort)"},
+    {&rulesLineWidget::staticMetaObject, Slot, "AreaDataFill()"},
+    {&rulesLineWidget::staticMetaObject, Slot, "DeviceDataFill()"},
     {&piuLineWidget::staticMetaObject, Slot, "RelayDataFill(ushort)"},
     {&piuLineWidget::staticMetaObject, Slot, "ZoneDataFill(ushort)"},
     {&piuLineWidget::staticMetaObject, Slot, "AreaDataFill()"},
