@@ -7,25 +7,21 @@
 #include <QTimer>
 #include <QUdpSocket>
 
-namespace {
+SerialPortK70::SerialPortK70()
+    : serialPort(new QSerialPort(this)), udpSocket(new QUdpSocket(this))
+{
+}
 
-void StartTimer(QTimer *timer, int ms)
+void SerialPortK70::StartTimer(QTimer *timer, int ms)
 {
     if (timer)
         timer->start(ms);
 }
 
-void StopTimer(QTimer *timer)
+void SerialPortK70::StopTimer(QTimer *timer)
 {
     if (timer)
         timer->stop();
-}
-
-}
-
-SerialPortK70::SerialPortK70()
-    : serialPort(new QSerialPort(this)), udpSocket(new QUdpSocket(this))
-{
 }
 
 void SerialPortK70::Run()
@@ -38,6 +34,9 @@ void SerialPortK70::Run()
     commandTimer = new QTimer(this);
     burstTimer = new QTimer(this);
     pollTimer = new QTimer(this);
+    // The answer waits are short enough that a coarse timer's slack would show.
+    commandTimer->setTimerType(Qt::PreciseTimer);
+    connect(commandTimer, &QTimer::timeout, this, &SerialPortK70::CommonHandler);
     connect(pollTimer, &QTimer::timeout, this, &SerialPortK70::RecieveHandler);
     connect(burstTimer, &QTimer::timeout, this, &SerialPortK70::ActivityStop);
     systemTimer->start(systemIntervalMs);
@@ -126,10 +125,12 @@ void SerialPortK70::CloseLink()
 
 void SerialPortK70::SetDefault()
 {
+    answerTimeout = AnswerTimeout();
     StopTimers();
     framer.Reset();
     if (serialPort->isOpen())
         serialPort->clear();
+    deviceIds.fill(QByteArray());
     packetCount = 0;
     errorCount = 0;
     // The link itself stays as it is, so that CancelExchange can still close an open port or socket.
@@ -137,7 +138,14 @@ void SerialPortK70::SetDefault()
     link = LinkState();
     link.open = open;
     StopTimer(burstTimer);
+    busAddress = 0;
+    taskAddress = 0;
+    connectedAddress = noAddress;
+    taskAnswerAwaited = false;
+    taskComplete = false;
+    task = Idle;
     StartTimer(systemTimer, systemIntervalMs);
+    packetCounters.Reset();
 }
 
 void SerialPortK70::Send(const QByteArray &frame)
@@ -237,11 +245,6 @@ void SerialPortK70::TakeFrame(QByteArray frame)
         return;
     }
     ProcessAnswer();
-}
-
-void SerialPortK70::ProcessAnswer()
-{
-    EmitLostPercent();
 }
 
 void SerialPortK70::CountError()

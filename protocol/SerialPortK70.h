@@ -1,11 +1,18 @@
 #pragma once
 
+#include "protocol/AnswerTimeout.h"
 #include "protocol/FrameAssembler.h"
 #include "protocol/Host.h"
+#include "protocol/PacketCounters.h"
 
+#include "model/serviceSettings.h"
+
+#include <QBitArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QObject>
 #include <QSerialPort>
+#include <QVector>
 
 class QTimer;
 class QUdpSocket;
@@ -17,6 +24,37 @@ class SerialPortK70 : public QObject
     Q_OBJECT
 
 public:
+    // What the engine does; one task at a time, set by the main window.
+    enum Task {
+        Idle = 0,
+        ScanPort = 1,
+        LockVpu = 2,
+        UnlockVpu = 3,
+        PingPort = 4,
+        ReadConfiguration = 5,
+        ReadInformation = 6,
+        ReadKey = 7,
+        WriteConfiguration = 8,
+        ReadTime = 9,
+        SyncTime = 10,
+        SetMac = 11,
+        SetFactoryNumber = 12,
+        SetFactoryDate = 13,
+        UpdateCalibration = 14,
+        ChangeAddress = 15,
+        ChangeDeviceType = 16,
+        ReadJournalData = 17,
+        ReadJournal = 18,
+        SetMasterKey = 19,
+        MonitorVpu = 20,
+        UpdateFirmware = 21
+    };
+    Q_ENUM(Task)
+
+    static constexpr int taskCount = 22;
+    // The name the status line shows for a task; empty outside the list.
+    static QString TaskCaption(int task);
+
     SerialPortK70();
 
 public slots:
@@ -27,6 +65,22 @@ public slots:
     void CancelExchange();
     void SetDefault();
 
+    void StartTask(SerialPortK70::Task value, ushort addr);
+    void StopTask();
+    void ChangeConnectedAddr(ushort addr);
+    void ChangeMasterKey(QByteArray data);
+    void ChangeKxxK(float value);
+    void ChangeZV40K(float value);
+    void ChangeAkbK(float value);
+    void ChangeKxxOffset(float value);
+    void ChangeZV40Offset(float value);
+    void ChangeAkbOffset(float value);
+    void ChangeMacTmp(QByteArray data);
+    void ChangeDevTimeDate(QDateTime value);
+    void ChangeTmpDevType(ushort value);
+    void ChangeTmpFirmNum(uint value);
+    void ChangeTmpTimeDate(uint value);
+
 signals:
     void ExchangeStartResult(QSerialPort::SerialPortError value, bool state, bool asEthernet);
     void SerialErrorDetected();
@@ -34,11 +88,18 @@ signals:
     void ErrorCount(int value);
     void LostPercent(int value);
 
+    // addrS: where the request went; addrD: the answer's address item.
+    void AnswerToRequest(Host value, ushort addrS, ushort addrD);
+    void KeyArrayChanged(QByteArray data);
+    void InfoStrChanged(QString data);
+
 protected:
     // One frame to the device; on the serial link it waits a bounded time for the write.
     void Send(const QByteArray &frame);
 
 private slots:
+    void CommonHandler();
+    void SendHandler();
     void recieveRequest();
     void RecieveHandler();
     void ActivityStop();
@@ -49,10 +110,15 @@ private:
     struct LinkState
     {
         bool open = false;
+        bool masterForcedOff = false;
         bool bytesArriving = false;
+        bool requestOutstanding = false;
+        bool awaitingAnswer = false;
         bool sending = false;
         bool framing = false;
+        bool longCommand = false;
         bool rearmAtBurstEnd = false;
+        Host requestFrame;
     };
 
     static constexpr int writeWaitMs = 400;
@@ -64,7 +130,34 @@ private:
     static constexpr quint16 devicePort = 703;
     static constexpr int udpPortsTried = 20;
     static constexpr qint32 serialBaudRate = 57600;
+    static constexpr quint8 requestValueByte = 1;
+    static constexpr quint16 lastBusAddress = 30;
+    static constexpr quint16 lastSlotAddress = 254;
+    static constexpr quint16 allIdDevices = 0xFFFF;
+    static constexpr quint16 noAddress = 0xAAAA;
+    static constexpr int burstRearmMs = 3 * shortRearmMs;
+    static constexpr int scanWaitMs = commandIntervalMs;
+    static constexpr int idSlotWaitMs = 2 * commandIntervalMs;
+    static constexpr int masterKeySize = 6;
 
+    // Tasks and their requests.
+    void BuildRequest();
+    void BuildTaskRequest(int counter);
+    void ScanTick();
+    void ArmAnswerWait();
+    void AppendDeviceItems(QList<packetItem> &items) const;
+    QList<packetItem> TaskItems() const;
+    quint16 BusAddressOf(quint16 address) const;
+
+    // Answers.
+    bool CounterMatches();
+    void HandleTaskAnswer(quint16 addrS, quint16 addrD);
+    void ReplyAsMaster();
+    QString InformationText() const;
+    void RearmAfterAnswer();
+
+    static void StartTimer(QTimer *timer, int ms);
+    static void StopTimer(QTimer *timer);
     void CloseLink();
     void RunFramer();
     void TakeFrame(QByteArray frame);
@@ -88,6 +181,23 @@ private:
     Host answerFrame;
     int packetCount = 0;
     int errorCount = 0;
+
+    // Tasks.
+    Task task = Idle;
+    quint16 taskAddress = 0;
+    quint16 busAddress = 0;
+    quint16 connectedAddress = noAddress;
+    bool taskAnswerAwaited = false;
+    // A value-writing task has been confirmed; writing the same value again helps nobody.
+    bool taskComplete = false;
+    PacketCounters packetCounters;
+    AnswerTimeout answerTimeout;
+    serviceSettings pendingValues;
+    QByteArray masterKey;
+
+    // Per address 0..254: the twelve-byte ID, and whether a configuration was handed over for it.
+    QVector<QByteArray> deviceIds = QVector<QByteArray>(PacketCounters::addressCount);
+    QBitArray configured = QBitArray(PacketCounters::addressCount);
 
     // Made in Run, in the worker thread.
     QTimer *systemTimer = nullptr;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: a plain build, a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short bounded run of each fuzz target.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the engine's tests under ThreadSanitizer, and a
+# short bounded run of each fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -12,6 +13,13 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 bash "$root/scripts/build.sh" "$root/build-asan" -DK70_SANITIZE=address,undefined
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+# The engine runs in a thread of its own; only its tests are built here. Qt is not built with
+# ThreadSanitizer, so the reports its invisible locking causes are suppressed (tests/tsan.supp).
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK70_WERROR=ON -DK70_SANITIZE=thread >/dev/null
+cmake --build "$root/build-tsan" -j "$jobs" --target protocol_tests
+TSAN_OPTIONS="suppressions=$root/tests/tsan.supp second_deadlock_stack=1" \
+  ctest --test-dir "$root/build-tsan" -R '^protocol/' --output-on-failure -j "$jobs"
 
 if command -v clang++ >/dev/null 2>&1; then
   bash "$root/scripts/build.sh" "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DK70_FUZZ=ON \

@@ -19,6 +19,7 @@ QByteArray Le16(quint16 value)
 
 DeviceEmulator::DeviceEmulator(QObject *parent) : QObject(parent)
 {
+    clock.start();
 }
 
 DeviceEmulator::~DeviceEmulator() = default;
@@ -121,6 +122,7 @@ void DeviceEmulator::Take(QByteArray &stream, const Peer &peer)
         }
         request.transport = peer.transport;
         request.senderPort = peer.port;
+        request.receivedMs = clock.elapsed();
         log << request;
         emit RequestLogged();
 
@@ -128,8 +130,7 @@ void DeviceEmulator::Take(QByteArray &stream, const Peer &peer)
         if (device == devices.end())
             continue;
         const CommandHandler handler = handlers.value(request.frame.command);
-        const std::optional<QList<EmulatorItem>> items =
-            handler ? handler(*device, request.frame) : std::optional<QList<EmulatorItem>>(QList<EmulatorItem>());
+        const AnswerItems items = handler ? handler(*device, request.frame) : AnswerItems(QList<EmulatorItem>());
         if (items)
             Answer(request.frame, *device, *items, peer);
     }
@@ -147,6 +148,7 @@ void DeviceEmulator::Answer(const EmulatorFrame &request, EmulatedDevice &device
     EmulatorFrame answer;
     answer.address = 0;
     answer.counter = request.counter + (next.wrongCounter ? 1 : 0);
+    answer.valueByte = next.valueByte.value_or(request.valueByte);
     answer.command = next.foreignCommand.value_or(request.command);
     answer.items << EmulatorItem{deviceAddressItem, Le16(device.address)} << items;
 

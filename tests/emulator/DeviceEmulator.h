@@ -4,6 +4,7 @@
 #include "EmulatorFrame.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QMap>
@@ -30,11 +31,14 @@ public:
     {
         Transport transport = Transport::Udp;
         quint16 senderPort = 0;
+        // Since the emulator was made.
+        qint64 receivedMs = 0;
         EmulatorFrame frame;
     };
 
     // The items of the answer behind item 2, or nothing for a device that stays silent.
-    using CommandHandler = std::function<std::optional<QList<EmulatorItem>>(EmulatedDevice &device, const EmulatorFrame &request)>;
+    using AnswerItems = std::optional<QList<EmulatorItem>>;
+    using CommandHandler = std::function<AnswerItems(EmulatedDevice &device, const EmulatorFrame &request)>;
 
     explicit DeviceEmulator(QObject *parent = nullptr);
     ~DeviceEmulator() override;
@@ -59,6 +63,8 @@ public:
     void PatchNextAnswer(int offset, const QByteArray &bytes);
     void CorruptNextAnswer(int offset) { next.corruptOffset = offset; }
     void WrongCounterNext() { next.wrongCounter = true; }
+    // A value byte other than the requests' own tells the program not to check the counter.
+    void ValueByteNext(quint8 value) { next.valueByte = value; }
     void ForeignCommandNext(quint16 command) { next.foreignCommand = command; }
     // Cut before each of the given offsets, written with a pause between the pieces.
     void SplitNextAnswer(const QList<int> &cuts, int pauseMs);
@@ -87,6 +93,7 @@ private:
         int patchOffset = 0;
         int corruptOffset = -1;
         bool wrongCounter = false;
+        std::optional<quint8> valueByte;
         std::optional<quint16> foreignCommand;
         QList<int> cuts;
         int pauseMs = 0;
@@ -109,6 +116,7 @@ private:
     QMap<quint16, EmulatedDevice> devices;
     QHash<quint16, CommandHandler> handlers;
     QList<Request> log;
+    QElapsedTimer clock;
     int badFrames = 0;
     int dropCount = 0;
     QDeadlineTimer silence;

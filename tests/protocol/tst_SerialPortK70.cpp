@@ -1,93 +1,17 @@
 #include "protocol/DeviceDatagram.h"
-#include "protocol/SerialPortK70.h"
 
 #include "DeviceEmulator.h"
+#include "EngineInThread.h"
 
 #include <QNetworkDatagram>
-#include <QThread>
 #include <QUdpSocket>
 #include <QtTest>
 
 namespace {
 
-const QString loopback = QStringLiteral("127.0.0.1");
-
 // The plain answer of the emulator is one 48-byte frame.
 constexpr int answerSize = 48;
 constexpr quint16 busAddress = 5;
-
-class TestEngine : public SerialPortK70
-{
-public:
-    using SerialPortK70::Send;
-};
-
-// Runs the engine in a worker thread, as the program does, and records its reports in the test
-// thread in the order they were emitted.
-class EngineInThread : public QObject
-{
-    Q_OBJECT
-
-public:
-    EngineInThread()
-    {
-        engine->moveToThread(&thread);
-        connect(&thread, &QThread::started, engine, &SerialPortK70::Run);
-        connect(&thread, &QThread::finished, engine, &QObject::deleteLater);
-        connect(engine, &SerialPortK70::ExchangeStartResult, this, [this](QSerialPort::SerialPortError error, bool state, bool asEthernet) {
-            starts << QVariantList{int(error), state, asEthernet};
-        });
-        connect(engine, &SerialPortK70::SerialErrorDetected, this, [this] { ++serialErrors; });
-        connect(engine, &SerialPortK70::PacketCount, this, [this](int value) { events << QStringLiteral("P%1").arg(value); });
-        connect(engine, &SerialPortK70::ErrorCount, this, [this](int value) { events << QStringLiteral("E%1").arg(value); });
-        connect(engine, &SerialPortK70::LostPercent, this, [this](int value) { events << QStringLiteral("L%1").arg(value); });
-        thread.start();
-    }
-
-    ~EngineInThread() override
-    {
-        Call([this] { engine->Finished(); });
-        thread.quit();
-        thread.wait();
-    }
-
-    // Runs in the worker thread and returns once done, with the reports it caused delivered.
-    template <class Function>
-    void Call(Function function)
-    {
-        QMetaObject::invokeMethod(engine, function, Qt::BlockingQueuedConnection);
-        QCoreApplication::processEvents();
-    }
-
-    void OpenSerial(const QString &name)
-    {
-        Call([=] { engine->LaunchExchange(name); });
-    }
-
-    void OpenUdp(quint16 devicePort)
-    {
-        Call([=] { engine->LaunchExchange(loopback, loopback, devicePort); });
-    }
-
-    void Close()
-    {
-        Call([this] { engine->CancelExchange(); });
-    }
-
-    void Request(quint16 address, quint32 counter)
-    {
-        Host request;
-        request.MakePacket({packetItem(2, QByteArray(2, '\0'))}, 2, address, 1, counter);
-        const QByteArray frame = request.GetRaw();
-        Call([=] { engine->Send(frame); });
-    }
-
-    TestEngine *engine = new TestEngine;
-    QThread thread;
-    QList<QVariantList> starts;
-    int serialErrors = 0;
-    QStringList events;
-};
 
 QVariantList Started(QSerialPort::SerialPortError error, bool state, bool asEthernet)
 {
@@ -133,11 +57,6 @@ class tst_SerialPortK70 : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qRegisterMetaType<QSerialPort::SerialPortError>();
-    }
-
     void serialLinkOpensAndCloses()
     {
         DeviceEmulator emulator;
@@ -331,9 +250,10 @@ private slots:
         EngineInThread run;
         run.OpenSerial(emulator.OpenPty());
 
-        const auto report = QSerialPort::SerialPortError(error);
-        run.Call([&] {
-            QMetaObject::invokeMethod(run.engine, "SerialErrorHandler", Qt::DirectConnection, Q_ARG(QSerialPort::SerialPortError, report));
+        SerialPortK70 *engine = run.engine;
+        run.Call([engine, error] {
+            const auto report = QSerialPort::SerialPortError(error);
+            QMetaObject::invokeMethod(engine, "SerialErrorHandler", Qt::DirectConnection, Q_ARG(QSerialPort::SerialPortError, report));
         });
         run.Request(busAddress, 1);
         QTRY_COMPARE(run.events, QStringList({"P1", "E0", "L0"}));

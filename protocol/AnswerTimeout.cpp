@@ -1,0 +1,7 @@
+#include "protocol/AnswerTimeout.h"
+
+void AnswerTimeout::Mismatch()
+{
+    if (timeoutMs < maximumMs)
+        timeoutMs += stepMs;
+}

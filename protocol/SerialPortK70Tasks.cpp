@@ -1,0 +1,240 @@
+#include "protocol/SerialPortK70.h"
+#include "protocol/TaskTable.h"
+
+#include "model/ByteWriter.h"
+
+namespace {
+
+constexpr quint16 deviceAddressItem = 2;
+constexpr quint16 masterKeyItem = 11;
+constexpr quint16 infoScopeItem = 12;
+constexpr quint16 selectorItem = 24;
+constexpr quint16 deviceIdItem = 29;
+
+// Tasks whose requests open with item 2 and the device's ID (bit n: task n).
+constexpr quint32 deviceItemTasks = 0xF7EC0;
+
+bool InTaskSet(quint32 tasks, SerialPortK70::Task task)
+{
+    return (tasks >> task) & 1;
+}
+
+const char *const taskCaptions[SerialPortK70::taskCount] = {
+    "Ожидание команды",          "Сканирование порта",        "Блокировка ВПУ",        "Снятие блокировки ВПУ",
+    "Пинг порта",                "Считывание конфигурации",   "Считывание информации", "Считыванеи ключа",
+    "Запись конфигурации",       "Считывание времени",        "Синхронизация времени", "Установка MAC адреса",
+    "Установка зав. номера",     "Установка зав. даты",       "Обновление калибровки", "Изменение адреса",
+    "Изменение типа устройства", "Считывание данных журнала", "Считывание журнала",    "Изменение мастерключа",
+    "Мониторинг ВПУ",            "Обновление ПО"};
+
+packetItem TwoBytes(quint16 type, quint16 value)
+{
+    QByteArray data;
+    ByteWriter(data).U16(value);
+    return packetItem(type, data);
+}
+
+}
+
+QString SerialPortK70::TaskCaption(int task)
+{
+    return task >= 0 && task < taskCount ? QString::fromUtf8(taskCaptions[task]) : QString();
+}
+
+void SerialPortK70::StartTask(SerialPortK70::Task value, ushort addr)
+{
+    taskAnswerAwaited = false;
+    taskComplete = false;
+    taskAddress = addr;
+    task = value;
+    busAddress = BusAddressOf(addr);
+    // Only a console that was locked can be released.
+    if (value == Idle || (value == UnlockVpu && !link.masterForcedOff)) {
+        task = Idle;
+        taskAddress = 0;
+        busAddress = 0;
+    }
+}
+
+void SerialPortK70::StopTask()
+{
+    task = Idle;
+    taskAddress = 0;
+    busAddress = 0;
+    taskAnswerAwaited = false;
+}
+
+quint16 SerialPortK70::BusAddressOf(quint16 address) const
+{
+    return address <= lastBusAddress ? address : allIdDevices;
+}
+
+void SerialPortK70::CommonHandler()
+{
+    if (!link.open || link.sending || link.framing)
+        return;
+    // An answer is still coming in; look again once it is through.
+    if (link.bytesArriving) {
+        StartTimer(commandTimer, burstRearmMs);
+        return;
+    }
+    if (!link.requestOutstanding)
+        BuildRequest();
+    SendHandler();
+}
+
+void SerialPortK70::BuildRequest()
+{
+    link.requestOutstanding = true;
+    if (task == ScanPort) {
+        ScanTick();
+        return;
+    }
+    // The counter moves on every tick, also when the task sends nothing.
+    const int counter = packetCounters.Advance(taskAddress);
+    link.longCommand = false;
+    BuildTaskRequest(counter);
+}
+
+void SerialPortK70::BuildTaskRequest(int counter)
+{
+    const TaskRow *request = TaskTable::Find(task);
+    if (!request || taskComplete) {
+        link.requestOutstanding = false;
+        return;
+    }
+    QList<packetItem> items;
+    if (InTaskSet(deviceItemTasks, task))
+        AppendDeviceItems(items);
+    items << TaskItems();
+    link.requestFrame.MakePacket(items, request->command, request->toMaster ? 0 : busAddress, requestValueByte, quint32(counter));
+}
+
+void SerialPortK70::ScanTick()
+{
+    link.longCommand = false;
+    // Not scanning: the task only listens to the bus.
+    link.requestOutstanding = false;
+}
+
+void SerialPortK70::AppendDeviceItems(QList<packetItem> &items) const
+{
+    items << TwoBytes(deviceAddressItem, 0);
+    if (taskAddress <= lastSlotAddress && configured.testBit(taskAddress))
+        items << packetItem(deviceIdItem, deviceIds[taskAddress]);
+}
+
+QList<packetItem> SerialPortK70::TaskItems() const
+{
+    switch (task) {
+    case LockVpu:
+        return {TwoBytes(deviceAddressItem, 0)};
+    case UnlockVpu:
+        return {TwoBytes(selectorItem, 1), TwoBytes(deviceAddressItem, 0)};
+    case ReadInformation:
+        if (taskAddress != 0)
+            return {TwoBytes(infoScopeItem, 0)};
+        return {};
+    case SetMasterKey:
+        return {packetItem(masterKeyItem, masterKey.left(masterKeySize))};
+    default:
+        break;
+    }
+    const serviceSettings::WriteItem value = pendingValues.GetWriteItem(task);
+    if (value.type == 0)
+        return {};
+    return {packetItem(value.type, value.data)};
+}
+
+void SerialPortK70::SendHandler()
+{
+    if (!link.open || link.framing || !link.requestOutstanding || link.bytesArriving)
+        return;
+    StopTimer(commandTimer);
+    if (task != Idle && task != UnlockVpu)
+        taskAnswerAwaited = true;
+    // The console is released by the request alone; it never answers it.
+    if (task == UnlockVpu) {
+        emit AnswerToRequest(link.requestFrame, 0, 0);
+        link.masterForcedOff = false;
+    }
+    link.rearmAtBurstEnd = false;
+    Send(link.requestFrame.GetRaw());
+    link.awaitingAnswer = true;
+    link.requestOutstanding = false;
+    ArmAnswerWait();
+}
+
+void SerialPortK70::ArmAnswerWait()
+{
+    if (task == ScanPort) {
+        StartTimer(commandTimer, busAddress == allIdDevices ? idSlotWaitMs : scanWaitMs);
+        return;
+    }
+    StartTimer(commandTimer, link.longCommand ? 2 * answerTimeout.Current() : answerTimeout.Current());
+}
+
+void SerialPortK70::ChangeConnectedAddr(ushort addr)
+{
+    connectedAddress = addr;
+}
+
+void SerialPortK70::ChangeMasterKey(QByteArray data)
+{
+    masterKey = data;
+}
+
+void SerialPortK70::ChangeKxxK(float value)
+{
+    pendingValues.SetKxxK(value);
+}
+
+void SerialPortK70::ChangeZV40K(float value)
+{
+    pendingValues.SetZV40K(value);
+}
+
+void SerialPortK70::ChangeAkbK(float value)
+{
+    pendingValues.SetAkbK(value);
+}
+
+void SerialPortK70::ChangeKxxOffset(float value)
+{
+    pendingValues.SetKxxOffset(value);
+}
+
+void SerialPortK70::ChangeZV40Offset(float value)
+{
+    pendingValues.SetZV40Offset(value);
+}
+
+void SerialPortK70::ChangeAkbOffset(float value)
+{
+    pendingValues.SetAkbOffset(value);
+}
+
+void SerialPortK70::ChangeMacTmp(QByteArray data)
+{
+    pendingValues.SetMacTmp(data);
+}
+
+void SerialPortK70::ChangeDevTimeDate(QDateTime value)
+{
+    pendingValues.SetDevTimeDate(value);
+}
+
+void SerialPortK70::ChangeTmpDevType(ushort value)
+{
+    pendingValues.SetTmpDevType(value);
+}
+
+void SerialPortK70::ChangeTmpFirmNum(uint value)
+{
+    pendingValues.SetTmpFirmNum(value);
+}
+
+void SerialPortK70::ChangeTmpTimeDate(uint value)
+{
+    pendingValues.SetTmpTimeDate(DeviceTime(value));
+}
