@@ -25,7 +25,7 @@ if command -v clang++ >/dev/null 2>&1; then
   bash "$root/scripts/build.sh" "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DK70_FUZZ=ON \
     -DK70_SANITIZE=fuzzer-no-link,address,undefined
   for target in "$root"/build-fuzz/tests/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
+    [ -f "$target" ] && [ -x "$target" ] || continue
     echo "fuzzing $(basename "$target")"
     ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=0 >/dev/null 2>"$target.log" \
       || { cat "$target.log"; exit 1; }
