@@ -1,13 +1,23 @@
 #include "model/ConfigStorage.h"
 
 #include "BuildSettings.h"
+#include "model/AreaBlock.h"
+#include "model/BitMask.h"
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/Crc16.h"
+#include "model/DirBlock.h"
+#include "model/ExpandedBlock.h"
 #include "model/JournalRecordList.h"
+#include "model/NetworkBlock.h"
 #include "model/QAESEncryption.h"
+#include "model/RelayBlocks.h"
+#include "model/ZoneBlocks.h"
 
+#include <QHash>
 #include <QRandomGenerator>
+
+#include <cstring>
 
 namespace {
 
@@ -30,6 +40,616 @@ QByteArray FileMarker()
     return BuildSettingBytes(BuildSettings::fileMarker, ConfigStorage::markerSize);
 }
 
+const quint32 deviceMaskBits = 0x3FFFFFFF;
+const quint32 piuMaskBits = 0x1FFFFF;
+const int piuMaskBytes = 3;
+
+// One key list as it travels: its size, its entry size and its entry codec in KeySettings.
+struct KeyList
+{
+    quint16 limit;
+    int entrySize;
+    QByteArray (KeySettings::*encode)(quint16) const;
+    void (KeySettings::*decode)(const QByteArray &, quint16);
+};
+
+const KeyList keyTableList = {KeySettings::maxOwnerKeys, KeySettings::entrySize, &KeySettings::EncodeKeyTableItem,
+                              &KeySettings::DecodeKeyTableItem};
+const KeyList ownerList = {KeySettings::maxOwnerKeys, KeySettings::ownerEntrySize, &KeySettings::EncodeOwnerKey,
+                           &KeySettings::DecodeOwnerKey};
+const KeyList vpuOwnerList = {KeySettings::maxVpuOwnerKeys, KeySettings::vpuOwnerEntrySize,
+                              &KeySettings::EncodeVpuOwnerKey, &KeySettings::DecodeVpuOwnerKey};
+const KeyList gzList = {KeySettings::maxGzKeys, KeySettings::entrySize, &KeySettings::EncodeGzKey,
+                        &KeySettings::DecodeGzKey};
+const KeyList vpuGzList = {KeySettings::maxVpuGzKeys, KeySettings::vpuKeyEntrySize, &KeySettings::EncodeVpuGzKey,
+                           &KeySettings::DecodeVpuGzKey};
+const KeyList installerList = {KeySettings::maxInstallerKeys, KeySettings::entrySize,
+                               &KeySettings::EncodeInstallerKey, &KeySettings::DecodeInstallerKey};
+const KeyList vpuInstallerList = {KeySettings::maxVpuInstallerKeys, KeySettings::vpuKeyEntrySize,
+                                  &KeySettings::EncodeVpuInstallerKey, &KeySettings::DecodeVpuInstallerKey};
+
+// Sections 9..11 carry the panel lists in a panel's file and the console lists in a console's.
+struct KeySection
+{
+    ConfigSection section;
+    const KeyList *panel;
+    const KeyList *console;
+};
+
+const KeySection keySections[] = {
+    {ConfigSection::OwnerKeys, &ownerList, &vpuOwnerList},
+    {ConfigSection::GzKeys, &gzList, &vpuGzList},
+    {ConfigSection::InstallerKeys, &installerList, &vpuInstallerList},
+};
+
+const KeyList *SectionKeyList(ConfigSection section, int type)
+{
+    for (const KeySection &row : keySections) {
+        if (row.section == section)
+            return deviceConfiguration::IsPanel(type) ? row.panel : deviceConfiguration::IsConsole(type) ? row.console : nullptr;
+    }
+    return nullptr;
+}
+
+QByteArray EncodeKeys(const KeyList &list, quint16 start, quint16 count, const KeySettings &keys)
+{
+    if (int(start) + int(count) > list.limit)
+        return QByteArray(int(count) * list.entrySize, '\0');
+    QByteArray bytes;
+    bytes.reserve(int(count) * list.entrySize);
+    ByteWriter writer(bytes);
+    for (int i = start; i < int(start) + int(count); ++i)
+        writer.Bytes((keys.*list.encode)(quint16(i)), list.entrySize);
+    return bytes;
+}
+
+int DecodeKeys(const KeyList &list, KeySettings &keys, const QByteArray &payload, quint16 start)
+{
+    const int entries = payload.size() / list.entrySize;
+    for (int k = 0; k < entries && int(start) + k < list.limit; ++k)
+        (keys.*list.decode)(payload.mid(k * list.entrySize, list.entrySize), quint16(start + k));
+    return 1;
+}
+
+// The records of one device in file order; a device kind leaves out what its devices lack. The
+// key records carry the installation's lists, the same for every device of a console.
+struct DeviceRecord
+{
+    ConfigSection section;
+    int omittedForKind;
+    bool keys;
+};
+
+const DeviceRecord deviceRecords[] = {
+    {ConfigSection::ZoneTypes, ZoneSettings::KindNone, false},
+    {ConfigSection::ZoneParams, ZoneSettings::KindNone, false},
+    {ConfigSection::Areas, ZoneSettings::KindNone, false},
+    {ConfigSection::Relays, ZoneSettings::KindNone, false},
+    {ConfigSection::RelayModes, ZoneSettings::KindNone, false},
+    {ConfigSection::Directions, ZoneSettings::KindSecurity, false},
+    {ConfigSection::KeyTable, ZoneSettings::KindSecurity, true},
+    {ConfigSection::Network, ZoneSettings::KindNone, false},
+    {ConfigSection::OwnerKeys, ZoneSettings::KindFire, true},
+    {ConfigSection::GzKeys, ZoneSettings::KindFire, true},
+    {ConfigSection::InstallerKeys, ZoneSettings::KindFire, true},
+    {ConfigSection::MasterKey, ZoneSettings::KindNone, true},
+    {ConfigSection::Expanded, ZoneSettings::KindNone, false},
+    {ConfigSection::Sms, ZoneSettings::KindNone, false},
+    {ConfigSection::AddrZones, ZoneSettings::KindNone, false},
+};
+
+bool IsKeySection(int section)
+{
+    for (const DeviceRecord &record : deviceRecords) {
+        if (int(record.section) == section)
+            return record.keys;
+    }
+    return false;
+}
+
+// A console's file opens with its installation records; the panel mask stands twice.
+const ConfigSection installationRecords[] = {
+    ConfigSection::DeviceMask, ConfigSection::PiuMask, ConfigSection::DeviceIds, ConfigSection::PiuIds,
+    ConfigSection::PiuMask, ConfigSection::PiuLines, ConfigSection::PiuAutLines, ConfigSection::DirRules,
+    ConfigSection::RelayRules,
+};
+
+bool IsShortForm(const deviceConfiguration &device)
+{
+    return device.GetType() == deviceConfiguration::K35Panel;
+}
+
+deviceConfiguration &Slot(systemConfiguration &configuration, quint16 i)
+{
+    return *configuration.GetDevice(i < systemConfiguration::deviceSlots ? i : 0);
+}
+
+QByteArray ZoneTypesBlock(deviceConfiguration &device, bool shortForm)
+{
+    return ZoneBlocks::EncodeTypes(*device.GetZones(), shortForm);
+}
+
+QByteArray ZoneParamsBlock(deviceConfiguration &device, bool shortForm)
+{
+    return ZoneBlocks::EncodeParams(*device.GetZones(), shortForm);
+}
+
+QByteArray AreasBlock(const deviceConfiguration &device, bool shortForm)
+{
+    return AreaBlock::Encode(*device.GetAreas(), device.GetMainBoardRealiz(), device.GetExpBoardRealiz(), shortForm);
+}
+
+QByteArray RelaysBlock(const deviceConfiguration &device, bool shortForm)
+{
+    return RelayBlocks::EncodeRelays(*device.GetRelays(), shortForm);
+}
+
+QByteArray RelayModesBlock(const deviceConfiguration &device, bool shortForm)
+{
+    return RelayBlocks::EncodeModes(*device.GetRelays(), shortForm);
+}
+
+// Blocks first .. last - 1 one after the other.
+template <typename Encode>
+QByteArray JoinBlocks(int first, int last, Encode encode)
+{
+    QByteArray payload;
+    for (int i = first; i < last; ++i)
+        payload.append(encode(quint16(i)));
+    return payload;
+}
+
+// Each of count blocks of the payload, size bytes apart, cut or zero-extended by its decoder.
+template <typename Apply>
+void ForEachBlock(const QByteArray &payload, int count, int size, Apply apply)
+{
+    for (int k = 0; k < count; ++k)
+        apply(payload.mid(k * size, size), k);
+}
+
+}
+
+QByteArray ConfigStorage::EncodeZoneTypes(deviceConfiguration &device)
+{
+    return ZoneTypesBlock(device, IsShortForm(device));
+}
+
+QByteArray ConfigStorage::EncodeZoneParams(deviceConfiguration &device)
+{
+    return ZoneParamsBlock(device, IsShortForm(device));
+}
+
+QByteArray ConfigStorage::EncodeAreas(const deviceConfiguration &device)
+{
+    return AreasBlock(device, IsShortForm(device));
+}
+
+QByteArray ConfigStorage::EncodeRelays(const deviceConfiguration &device)
+{
+    return RelaysBlock(device, IsShortForm(device));
+}
+
+QByteArray ConfigStorage::EncodeRelayModes(const deviceConfiguration &device)
+{
+    return RelayModesBlock(device, IsShortForm(device));
+}
+
+QByteArray ConfigStorage::EncodeDirections(const deviceConfiguration &device)
+{
+    return DirBlock::Encode(*device.GetDirs());
+}
+
+QByteArray ConfigStorage::EncodeNetwork(const deviceConfiguration &device)
+{
+    return NetworkBlock::Encode(*device.GetNetwork());
+}
+
+QByteArray ConfigStorage::EncodeExpanded(const deviceConfiguration &device)
+{
+    return ExpandedBlock::Encode(*device.GetExpanded());
+}
+
+QByteArray ConfigStorage::EncodeSms(deviceConfiguration &device)
+{
+    return device.GetSms()->Encode();
+}
+
+QByteArray ConfigStorage::EncodeAddrZones(const deviceConfiguration &device)
+{
+    return device.GetAddrZones()->Encode();
+}
+
+QByteArray ConfigStorage::EncodeDeviceZoneTypes(systemConfiguration &configuration, quint16 i)
+{
+    return ZoneTypesBlock(Slot(configuration, i), false);
+}
+
+QByteArray ConfigStorage::EncodeDeviceZoneParams(systemConfiguration &configuration, quint16 i)
+{
+    return ZoneParamsBlock(Slot(configuration, i), false);
+}
+
+QByteArray ConfigStorage::EncodeDeviceAreas(systemConfiguration &configuration, quint16 i)
+{
+    return AreasBlock(Slot(configuration, i), false);
+}
+
+QByteArray ConfigStorage::EncodeDeviceRelays(systemConfiguration &configuration, quint16 i)
+{
+    return RelaysBlock(Slot(configuration, i), false);
+}
+
+QByteArray ConfigStorage::EncodeDeviceRelayModes(systemConfiguration &configuration, quint16 i)
+{
+    return RelayModesBlock(Slot(configuration, i), false);
+}
+
+QByteArray ConfigStorage::EncodeDeviceDirections(systemConfiguration &configuration, quint16 i)
+{
+    return EncodeDirections(Slot(configuration, i));
+}
+
+QByteArray ConfigStorage::EncodeDeviceNetwork(systemConfiguration &configuration, quint16 i)
+{
+    return EncodeNetwork(Slot(configuration, i));
+}
+
+QByteArray ConfigStorage::EncodeDeviceExpanded(systemConfiguration &configuration, quint16 i)
+{
+    return EncodeExpanded(Slot(configuration, i));
+}
+
+QByteArray ConfigStorage::EncodeDeviceSms(systemConfiguration &configuration, quint16 i)
+{
+    return EncodeSms(Slot(configuration, i));
+}
+
+QByteArray ConfigStorage::EncodeDeviceAddrZones(systemConfiguration &configuration, quint16 i)
+{
+    return EncodeAddrZones(Slot(configuration, i));
+}
+
+QByteArray ConfigStorage::EncodePiuLines(const systemConfiguration &configuration, quint16 i)
+{
+    if (i >= systemConfiguration::basePiuCount)
+        return QByteArray(PiuSettings::linesBlockSize, '\0');
+    return configuration.GetPiu(i)->EncodeLines();
+}
+
+QByteArray ConfigStorage::EncodePiuAutLines(const systemConfiguration &configuration, quint16 i)
+{
+    if (i < systemConfiguration::basePiuCount || i >= systemConfiguration::piuSlots)
+        return QByteArray(PiuSettings::autLinesBlockSize, '\0');
+    return configuration.GetPiu(i)->EncodeAutLines();
+}
+
+QByteArray ConfigStorage::EncodeDeviceIds(const systemConfiguration &configuration)
+{
+    return JoinBlocks(0, systemConfiguration::deviceSlots, [&configuration](quint16 i) { return configuration.GetDeviceId(i); });
+}
+
+QByteArray ConfigStorage::EncodePiuIds(const systemConfiguration &configuration)
+{
+    QByteArray block = JoinBlocks(0, systemConfiguration::piuSlots, [&configuration](quint16 i) { return configuration.GetPiuId(i); });
+    ByteWriter(block).Zeros(systemConfiguration::idBlockBytes - block.size());
+    return block;
+}
+
+QByteArray ConfigStorage::EncodeDeviceMask(const systemConfiguration &configuration)
+{
+    QByteArray block;
+    ByteWriter(block).U32(quint32(BitMask::FromBits(configuration.GetDeviceMask())) & deviceMaskBits);
+    return block;
+}
+
+QByteArray ConfigStorage::EncodePiuMask(const systemConfiguration &configuration)
+{
+    QByteArray block;
+    ByteWriter(block).U32(quint32(BitMask::FromBits(configuration.GetPiuMask())) & piuMaskBits);
+    return block.left(piuMaskBytes);
+}
+
+QByteArray ConfigStorage::EncodeDirRule(const systemConfiguration &configuration, quint16 i)
+{
+    const DirRuleSettings *rule = configuration.GetDirRule(i);
+    return rule ? rule->Encode() : QByteArray(DirRuleSettings::blockSize, '\0');
+}
+
+QByteArray ConfigStorage::EncodeRelayRule(const systemConfiguration &configuration, quint16 i)
+{
+    const RelayRuleSettings *rule = configuration.GetRelayRule(i);
+    return rule ? rule->Encode() : QByteArray(RelayRuleSettings::blockSize, '\0');
+}
+
+QByteArray ConfigStorage::EncodeKeyTable(quint16 start, quint16 count, const KeySettings &keys)
+{
+    return EncodeKeys(keyTableList, start, count, keys);
+}
+
+QByteArray ConfigStorage::EncodeOwnerKeys(quint16 start, quint16 count, const KeySettings &keys)
+{
+    return EncodeKeys(ownerList, start, count, keys);
+}
+
+QByteArray ConfigStorage::EncodeVpuOwnerKeys(quint16 start, quint16 count, const KeySettings &keys)
+{
+    return EncodeKeys(vpuOwnerList, start, count, keys);
+}
+
+QByteArray ConfigStorage::EncodeGzKeys(quint16 start, quint16 count, const KeySettings &keys)
+{
+    return EncodeKeys(gzList, start, count, keys);
+}
+
+QByteArray ConfigStorage::EncodeVpuGzKeys(quint16 start, quint16 count, const KeySettings &keys)
+{
+    return EncodeKeys(vpuGzList, start, count, keys);
+}
+
+QByteArray ConfigStorage::EncodeInstallerKeys(quint16 start, quint16 count, const KeySettings &keys)
+{
+    return EncodeKeys(installerList, start, count, keys);
+}
+
+QByteArray ConfigStorage::EncodeVpuInstallerKeys(quint16 start, quint16 count, const KeySettings &keys)
+{
+    return EncodeKeys(vpuInstallerList, start, count, keys);
+}
+
+int ConfigStorage::DecodeKeyTable(KeySettings &keys, const QByteArray &payload, quint16 start)
+{
+    return DecodeKeys(keyTableList, keys, payload, start);
+}
+
+int ConfigStorage::DecodeOwnerKeys(KeySettings &keys, const QByteArray &payload, quint16 start)
+{
+    return DecodeKeys(ownerList, keys, payload, start);
+}
+
+int ConfigStorage::DecodeVpuOwnerKeys(KeySettings &keys, const QByteArray &payload, quint16 start)
+{
+    return DecodeKeys(vpuOwnerList, keys, payload, start);
+}
+
+int ConfigStorage::DecodeGzKeys(KeySettings &keys, const QByteArray &payload, quint16 start)
+{
+    return DecodeKeys(gzList, keys, payload, start);
+}
+
+int ConfigStorage::DecodeVpuGzKeys(KeySettings &keys, const QByteArray &payload, quint16 start)
+{
+    return DecodeKeys(vpuGzList, keys, payload, start);
+}
+
+int ConfigStorage::DecodeInstallerKeys(KeySettings &keys, const QByteArray &payload, quint16 start)
+{
+    return DecodeKeys(installerList, keys, payload, start);
+}
+
+int ConfigStorage::DecodeVpuInstallerKeys(KeySettings &keys, const QByteArray &payload, quint16 start)
+{
+    return DecodeKeys(vpuInstallerList, keys, payload, start);
+}
+
+int ConfigStorage::DecodeMasterKey(KeySettings &keys, const QByteArray &payload)
+{
+    keys.StoreMasterKey(payload);
+    return 1;
+}
+
+QByteArray ConfigStorage::BuildRecord(ConfigSection section, quint16 index, deviceConfiguration &device,
+                                      const KeySettings &keys, const systemConfiguration &source) const
+{
+    QByteArray record;
+    ConfigRecord(section, index, SectionPayload(section, device, keys, source)).AppendTo(record);
+    return record;
+}
+
+QByteArray ConfigStorage::SectionPayload(ConfigSection section, deviceConfiguration &device, const KeySettings &keys,
+                                         const systemConfiguration &source) const
+{
+    switch (section) {
+    case ConfigSection::ZoneTypes:
+        return EncodeZoneTypes(device);
+    case ConfigSection::ZoneParams:
+        return EncodeZoneParams(device);
+    case ConfigSection::Areas:
+        return EncodeAreas(device);
+    case ConfigSection::Relays:
+        return EncodeRelays(device);
+    case ConfigSection::RelayModes:
+        return EncodeRelayModes(device);
+    case ConfigSection::Directions:
+        return EncodeDirections(device);
+    case ConfigSection::Network:
+        return EncodeNetwork(device);
+    case ConfigSection::KeyTable:
+        return EncodeKeys(keyTableList, 0, keyTableList.limit, keys);
+    case ConfigSection::OwnerKeys:
+    case ConfigSection::GzKeys:
+    case ConfigSection::InstallerKeys: {
+        const KeyList *list = SectionKeyList(section, deviceType);
+        return list ? EncodeKeys(*list, 0, list->limit, keys) : QByteArray();
+    }
+    case ConfigSection::MasterKey:
+        return keys.GetMasterKey();
+    case ConfigSection::PiuLines:
+        return JoinBlocks(0, systemConfiguration::basePiuCount, [&source](quint16 i) { return EncodePiuLines(source, i); });
+    case ConfigSection::PiuAutLines:
+        return JoinBlocks(systemConfiguration::basePiuCount, systemConfiguration::piuSlots,
+                          [&source](quint16 i) { return EncodePiuAutLines(source, i); });
+    case ConfigSection::DeviceIds:
+        return EncodeDeviceIds(source);
+    case ConfigSection::PiuIds:
+        return EncodePiuIds(source);
+    case ConfigSection::DeviceMask:
+        return EncodeDeviceMask(source);
+    case ConfigSection::PiuMask:
+        return EncodePiuMask(source);
+    case ConfigSection::DirRules:
+        return JoinBlocks(0, systemConfiguration::ruleCount, [&source](quint16 i) { return EncodeDirRule(source, i); });
+    case ConfigSection::RelayRules:
+        return JoinBlocks(0, systemConfiguration::ruleCount, [&source](quint16 i) { return EncodeRelayRule(source, i); });
+    case ConfigSection::Expanded:
+        return EncodeExpanded(device);
+    case ConfigSection::Sms:
+        return EncodeSms(device);
+    case ConfigSection::AddrZones:
+        return EncodeAddrZones(device);
+    case ConfigSection::Journal:
+        break;
+    }
+    return {};
+}
+
+QByteArray ConfigStorage::BuildConfigFile(systemConfiguration &source, int type)
+{
+    deviceType = type;
+    const QByteArray salt = NewSalt();
+    QByteArray file = StartFile(ConfigurationFile, type, salt, 0);
+    QHash<int, QByteArray> keyPayloads;
+    if (deviceConfiguration::IsPanel(type)) {
+        AppendDeviceRecords(file, 0, *source.GetMainConfiguration(), source, keyPayloads);
+    } else if (deviceConfiguration::IsConsole(type)) {
+        for (ConfigSection section : installationRecords)
+            file.append(BuildRecord(section, 0, *source.GetMainConfiguration(), *source.GetKeySettings(), source));
+        for (quint16 i = 0; i < systemConfiguration::deviceSlots; ++i)
+            AppendDeviceRecords(file, i, *source.GetDevice(i), source, keyPayloads);
+    } else {
+        errorFlag = true;
+    }
+    FinishFile(file, salt);
+    return file;
+}
+
+void ConfigStorage::AppendDeviceRecords(QByteArray &file, quint16 index, deviceConfiguration &device,
+                                        const systemConfiguration &source, QHash<int, QByteArray> &keyPayloads) const
+{
+    const int kind = deviceConfiguration::DeviceKind(deviceType);
+    for (const DeviceRecord &record : deviceRecords) {
+        if (record.omittedForKind == kind)
+            continue;
+        const KeySettings &keys = *source.GetKeySettings();
+        if (!record.keys) {
+            ConfigRecord(record.section, index, SectionPayload(record.section, device, keys, source)).AppendTo(file);
+            continue;
+        }
+        // Encoded once per file: a console repeats them for each of its 30 devices.
+        auto payload = keyPayloads.find(int(record.section));
+        if (payload == keyPayloads.end())
+            payload = keyPayloads.insert(int(record.section), SectionPayload(record.section, device, keys, source));
+        ConfigRecord(record.section, index, *payload).AppendTo(file);
+    }
+}
+
+void ConfigStorage::ApplyRecords()
+{
+    if (!recordsFlag)
+        return;
+    configuration = systemConfiguration();
+    const bool panel = deviceConfiguration::IsPanel(deviceType);
+    if (!panel && !deviceConfiguration::IsConsole(deviceType))
+        return;
+    QHash<int, QByteArray> appliedKeys;
+    for (const ConfigRecord &record : records) {
+        // A console has 30 device slots; a record for any other slot has no device to go to.
+        if (!panel && record.index >= systemConfiguration::deviceSlots)
+            continue;
+        deviceConfiguration &target = panel ? *configuration.GetMainConfiguration() : *configuration.GetDevice(record.index);
+        target.SetType(deviceType);
+        // A console's file repeats the key lists for each device; the same list read again
+        // would change nothing.
+        if (IsKeySection(record.section)) {
+            auto applied = appliedKeys.find(record.section);
+            if (applied != appliedKeys.end() && *applied == record.payload)
+                continue;
+            appliedKeys.insert(record.section, record.payload);
+        }
+        ApplyRecord(record, target);
+    }
+}
+
+void ConfigStorage::ApplyRecord(const ConfigRecord &record, deviceConfiguration &target)
+{
+    const QByteArray &payload = record.payload;
+    KeySettings &keys = *configuration.GetKeySettings();
+    const auto section = ConfigSection(record.section);
+    switch (section) {
+    case ConfigSection::ZoneTypes:
+        target.ParseZoneTypes(payload);
+        break;
+    case ConfigSection::ZoneParams:
+        target.ParseZoneParams(payload);
+        break;
+    case ConfigSection::Areas:
+        target.ParseAreas(payload);
+        break;
+    case ConfigSection::Relays:
+        target.ParseRelays(payload);
+        break;
+    case ConfigSection::RelayModes:
+        target.ParseRelayModes(payload);
+        break;
+    case ConfigSection::Directions:
+        target.ParseDirections(payload);
+        break;
+    case ConfigSection::Network:
+        target.ParseNetwork(payload);
+        break;
+    case ConfigSection::KeyTable:
+        DecodeKeys(keyTableList, keys, payload, 0);
+        break;
+    case ConfigSection::OwnerKeys:
+    case ConfigSection::GzKeys:
+    case ConfigSection::InstallerKeys:
+        if (const KeyList *list = SectionKeyList(section, deviceType))
+            DecodeKeys(*list, keys, payload, 0);
+        break;
+    case ConfigSection::MasterKey:
+        DecodeMasterKey(keys, payload);
+        break;
+    case ConfigSection::PiuLines:
+        ForEachBlock(payload, systemConfiguration::basePiuCount, PiuSettings::linesBlockSize,
+                     [this](const QByteArray &block, int k) { configuration.ParsePiuLines(block, quint16(k)); });
+        break;
+    case ConfigSection::PiuAutLines:
+        ForEachBlock(payload, systemConfiguration::autPiuCount, PiuSettings::autLinesBlockSize,
+                     [this](const QByteArray &block, int k) {
+                         configuration.ParsePiuLines(block, quint16(systemConfiguration::basePiuCount + k));
+                     });
+        break;
+    case ConfigSection::DeviceIds:
+        configuration.ParseDeviceIds(payload);
+        break;
+    case ConfigSection::PiuIds:
+        configuration.ParsePiuIds(payload);
+        break;
+    case ConfigSection::DeviceMask:
+        configuration.ParseDeviceMask(payload);
+        break;
+    case ConfigSection::PiuMask:
+        configuration.ParsePiuMask(payload);
+        break;
+    case ConfigSection::DirRules:
+        ForEachBlock(payload, systemConfiguration::ruleCount, DirRuleSettings::blockSize,
+                     [this](const QByteArray &block, int k) { configuration.ParseDirRule(block, quint16(k)); });
+        break;
+    case ConfigSection::RelayRules:
+        ForEachBlock(payload, systemConfiguration::ruleCount, RelayRuleSettings::blockSize,
+                     [this](const QByteArray &block, int k) { configuration.ParseRelayRule(block, quint16(k)); });
+        break;
+    case ConfigSection::Expanded:
+        target.ParseExpanded(payload);
+        break;
+    case ConfigSection::Sms:
+        target.ParseSms(payload);
+        break;
+    case ConfigSection::AddrZones:
+        target.ParseAddrZones(payload);
+        break;
+    case ConfigSection::Journal:
+        break;
+    }
 }
 
 QByteArray ConfigStorage::BuildJournalFile(const QVector<JournalRecord> &events, int type)
@@ -47,19 +667,30 @@ QByteArray ConfigStorage::BuildJournalFile(const QVector<JournalRecord> &events,
 QByteArray ConfigStorage::BuildFile(FileKind kind, int type, const QByteArray &recordBytes)
 {
     const QByteArray salt = NewSalt();
+    QByteArray file = StartFile(kind, type, salt, recordBytes.size());
+    file.append(recordBytes);
+    FinishFile(file, salt);
+    return file;
+}
+
+QByteArray ConfigStorage::StartFile(FileKind kind, int type, const QByteArray &salt, int recordsSize)
+{
     QByteArray file;
-    file.reserve(recordsOffset + recordBytes.size() + cipherBlockSize + trailerSize);
+    file.reserve(recordsOffset + recordsSize + cipherBlockSize + trailerSize);
     file.append(Magic(kind));
     file.append(char(quint8(type)));
     file.append(salt);
     file.append(FileMarker());
-    file.append(recordBytes);
+    return file;
+}
+
+void ConfigStorage::FinishFile(QByteArray &file, const QByteArray &salt)
+{
     const int tail = (file.size() - bodyOffset) % cipherBlockSize;
     if (tail != 0)
         file.append(QByteArray(cipherBlockSize - tail, '\0'));
     Encrypt(salt, file, bodyOffset, file.size() - bodyOffset);
     ByteWriter(file).U16(Crc16(file, file.size(), crcStart));
-    return file;
 }
 
 void ConfigStorage::ParseFile(const QByteArray &file)
@@ -69,24 +700,25 @@ void ConfigStorage::ParseFile(const QByteArray &file)
     const int bodySize = file.size() - bodyOffset - trailerSize;
     if (file.size() < minFileSize || bodySize % cipherBlockSize != 0)
         return;
-    const QByteArray plain = Decrypt(file.mid(saltOffset, saltSize), file, bodyOffset, bodySize);
-    if (plain.mid(bodyOffset, markerSize) != FileMarker())
+    const QByteArray body = Cipher(Direction::Decipher, file.mid(saltOffset, saltSize),
+                                   QByteArray::fromRawData(file.constData() + bodyOffset, bodySize));
+    if (!body.startsWith(FileMarker()))
         return;
     decryptedFlag = true;
-    records = ReadRecords(plain);
+    records = ReadRecords(body);
     if (!records.isEmpty()) {
         recordsFlag = true;
         deviceType = ByteReader(file).U8At(typeOffset);
     }
 }
 
-QVector<ConfigRecord> ConfigStorage::ReadRecords(const QByteArray &file)
+QVector<ConfigRecord> ConfigStorage::ReadRecords(const QByteArray &body)
 {
     QVector<ConfigRecord> list;
-    const int end = file.size() - trailerSize;
-    ByteReader reader(file, recordsOffset);
-    // The head is tested against the trailer before it is read, so a crafted last byte never
-    // makes the reader look past the body.
+    const int end = body.size();
+    ByteReader reader(body, markerSize);
+    // The head is tested against the end of the body before it is read, so a crafted last byte
+    // never makes the reader look into the trailer or past the file.
     while (reader.Position() + ConfigRecord::headSize <= end) {
         ConfigRecord record;
         record.section = reader.U8();
@@ -139,26 +771,30 @@ QByteArray ConfigStorage::FileKey(const QByteArray &salt)
 
 void ConfigStorage::Encrypt(const QByteArray &salt, QByteArray &buffer, int start, int length)
 {
-    Transform(Cipher::Encipher, salt, buffer, start, length);
+    Transform(Direction::Encipher, salt, buffer, start, length);
 }
 
 QByteArray ConfigStorage::Decrypt(const QByteArray &salt, QByteArray buffer, int start, int length)
 {
-    Transform(Cipher::Decipher, salt, buffer, start, length);
+    Transform(Direction::Decipher, salt, buffer, start, length);
     return buffer;
 }
 
-void ConfigStorage::Transform(Cipher direction, const QByteArray &salt, QByteArray &buffer, int start, int length)
+void ConfigStorage::Transform(Direction direction, const QByteArray &salt, QByteArray &buffer, int start, int length)
 {
-    if (length <= 0 || start < 0 || length % cipherBlockSize != 0 || start > buffer.size() - length)
+    if (length <= 0 || start < 0 || start > buffer.size() - length)
         return;
+    const QByteArray result = Cipher(direction, salt, QByteArray::fromRawData(buffer.constData() + start, length));
+    if (result.size() == length)
+        std::memcpy(buffer.data() + start, result.constData(), size_t(length));
+}
+
+QByteArray ConfigStorage::Cipher(Direction direction, const QByteArray &salt, const QByteArray &bytes)
+{
     const QAESEncryption aes(QAESEncryption::AES_256, QAESEncryption::CBC);
     const QByteArray key = FileKey(salt);
     const QByteArray iv = BuildSettingBytes(BuildSettings::fileIv, QAESEncryption::blockSize);
-    const QByteArray range = buffer.mid(start, length);
-    const QByteArray result = direction == Cipher::Encipher ? aes.encode(range, key, iv) : aes.decode(range, key, iv);
-    if (result.size() == length)
-        buffer.replace(start, length, result);
+    return direction == Direction::Encipher ? aes.encode(bytes, key, iv) : aes.decode(bytes, key, iv);
 }
 
 quint16 ConfigStorage::Crc16(const QByteArray &buffer, int end, int start)

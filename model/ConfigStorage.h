@@ -2,13 +2,17 @@
 
 #include "model/ConfigRecord.h"
 #include "model/JournalRecord.h"
+#include "model/KeySettings.h"
+#include "model/systemConfiguration.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QVector>
 
 #include <functional>
 
-// Configuration and journal files: a plain head (magic, device type, salt), a body of the
+// Converts between an installation's configuration and its configuration records, and builds and
+// reads configuration and journal files: a plain head (magic, device type, salt), a body of the
 // decryption-check marker and the records, enciphered with AES-256-CBC under a key mixed from
 // the salt, and a CRC-16/MODBUS trailer. The whole body is enciphered and the CRC covers every
 // byte from the device type up to the trailer, so console files above 64 KiB are as protected
@@ -34,6 +38,77 @@ public:
     static constexpr int maxEventsPerRecord = 8191;
 
     ConfigStorage() = default;
+
+    // Section blocks of one device. The K35 panel's short forms also set its loops 12 and 13, and the
+    // SMS block drops unusable numbers from the record itself.
+    static QByteArray EncodeZoneTypes(deviceConfiguration &device);
+    static QByteArray EncodeZoneParams(deviceConfiguration &device);
+    static QByteArray EncodeAreas(const deviceConfiguration &device);
+    static QByteArray EncodeRelays(const deviceConfiguration &device);
+    static QByteArray EncodeRelayModes(const deviceConfiguration &device);
+    static QByteArray EncodeDirections(const deviceConfiguration &device);
+    static QByteArray EncodeNetwork(const deviceConfiguration &device);
+    static QByteArray EncodeExpanded(const deviceConfiguration &device);
+    static QByteArray EncodeSms(deviceConfiguration &device);
+    static QByteArray EncodeAddrZones(const deviceConfiguration &device);
+
+    // The same blocks of subordinate device slot i (slot 0 for i above 29), always in the full
+    // forms, leaving the device's loops as they are.
+    static QByteArray EncodeDeviceZoneTypes(systemConfiguration &configuration, quint16 i);
+    static QByteArray EncodeDeviceZoneParams(systemConfiguration &configuration, quint16 i);
+    static QByteArray EncodeDeviceAreas(systemConfiguration &configuration, quint16 i);
+    static QByteArray EncodeDeviceRelays(systemConfiguration &configuration, quint16 i);
+    static QByteArray EncodeDeviceRelayModes(systemConfiguration &configuration, quint16 i);
+    static QByteArray EncodeDeviceDirections(systemConfiguration &configuration, quint16 i);
+    static QByteArray EncodeDeviceNetwork(systemConfiguration &configuration, quint16 i);
+    static QByteArray EncodeDeviceExpanded(systemConfiguration &configuration, quint16 i);
+    static QByteArray EncodeDeviceSms(systemConfiguration &configuration, quint16 i);
+    static QByteArray EncodeDeviceAddrZones(systemConfiguration &configuration, quint16 i);
+
+    // Installation-wide blocks; a panel slot or rule out of range gives zero bytes.
+    static QByteArray EncodePiuLines(const systemConfiguration &configuration, quint16 i);
+    static QByteArray EncodePiuAutLines(const systemConfiguration &configuration, quint16 i);
+    static QByteArray EncodeDeviceIds(const systemConfiguration &configuration);
+    static QByteArray EncodePiuIds(const systemConfiguration &configuration);
+    static QByteArray EncodeDeviceMask(const systemConfiguration &configuration);
+    static QByteArray EncodePiuMask(const systemConfiguration &configuration);
+    static QByteArray EncodeDirRule(const systemConfiguration &configuration, quint16 i);
+    static QByteArray EncodeRelayRule(const systemConfiguration &configuration, quint16 i);
+
+    // Entries start .. start + count - 1 of a key list in their travelling form; count zero
+    // entries when the range passes the list's end.
+    static QByteArray EncodeKeyTable(quint16 start, quint16 count, const KeySettings &keys);
+    static QByteArray EncodeOwnerKeys(quint16 start, quint16 count, const KeySettings &keys);
+    static QByteArray EncodeVpuOwnerKeys(quint16 start, quint16 count, const KeySettings &keys);
+    static QByteArray EncodeGzKeys(quint16 start, quint16 count, const KeySettings &keys);
+    static QByteArray EncodeVpuGzKeys(quint16 start, quint16 count, const KeySettings &keys);
+    static QByteArray EncodeInstallerKeys(quint16 start, quint16 count, const KeySettings &keys);
+    static QByteArray EncodeVpuInstallerKeys(quint16 start, quint16 count, const KeySettings &keys);
+
+    // Whole entries of the payload go to list entries start, start + 1, ...; a short tail is
+    // ignored. The result is always 1.
+    static int DecodeKeyTable(KeySettings &keys, const QByteArray &payload, quint16 start);
+    static int DecodeOwnerKeys(KeySettings &keys, const QByteArray &payload, quint16 start);
+    static int DecodeVpuOwnerKeys(KeySettings &keys, const QByteArray &payload, quint16 start);
+    static int DecodeGzKeys(KeySettings &keys, const QByteArray &payload, quint16 start);
+    static int DecodeVpuGzKeys(KeySettings &keys, const QByteArray &payload, quint16 start);
+    static int DecodeInstallerKeys(KeySettings &keys, const QByteArray &payload, quint16 start);
+    static int DecodeVpuInstallerKeys(KeySettings &keys, const QByteArray &payload, quint16 start);
+    static int DecodeMasterKey(KeySettings &keys, const QByteArray &payload);
+
+    // One record in its file form: the device feeds sections 1..7, 21, 23 and 24, the keys
+    // sections 8..12 (panel or console lists by the storage's device type), the configuration
+    // sections 13..20.
+    QByteArray BuildRecord(ConfigSection section, quint16 index, deviceConfiguration &device, const KeySettings &keys,
+                           const systemConfiguration &configuration) const;
+    // A type that is neither a panel nor a console sets the error flag and gives a file without
+    // records. Encoding may change the configuration (K35 loops, SMS numbers).
+    QByteArray BuildConfigFile(systemConfiguration &source, int type);
+    // Builds a fresh configuration from the records read; records of console slots above 29 are
+    // skipped.
+    void ApplyRecords();
+    systemConfiguration *GetConfiguration() { return &configuration; }
+    const systemConfiguration *GetConfiguration() const { return &configuration; }
 
     bool HasError() const { return errorFlag; }
     bool IsDecrypted() const { return decryptedFlag; }
@@ -68,16 +143,28 @@ public:
     static bool HasValidTrailer(const QByteArray &file);
 
 private:
-    enum class Cipher { Encipher, Decipher };
+    enum class Direction { Encipher, Decipher };
 
+    static QByteArray StartFile(FileKind kind, int type, const QByteArray &salt, int recordsSize);
+    // Pads the body to whole cipher blocks, enciphers it and appends the CRC trailer.
+    static void FinishFile(QByteArray &file, const QByteArray &salt);
+    QByteArray SectionPayload(ConfigSection section, deviceConfiguration &device, const KeySettings &keys,
+                              const systemConfiguration &source) const;
+    void AppendDeviceRecords(QByteArray &file, quint16 index, deviceConfiguration &device,
+                             const systemConfiguration &source, QHash<int, QByteArray> &keyPayloads) const;
+    void ApplyRecord(const ConfigRecord &record, deviceConfiguration &target);
     QByteArray NewSalt() const;
-    static void Transform(Cipher direction, const QByteArray &salt, QByteArray &buffer, int start, int length);
-    static QVector<ConfigRecord> ReadRecords(const QByteArray &file);
+    static void Transform(Direction direction, const QByteArray &salt, QByteArray &buffer, int start, int length);
+    // Empty when the bytes are not whole cipher blocks.
+    static QByteArray Cipher(Direction direction, const QByteArray &salt, const QByteArray &bytes);
+    // The records of a deciphered body, after its marker.
+    static QVector<ConfigRecord> ReadRecords(const QByteArray &body);
 
     bool errorFlag = false;
     bool decryptedFlag = false;
     bool recordsFlag = false;
     QVector<ConfigRecord> records;
+    systemConfiguration configuration;
     int deviceType = 0;
     SaltSource saltSource;
 };
