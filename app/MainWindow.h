@@ -1,0 +1,285 @@
+#pragma once
+
+#include "app/MessageBox.h"
+#include "app/PortLists.h"
+#include "app/statusLineWidget.h"
+#include "editors/keyLineWidget.h"
+#include "journal/journalWidget.h"
+#include "model/KeySettings.h"
+#include "model/deviceConfiguration.h"
+#include "model/deviceState.h"
+#include "model/serviceSettings.h"
+#include "model/systemConfiguration.h"
+#include "protocol/Host.h"
+#include "protocol/Scenario.h"
+#include "protocol/SerialPortK70.h"
+#include "service/serviceWidget.h"
+
+#include <QBitArray>
+#include <QBrush>
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QMetaObject>
+#include <QSerialPort>
+#include <QString>
+#include <QVector>
+
+class QFileDialog;
+class QSignalMapper;
+class QTimer;
+class ZoneSettings;
+class addrZoneWidget;
+class areaLineWidget;
+class zoneLineWidget;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The program's one working window: the pages, the working configuration and the road to the engine.
+class MainWindow : public QMainWindow, public KeySettings
+{
+    Q_OBJECT
+    friend class tst_MainWindow;
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr, const PortLists& lists = PortLists::System());
+    ~MainWindow() override;
+
+    deviceConfiguration* CurrentConfiguration();
+    void SetMode(int mode, bool announce);
+    void UpdateTabs(int type);
+    void SetContactIdVisible(bool visible);
+
+signals:
+    void ConnectLostStateChanged(bool state);
+    void ZoneBufferChanged(bool state);
+    void ZonePasteSend(int index, ZoneSettings& settings);
+    void AreaChanged();
+    void RelayChanged();
+    void RequestComplete(statusLineWidget::RequestType value, ushort addr);
+    void RequestDeclined(statusLineWidget::RequestType value);
+    void DefenceKeyChanged(bool state);
+    void RequestStartTask(SerialPortK70::Task type, ushort addr);
+    void RequestToPasswordChange(QByteArray data);
+    void RequestVpuDirToAuto(bool state);
+    void RequestVpuDirToManual(bool state);
+    void RequestVpuTestAll(bool state);
+    void RequestMonitoringState(uint addr, bool state);
+    void RequestUpdateOnLineTime(ushort addr);
+    void RequestChangeConnAddr(ushort addr);
+    void RequestResetConfig();
+    void RequestResetConfig(ushort addr);
+    void RequestResetJournMonitor();
+    void KeyMenuSelected(bool state);
+    void RequestSetKeyDefence(bool state);
+    void RequestSetKeyDefenceReq(bool state);
+    void RequestSetKeyDefenceSended(bool state);
+    void KeyDefenceAddrChanged(ushort addr);
+    void ConnectedTypeChanged(deviceConfiguration::Type type);
+    void RequestStopTask();
+    void RequestForceDisableVpu();
+    void JournalSettingsChanged(journalWidget::RequestSettings reqSettings, journalWidget::CommonSettings commonSettings,
+                                journalWidget::CommonVpuSettings commonVpuSettings);
+    void RequestRenewScanStruct();
+    void RequestRestoreDevice(ushort addr);
+    void RequestSetConfig(SerialPortK70::ConfigStruct config, ushort address);
+    void RequestSetKxxK(float value);
+    void RequestSetZV40K(float value);
+    void RequestSetAkbK(float value);
+    void RequestSetKxxOffset(float value);
+    void RequestSetZV40Offset(float value);
+    void RequestSetAkbOffset(float value);
+    void RequestSetMacTmp(QByteArray data);
+    void RequestSetDevTimeDate(QDateTime value);
+    void RequestSetTmpDevType(ushort value);
+    void RequestSetTmpFirmNum(uint value);
+    void RequestSetTmpTimeDate(uint value);
+    void RequestStopExchange();
+    void RequestSetDefault();
+    void RequestUpdateScenario(Scenario* data);
+    void RequestStartExchange(QString comName);
+    void RequestStartExchange(QString targetAddr, QString sourceAddr, uint port);
+    void RequestChangeMasterKey(QByteArray data);
+    void AddrZoneChangeConfModeState(bool state);
+    void AddrZoneUpdateConfAddr(ushort addr);
+    void AddrZoneDeclineReq();
+
+public slots:
+    void ZoneConfChanged();
+    void CurrentDirChanged(int index);
+    void ZoneCopy(int index, ZoneSettings& settings);
+    void ZoneClearBuffer();
+    void ZonePaste(int index);
+    void AddrZoneStateChanged(int state);
+    void AreaAdd();
+    void AddrAreaAdd();
+    void AreaFill(deviceConfiguration& devPtr);
+    void AreaDel();
+    void AreaDelAll();
+    void AreaAckTimeChanged(int value);
+    void DirAdd();
+    void DirFill(deviceConfiguration& device);
+    void DirDel();
+    void DirDelAll();
+    void CurrentRelayChanged(const QString& str);
+    void RelayFill(deviceConfiguration& device);
+    void RelayTypeChanged(const QString& str);
+    void DirRuleAdd();
+    void RelayRuleAdd();
+    void CurrentDirRuleChanged(QString value);
+    void CurrentRelayRuleChange(QString value);
+    void DirRuleDel();
+    void RelayRuleDel();
+    void TabIndexChanged(int index);
+    void UsartChBxChecked(int state);
+    void ContactIdChBxChecked(int state);
+    void TarkeshChBxChecked(int state);
+    void ContactIdPanelNumChanged(QString value);
+    void ContactIdRepCountChanged(int value);
+    void NetworkModeChanged(int index);
+    void OfflineMode();
+    void MessageBoxClosed(MessageBox::BoxType type, int index1, int index2, QString txt1);
+    void MessageBoxDecline(MessageBox::BoxType type);
+    void KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, ushort device);
+    void KeyAddRequest(KeySettings::KeyType type, ushort devNum);
+    void KeyDeleteRequest(KeySettings::KeyType type, ushort keyNum, ushort devNum);
+    void KeyResetChanged(int index);
+    void KeySoundChanged(int index);
+    void KeyTableCellChanged(int currentRow, int currentColumn, int previousRow, int previousColumn);
+    void KeyCodeChanged(ushort row, QString value);
+    void KeyDefenceRequest(bool state);
+    void KeyDefenceTimeOut(bool state);
+    void KeyChannelAreaChanged(ushort keyNum, ushort channel, QString value);
+    void ExternDeviceNumChanged(QString value);
+    void BasePiuNumChanged(QString value);
+    void AutPiuNumChanged(QString value);
+    void DeviceMaskChanged(QBitArray mask);
+    void PiuMaskChanged(QBitArray mask);
+    void DeviceClearRequest(int number);
+    void PiuClearRequest(int number);
+    void SearchRequest();
+    void ComInfoCheck();
+    void SerialErrorOccured();
+    void StateChanged(deviceState stateData, ushort address);
+    void ServiceChanged(serviceSettings stateData, ushort address);
+    void KeyLineRequest(keyLineWidget::KeyLineRequest type);
+    void StatusLineRequest(statusLineWidget::RequestType type, ushort address);
+    void ServiceWidgetRequest(serviceWidget::ServiceRequest type);
+    void JournalWidgetRequest(journalWidget::JournalRequest type);
+    void MonitoringWidgetRequest(journalWidget::JournalRequest type);
+    void WidgetMessageRequest(QString headerStr, QString dataStr);
+    void PortRequestAnswer(Host value, ushort addrS, ushort addrD);
+    void DeviceTimeout(ushort address);
+    void DeviceRestore(ushort address);
+    void ConnectedDevLost();
+    void ConnectedDevRecover();
+    void SaveConfRequest();
+    void LoadConfRequest();
+    void SearchEthernetRequest();
+    void EthernetInfoCheck();
+    void SerialPacketCountChanged(int value);
+    void SerialErrorPacketChanged(int value);
+    void SerialLostPercentChanged(int value);
+    void SerialDeviceFounded(ushort addr);
+    void SerialExternMasterDisable();
+    void SerialDeviceRemoved(ushort value);
+    void SerialMonitoringVpuStateRecieved(QByteArray data, deviceConfiguration::Type type);
+    void SerialJournalPartRecieved(QByteArray data, ushort stageNum, ushort totalCount);
+    void SerialMonitoringPartRecieved(QByteArray data, ushort stageNum, ushort totalCount);
+    void SerialMonitoringStateChanged(bool state);
+    void SerialAnswerToMonitoring(QByteArray data);
+    void SerialModuleInfoUpdate(QByteArray data);
+    void SerialChangeConnectPassword(QByteArray data);
+    void SerialVpuDirToAutoReq(bool state);
+    void SerialVpuDirToManualReq(bool state);
+    void SerialVpuTestAllReq(bool state);
+    void SerialMonitoringState(uint addr, bool state);
+    void SerialUpdateOnLineTime(ushort addr);
+    void SerialKeyArrayRecieved(QByteArray data);
+    void SerialDevOnGuardChanged(bool state);
+    void SerialTamperStateChanged(bool state);
+    void SerialGuardSettRecieved(bool state);
+    void SerialInfoStrChanged(QString data);
+    void SerialExchangeStartResult(QSerialPort::SerialPortError value, bool state, bool asEthernet);
+    void SerialChangeScenario(Scenario* data);
+    void SerialInfoRecieved(Host data, ushort addrS);
+    void SerialKeyDefenceStateChanged(bool state);
+    void SerialConfDataRecieved(bool connectState, uint8_t currentAddr, ushort num, ushort factoryNum, ushort type);
+    void SerialConfModeChanged(bool state);
+    void SerialAddressUpdated();
+
+private:
+    static constexpr int rowCount = 24;
+    static constexpr int maskEntries = 255;
+    static constexpr int firstPollMs = 500;
+
+    void BuildZoneLines();
+    void BuildAreaLines();
+    void BuildKeyTable();
+    void MakePermanentConnections();
+    void ConnectUi();
+    void DisconnectUi();
+    // Keeps the handle so that DisconnectUi removes exactly what ConnectUi made.
+    void Link(const QMetaObject::Connection& connection);
+    void SetLinkControls();
+    void KeyAddError(keyLineWidget::ErrorStruct data);
+    void BindShownDevice(deviceConfiguration& dev, int mode, bool announce);
+    void ShowNetworkOptions(const deviceConfiguration& dev, int mode);
+    quint16 ShownVersion(int mode) const;
+    void FillRelayFunctions(bool withNumbers, bool withTypes);
+    void KeyColumnsByType(int type);
+    void FillExtendedPage(deviceConfiguration& dev);
+    void LoadZoneLines(deviceConfiguration& dev);
+    void FillRuleLists();
+    void RefreshNetworkPage();
+    void SetNumberValidator(bool decimal);
+    void FillAreaLines();
+    void FillAreaLines(deviceConfiguration& dev);
+    void UpdateAreaControls(bool visible);
+    void UpdateActiveAreaCount();
+    void FillDeviceLists(QBitArray mask);
+    void FillPiuLists(QBitArray mask);
+
+    Ui::MainWindow* ui;
+    bool uiConnected = false;
+    int zoneBufferIndex = -1;
+    ZoneSettings* zoneBuffer;
+    addrZoneWidget* addrZonePage;
+    QList<zoneLineWidget*> loopRows;
+    QList<areaLineWidget*> zoneRows;
+    QVector<QBitArray> usedAreaMasks;
+    QVector<QBitArray> usedDirMasks;
+    systemConfiguration* configuration;
+    QMap<QString, quint16> relayIndexByName;
+    QMap<int, QString> relayFunctionText;
+    QSignalMapper* keyRowMappers[2];
+    deviceConfiguration::Type connectedType = deviceConfiguration::UnknownType;
+    int workMode = 0;
+    QBitArray deviceMask;
+    QBitArray piuMask;
+    int selectedDevice = 0;
+    QBrush keyTableBrush;
+    QVector<MessageBox*> messageBoxes;
+    QTimer* portPollTimer;
+    QFileDialog* fileDialog;
+    statusLineWidget::RequestType pendingRequest = statusLineWidget::RequestType(0);
+    quint16 pendingAddress = 0;
+    QString portName;
+    bool linkOpen = false;
+    bool deviceLost = false;
+    QByteArray keyFromDevice;
+    bool guardStateKnown = false;
+    bool onGuard = false;
+    bool tamperOpen = false;
+    QString infoText;
+    Scenario* scenario;
+    quint16 connectedAddress = 0xAAAA;
+    int linkKind = 0;
+
+    PortLists portLists;
+    QVector<QMetaObject::Connection> uiLinks;
+};

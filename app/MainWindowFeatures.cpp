@@ -1,0 +1,466 @@
+#include "app/MainWindow.h"
+#include "model/ZoneSettings.h"
+#include "ui_MainWindow.h"
+
+void MainWindow::ZoneConfChanged()
+{
+}
+
+void MainWindow::CurrentDirChanged(int)
+{
+}
+
+void MainWindow::ZoneCopy(int index, ZoneSettings& settings)
+{
+    if (index == -1)
+        return;
+    zoneBufferIndex = index;
+    *zoneBuffer = settings;
+    emit ZoneBufferChanged(true);
+}
+
+void MainWindow::ZoneClearBuffer()
+{
+    if (zoneBufferIndex == -1)
+        return;
+    zoneBufferIndex = -1;
+    emit ZoneBufferChanged(false);
+}
+
+void MainWindow::ZonePaste(int index)
+{
+    emit ZonePasteSend(index, *zoneBuffer);
+}
+
+void MainWindow::AddrZoneStateChanged(int)
+{
+}
+
+void MainWindow::AreaAdd()
+{
+}
+
+void MainWindow::AddrAreaAdd()
+{
+}
+
+void MainWindow::AreaFill(deviceConfiguration&)
+{
+}
+
+void MainWindow::AreaDel()
+{
+}
+
+void MainWindow::AreaDelAll()
+{
+}
+
+void MainWindow::AreaAckTimeChanged(int)
+{
+}
+
+void MainWindow::DirAdd()
+{
+}
+
+void MainWindow::DirFill(deviceConfiguration&)
+{
+}
+
+void MainWindow::DirDel()
+{
+}
+
+void MainWindow::DirDelAll()
+{
+}
+
+void MainWindow::CurrentRelayChanged(const QString&)
+{
+}
+
+void MainWindow::RelayFill(deviceConfiguration&)
+{
+}
+
+void MainWindow::RelayTypeChanged(const QString&)
+{
+}
+
+void MainWindow::DirRuleAdd()
+{
+}
+
+void MainWindow::RelayRuleAdd()
+{
+}
+
+void MainWindow::CurrentDirRuleChanged(QString)
+{
+}
+
+void MainWindow::CurrentRelayRuleChange(QString)
+{
+}
+
+void MainWindow::DirRuleDel()
+{
+}
+
+void MainWindow::RelayRuleDel()
+{
+}
+
+void MainWindow::UsartChBxChecked(int)
+{
+}
+
+void MainWindow::ContactIdChBxChecked(int)
+{
+}
+
+void MainWindow::TarkeshChBxChecked(int)
+{
+}
+
+void MainWindow::ContactIdPanelNumChanged(QString)
+{
+}
+
+void MainWindow::ContactIdRepCountChanged(int)
+{
+}
+
+void MainWindow::OfflineMode()
+{
+}
+
+void MainWindow::MessageBoxClosed(MessageBox::BoxType, int, int, QString)
+{
+}
+
+void MainWindow::MessageBoxDecline(MessageBox::BoxType)
+{
+}
+
+void MainWindow::KeyTableRepaint(KeySettings::KeyType, KeySettings&, ushort)
+{
+}
+
+void MainWindow::KeyAddRequest(KeySettings::KeyType, ushort)
+{
+}
+
+void MainWindow::KeyDeleteRequest(KeySettings::KeyType, ushort, ushort)
+{
+}
+
+void MainWindow::KeyResetChanged(int)
+{
+}
+
+void MainWindow::KeySoundChanged(int)
+{
+}
+
+void MainWindow::KeyTableCellChanged(int, int, int, int)
+{
+}
+
+void MainWindow::KeyCodeChanged(ushort, QString)
+{
+}
+
+void MainWindow::KeyDefenceRequest(bool)
+{
+}
+
+void MainWindow::KeyDefenceTimeOut(bool)
+{
+}
+
+void MainWindow::KeyChannelAreaChanged(ushort, ushort, QString)
+{
+}
+
+void MainWindow::ExternDeviceNumChanged(QString)
+{
+}
+
+void MainWindow::BasePiuNumChanged(QString)
+{
+}
+
+void MainWindow::AutPiuNumChanged(QString)
+{
+}
+
+void MainWindow::DeviceMaskChanged(QBitArray)
+{
+}
+
+void MainWindow::PiuMaskChanged(QBitArray)
+{
+}
+
+void MainWindow::DeviceClearRequest(int)
+{
+}
+
+void MainWindow::PiuClearRequest(int)
+{
+}
+
+void MainWindow::SearchRequest()
+{
+}
+
+void MainWindow::SerialErrorOccured()
+{
+}
+
+void MainWindow::StateChanged(deviceState, ushort)
+{
+}
+
+void MainWindow::ServiceChanged(serviceSettings, ushort)
+{
+}
+
+void MainWindow::KeyLineRequest(keyLineWidget::KeyLineRequest)
+{
+}
+
+void MainWindow::StatusLineRequest(statusLineWidget::RequestType, ushort)
+{
+}
+
+void MainWindow::ServiceWidgetRequest(serviceWidget::ServiceRequest)
+{
+}
+
+void MainWindow::JournalWidgetRequest(journalWidget::JournalRequest)
+{
+}
+
+void MainWindow::MonitoringWidgetRequest(journalWidget::JournalRequest)
+{
+}
+
+void MainWindow::WidgetMessageRequest(QString, QString)
+{
+}
+
+void MainWindow::PortRequestAnswer(Host, ushort, ushort)
+{
+}
+
+void MainWindow::DeviceTimeout(ushort)
+{
+}
+
+void MainWindow::DeviceRestore(ushort)
+{
+}
+
+void MainWindow::ConnectedDevLost()
+{
+    deviceLost = true;
+    emit ConnectLostStateChanged(true);
+}
+
+void MainWindow::ConnectedDevRecover()
+{
+    deviceLost = false;
+    emit ConnectLostStateChanged(false);
+}
+
+void MainWindow::SaveConfRequest()
+{
+}
+
+void MainWindow::LoadConfRequest()
+{
+}
+
+void MainWindow::SearchEthernetRequest()
+{
+}
+
+void MainWindow::SerialPacketCountChanged(int)
+{
+}
+
+void MainWindow::SerialErrorPacketChanged(int)
+{
+}
+
+void MainWindow::SerialLostPercentChanged(int)
+{
+}
+
+void MainWindow::SerialDeviceFounded(ushort)
+{
+}
+
+void MainWindow::SerialExternMasterDisable()
+{
+}
+
+void MainWindow::SerialDeviceRemoved(ushort)
+{
+}
+
+void MainWindow::SerialMonitoringVpuStateRecieved(QByteArray, deviceConfiguration::Type)
+{
+}
+
+void MainWindow::SerialJournalPartRecieved(QByteArray, ushort, ushort)
+{
+}
+
+void MainWindow::SerialMonitoringPartRecieved(QByteArray, ushort, ushort)
+{
+}
+
+void MainWindow::SerialMonitoringStateChanged(bool)
+{
+}
+
+void MainWindow::SerialAnswerToMonitoring(QByteArray)
+{
+}
+
+void MainWindow::SerialModuleInfoUpdate(QByteArray)
+{
+}
+
+void MainWindow::SerialChangeConnectPassword(QByteArray)
+{
+}
+
+void MainWindow::SerialVpuDirToAutoReq(bool)
+{
+}
+
+void MainWindow::SerialVpuDirToManualReq(bool)
+{
+}
+
+void MainWindow::SerialVpuTestAllReq(bool)
+{
+}
+
+void MainWindow::SerialMonitoringState(uint, bool)
+{
+}
+
+void MainWindow::SerialUpdateOnLineTime(ushort)
+{
+}
+
+void MainWindow::SerialKeyArrayRecieved(QByteArray)
+{
+}
+
+void MainWindow::SerialDevOnGuardChanged(bool)
+{
+}
+
+void MainWindow::SerialTamperStateChanged(bool)
+{
+}
+
+void MainWindow::SerialGuardSettRecieved(bool)
+{
+}
+
+void MainWindow::SerialInfoStrChanged(QString)
+{
+}
+
+void MainWindow::SerialExchangeStartResult(QSerialPort::SerialPortError, bool, bool)
+{
+}
+
+void MainWindow::SerialChangeScenario(Scenario* data)
+{
+    scenario->AdoptSnapshot(data);
+}
+
+void MainWindow::SerialInfoRecieved(Host, ushort)
+{
+}
+
+void MainWindow::SerialKeyDefenceStateChanged(bool)
+{
+}
+
+void MainWindow::SerialConfDataRecieved(bool, uint8_t, ushort, ushort, ushort)
+{
+}
+
+void MainWindow::SerialConfModeChanged(bool)
+{
+}
+
+void MainWindow::SerialAddressUpdated()
+{
+}
+
+void MainWindow::KeyAddError(keyLineWidget::ErrorStruct)
+{
+}
+
+void MainWindow::FillRelayFunctions(bool, bool)
+{
+}
+
+void MainWindow::KeyColumnsByType(int)
+{
+}
+
+void MainWindow::FillExtendedPage(deviceConfiguration&)
+{
+}
+
+void MainWindow::LoadZoneLines(deviceConfiguration&)
+{
+}
+
+void MainWindow::FillRuleLists()
+{
+}
+
+void MainWindow::RefreshNetworkPage()
+{
+}
+
+void MainWindow::SetNumberValidator(bool)
+{
+}
+
+void MainWindow::FillAreaLines()
+{
+}
+
+void MainWindow::FillAreaLines(deviceConfiguration&)
+{
+}
+
+void MainWindow::UpdateAreaControls(bool)
+{
+}
+
+void MainWindow::UpdateActiveAreaCount()
+{
+}
+
+void MainWindow::FillDeviceLists(QBitArray)
+{
+}
+
+void MainWindow::FillPiuLists(QBitArray)
+{
+}

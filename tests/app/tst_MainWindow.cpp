@@ -1,0 +1,369 @@
+#include "app/MainWindow.h"
+#include "editors/zoneLineWidget.h"
+#include "model/ZoneSettings.h"
+
+#include "editors/ipLineWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QFrame>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QStringList connectionWarnings;
+
+void CatchConnectionWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg && text.contains("QObject::"))
+        connectionWarnings.append(text);
+}
+
+PortLists FakeLists(const QStringList& ports, const QStringList& addresses)
+{
+    PortLists lists;
+    lists.portNames = [ports] { return ports; };
+    lists.hostAddresses = [addresses] { return addresses; };
+    return lists;
+}
+
+template<class T>
+T* Find(const QWidget& window, const char* name)
+{
+    T* widget = window.findChild<T*>(name);
+    Q_ASSERT(widget);
+    return widget;
+}
+
+QStringList Items(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items.append(box->itemText(i));
+    return items;
+}
+
+}
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void constructionLeavesTheIdleWindow();
+    void emptyProvidersShowPlaceholders();
+    void pollKeepsTheChosenPort();
+    void reconnectingTheUiDoublesNoLink();
+    void currentConfigurationFollowsTypeAndDevice();
+    void keysTabAnnouncesTheDevice_data();
+    void keysTabAnnouncesTheDevice();
+    void networkModeGatesUsart();
+    void destroyingTheWindowDropsOpenBoxes();
+    void setModeEnablesTabsByTypeAndMode_data();
+    void setModeEnablesTabsByTypeAndMode();
+    void setModeWithoutTypeChangesNothing();
+    void setModeAnnouncesTheShownDevice();
+    void setModeIdleDropsTheType();
+};
+
+void tst_MainWindow::initTestCase()
+{
+    qInstallMessageHandler(CatchConnectionWarnings);
+    qRegisterMetaType<SerialPortK70::ConfigStruct>();
+}
+
+void tst_MainWindow::cleanup()
+{
+    QVERIFY2(connectionWarnings.isEmpty(), qPrintable(connectionWarnings.join('\n')));
+}
+
+void tst_MainWindow::constructionLeavesTheIdleWindow()
+{
+    MainWindow window(nullptr, FakeLists({"COM10", "COM2"}, {"127.0.0.1", "10.0.0.5"}));
+
+    QVERIFY(Find<QTabWidget>(window, "tabWidget")->isTabEnabled(0));
+    for (int tab = 1; tab < Find<QTabWidget>(window, "tabWidget")->count(); ++tab)
+        QVERIFY2(!Find<QTabWidget>(window, "tabWidget")->isTabEnabled(tab), qPrintable(QString::number(tab)));
+    QCOMPARE(Find<QTabWidget>(window, "tabWidget")->currentIndex(), 0);
+    QCOMPARE(Find<QLabel>(window, "connectLabel")->text(), QString("Статус подключения: Подключение отсутствует."));
+    QVERIFY(!Find<QWidget>(window, "statusLine")->isEnabled());
+    QVERIFY(!Find<QPushButton>(window, "saveBtn")->isEnabled());
+    QVERIFY(!Find<QPushButton>(window, "loadBtn")->isEnabled());
+    QVERIFY(Find<QPushButton>(window, "offlineBtn")->isEnabled());
+    QCOMPARE(window.selectedDevice, 0);
+    QCOMPARE(window.connectedAddress, quint16(0xAAAA));
+    QCOMPARE(window.workMode, 0);
+    QCOMPARE(int(window.connectedType), 0);
+    QVERIFY(!window.uiConnected);
+
+    QCOMPARE(Items(Find<QComboBox>(window, "comCmBx")), (QStringList{"COM2", "COM10"}));
+    QCOMPARE(Items(Find<QComboBox>(window, "sourceIpCmBx")), (QStringList{"127.0.0.1", "10.0.0.5"}));
+    QVERIFY(Find<QPushButton>(window, "searchBtn")->isEnabled());
+    QVERIFY(Find<QPushButton>(window, "ethSearchButton")->isEnabled());
+    QCOMPARE(Find<ipLineWidget>(window, "targetIpWidget")->GetIpText(), QString("192.168.1.100"));
+    QCOMPARE(Find<QSpinBox>(window, "ciRepCountSpBx")->minimum(), 2);
+    QCOMPARE(Find<QSpinBox>(window, "ciRepCountSpBx")->maximum(), 15);
+    QVERIFY(Find<QCheckBox>(window, "usartChBx")->isHidden());
+    QVERIFY(Find<QLabel>(window, "versionLabel")->text().endsWith("0.13.4dp"));
+
+    for (QComboBox* box : {Find<QComboBox>(window, "zoneDevCmBx"), Find<QComboBox>(window, "areaDevCmBx"), Find<QComboBox>(window, "relayDevCmBx"), Find<QComboBox>(window, "dirDevCmBx")})
+        QCOMPARE(Items(box), QStringList{"Нет приборов"});
+    for (QComboBox* box : {Find<QComboBox>(window, "piuBaseCmBx"), Find<QComboBox>(window, "piuAutCmBx")})
+        QCOMPARE(Items(box), QStringList{"Нет панелей"});
+    for (QComboBox* box : {Find<QComboBox>(window, "ruleDirCmBx"), Find<QComboBox>(window, "ruleRelayCmBx")})
+        QCOMPARE(Items(box), QStringList{"Нет правил"});
+
+    QCOMPARE(window.loopRows.size(), 24);
+    QCOMPARE(window.zoneRows.size(), 24);
+    QCOMPARE(window.usedAreaMasks.size(), 255);
+    QCOMPARE(window.usedDirMasks.size(), 255);
+    QCOMPARE(window.usedAreaMasks[254].size(), 24);
+    QCOMPARE(window.keyFromDevice.size(), 8);
+    QCOMPARE(window.zoneBufferIndex, -1);
+    QVERIFY(window.portPollTimer->isActive());
+    QCOMPARE(window.portPollTimer->interval(), 500);
+
+    QCOMPARE(Find<QPushButton>(window, "searchBtn")->toolTip(), QString("Открыть порт"));
+    QCOMPARE(Find<QPushButton>(window, "ethSearchButton")->toolTip(), QString("Подключиться по ethernet"));
+    QCOMPARE(Find<QPushButton>(window, "offlineBtn")->toolTip(), QString("Оффлайн режим"));
+    QCOMPARE(Find<QTabWidget>(window, "tabWidget")->styleSheet(),
+             QString("QTabBar:disabled {color : rgb(127, 127, 127);} QTabBar {color : rgb(0, 180, 255);}"));
+    QCOMPARE(Find<QFrame>(window, "line_7")->styleSheet(), QString("QFrame {background-color : rgb(0, 180, 255);}"));
+    QVERIFY(Find<QFrame>(window, "line_6")->styleSheet().isEmpty());
+
+    QString text = "0A";
+    int position = 0;
+    QCOMPARE(Find<QLineEdit>(window, "ciPanelNumberTxBx")->validator()->validate(text, position), QValidator::Invalid);
+}
+
+void tst_MainWindow::emptyProvidersShowPlaceholders()
+{
+    MainWindow window(nullptr, FakeLists({}, {}));
+    QCOMPARE(Items(Find<QComboBox>(window, "comCmBx")), QStringList{"Нет портов"});
+    QCOMPARE(Items(Find<QComboBox>(window, "sourceIpCmBx")), QStringList{"Нет адаптеров"});
+    QVERIFY(!Find<QPushButton>(window, "searchBtn")->isEnabled());
+    QVERIFY(!Find<QPushButton>(window, "ethSearchButton")->isEnabled());
+}
+
+void tst_MainWindow::pollKeepsTheChosenPort()
+{
+    QStringList ports{"COM3", "COM1"};
+    PortLists lists;
+    lists.portNames = [&ports] { return ports; };
+    lists.hostAddresses = [] { return QStringList{"127.0.0.1"}; };
+    MainWindow window(nullptr, lists);
+    Find<QComboBox>(window, "comCmBx")->setCurrentText("COM3");
+
+    ports = QStringList{"COM3", "COM2"};
+    window.ComInfoCheck();
+    QCOMPARE(Items(Find<QComboBox>(window, "comCmBx")), (QStringList{"COM2", "COM3"}));
+    QCOMPARE(Find<QComboBox>(window, "comCmBx")->currentText(), QString("COM3"));
+    QCOMPARE(window.portPollTimer->interval(), 300);
+
+    ports.clear();
+    window.ComInfoCheck();
+    QCOMPARE(Items(Find<QComboBox>(window, "comCmBx")), QStringList{"Нет портов"});
+    QVERIFY(!Find<QPushButton>(window, "searchBtn")->isEnabled());
+}
+
+void tst_MainWindow::reconnectingTheUiDoublesNoLink()
+{
+    MainWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    QSignalSpy buffered(&window, &MainWindow::ZoneBufferChanged);
+    ZoneSettings loop(deviceConfiguration::FirePanel, 3);
+
+    window.ConnectUi();
+    QVERIFY(window.uiConnected);
+    window.DisconnectUi();
+    QVERIFY(!window.uiConnected);
+    emit window.loopRows[3]->CopyButtonPressed(3, loop);
+    QCOMPARE(buffered.count(), 0);
+
+    window.ConnectUi();
+    emit window.loopRows[3]->CopyButtonPressed(3, loop);
+    QCOMPARE(buffered.count(), 1);
+    QCOMPARE(buffered.takeFirst().at(0).toBool(), true);
+    QCOMPARE(window.zoneBufferIndex, 3);
+}
+
+void tst_MainWindow::currentConfigurationFollowsTypeAndDevice()
+{
+    MainWindow window(nullptr, FakeLists({}, {}));
+    QCOMPARE(window.CurrentConfiguration(), nullptr);
+
+    window.connectedType = deviceConfiguration::K35Panel;
+    window.selectedDevice = -1;
+    QCOMPARE(window.CurrentConfiguration(), window.configuration->GetMainConfiguration());
+
+    window.connectedType = deviceConfiguration::SecurityConsole;
+    QCOMPARE(window.CurrentConfiguration(), nullptr);
+    window.selectedDevice = 2;
+    QCOMPARE(window.CurrentConfiguration(), window.configuration->GetDevice(2));
+
+    window.connectedType = deviceConfiguration::Type(10);
+    QCOMPARE(window.CurrentConfiguration(), nullptr);
+}
+
+void tst_MainWindow::keysTabAnnouncesTheDevice_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("address");
+    QTest::newRow("keys tab, device 4") << 6 << 4 << true << 4;
+    QTest::newRow("keys tab, panel address above 30") << 6 << 31 << true << 0xFFFF;
+    QTest::newRow("another tab") << 3 << 4 << false << -1;
+}
+
+void tst_MainWindow::keysTabAnnouncesTheDevice()
+{
+    QFETCH(int, tab);
+    QFETCH(int, device);
+    QFETCH(bool, selected);
+    QFETCH(int, address);
+    MainWindow window(nullptr, FakeLists({}, {}));
+    window.selectedDevice = device;
+    QSignalSpy menu(&window, &MainWindow::KeyMenuSelected);
+    QSignalSpy defence(&window, &MainWindow::KeyDefenceAddrChanged);
+
+    window.TabIndexChanged(tab);
+
+    QCOMPARE(menu.count(), 1);
+    QCOMPARE(menu.at(0).at(0).toBool(), selected);
+    QCOMPARE(defence.count(), selected ? 1 : 0);
+    if (selected)
+        QCOMPARE(defence.at(0).at(0).toInt(), address);
+}
+
+void tst_MainWindow::networkModeGatesUsart()
+{
+    MainWindow window(nullptr, FakeLists({}, {}));
+    Find<QCheckBox>(window, "usartChBx")->setChecked(true);
+    window.NetworkModeChanged(2);
+    // The network tab itself is off in the idle window, so only the box's own flag tells.
+    QVERIFY(!Find<QCheckBox>(window, "usartChBx")->testAttribute(Qt::WA_ForceDisabled));
+    QVERIFY(Find<QCheckBox>(window, "usartChBx")->isChecked());
+    window.NetworkModeChanged(1);
+    QVERIFY(Find<QCheckBox>(window, "usartChBx")->testAttribute(Qt::WA_ForceDisabled));
+    QVERIFY(!Find<QCheckBox>(window, "usartChBx")->isChecked());
+}
+
+void tst_MainWindow::destroyingTheWindowDropsOpenBoxes()
+{
+    auto* window = new MainWindow(nullptr, FakeLists({}, {}));
+    QPointer<MessageBox> box(new MessageBox);
+    window->messageBoxes.append(box);
+    connect(box, SIGNAL(Decline(MessageBox::BoxType)), window, SLOT(MessageBoxDecline(MessageBox::BoxType)));
+    QSignalSpy declined(box.data(), &MessageBox::Decline);
+
+    delete window;
+
+    QVERIFY(box.isNull());
+    QCOMPARE(declined.count(), 1);
+}
+
+void tst_MainWindow::setModeEnablesTabsByTypeAndMode_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("tabs");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("usart");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("fire panel offline") << 1 << 1 << "001111100011010" << 2 << true << "Оффлайн режим: \"ППКПиУ\".";
+    QTest::newRow("security panel offline") << 2 << 1 << "001110100011010" << 2 << false << "Оффлайн режим: \"ППКО\".";
+    QTest::newRow("K35 offline") << 7 << 1 << "001110100011010" << 2 << false << "Оффлайн режим: \"ППКО К35\"";
+    QTest::newRow("fire console offline") << 4 << 1 << "010000100000010" << 1 << true
+                                          << "Оффлайн режим: \"ВПУ-К70/700\".";
+    QTest::newRow("fire panel connected, no version") << 1 << 2 << "101111100011111" << 0 << false << "";
+    QTest::newRow("combined console connected") << 6 << 2 << "111111100000111" << 0 << false << "";
+    QTest::newRow("bootloader connected") << 8 << 2 << "100000000000100" << 0 << false << "";
+}
+
+void tst_MainWindow::setModeEnablesTabsByTypeAndMode()
+{
+    QFETCH(int, type);
+    QFETCH(int, mode);
+    QFETCH(QString, tabs);
+    QFETCH(int, current);
+    QFETCH(bool, usart);
+    QFETCH(QString, caption);
+    MainWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    QTabWidget* tabWidget = Find<QTabWidget>(window, "tabWidget");
+
+    window.connectedType = deviceConfiguration::Type(type);
+    window.SetMode(mode, false);
+
+    QString enabled;
+    for (int tab = 0; tab < tabWidget->count(); ++tab)
+        enabled += tabWidget->isTabEnabled(tab) ? '1' : '0';
+    QCOMPARE(enabled, tabs);
+    QCOMPARE(tabWidget->currentIndex(), current);
+    QCOMPARE(window.workMode, mode);
+    QVERIFY(window.uiConnected);
+    QCOMPARE(!Find<QCheckBox>(window, "usartChBx")->isHidden(), usart);
+    QVERIFY(Find<QPushButton>(window, "saveBtn")->isEnabled());
+    QCOMPARE(Find<QPushButton>(window, "offlineBtn")->isEnabled(), mode == 1);
+    if (!caption.isEmpty())
+        QCOMPARE(Find<QLabel>(window, "connectLabel")->text(), caption);
+}
+
+void tst_MainWindow::setModeWithoutTypeChangesNothing()
+{
+    MainWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    QSignalSpy announced(&window, &MainWindow::RequestSetConfig);
+    window.SetMode(2, true);
+    window.SetMode(1, true);
+    QCOMPARE(window.workMode, 0);
+    QCOMPARE(announced.count(), 0);
+    QVERIFY(!Find<QPushButton>(window, "saveBtn")->isEnabled());
+    QVERIFY(!window.uiConnected);
+}
+
+void tst_MainWindow::setModeAnnouncesTheShownDevice()
+{
+    MainWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    deviceConfiguration* dev = window.configuration->GetMainConfiguration();
+    dev->GetZone(5).SetType(2);
+    dev->GetRelay(9).SetType(6);
+    QSignalSpy announced(&window, &MainWindow::RequestSetConfig);
+
+    window.connectedType = deviceConfiguration::FirePanel;
+    window.SetMode(2, false);
+    QCOMPARE(announced.count(), 0);
+    window.SetMode(2, true);
+
+    QCOMPARE(announced.count(), 1);
+    const auto config = announced.at(0).at(0).value<SerialPortK70::ConfigStruct>();
+    QCOMPARE(int(config.zoneTypes[5]), dev->GetZone(5).GetType());
+    QCOMPARE(int(config.zoneModes[5]), dev->GetZone(5).GetMode());
+    QCOMPARE(int(config.relayTypes[9]), 6);
+    QCOMPARE(announced.at(0).at(1).toInt(), window.selectedDevice);
+}
+
+void tst_MainWindow::setModeIdleDropsTheType()
+{
+    MainWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    window.connectedType = deviceConfiguration::SecurityPanel;
+    window.SetMode(1, false);
+    window.SetMode(0, true);
+    QCOMPARE(int(window.connectedType), 0);
+    QCOMPARE(window.workMode, 0);
+    QVERIFY(!Find<QPushButton>(window, "saveBtn")->isEnabled());
+    QCOMPARE(Find<QLabel>(window, "connectLabel")->text(), QString("Статус подключения: Подключение отсутствует."));
+    QTabWidget* tabWidget = Find<QTabWidget>(window, "tabWidget");
+    QVERIFY(tabWidget->isTabEnabled(0));
+    QVERIFY(!tabWidget->isTabEnabled(2));
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"
