@@ -51,6 +51,16 @@ public:
     };
     Q_ENUM(Task)
 
+    // The loop and relay summary of one device that the bus scan asks the device's state with.
+    struct ConfigStruct
+    {
+        static constexpr int loopCount = 24;
+        static constexpr int relayCount = 10;
+        quint8 zoneTypes[loopCount] = {};
+        quint8 zoneModes[loopCount] = {};
+        quint8 relayTypes[relayCount] = {};
+    };
+
     static constexpr int taskCount = 22;
     // The name the status line shows for a task; empty outside the list.
     static QString TaskCaption(int task);
@@ -205,3 +215,5 @@ private:
     QTimer *burstTimer = nullptr;
     QTimer *pollTimer = nullptr;
 };
+
+Q_DECLARE_METATYPE(SerialPortK70::ConfigStruct)
