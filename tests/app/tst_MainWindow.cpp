@@ -73,6 +73,7 @@ private slots:
     void setModeWithoutTypeChangesNothing();
     void setModeAnnouncesTheShownDevice();
     void setModeIdleDropsTheType();
+    void panelCombosChooseTheSlot();
 };
 
 void tst_MainWindow::initTestCase()
@@ -363,6 +364,22 @@ void tst_MainWindow::setModeIdleDropsTheType()
     QTabWidget* tabWidget = Find<QTabWidget>(window, "tabWidget");
     QVERIFY(tabWidget->isTabEnabled(0));
     QVERIFY(!tabWidget->isTabEnabled(2));
+}
+
+void tst_MainWindow::panelCombosChooseTheSlot()
+{
+    MainWindow window(nullptr, FakeLists({}, {}));
+    QWidget* basePage = window.findChild<QWidget*>("piuLine");
+    QWidget* autPage = window.findChild<QWidget*>("piuAutLine");
+
+    window.BasePiuNumChanged("Панель-Б 3");
+    QVERIFY(basePage->isEnabledTo(basePage->parentWidget()));
+    window.BasePiuNumChanged("Не выбрана");
+    QVERIFY(!basePage->isEnabledTo(basePage->parentWidget()));
+    window.AutPiuNumChanged("Панель-А 1");
+    QVERIFY(autPage->isEnabledTo(autPage->parentWidget()));
+    window.AutPiuNumChanged("Нет панелей");
+    QVERIFY(!autPage->isEnabledTo(autPage->parentWidget()));
 }
 
 QTEST_MAIN(tst_MainWindow)
