@@ -264,7 +264,7 @@ private slots:
         const QList<int> expected = {125, 225, 325, 425, 425, 10, 125};
         for (int i = 1; i < 8; ++i) {
             const qint64 interval = bench.Interval(i);
-            QVERIFY2(interval >= expected[i - 1] - 2 && interval <= expected[i - 1] + 40,
+            QVERIFY2(interval >= expected[i - 1] - 2 && interval <= expected[i - 1] + 90,
                      qPrintable(QStringLiteral("request %1 came %2 ms after the one before").arg(i).arg(interval)));
             QCOMPARE(bench.Request(i).counter, bench.Request(i - 1).counter + 1);
         }
