@@ -4,6 +4,7 @@
 #include "model/deviceConfiguration.h"
 #include "model/systemConfiguration.h"
 #include "protocol/FirmwareImage.h"
+#include "protocol/ScenarioBuildItem.h"
 #include "protocol/ScenarioCommand.h"
 #include "protocol/packetItem.h"
 
@@ -25,10 +26,10 @@ public:
     // Request and answer items of the scenario commands.
     enum Item : quint16 {
         EndItem = 2,
-        ResultItem = 13,
         LoopTypesItem = 5,
         AreasItem = 6,
         RelaysItem = 10,
+        ResultItem = 13,
         DirectionsItem = 14,
         KeyTableItem = 16,
         ServiceTimeItem = 19,
@@ -47,12 +48,19 @@ public:
         ExpandedItem = 44,
         IdentityItem = 59,
         SmsItem = 63,
+        // Also the block number of a firmware step and the version record of a service answer.
         FirmwareInfoItem = 69,
         FirmwareBlockItem = 70,
         AddrZonesItem = 71
     };
 
     static constexpr int passwordLength = 6;
+    // One firmware block per step of a single command.
+    static constexpr int maxFirmwareBlocks = ScenarioCommand::stepSlots;
+    static constexpr int firmwareBlockSize = 1024;
+    static constexpr int firmwareInfoSize = 264;
+    static constexpr quint16 extendedVersion = 200;
+    static constexpr quint16 addressZonesVersion = 201;
 
     Scenario();
 
@@ -117,7 +125,56 @@ public:
     // Appended to every step of every command; the engine adds the target's ID item this way.
     void AddDeviceIdItem(const packetItem &item);
 
+    // 1 built; 0 for a type outside 1..9, for type 6 (it has no commands) and for a firmware update
+    // whose image is not 1 to 200 blocks in agreement with its header.
+    int Build(int type, quint16 version, quint8 write);
+    ScenarioCommand BuildCommand(int type, int code, const ScenarioBuildItem &item);
+    QByteArray FirmwareInfoBlock(int size) const;
+    // A key portion request or write: u16 start, u16 count, then for a write the count keys from start
+    // in the layout of the item type (16 key table, 34 owner, 35 "ГЗ", 36 installer keys) and the
+    // scenario's device type.
+    static QByteArray PortionHead(quint16 start, quint16 count);
+    QByteArray KeyPortion(quint16 itemType, quint16 start, quint16 count) const;
+    // Adds a console's per-device read commands once it has reported its devices; flag 0 only, once.
+    void ExpandConsole(int flag);
+    // Clears the inter-device rules of a console write that point at what the installation lacks.
+    void PruneRules();
+
 private:
+    // A command of a sequence: whether it is wanted, and how it splits into steps. A command without
+    // a split has one step; the key commands then carry the key table.
+    enum class When { Always, IfExtended, IfBootloaderSwitch, IfSelected, IfSelectedFrom201 };
+    enum class Split { Single, PanelKeyKinds, ConsoleKeyKinds, PerDevice, PerPiu, PerBasePiu, IdLists };
+    struct Entry
+    {
+        int code;
+        When when;
+        Split split;
+    };
+
+    static const QVector<Entry> &Sequence(int type, quint8 write);
+    static const QVector<Entry> &Expansion(int type);
+    void AppendCommands(const QVector<Entry> &entries);
+    ScenarioBuildItem MakeBuildItem(Split split) const;
+    bool IsFirmwareImageUsable() const;
+    void ClearUnselectedIds();
+    void CountTotalParts();
+    bool IsExtended() const { return firmwareVersion >= extendedVersion; }
+    // The K35 panel always carries the extended blocks of its single-device commands.
+    bool HasExtendedBlocks() const { return IsExtended() || deviceType == deviceConfiguration::K35Panel; }
+
+    void BuildSlotRead(ScenarioCommand &command, const ScenarioBuildItem &item, quint16 itemType);
+    void BuildKeyTransfer(ScenarioCommand &command, const ScenarioBuildItem &item, bool write);
+    void BuildLoopsWrite(ScenarioCommand &command, const ScenarioBuildItem &item);
+    void BuildAreasWrite(ScenarioCommand &command, const ScenarioBuildItem &item);
+    void BuildRelaysWrite(ScenarioCommand &command, const ScenarioBuildItem &item);
+    void BuildDirectionsWrite(ScenarioCommand &command, const ScenarioBuildItem &item);
+    void BuildSmsWrite(ScenarioCommand &command, const ScenarioBuildItem &item);
+    void BuildIdListsWrite(ScenarioCommand &command, const ScenarioBuildItem &item);
+    void BuildPiuWrite(ScenarioCommand &command, const ScenarioBuildItem &item);
+    void BuildRulesWrite(ScenarioCommand &command);
+    void BuildFirmwareBlocks(ScenarioCommand &command);
+
     QVector<ScenarioCommand> commands;
     int deviceType = deviceConfiguration::UnknownType;
     systemConfiguration configuration;

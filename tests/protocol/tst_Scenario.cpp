@@ -1,9 +1,31 @@
 #include "protocol/Scenario.h"
+#include "tests/protocol/FirmwareFixture.h"
 
 #include "BuildSettings.h"
 
 #include <QThread>
 #include <QtTest>
+
+namespace {
+
+QList<QByteArray> AuthorisationData(const Scenario &scenario)
+{
+    QList<QByteArray> data;
+    for (const ScenarioCommand &command : scenario.GetCommands()) {
+        if (command.GetCommand() != ScenarioCommand::Authorisation)
+            continue;
+        for (const packetItem &item : command.CurrentStepItems()) {
+            if (item.type == Scenario::SelectorItem) {
+                data.append(item.data);
+                if (item.length != item.data.size())
+                    data.append(QByteArray("length differs from data"));
+            }
+        }
+    }
+    return data;
+}
+
+} // namespace
 
 // The engine's end of the hand-over: it keeps changing its own scenario after every emission.
 class ScenarioSender : public QObject
@@ -54,9 +76,12 @@ private slots:
     void newScenario();
     void setPassword_data();
     void setPassword();
+    void passwordReachesAuthorisationItems();
+    void addDeviceIdItem();
     void progress_data();
     void progress();
     void copyIsDeep();
+    void assignmentTakesTheOthersCommands();
     void currentCommandPastTheEnd();
     void handOverCarriesSnapshots();
 };
@@ -106,6 +131,64 @@ void tst_Scenario::setPassword()
     QCOMPARE(item.type, quint16(Scenario::SelectorItem));
     QCOMPARE(item.length, quint16(6));
     QCOMPARE(item.data, data);
+
+    QCOMPARE(scenario.Build(1, 200, 0), 1);
+    scenario.SetPassword(text);
+    QCOMPARE(AuthorisationData(scenario), QList<QByteArray>{data});
+}
+
+void tst_Scenario::passwordReachesAuthorisationItems()
+{
+    Scenario scenario;
+    scenario.SetPassword(QStringLiteral("4321"));
+    scenario.SetFirmwareImage(FirmwareFixture(3, 3));
+    scenario.SetBootloaderSwitch(1);
+    QCOMPARE(scenario.Build(8, 200, 1), 1);
+    QCOMPARE(AuthorisationData(scenario), (QList<QByteArray>{"432100", "432100"}));
+
+    scenario.SetPassword(QStringLiteral("987654"));
+    QCOMPARE(AuthorisationData(scenario), (QList<QByteArray>{"987654", "987654"}));
+
+    // The text form takes the password alone; the built items keep theirs.
+    scenario.SetPasswordText(QStringLiteral("1"));
+    QCOMPARE(scenario.GetPassword(), QStringLiteral("1"));
+    QCOMPARE(AuthorisationData(scenario), (QList<QByteArray>{"987654", "987654"}));
+}
+
+void tst_Scenario::addDeviceIdItem()
+{
+    systemConfiguration installation;
+    installation.SetDevice(0, true);
+    Scenario scenario;
+    scenario.SetSystemConfiguration(installation);
+    QCOMPARE(scenario.Build(4, 200, 1), 1);
+
+    QList<int> itemsBefore;
+    for (const ScenarioCommand &command : scenario.GetCommands())
+        itemsBefore.append(command.StepItems(0).size());
+
+    const packetItem id(Scenario::DeviceIdItem, QByteArray::fromHex("0102030405060708090a0b0c"));
+    scenario.AddDeviceIdItem(id);
+
+    for (int i = 0; i < scenario.GetCommandCount(); ++i) {
+        const ScenarioCommand &command = scenario.GetCommands().at(i);
+        const int steps = command.IsMultiStep() ? command.GetStepCount() : 1;
+        for (int step = 0; step < steps; ++step) {
+            const QList<packetItem> &items = command.StepItems(step);
+            QCOMPARE(items.last(), id);
+            QCOMPARE(items.at(items.size() - 2).type, quint16(Scenario::EndItem));
+        }
+        QCOMPARE(command.StepItems(0).size(), itemsBefore.at(i) + 1);
+        QVERIFY(command.StepItems(steps).isEmpty() || steps == ScenarioCommand::stepSlots);
+    }
+    const ScenarioCommand &rules = scenario.GetCommands().at(scenario.GetCommandCount() - 3);
+    QCOMPARE(rules.GetCommand(), int(ScenarioCommand::WriteRules));
+    int ids = 0;
+    for (int step = 0; step < ScenarioCommand::stepSlots; ++step) {
+        for (const packetItem &item : rules.StepItems(step))
+            ids += item.type == Scenario::DeviceIdItem;
+    }
+    QCOMPARE(ids, 60);
 }
 
 void tst_Scenario::progress_data()
@@ -155,10 +238,38 @@ void tst_Scenario::copyIsDeep()
     QCOMPARE(copy.GetKeySettings()->GetMasterKey(), QByteArray("123456"));
 }
 
+void tst_Scenario::assignmentTakesTheOthersCommands()
+{
+    Scenario longer;
+    QCOMPARE(longer.Build(1, 200, 1), 1);
+    QCOMPARE(longer.GetCommandCount(), 8);
+    Scenario shorter;
+    shorter.SetAddress(7);
+    QCOMPARE(shorter.Build(8, 0, 0), 1);
+    QCOMPARE(shorter.GetCommandCount(), 2);
+    shorter.SetPasswordPending(1);
+
+    longer = shorter;
+    QCOMPARE(longer.GetCommandCount(), 2);
+    QVERIFY(longer.GetCommands() == shorter.GetCommands());
+    QCOMPARE(longer.GetAddress(), quint16(7));
+    QCOMPARE(longer.GetDeviceType(), 8);
+    QCOMPARE(longer.IsPasswordPending(), quint8(1));
+
+    longer.CurrentCommand().CountRetry();
+    QCOMPARE(shorter.CurrentCommand().GetRetries(), 0);
+}
+
 void tst_Scenario::currentCommandPastTheEnd()
 {
     Scenario scenario;
     QVERIFY(!scenario.HasCurrentCommand());
+    QCOMPARE(scenario.Build(9, 0, 0), 1);
+    scenario.NextCommand();
+    QVERIFY(scenario.HasCurrentCommand());
+    scenario.NextCommand();
+    QVERIFY(!scenario.HasCurrentCommand());
+    QCOMPARE(scenario.GetCommands().at(1).IsDone(), quint8(1));
     QCOMPARE(scenario.CurrentCommand().GetCommand(), int(ScenarioCommand::NoCommand));
     QCOMPARE(scenario.CurrentCommand().Caption(), QStringLiteral("Нет команды"));
 }
