@@ -24,6 +24,9 @@ public:
     // The first item of that type; an empty item of type 0 when there is none.
     const packetItem &FindItem(quint16 type) const;
 
+    // The engine's own answer for a device that restarts instead of answering.
+    void SetItems(const QList<packetItem> &list) { items = list; }
+
     QByteArray GetRaw() const { return raw; }
     quint8 GetValueByte() const { return valueByte; }
     quint32 GetCounter() const { return counter; }

@@ -1,5 +1,7 @@
 #include "protocol/Scenario.h"
 
+#include "protocol/ThreadHandOver.h"
+
 #include "model/ByteWriter.h"
 
 #include "BuildSettings.h"
@@ -8,10 +10,18 @@ Scenario::Scenario() : password(QString::fromLatin1(BuildSettings::defaultPasswo
 {
 }
 
+Scenario *Scenario::Snapshot() const
+{
+    Scenario *copy = new Scenario(*this);
+    ThreadHandOver::Give(copy);
+    return copy;
+}
+
 void Scenario::AdoptSnapshot(Scenario *snapshot)
 {
     if (!snapshot)
         return;
+    ThreadHandOver::Take(snapshot);
     *this = *snapshot;
     delete snapshot;
 }

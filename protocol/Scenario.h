@@ -4,6 +4,7 @@
 #include "model/deviceConfiguration.h"
 #include "model/systemConfiguration.h"
 #include "protocol/FirmwareImage.h"
+#include "protocol/Host.h"
 #include "protocol/ScenarioBuildItem.h"
 #include "protocol/ScenarioCommand.h"
 #include "protocol/packetItem.h"
@@ -54,6 +55,22 @@ public:
         AddrZonesItem = 71
     };
 
+    // What an answer did to the scenario; the main window acts on it.
+    enum AnswerResult {
+        StepOpen = 0,
+        RetriesExhausted = 1,
+        RetryCommand = 2,
+        StepDone = 3,
+        CommandDone = 4,
+        PasswordRefused = 5,
+        Authorised = 6,
+        ScenarioComplete = 7,
+        DeviceDataError = 8,
+        DeviceCipherError = 9,
+        DeviceCriticalError = 10,
+        UpdateDesync = 11
+    };
+
     static constexpr int passwordLength = 6;
     // One firmware block per step of a single command.
     static constexpr int maxFirmwareBlocks = ScenarioCommand::stepSlots;
@@ -65,7 +82,7 @@ public:
     Scenario();
 
     // A new heap copy of this scenario as it stands, for a hand-over signal; the receiver owns it.
-    Scenario *Snapshot() const { return new Scenario(*this); }
+    Scenario *Snapshot() const;
     // Takes a handed-over snapshot as this scenario and frees it; a null snapshot changes nothing.
     void AdoptSnapshot(Scenario *snapshot);
 
@@ -140,6 +157,10 @@ public:
     // Clears the inter-device rules of a console write that point at what the installation lacks.
     void PruneRules();
 
+    // Stores what an answer of the device carries, counts it against the current step and moves the
+    // scenario on; an AnswerResult.
+    int ApplyAnswer(const Host &answer);
+
 private:
     // A command of a sequence: whether it is wanted, and how it splits into steps. A command without
     // a split has one step; the key commands then carry the key table.
@@ -174,6 +195,39 @@ private:
     void BuildPiuWrite(ScenarioCommand &command, const ScenarioBuildItem &item);
     void BuildRulesWrite(ScenarioCommand &command);
     void BuildFirmwareBlocks(ScenarioCommand &command);
+
+    // How an answer branch ended: taken (its part still to count, or counted already), rejected,
+    // taken without a part, or with a result of its own.
+    struct Branch
+    {
+        enum Kind { Accepted, Counted, Uncounted, Rejected, Result } kind;
+        int result = 0;
+    };
+    enum class RelayModes { Absent, Taken, Refused };
+
+    Branch TakeAnswer(quint16 code, const Host &answer);
+    int Advance();
+    int Reject();
+    // The configuration a block answer goes to: the subordinate device of the current step, or the
+    // scenario's own device.
+    deviceConfiguration *AnswerTarget();
+    Branch TakeLoops(const Host &answer);
+    Branch TakeRelays(const Host &answer);
+    RelayModes TakeRelayModes(const Host &answer, deviceConfiguration &target);
+    Branch TakeAreas(const Host &answer);
+    Branch TakeDirections(const Host &answer);
+    Branch TakeWriteResult(const Host &answer);
+    Branch TakeKeyPortion(const Host &answer);
+    Branch TakeKeyWrite(const Host &answer);
+    Branch TakeConsoleLists(const Host &answer);
+    Branch TakeRestart(const Host &answer);
+    Branch TakePiuLines(const Host &answer);
+    Branch TakeAuthorisation(const Host &answer);
+    Branch TakeRules(const Host &answer);
+    void AddRuleSteps(ScenarioCommand &command, const QByteArray &masks);
+    Branch TakeService(const Host &answer);
+    Branch TakeSms(const Host &answer);
+    Branch TakeFirmwareStatus(const Host &answer);
 
     QVector<ScenarioCommand> commands;
     int deviceType = deviceConfiguration::UnknownType;

@@ -142,8 +142,10 @@ void SerialPortK70::SetDefault()
     taskAddress = 0;
     connectedAddress = noAddress;
     taskAnswerAwaited = false;
+    scanFrame = false;
     taskComplete = false;
     task = Idle;
+    connectedType = deviceConfiguration::UnknownType;
     StartTimer(systemTimer, systemIntervalMs);
     packetCounters.Reset();
 }

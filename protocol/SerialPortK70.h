@@ -4,6 +4,7 @@
 #include "protocol/FrameAssembler.h"
 #include "protocol/Host.h"
 #include "protocol/PacketCounters.h"
+#include "protocol/Scenario.h"
 
 #include "model/serviceSettings.h"
 
@@ -77,7 +78,11 @@ public slots:
 
     void StartTask(SerialPortK70::Task value, ushort addr);
     void StopTask();
+    // Takes a snapshot handed over by the main window as the engine's scenario, and frees it.
+    void ChangeScenario(Scenario *data);
+    void ChangeConnectPassword(QByteArray data);
     void ChangeConnectedAddr(ushort addr);
+    void ChangeConnectedType(deviceConfiguration::Type type);
     void ChangeMasterKey(QByteArray data);
     void ChangeKxxK(float value);
     void ChangeZV40K(float value);
@@ -98,6 +103,8 @@ signals:
     void ErrorCount(int value);
     void LostPercent(int value);
 
+    // A snapshot of the engine's scenario as it stood at emission; the receiver owns it.
+    void RequestUpdateScenario(Scenario *data);
     // addrS: where the request went; addrD: the answer's address item.
     void AnswerToRequest(Host value, ushort addrS, ushort addrD);
     void KeyArrayChanged(QByteArray data);
@@ -128,6 +135,8 @@ private:
         bool framing = false;
         bool longCommand = false;
         bool rearmAtBurstEnd = false;
+        // The scenario is with the main window; the next command waits for it.
+        bool scenarioAway = false;
         Host requestFrame;
     };
 
@@ -149,11 +158,16 @@ private:
     static constexpr int scanWaitMs = commandIntervalMs;
     static constexpr int idSlotWaitMs = 2 * commandIntervalMs;
     static constexpr int masterKeySize = 6;
+    // A device that restarts instead of answering is given this long before the next tick.
+    static constexpr int restartWaitMs = 500;
 
     // Tasks and their requests.
     void BuildRequest();
     void BuildTaskRequest(int counter);
+    void BuildScenarioRequest(int counter);
     void ScanTick();
+    bool AnswerRestartItself();
+    void HandOverScenario();
     void ArmAnswerWait();
     void AppendDeviceItems(QList<packetItem> &items) const;
     QList<packetItem> TaskItems() const;
@@ -162,6 +176,8 @@ private:
     // Answers.
     bool CounterMatches();
     void HandleTaskAnswer(quint16 addrS, quint16 addrD);
+    void TakeScenarioAnswer(quint16 addrS, quint16 addrD);
+    bool IdMatches(quint16 addrD) const;
     void ReplyAsMaster();
     QString InformationText() const;
     void RearmAfterAnswer();
@@ -197,13 +213,17 @@ private:
     quint16 taskAddress = 0;
     quint16 busAddress = 0;
     quint16 connectedAddress = noAddress;
+    deviceConfiguration::Type connectedType = deviceConfiguration::UnknownType;
     bool taskAnswerAwaited = false;
+    // The request just built polls the bus for the scan, not for the task.
+    bool scanFrame = false;
     // A value-writing task has been confirmed; writing the same value again helps nobody.
     bool taskComplete = false;
     PacketCounters packetCounters;
     AnswerTimeout answerTimeout;
     serviceSettings pendingValues;
     QByteArray masterKey;
+    Scenario scenario;
 
     // Per address 0..254: the twelve-byte ID, and whether a configuration was handed over for it.
     QVector<QByteArray> deviceIds = QVector<QByteArray>(PacketCounters::addressCount);

@@ -12,6 +12,8 @@ constexpr quint16 commandItem = 3;
 constexpr quint16 typeItem = 7;
 constexpr quint16 keyCodeItem = 15;
 constexpr quint16 typeOfSlaveItem = 24;
+constexpr quint16 deviceIdItem = 29;
+constexpr int deviceIdLength = 12;
 constexpr quint16 versionItem = 42;
 constexpr quint16 presenceCommand = 2;
 constexpr int minValidVersion = 100;
@@ -40,10 +42,39 @@ void SerialPortK70::ProcessAnswer()
     const quint16 addrD = ByteReader(sender.data).U16At(0);
     if (!CounterMatches())
         return;
-    HandleTaskAnswer(addrS, addrD);
-    if (link.awaitingAnswer && addrD == busAddress)
-        link.awaitingAnswer = false;
+    if (task == ReadConfiguration || task == WriteConfiguration || task == UpdateFirmware) {
+        TakeScenarioAnswer(addrS, addrD);
+    } else {
+        HandleTaskAnswer(addrS, addrD);
+        if (link.awaitingAnswer && addrD == busAddress)
+            link.awaitingAnswer = false;
+    }
     RearmAfterAnswer();
+}
+
+void SerialPortK70::TakeScenarioAnswer(quint16 addrS, quint16 addrD)
+{
+    if (scanFrame || !(IdMatches(addrD) || (addrD == scenario.GetAddress() && addrS == 0)))
+        return;
+    // While the main window holds the scenario its copy is the one in force; a second answer now
+    // would be applied twice.
+    if (scenario.IsAnswerPending() || scenario.IsPasswordPending() || scenario.IsComplete() || !scenario.HasCurrentCommand())
+        return;
+    // An answer to another command (a stray or late frame) is no answer to this one: the request is
+    // repeated when its wait runs out. A restarting device may answer the restart with anything.
+    const int current = scenario.CurrentCommand().GetCommand();
+    if (current != ScenarioCommand::Restart && answerFrame.FindItem(commandItem).value != current)
+        return;
+    scenario.SetAnswerPending(1);
+    HandOverScenario();
+    emit AnswerToRequest(answerFrame, scenario.GetAddress(), addrS);
+}
+
+bool SerialPortK70::IdMatches(quint16 addrD) const
+{
+    const packetItem &id = answerFrame.FindItem(deviceIdItem);
+    return addrD == allIdDevices && id.length == deviceIdLength && taskAddress >= 1 && taskAddress <= lastSlotAddress
+        && id.data == deviceIds[taskAddress];
 }
 
 bool SerialPortK70::CounterMatches()
@@ -131,6 +162,12 @@ QString SerialPortK70::InformationText() const
 
 void SerialPortK70::RearmAfterAnswer()
 {
+    if (scenario.IsAnswerPending()) {
+        link.scenarioAway = true;
+        if (link.bytesArriving)
+            link.rearmAtBurstEnd = true;
+        return;
+    }
     if (link.bytesArriving)
         link.rearmAtBurstEnd = true;
     else

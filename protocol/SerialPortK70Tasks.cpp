@@ -3,6 +3,11 @@
 
 #include "model/ByteWriter.h"
 
+#include <QMetaMethod>
+
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr quint16 deviceAddressItem = 2;
@@ -11,8 +16,17 @@ constexpr quint16 infoScopeItem = 12;
 constexpr quint16 selectorItem = 24;
 constexpr quint16 deviceIdItem = 29;
 
+constexpr quint16 commandItem = 3;
+
 // Tasks whose requests open with item 2 and the device's ID (bit n: task n).
 constexpr quint32 deviceItemTasks = 0xF7EC0;
+// Tasks that send a scenario's commands.
+constexpr quint32 scenarioTasks = 1 << SerialPortK70::ReadConfiguration | 1 << SerialPortK70::WriteConfiguration
+    | 1 << SerialPortK70::UpdateFirmware;
+// The write tasks whose scenario ends with a restart the device does not answer.
+constexpr quint32 restartingTasks = 1 << SerialPortK70::WriteConfiguration | 1 << SerialPortK70::UpdateFirmware;
+// Scenario commands that take twice the answer wait: key writes and firmware blocks.
+const int longCommands[] = {ScenarioCommand::WriteKeys, ScenarioCommand::FirmwareBlock};
 
 bool InTaskSet(quint32 tasks, SerialPortK70::Task task)
 {
@@ -53,6 +67,11 @@ void SerialPortK70::StartTask(SerialPortK70::Task value, ushort addr)
         task = Idle;
         taskAddress = 0;
         busAddress = 0;
+        return;
+    }
+    if (InTaskSet(scenarioTasks, value) && addr <= lastSlotAddress && !deviceIds[addr].isEmpty()) {
+        scenario.AddDeviceIdItem(packetItem(deviceIdItem, deviceIds[addr]));
+        HandOverScenario();
     }
 }
 
@@ -93,7 +112,11 @@ void SerialPortK70::BuildRequest()
     // The counter moves on every tick, also when the task sends nothing.
     const int counter = packetCounters.Advance(taskAddress);
     link.longCommand = false;
-    BuildTaskRequest(counter);
+    scanFrame = false;
+    if (InTaskSet(scenarioTasks, task))
+        BuildScenarioRequest(counter);
+    else
+        BuildTaskRequest(counter);
 }
 
 void SerialPortK70::BuildTaskRequest(int counter)
@@ -107,7 +130,34 @@ void SerialPortK70::BuildTaskRequest(int counter)
     if (InTaskSet(deviceItemTasks, task))
         AppendDeviceItems(items);
     items << TaskItems();
-    link.requestFrame.MakePacket(items, request->command, request->toMaster ? 0 : busAddress, requestValueByte, quint32(counter));
+    if (link.requestFrame.MakePacket(items, request->command, request->toMaster ? 0 : busAddress, requestValueByte, quint32(counter))
+        != Host::Made)
+        link.requestOutstanding = false;
+}
+
+void SerialPortK70::BuildScenarioRequest(int counter)
+{
+    // While the main window holds the scenario, or has nothing more for the device, the bus is the scan's.
+    if (scenario.IsPasswordPending() || scenario.IsComplete() || scenario.IsAnswerPending() || !scenario.HasCurrentCommand()) {
+        ScanTick();
+        return;
+    }
+    const ScenarioCommand &command = scenario.CurrentCommand();
+    if (link.requestFrame.MakePacket(command.CurrentStepItems(), command.GetCommand(), BusAddressOf(scenario.GetAddress()),
+                                     requestValueByte, quint32(counter))
+        != Host::Made) {
+        link.requestOutstanding = false;
+        return;
+    }
+    link.longCommand = std::find(std::begin(longCommands), std::end(longCommands), command.GetCommand()) != std::end(longCommands);
+    HandOverScenario();
+}
+
+void SerialPortK70::HandOverScenario()
+{
+    // Without a receiver the snapshot would never be freed.
+    if (isSignalConnected(QMetaMethod::fromSignal(&SerialPortK70::RequestUpdateScenario)))
+        emit RequestUpdateScenario(scenario.Snapshot());
 }
 
 void SerialPortK70::ScanTick()
@@ -159,10 +209,31 @@ void SerialPortK70::SendHandler()
         link.masterForcedOff = false;
     }
     link.rearmAtBurstEnd = false;
+    link.scenarioAway = false;
     Send(link.requestFrame.GetRaw());
     link.awaitingAnswer = true;
     link.requestOutstanding = false;
+    if (AnswerRestartItself())
+        return;
     ArmAnswerWait();
+}
+
+bool SerialPortK70::AnswerRestartItself()
+{
+    if (!InTaskSet(restartingTasks, task) || !scenario.IsLastUnanswered() || scenario.IsComplete() || scenario.IsAnswerPending()
+        || scanFrame)
+        return false;
+    // The device restarts instead of answering: its answer is made up here, and it gets time to come back.
+    scenario.SetAnswerPending(1);
+    packetItem command;
+    command.type = commandItem;
+    command.length = 2;
+    command.value = quint16(scenario.CurrentCommand().GetCommand());
+    answerFrame.SetItems({command});
+    HandOverScenario();
+    emit AnswerToRequest(answerFrame, scenario.GetAddress(), 0);
+    StartTimer(commandTimer, restartWaitMs);
+    return true;
 }
 
 void SerialPortK70::ArmAnswerWait()
@@ -174,9 +245,30 @@ void SerialPortK70::ArmAnswerWait()
     StartTimer(commandTimer, link.longCommand ? 2 * answerTimeout.Current() : answerTimeout.Current());
 }
 
+void SerialPortK70::ChangeScenario(Scenario *data)
+{
+    scenario.AdoptSnapshot(data);
+    if (link.scenarioAway && !scenario.IsAnswerPending()) {
+        StartTimer(commandTimer, shortRearmMs);
+        link.scenarioAway = false;
+    }
+}
+
+void SerialPortK70::ChangeConnectPassword(QByteArray data)
+{
+    const int end = data.indexOf('\0');
+    scenario.SetPassword(QString::fromUtf8(end < 0 ? data : data.left(end)));
+    HandOverScenario();
+}
+
 void SerialPortK70::ChangeConnectedAddr(ushort addr)
 {
     connectedAddress = addr;
+}
+
+void SerialPortK70::ChangeConnectedType(deviceConfiguration::Type type)
+{
+    connectedType = type;
 }
 
 void SerialPortK70::ChangeMasterKey(QByteArray data)

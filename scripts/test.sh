@@ -14,13 +14,15 @@ bash "$root/scripts/build.sh" "$root/build-asan" -DK70_SANITIZE=address,undefine
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
-# The engine runs in a thread of its own; only its tests are built and run here. Qt is not built with
-# ThreadSanitizer, so the reports its invisible locking causes are suppressed (tests/tsan.supp), and the
-# scenario hand-over test stays out: TSan cannot follow the reference counts of Qt's shared containers.
+# The engine runs in a thread of its own; only its tests are built here. Qt is not built with
+# ThreadSanitizer, so the reports its invisible locking causes are suppressed (tests/tsan.supp).
+# Socket and pipe traffic is not taken as ordering the threads (io_sync=0): the device emulator
+# shares a thread with the window's stand-in, and its answers would otherwise hide a scenario
+# that both threads touch.
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK70_WERROR=ON -DK70_SANITIZE=thread >/dev/null
 cmake --build "$root/build-tsan" -j "$jobs" --target protocol_tests
-TSAN_OPTIONS="suppressions=$root/tests/tsan.supp second_deadlock_stack=1" \
-  ctest --test-dir "$root/build-tsan" -R '^protocol/tst_(SerialPortK70|EngineTasks)$' --output-on-failure -j "$jobs"
+TSAN_OPTIONS="suppressions=$root/tests/tsan.supp history_size=7 io_sync=0 second_deadlock_stack=1" \
+  ctest --test-dir "$root/build-tsan" -R '^protocol/' --output-on-failure -j "$jobs"
 
 if command -v clang++ >/dev/null 2>&1; then
   bash "$root/scripts/build.sh" "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DK70_FUZZ=ON \

@@ -127,7 +127,8 @@ void DeviceEmulator::Take(QByteArray &stream, const Peer &peer)
         emit RequestLogged();
 
         const auto device = devices.find(request.frame.address);
-        if (device == devices.end())
+        // A restarting device hears nothing.
+        if (device == devices.end() || !device->silentUntil.hasExpired())
             continue;
         const CommandHandler handler = handlers.value(request.frame.command);
         const AnswerItems items = handler ? handler(*device, request.frame) : AnswerItems(QList<EmulatorItem>());

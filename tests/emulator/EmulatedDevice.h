@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
+#include <QPair>
 
 // One device on the emulated bus; the command handlers read and change it.
 struct EmulatedDevice
 {
+    // A stored block: the item that carries it and the subordinate slot of a console (-1 for the
+    // device's own, and for lists and rules their number).
+    using BlockKey = QPair<quint16, int>;
+
     quint16 address = 0;
     quint16 type = 1;
     // Major times 100 plus minor: 200 is 2.00.
@@ -13,12 +19,35 @@ struct EmulatedDevice
     quint32 build = 0;
     // Twelve bytes; empty for a device that is known by its bus address alone.
     QByteArray id;
+    QByteArray password = "000000";
+    // The master key as six digit values 0..9.
+    QByteArray masterKey = QByteArray(6, '\0');
     // The key held to the reader: family byte first, zeros for none.
     QByteArray keyCode = QByteArray(8, '\0');
     // Device time, seconds.
     quint32 clock = 0;
+    quint16 serviceWord = 0;
     // Six singles: loop, module and battery coefficients, then their offsets.
     QByteArray calibration = QByteArray(24, '\0');
     // The last value written to each service item.
     QHash<quint16, QByteArray> serviceWrites;
+
+    // Settings blocks as written, returned verbatim on read; a block never written reads as zeros.
+    QHash<BlockKey, QByteArray> blocks;
+    // Key lists by the item that carries them, entries back to back as they travel.
+    QHash<quint16, QByteArray> keys;
+
+    // The answers of the next so many scenario commands carry nothing (reads) or refuse (writes).
+    int refusals = 0;
+    // Status of the next firmware answers: 1 taken, 2, 4, 5 or 6 the device's errors.
+    quint8 firmwareStatus = 1;
+    // The firmware information and the blocks taken since.
+    QByteArray firmwareInfo;
+    QByteArray firmwarePayload;
+    int firmwareBlocks = 0;
+    bool firmwareComplete = false;
+
+    // How long the device is away after a restart, and until when it is.
+    int restartMs = 300;
+    QDeadlineTimer silentUntil;
 };

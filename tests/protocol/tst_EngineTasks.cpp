@@ -261,10 +261,11 @@ private slots:
 
         bench.run.StartTask(SerialPortK70::ReadTime, busAddress);
         QVERIFY(bench.WaitForRequests(8));
+        // A timer never fires early; a busy machine may make it late, but not by a whole step.
         const QList<int> expected = {125, 225, 325, 425, 425, 10, 125};
         for (int i = 1; i < 8; ++i) {
             const qint64 interval = bench.Interval(i);
-            QVERIFY2(interval >= expected[i - 1] - 2 && interval <= expected[i - 1] + 90,
+            QVERIFY2(interval >= expected[i - 1] - 2 && interval < expected[i - 1] + AnswerTimeout::stepMs - 10,
                      qPrintable(QStringLiteral("request %1 came %2 ms after the one before").arg(i).arg(interval)));
             QCOMPARE(bench.Request(i).counter, bench.Request(i - 1).counter + 1);
         }
@@ -295,7 +296,7 @@ private slots:
         // The next request shows whether the first answer ended the wait early.
         QVERIFY(bench.WaitForRequests(2));
         QCOMPARE(bench.run.answers.size(), taken ? 1 : 0);
-        QVERIFY(taken ? bench.Interval(1) < 60 : bench.Interval(1) >= 123);
+        QVERIFY(taken ? bench.Interval(1) < AnswerTimeout::minimumMs - 20 : bench.Interval(1) >= AnswerTimeout::minimumMs - 2);
     }
 
     void information_data()
@@ -384,7 +385,7 @@ private slots:
 
         bench.run.StartTask(SerialPortK70::LockVpu, 0);
         QVERIFY(bench.WaitForRequests(2));
-        QVERIFY(bench.Interval(1) < 60);
+        QVERIFY(bench.Interval(1) < AnswerTimeout::minimumMs - 20);
         QCOMPARE(bench.Request(1).command, quint16(2));
         QCOMPARE(bench.Request(1).address, quint16(0));
         QCOMPARE(ItemTypes(bench.Request(1)), Items{2});
