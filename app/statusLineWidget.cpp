@@ -6,6 +6,7 @@
 #include "model/deviceState.h"
 #include "model/systemConfiguration.h"
 #include "protocol/Host.h"
+#include "protocol/SerialPortK70.h"
 #include "ui_statusLineWidget.h"
 
 #include <QFrame>
@@ -34,14 +35,6 @@ const char *const typeCaptions[] = {
     "Тип: ППК-Комбинированный. ", "Тип: ВПУ-К70/700. ",     "Тип: ВПУ-К70/700 (О). ",
     "Тип: ВПУ-К70/700 (К). ",   "Тип: ППКО-К35. ",        "Тип: Загрузчик Кxx. ",
     "Тип: Загрузчик ВПУ-К70. "};
-
-const char *const taskCaptions[] = {
-    "Ожидание команды",         "Сканирование порта",        "Блокировка ВПУ",          "Снятие блокировки ВПУ",
-    "Пинг порта",               "Считывание конфигурации",   "Считывание информации",   "Считыванеи ключа",
-    "Запись конфигурации",      "Считывание времени",        "Синхронизация времени",   "Установка MAC адреса",
-    "Установка зав. номера",    "Установка зав. даты",       "Обновление калибровки",   "Изменение адреса",
-    "Изменение типа устройства", "Считывание данных журнала", "Считывание журнала",      "Изменение мастерключа",
-    "Мониторинг ВПУ",           "Обновление ПО"};
 
 using Request = statusLineWidget::RequestType;
 
@@ -191,8 +184,6 @@ statusLineWidget::statusLineWidget(QWidget *parent) : QWidget(parent), ui(new Ui
     foundDevices.resize(rowCount);
     for (const char *caption : typeCaptions)
         typeNames << QString::fromUtf8(caption);
-    for (const char *caption : taskCaptions)
-        taskNames << QString::fromUtf8(caption);
     stageLabels = {ui->stage1Label, ui->stage2Label, ui->stage3Label, ui->stage4Label,
                    ui->stage5Label, ui->stage6Label, ui->stage7Label, ui->stage8Label,
                    ui->stage9Label, ui->stage10Label, ui->stage11Label, ui->stage12Label};
@@ -803,7 +794,7 @@ void statusLineWidget::ResetToDisconnected(ushort row)
 
 void statusLineWidget::SetTask(ushort value)
 {
-    if (value >= taskNames.size())
+    if (value >= SerialPortK70::taskCount)
         return;
     currentTask = value;
     taskTimer->start(taskTickMs);
@@ -816,7 +807,7 @@ void statusLineWidget::TaskHandler()
     if (dotCount > maxDots)
         dotCount = 0;
     const QString dots(dotCount, '.');
-    ui->currentOperLabel->setText(taskNames[currentTask] + dots);
+    ui->currentOperLabel->setText(SerialPortK70::TaskCaption(currentTask) + dots);
     if (stagesActive) {
         stageLabels[currentStage]->setText(stageCommand.Caption() + dots);
         stageLabels[currentStage]->show();

@@ -187,7 +187,6 @@ private:
     bool timeoutHeld = false;
     int currentTask = 0;
     int dotCount = 0;
-    QStringList taskNames;
     QVector<QLabel *> stageLabels;
     bool stagesActive = false;
     ushort currentStage = 0;
