@@ -15,7 +15,6 @@
 
 namespace {
 
-const char* const noLinkCaption = "Статус подключения: Подключение отсутствует.";
 const char* const openPortTip = "Открыть порт";
 const char* const hexPanelNumberRule = "[0-9B-Fb-f]+$";
 const char* const tabStyle = "QTabBar:disabled {color : rgb(127, 127, 127);} QTabBar {color : rgb(0, 180, 255);}";

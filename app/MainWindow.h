@@ -27,6 +27,7 @@
 #include <QString>
 #include <QVector>
 
+class QComboBox;
 class QFileDialog;
 class QSignalMapper;
 class QTimer;
@@ -44,8 +45,14 @@ class MainWindow : public QMainWindow, public KeySettings
 {
     Q_OBJECT
     friend class tst_MainWindow;
+    friend class tst_MainWindowBoxes;
+    friend class tst_MainWindowLists;
+    friend class tst_MainWindowZones;
 
 public:
+    // The network tab's channels, of which the shown device uses at most one.
+    enum Channel { UsartChannel, ContactIdChannel, TarkeshChannel };
+
     explicit MainWindow(QWidget* parent = nullptr, const PortLists& lists = PortLists::System());
     ~MainWindow() override;
 
@@ -216,6 +223,7 @@ private:
     static constexpr int rowCount = 24;
     static constexpr int maskEntries = 255;
     static constexpr int firstPollMs = 500;
+    static constexpr const char* noLinkCaption = "Статус подключения: Подключение отсутствует.";
 
     void BuildZoneLines();
     void BuildAreaLines();
@@ -228,7 +236,7 @@ private:
     void SetLinkControls();
     void KeyAddError(keyLineWidget::ErrorStruct data);
     void BindShownDevice(deviceConfiguration& dev, int mode, bool announce);
-    void ShowNetworkOptions(const deviceConfiguration& dev, int mode);
+    void ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart);
     quint16 ShownVersion(int mode) const;
     void FillRelayFunctions(bool withNumbers, bool withTypes);
     void KeyColumnsByType(int type);
@@ -237,12 +245,38 @@ private:
     void FillRuleLists();
     void RefreshNetworkPage();
     void SetNumberValidator(bool decimal);
+    // The extended settings that the network options edit; none while no device is shown.
+    ExpandedSettings* ShownExpandedSettings();
+    void ShowNumberField(bool on, bool decimal, bool otherChannelOn);
+    void ChooseChannel(int channel, bool on);
     void FillAreaLines();
     void FillAreaLines(deviceConfiguration& dev);
     void UpdateAreaControls(bool visible);
     void UpdateActiveAreaCount();
     void FillDeviceLists(QBitArray mask);
     void FillPiuLists(QBitArray mask);
+    QList<QComboBox*> DeviceCombos() const;
+    void ForgetDevice(int slot);
+    void SetDeviceTabs(bool chosen);
+    void RebindShownDevice(deviceConfiguration& dev);
+    void RebuildDirList(deviceConfiguration& dev);
+    void ResetToDisconnected();
+    QBitArray& ShownAreaMask();
+    void BuildAreaRow(int i, deviceConfiguration& dev);
+    void MakeLoopRow(int i, deviceConfiguration& dev);
+    void MakeSensorRow(int i, deviceConfiguration& dev);
+    void MarkAreaInUse(int i);
+    void AddFirstFreeArea(int below, bool sensorLine);
+    void ReleaseArea(int i, deviceConfiguration& dev);
+    void ShowMessage(MessageBox::BoxType type, const QString& header, const QString& text);
+    void ShowQuery(MessageBox::BoxType type);
+    MessageBox* OpenBox(MessageBox::BoxType type);
+    void DropNewestBox();
+    void CancelRequest(MessageBox::BoxType type);
+    void TakeResult(int request);
+    void ChooseOfflineType(int index);
+    // Hands the engine a copy of the scenario as it stands now; the receiver owns the copy.
+    void HandOverScenario();
 
     Ui::MainWindow* ui;
     bool uiConnected = false;

@@ -52,30 +52,6 @@ void MainWindow::AddrZoneStateChanged(int)
 {
 }
 
-void MainWindow::AreaAdd()
-{
-}
-
-void MainWindow::AddrAreaAdd()
-{
-}
-
-void MainWindow::AreaFill(deviceConfiguration&)
-{
-}
-
-void MainWindow::AreaDel()
-{
-}
-
-void MainWindow::AreaDelAll()
-{
-}
-
-void MainWindow::AreaAckTimeChanged(int)
-{
-}
-
 void MainWindow::DirAdd()
 {
 }
@@ -128,38 +104,6 @@ void MainWindow::RelayRuleDel()
 {
 }
 
-void MainWindow::UsartChBxChecked(int)
-{
-}
-
-void MainWindow::ContactIdChBxChecked(int)
-{
-}
-
-void MainWindow::TarkeshChBxChecked(int)
-{
-}
-
-void MainWindow::ContactIdPanelNumChanged(QString)
-{
-}
-
-void MainWindow::ContactIdRepCountChanged(int)
-{
-}
-
-void MainWindow::OfflineMode()
-{
-}
-
-void MainWindow::MessageBoxClosed(MessageBox::BoxType, int, int, QString)
-{
-}
-
-void MainWindow::MessageBoxDecline(MessageBox::BoxType)
-{
-}
-
 void MainWindow::KeyTableRepaint(KeySettings::KeyType, KeySettings&, ushort)
 {
 }
@@ -200,10 +144,6 @@ void MainWindow::KeyChannelAreaChanged(ushort, ushort, QString)
 {
 }
 
-void MainWindow::ExternDeviceNumChanged(QString)
-{
-}
-
 void MainWindow::BasePiuNumChanged(QString value)
 {
     constexpr int firstBaseSlot = -1;
@@ -221,14 +161,6 @@ void MainWindow::AutPiuNumChanged(QString value)
     const int slot = PanelSlot(value, "Панель-А", firstAutSlot);
     ui->piuAutLine->setEnabled(slot != noPanel);
     ui->piuAutLine->SetPiuNumber(slot);
-}
-
-void MainWindow::DeviceMaskChanged(QBitArray)
-{
-}
-
-void MainWindow::PiuMaskChanged(QBitArray)
-{
 }
 
 void MainWindow::DeviceClearRequest(int)
@@ -460,34 +392,6 @@ void MainWindow::FillRuleLists()
 {
 }
 
-void MainWindow::RefreshNetworkPage()
-{
-}
-
-void MainWindow::SetNumberValidator(bool)
-{
-}
-
-void MainWindow::FillAreaLines()
-{
-}
-
-void MainWindow::FillAreaLines(deviceConfiguration&)
-{
-}
-
-void MainWindow::UpdateAreaControls(bool)
-{
-}
-
-void MainWindow::UpdateActiveAreaCount()
-{
-}
-
-void MainWindow::FillDeviceLists(QBitArray)
-{
-}
-
-void MainWindow::FillPiuLists(QBitArray)
+void MainWindow::RebuildDirList(deviceConfiguration&)
 {
 }

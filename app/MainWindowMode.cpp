@@ -10,7 +10,6 @@
 
 namespace {
 
-const char* const noLinkCaption = "Статус подключения: Подключение отсутствует.";
 constexpr int tabCount = 15;
 constexpr int keysTab = 6;
 constexpr int serviceTab = 12;
@@ -242,15 +241,10 @@ quint16 MainWindow::ShownVersion(int mode) const
     return defaultOfflineVersion;
 }
 
-void MainWindow::ShowNetworkOptions(const deviceConfiguration& dev, int mode)
+void MainWindow::ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart)
 {
-    constexpr quint16 usartVersion = 204;
     const ExpandedSettings* expanded = dev.GetExpanded();
-    const bool usartType = connectedType == deviceConfiguration::FirePanel
-                           || connectedType == deviceConfiguration::FireConsole;
-    const bool usart = usartType && ShownVersion(mode) >= usartVersion;
-    ui->usartChBx->setVisible(usart);
-    if (usart)
+    if (withUsart)
         ui->usartChBx->setChecked(expanded->GetUsart() != 0);
     ui->contactIdChBx->setChecked(expanded->contactId != 0);
     ui->tarkeshChBx->setChecked(expanded->tarkesh != 0);
@@ -270,7 +264,12 @@ void MainWindow::ShowNetworkOptions(const deviceConfiguration& dev, int mode)
 void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announce)
 {
     RefreshNetworkPage();
-    ShowNetworkOptions(dev, mode);
+    constexpr quint16 usartVersion = 204;
+    const bool usartType = connectedType == deviceConfiguration::FirePanel
+                           || connectedType == deviceConfiguration::FireConsole;
+    const bool usart = usartType && ShownVersion(mode) >= usartVersion;
+    ui->usartChBx->setVisible(usart);
+    ShowNetworkOptions(dev, usart);
 
     ui->zoneGridLayout->setAlignment(Qt::AlignTop);
     ui->mainBoardRealizCmBx->setCurrentIndex(dev.GetMainBoardRealiz());

@@ -1,0 +1,197 @@
+#include "app/MainWindow.h"
+#include "editors/areaLineWidget.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+PortLists NoPorts()
+{
+    PortLists lists;
+    lists.portNames = [] { return QStringList(); };
+    lists.hostAddresses = [] { return QStringList(); };
+    return lists;
+}
+
+QStringList Items(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items.append(box->itemText(i));
+    return items;
+}
+
+QString BoxText(const MessageBox* box)
+{
+    return box->findChild<QLabel*>("infoLabel")->text();
+}
+
+}
+
+class tst_MainWindowZones : public QObject
+{
+    Q_OBJECT
+
+private:
+    // An offline window of the type, its configuration prepared by the caller before the mode binds it.
+    struct Offline
+    {
+        explicit Offline(int type) : window(nullptr, NoPorts()) { window.connectedType = deviceConfiguration::Type(type); }
+        void Start() { window.SetMode(1, false); }
+        deviceConfiguration& dev() { return *window.CurrentConfiguration(); }
+        deviceConfiguration& main() { return *window.configuration->GetMainConfiguration(); }
+        QComboBox* combo() { return window.findChild<QComboBox*>("areaDelCmBx"); }
+        QString total() { return window.findChild<QLabel*>("areaTotalLabel")->text(); }
+        QString shownRows()
+        {
+            QString rows;
+            for (areaLineWidget* row : qAsConst(window.zoneRows))
+                rows += row->isHidden() ? '-' : (row->GetLineType() == areaLineWidget::LoopLine ? 'L' : 'S');
+            return rows;
+        }
+        MainWindow window;
+    };
+
+private slots:
+    void k35AddsTwelveLoopZonesAndAllAddressZones();
+    void fillShowsExistingZonesAndAddressZones();
+    void rowKindDiffersBetweenFillAndRebuild();
+    void deleteRemovesTheChosenZone_data();
+    void deleteRemovesTheChosenZone();
+    void deleteWithoutAChoiceRefuses();
+    void deleteAllLeavesTheEmptyList();
+    void ackTimeIsStoredOnTheShownDevice();
+};
+
+void tst_MainWindowZones::k35AddsTwelveLoopZonesAndAllAddressZones()
+{
+    Offline f(deviceConfiguration::K35Panel);
+    f.Start();
+    QSignalSpy changed(&f.window, &MainWindow::AreaChanged);
+
+    for (int i = 0; i < 13; ++i)
+        f.window.AreaAdd();
+    QCOMPARE(f.shownRows(), QString("LLLLLLLLLLLL------------"));
+    QCOMPARE(f.combo()->count(), 13);
+    QCOMPARE(f.combo()->itemText(12), QString("Зона 12"));
+    QCOMPARE(f.total(), QString("Количество активных зон: 12"));
+    QCOMPARE(changed.count(), 13);
+
+    for (int i = 0; i < 13; ++i)
+        f.window.AddrAreaAdd();
+    QCOMPARE(f.shownRows(), QString("LLLLLLLLLLLLSSSSSSSSSSSS"));
+    QCOMPARE(f.combo()->itemText(24), QString("Зона 24"));
+    QCOMPARE(f.total(), QString("Количество активных зон: 24"));
+}
+
+void tst_MainWindowZones::fillShowsExistingZonesAndAddressZones()
+{
+    Offline f(deviceConfiguration::FirePanel);
+    f.main().GetAreas()->SetZone(0, 3, true);
+    f.main().GetAreas()->SetZone(5, 0, true);
+    f.main().GetAddrZones()->SetEnabled(true);
+    f.main().GetAddrZones()->SetMember(7, 10, true);
+    f.Start();
+
+    QCOMPARE(f.shownRows(), QString("L----L-S----------------"));
+    QCOMPARE(Items(f.combo()), (QStringList{"Зона не выбрана", "Зона 1", "Зона 6", "Зона 8"}));
+    QCOMPARE(f.total(), QString("Количество активных зон: 3"));
+}
+
+void tst_MainWindowZones::rowKindDiffersBetweenFillAndRebuild()
+{
+    Offline f(deviceConfiguration::FirePanel);
+    f.main().GetAreas()->SetZone(4, 1, true);
+    f.main().GetAddrZones()->SetEnabled(true);
+    f.main().GetAddrZones()->SetMember(4, 2, true);
+    f.Start();
+    QCOMPARE(f.window.zoneRows[4]->GetLineType(), areaLineWidget::LoopLine);
+
+    f.window.FillAreaLines();
+    QCOMPARE(f.window.zoneRows[4]->GetLineType(), areaLineWidget::SensorLine);
+    QVERIFY(f.window.zoneRows[4]->isHidden());
+}
+
+void tst_MainWindowZones::deleteRemovesTheChosenZone_data()
+{
+    QTest::addColumn<bool>("sensors");
+    QTest::newRow("loop zone") << false;
+    QTest::newRow("address zone") << true;
+}
+
+void tst_MainWindowZones::deleteRemovesTheChosenZone()
+{
+    QFETCH(bool, sensors);
+    Offline f(deviceConfiguration::FirePanel);
+    f.main().GetAreas()->SetZone(0, 0, true);
+    f.main().GetAddrZones()->SetEnabled(true);
+    if (sensors)
+        f.main().GetAddrZones()->SetMember(2, 5, true);
+    else
+        f.main().GetAreas()->SetZone(2, 7, true);
+    f.Start();
+    QCOMPARE(f.total(), QString("Количество активных зон: 2"));
+
+    f.combo()->setCurrentText("Зона 3");
+    f.window.AreaDel();
+
+    QCOMPARE(Items(f.combo()), (QStringList{"Зона не выбрана", "Зона 1"}));
+    QVERIFY(f.window.zoneRows[2]->isHidden());
+    QVERIFY(!f.dev().GetAreas()->Exists(2));
+    QVERIFY(!f.dev().GetAddrZones()->AreaHasMembers(2));
+    QVERIFY(f.dev().GetAreas()->Exists(0));
+    QCOMPARE(f.total(), QString("Количество активных зон: 1"));
+    QVERIFY(!f.window.ShownAreaMask().testBit(2));
+}
+
+void tst_MainWindowZones::deleteWithoutAChoiceRefuses()
+{
+    Offline f(deviceConfiguration::SecurityPanel);
+    f.Start();
+    f.window.AreaDel();
+    QCOMPARE(f.window.messageBoxes.size(), 1);
+    QCOMPARE(BoxText(f.window.messageBoxes.last()), QString("Зоны отсутствуют"));
+
+    f.window.AreaAdd();
+    f.combo()->setCurrentIndex(0);
+    f.window.AreaDel();
+    QCOMPARE(f.window.messageBoxes.size(), 2);
+    QCOMPARE(BoxText(f.window.messageBoxes.last()), QString("Не выбрана зона для удаления"));
+    QCOMPARE(f.combo()->count(), 2);
+    QCOMPARE(f.shownRows().left(2), QString("L-"));
+    QCOMPARE(f.total(), QString("Количество активных зон: 1"));
+}
+
+void tst_MainWindowZones::deleteAllLeavesTheEmptyList()
+{
+    Offline f(deviceConfiguration::FirePanel);
+    f.main().GetAreas()->SetZone(1, 1, true);
+    f.main().GetAddrZones()->SetEnabled(true);
+    f.main().GetAddrZones()->SetMember(9, 1, true);
+    f.Start();
+
+    f.window.AreaDelAll();
+
+    QCOMPARE(Items(f.combo()), QStringList{"Зона не выбрана"});
+    QCOMPARE(f.total(), QString("Количество активных зон: 0"));
+    QCOMPARE(f.shownRows(), QString(24, '-'));
+    QVERIFY(!f.dev().GetAreas()->Exists(1));
+    QVERIFY(!f.dev().GetAddrZones()->AreaHasMembers(9));
+}
+
+void tst_MainWindowZones::ackTimeIsStoredOnTheShownDevice()
+{
+    Offline f(deviceConfiguration::K35Panel);
+    f.main().GetAreas()->SetAckTime(121);
+    f.Start();
+    QCOMPARE(f.dev().GetAreas()->GetAckTime(), 10);
+
+    f.window.AreaAckTimeChanged(65536 + 45);
+    QCOMPARE(f.dev().GetAreas()->GetAckTime(), 45);
+}
+
+QTEST_MAIN(tst_MainWindowZones)
+#include "tst_MainWindowZones.moc"
