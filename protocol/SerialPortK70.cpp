@@ -36,6 +36,7 @@ void SerialPortK70::Run()
     pollTimer = new QTimer(this);
     // The answer waits are short enough that a coarse timer's slack would show.
     commandTimer->setTimerType(Qt::PreciseTimer);
+    connect(systemTimer, &QTimer::timeout, this, &SerialPortK70::SystemHandler);
     connect(commandTimer, &QTimer::timeout, this, &SerialPortK70::CommonHandler);
     connect(pollTimer, &QTimer::timeout, this, &SerialPortK70::RecieveHandler);
     connect(burstTimer, &QTimer::timeout, this, &SerialPortK70::ActivityStop);
@@ -130,13 +131,14 @@ void SerialPortK70::SetDefault()
     framer.Reset();
     if (serialPort->isOpen())
         serialPort->clear();
-    deviceIds.fill(QByteArray());
+    presence.Reset();
     packetCount = 0;
     errorCount = 0;
     // The link itself stays as it is, so that CancelExchange can still close an open port or socket.
     const bool open = link.open;
     link = LinkState();
     link.open = open;
+    scan = ScanState();
     StopTimer(burstTimer);
     busAddress = 0;
     taskAddress = 0;
@@ -146,8 +148,10 @@ void SerialPortK70::SetDefault()
     taskComplete = false;
     task = Idle;
     connectedType = deviceConfiguration::UnknownType;
+    keyProtection = KeyProtection();
     StartTimer(systemTimer, systemIntervalMs);
     packetCounters.Reset();
+    confMode = ConfMode();
 }
 
 void SerialPortK70::Send(const QByteArray &frame)

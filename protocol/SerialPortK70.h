@@ -1,14 +1,15 @@
 #pragma once
 
 #include "protocol/AnswerTimeout.h"
+#include "protocol/DevicePresence.h"
 #include "protocol/FrameAssembler.h"
 #include "protocol/Host.h"
 #include "protocol/PacketCounters.h"
 #include "protocol/Scenario.h"
 
+#include "model/deviceState.h"
 #include "model/serviceSettings.h"
 
-#include <QBitArray>
 #include <QDateTime>
 #include <QHostAddress>
 #include <QObject>
@@ -96,6 +97,23 @@ public slots:
     void ChangeTmpFirmNum(uint value);
     void ChangeTmpTimeDate(uint value);
 
+    // Bus scan and device presence.
+    void ForceDiableVPU();
+    void ResetScanStruct();
+    void ChangeConfig(SerialPortK70::ConfigStruct config, ushort address);
+    void ClearConfig();
+    void ClearConfig(ushort address);
+    void UpdateOnLineTime(ushort addr);
+    void RestoreDev(ushort addr);
+    void ChangeKeyMenuState(bool state);
+    void ChangeKeyDefence(bool state);
+    void ChangeKeyDefenceReq(bool state);
+    void ChangeKeyDefenceSended(bool state);
+    void ChangeKeyDefenceAddr(ushort addr);
+    void ChangeConfModeState(bool state);
+    void UpdateConfAddr(ushort addr);
+    void DeclineConfRequest();
+
 signals:
     void ExchangeStartResult(QSerialPort::SerialPortError value, bool state, bool asEthernet);
     void SerialErrorDetected();
@@ -110,6 +128,29 @@ signals:
     void KeyArrayChanged(QByteArray data);
     void InfoStrChanged(QString data);
 
+    void DeviceFound(ushort value);
+    void DeviceRepeatance(ushort value);
+    void DeviceOnLineRecover();
+    void DeviceOnLineLost();
+    void ConnectionLost(ushort address);
+    // A console at address 0 answered the engine's own poll.
+    void MasterDisabledByScan();
+    void InfoRecived(Host value, ushort addrS);
+    void ConnectionRestored(ushort address);
+    void MessageRequest(QString headerStr, QString dataStr);
+
+    // Reports of the connected device.
+    void DeviceStateRecieved(deviceState stateObj, ushort address);
+    void ModuleInfoChanged(QByteArray data);
+    void ServiceStateRecieved(serviceSettings serviceObj, ushort address);
+    void GuardSettRecieved(bool state);
+    void DevOnGuardChanged(bool state);
+    void TamperStateChanged(bool state);
+    void KeyDefenceChanged(bool state);
+    void ConfModeChanged(bool state);
+    void ConfDataRecieved(bool connectState, uint8_t currentAddr, ushort num, ushort factoryNum, ushort type);
+    void AddressUpdated();
+
 protected:
     // One frame to the device; on the serial link it waits a bounded time for the write.
     void Send(const QByteArray &frame);
@@ -122,11 +163,36 @@ private slots:
     void ActivityStop();
     void ReadPendingDatagrams();
     void SerialErrorHandler(QSerialPort::SerialPortError error);
+    void SystemHandler();
 
 private:
+    static constexpr int writeWaitMs = 400;
+    static constexpr int commandIntervalMs = 100;
+    static constexpr int shortRearmMs = 10;
+    static constexpr int receivePollMs = 15;
+    static constexpr int systemIntervalMs = 1000;
+    static constexpr int closeSettleMs = 50;
+    static constexpr quint16 devicePort = 703;
+    static constexpr int udpPortsTried = 20;
+    static constexpr qint32 serialBaudRate = 57600;
+    static constexpr quint8 requestValueByte = 1;
+    static constexpr quint16 lastBusAddress = DevicePresence::lastBusAddress;
+    static constexpr quint16 lastSlotAddress = DevicePresence::lastSlot;
+    static constexpr quint16 allIdDevices = DevicePresence::allIdDevices;
+    static constexpr quint16 noAddress = 0xAAAA;
+    static constexpr int burstRearmMs = 3 * shortRearmMs;
+    static constexpr int scanWaitMs = commandIntervalMs;
+    static constexpr int idSlotWaitMs = 2 * commandIntervalMs;
+    static constexpr int masterKeySize = 6;
+    static constexpr int masterSilenceTicks = 40;
+    // A device that restarts instead of answering is given this long before the next tick.
+    static constexpr int restartWaitMs = 500;
+
     struct LinkState
     {
         bool open = false;
+        // A device has answered at address 0: another bus master is there.
+        bool masterPresent = false;
         bool masterForcedOff = false;
         bool bytesArriving = false;
         bool requestOutstanding = false;
@@ -140,26 +206,39 @@ private:
         Host requestFrame;
     };
 
-    static constexpr int writeWaitMs = 400;
-    static constexpr int commandIntervalMs = 100;
-    static constexpr int shortRearmMs = 10;
-    static constexpr int receivePollMs = 15;
-    static constexpr int systemIntervalMs = 1000;
-    static constexpr int closeSettleMs = 50;
-    static constexpr quint16 devicePort = 703;
-    static constexpr int udpPortsTried = 20;
-    static constexpr qint32 serialBaudRate = 57600;
-    static constexpr quint8 requestValueByte = 1;
-    static constexpr quint16 lastBusAddress = 30;
-    static constexpr quint16 lastSlotAddress = 254;
-    static constexpr quint16 allIdDevices = 0xFFFF;
-    static constexpr quint16 noAddress = 0xAAAA;
-    static constexpr int burstRearmMs = 3 * shortRearmMs;
-    static constexpr int scanWaitMs = commandIntervalMs;
-    static constexpr int idSlotWaitMs = 2 * commandIntervalMs;
-    static constexpr int masterKeySize = 6;
-    // A device that restarts instead of answering is given this long before the next tick.
-    static constexpr int restartWaitMs = 500;
+    // Where the bus scan stands: the address it polls and the commands it sends there.
+    struct ScanState
+    {
+        bool scanning = false;
+        bool requestSent = false;
+        // Command ticks without a bus master.
+        int masterSilence = 0;
+        quint16 address = 0;
+        int commandIndex = 0;
+        QList<int> commands;
+    };
+
+    // What the presence poll carries for the key menu of a device.
+    struct KeyProtection
+    {
+        bool menuShown = false;
+        bool state = false;
+        bool request = false;
+        bool requestSent = false;
+        quint16 address = noAddress;
+    };
+
+    // Entering and leaving the mode in which a device sets the addresses of its sensors.
+    struct ConfMode
+    {
+        bool requestActive = false;
+        bool desiredState = false;
+        bool requestSent = false;
+        bool modeOn = false;
+        bool updateRequested = false;
+        bool updateSent = false;
+        quint16 newAddress = 0;
+    };
 
     // Tasks and their requests.
     void BuildRequest();
@@ -172,15 +251,55 @@ private:
     void AppendDeviceItems(QList<packetItem> &items) const;
     QList<packetItem> TaskItems() const;
     quint16 BusAddressOf(quint16 address) const;
+    // The address of the request just built: the scanned one for a scan request, else the task's.
+    quint16 CurrentAddress() const;
+
+    // Bus scan.
+    void DecideScanning();
+    void BuildScanRequest();
+    void AdvanceScan();
+    QList<int> ScanCommands(quint16 address) const;
+    QList<packetItem> ScanItems(int command);
+    packetItem ConfModeItem();
+    void TakeSender();
 
     // Answers.
     bool CounterMatches();
     void HandleTaskAnswer(quint16 addrS, quint16 addrD);
+    // The answer of a task that completes on one answer of its own.
+    void TakeTaskAnswer(quint16 addrS, quint16 addrD);
+    void TakeScanAnswer(quint16 addrD);
+    void AnswerTail(quint16 addrD);
     void TakeScenarioAnswer(quint16 addrS, quint16 addrD);
+    // The answer's twelve-byte ID; empty when it carries none.
+    QByteArray AnswerId() const;
     bool IdMatches(quint16 addrD) const;
     void ReplyAsMaster();
     QString InformationText() const;
     void RearmAfterAnswer();
+
+    // Reports of the connected device, from its answers to the scan.
+    bool IsConnectedDevice(quint16 addrD) const;
+    void ReportConnectedDevice();
+    void TakeDeviceState();
+    void TakeServiceState();
+    void TakeConfMode();
+    void ReportGuardAndTamper();
+
+    // Journal reading, journal watching and console monitoring (SerialPortK70Journal.cpp).
+    // Task 18: an answer while the journal is read in parts.
+    void TakeJournalPart(quint16 addrS);
+    // Task 20: a frame of the console that polls the bus, answered at once.
+    void TakeConsolePoll();
+    // The connected device's answer to the scan's journal information (15) or part (16) request.
+    void WatchJournal(int command);
+    // Whether the scan asks the address for its journal information.
+    bool IsJournalWatched(quint16 address) const;
+    // Whether the scan stays on the address's journal part request for a further part; a read that
+    // is done is closed here.
+    bool JournalPartsLeft(quint16 address);
+    // Item 17 of the scan's journal part request to the address.
+    packetItem JournalPartItem(quint16 address) const;
 
     static void StartTimer(QTimer *timer, int ms);
     static void StopTimer(QTimer *timer);
@@ -225,9 +344,17 @@ private:
     QByteArray masterKey;
     Scenario scenario;
 
-    // Per address 0..254: the twelve-byte ID, and whether a configuration was handed over for it.
-    QVector<QByteArray> deviceIds = QVector<QByteArray>(PacketCounters::addressCount);
-    QBitArray configured = QBitArray(PacketCounters::addressCount);
+    // Bus scan and presence.
+    ScanState scan;
+    DevicePresence presence;
+    // Per address, the loop and relay summary that the state request carries.
+    QVector<ConfigStruct> configs = QVector<ConfigStruct>(DevicePresence::addressCount);
+    KeyProtection keyProtection;
+    ConfMode confMode;
+
+    // What the connected device reported last.
+    deviceState devState;
+    serviceSettings serviceState;
 
     // Made in Run, in the worker thread.
     QTimer *systemTimer = nullptr;

@@ -1,20 +1,11 @@
 #include "protocol/SerialPortK70.h"
+#include "protocol/ItemTypes.h"
 #include "protocol/TaskTable.h"
 
 #include "model/ByteReader.h"
-#include "model/ByteWriter.h"
 
 namespace {
 
-constexpr quint16 requestAddressItem = 1;
-constexpr quint16 deviceAddressItem = 2;
-constexpr quint16 commandItem = 3;
-constexpr quint16 typeItem = 7;
-constexpr quint16 keyCodeItem = 15;
-constexpr quint16 typeOfSlaveItem = 24;
-constexpr quint16 deviceIdItem = 29;
-constexpr int deviceIdLength = 12;
-constexpr quint16 versionItem = 42;
 constexpr quint16 presenceCommand = 2;
 constexpr int minValidVersion = 100;
 constexpr int versionDivisor = 100;
@@ -33,28 +24,84 @@ constexpr int typeCaptionCount = int(sizeof typeCaptions / sizeof *typeCaptions)
 
 void SerialPortK70::ProcessAnswer()
 {
+    TakeSender();
     EmitLostPercent();
-    const packetItem &source = answerFrame.FindItem(requestAddressItem);
-    const packetItem &sender = answerFrame.FindItem(deviceAddressItem);
-    if (source.type != requestAddressItem || sender.type != deviceAddressItem)
+    const packetItem &source = answerFrame.FindItem(ItemTypes::requestAddress);
+    const packetItem &sender = answerFrame.FindItem(ItemTypes::deviceAddress);
+    if (source.type != ItemTypes::requestAddress || sender.type != ItemTypes::deviceAddress)
         return;
     const quint16 addrS = source.value;
     const quint16 addrD = ByteReader(sender.data).U16At(0);
+    presence.RefreshSender(addrD, AnswerId());
     if (!CounterMatches())
         return;
-    if (task == ReadConfiguration || task == WriteConfiguration || task == UpdateFirmware) {
+    const bool scenarioAnswer = (task == ReadConfiguration || task == WriteConfiguration || task == UpdateFirmware) && !scanFrame;
+    HandleTaskAnswer(addrS, addrD);
+    if (!scenarioAnswer)
+        AnswerTail(addrD);
+    // Every device that answers only by its ID may answer the call to them all: hear them out.
+    if (!(scanFrame && busAddress == allIdDevices))
+        RearmAfterAnswer();
+}
+
+void SerialPortK70::HandleTaskAnswer(quint16 addrS, quint16 addrD)
+{
+    switch (task) {
+    case ScanPort:
+        TakeScanAnswer(addrD);
+        return;
+    case ReadConfiguration:
+    case WriteConfiguration:
+    case UpdateFirmware:
         TakeScenarioAnswer(addrS, addrD);
-    } else {
-        HandleTaskAnswer(addrS, addrD);
-        if (link.awaitingAnswer && addrD == busAddress)
-            link.awaitingAnswer = false;
+        return;
+    case ReadJournal:
+        TakeJournalPart(addrS);
+        return;
+    case MonitorVpu:
+        TakeConsolePoll();
+        return;
+    default:
+        TakeTaskAnswer(addrS, addrD);
+        return;
     }
-    RearmAfterAnswer();
+}
+
+void SerialPortK70::TakeScanAnswer(quint16 addrD)
+{
+    if (answerFrame.FindItem(ItemTypes::command).value == presenceCommand) {
+        const int address = presence.AddressOf(AnswerId());
+        if (address >= 0)
+            emit InfoRecived(answerFrame, quint16(address));
+    }
+    if (IsConnectedDevice(addrD))
+        ReportConnectedDevice();
+}
+
+void SerialPortK70::AnswerTail(quint16 addrD)
+{
+    if (!link.awaitingAnswer)
+        return;
+    if (addrD == keyProtection.address && keyProtection.requestSent) {
+        keyProtection.request = false;
+        keyProtection.requestSent = false;
+        emit KeyDefenceChanged(keyProtection.state);
+    }
+    if (addrD != busAddress)
+        return;
+    link.awaitingAnswer = false;
+    if (addrD == 0 && !link.masterForcedOff && scan.scanning)
+        emit MasterDisabledByScan();
 }
 
 void SerialPortK70::TakeScenarioAnswer(quint16 addrS, quint16 addrD)
 {
-    if (scanFrame || !(IdMatches(addrD) || (addrD == scenario.GetAddress() && addrS == 0)))
+    if (scanFrame)
+        return;
+    // No device is reported lost while a scenario holds the bus.
+    presence.RefreshAll();
+    link.awaitingAnswer = false;
+    if (!(IdMatches(addrD) || (addrD == scenario.GetAddress() && addrS == 0)))
         return;
     // While the main window holds the scenario its copy is the one in force; a second answer now
     // would be applied twice.
@@ -63,18 +110,29 @@ void SerialPortK70::TakeScenarioAnswer(quint16 addrS, quint16 addrD)
     // An answer to another command (a stray or late frame) is no answer to this one: the request is
     // repeated when its wait runs out. A restarting device may answer the restart with anything.
     const int current = scenario.CurrentCommand().GetCommand();
-    if (current != ScenarioCommand::Restart && answerFrame.FindItem(commandItem).value != current)
+    if (current != ScenarioCommand::Restart && answerFrame.FindItem(ItemTypes::command).value != current)
         return;
     scenario.SetAnswerPending(1);
     HandOverScenario();
     emit AnswerToRequest(answerFrame, scenario.GetAddress(), addrS);
 }
 
+QByteArray SerialPortK70::AnswerId() const
+{
+    const packetItem &id = answerFrame.FindItem(ItemTypes::deviceId);
+    return id.data.size() == ItemTypes::deviceIdSize ? id.data : QByteArray();
+}
+
 bool SerialPortK70::IdMatches(quint16 addrD) const
 {
-    const packetItem &id = answerFrame.FindItem(deviceIdItem);
-    return addrD == allIdDevices && id.length == deviceIdLength && taskAddress >= 1 && taskAddress <= lastSlotAddress
-        && id.data == deviceIds[taskAddress];
+    const quint16 current = CurrentAddress();
+    return addrD == allIdDevices && !AnswerId().isEmpty() && current >= 1 && current <= lastSlotAddress
+        && AnswerId() == presence.Id(current);
+}
+
+quint16 SerialPortK70::CurrentAddress() const
+{
+    return scanFrame ? scan.address : taskAddress;
 }
 
 bool SerialPortK70::CounterMatches()
@@ -82,7 +140,7 @@ bool SerialPortK70::CounterMatches()
     // The console lock, the information read and the console's own polls are taken whatever they count.
     if (answerFrame.GetValueByte() != requestValueByte || task == LockVpu || task == ReadInformation || task == MonitorVpu)
         return true;
-    if (answerFrame.GetCounter() != quint32(packetCounters.Current(taskAddress))) {
+    if (answerFrame.GetCounter() != quint32(packetCounters.Current(CurrentAddress()))) {
         answerTimeout.Mismatch();
         return false;
     }
@@ -90,11 +148,11 @@ bool SerialPortK70::CounterMatches()
     return true;
 }
 
-void SerialPortK70::HandleTaskAnswer(quint16 addrS, quint16 addrD)
+void SerialPortK70::TakeTaskAnswer(quint16 addrS, quint16 addrD)
 {
     if (!taskAnswerAwaited)
         return;
-    const int command = answerFrame.FindItem(commandItem).value;
+    const int command = answerFrame.FindItem(ItemTypes::command).value;
     switch (task) {
     case LockVpu:
         if (addrD == 0 && addrS == 0) {
@@ -121,7 +179,7 @@ void SerialPortK70::HandleTaskAnswer(quint16 addrS, quint16 addrD)
         || answerFrame.FindItem(expected->answerItem).type != expected->answerItem)
         return;
     if (task == ReadKey)
-        emit KeyArrayChanged(answerFrame.FindItem(keyCodeItem).data);
+        emit KeyArrayChanged(answerFrame.FindItem(ItemTypes::keyCode).data);
     emit AnswerToRequest(answerFrame, taskAddress, addrS);
     if ((valueWritingTasks >> task) & 1)
         taskComplete = true;
@@ -130,10 +188,8 @@ void SerialPortK70::HandleTaskAnswer(quint16 addrS, quint16 addrD)
 void SerialPortK70::ReplyAsMaster()
 {
     // Another master is polling: tell it that this one holds the bus.
-    QByteArray zero;
-    ByteWriter(zero).U16(0);
     Host reply;
-    reply.MakePacket({packetItem(deviceAddressItem, zero)}, presenceCommand, 0, requestValueByte,
+    reply.MakePacket({ItemTypes::Word(ItemTypes::deviceAddress, 0)}, presenceCommand, 0, requestValueByte,
                      quint32(packetCounters.Advance(taskAddress)));
     Send(reply.GetRaw());
 }
@@ -141,7 +197,7 @@ void SerialPortK70::ReplyAsMaster()
 QString SerialPortK70::InformationText() const
 {
     QString text = QStringLiteral("Информация о выбранном устройстве: ");
-    const packetItem &type = answerFrame.FindItem(busAddress == 0 ? typeItem : typeOfSlaveItem);
+    const packetItem &type = answerFrame.FindItem(busAddress == 0 ? ItemTypes::deviceType : ItemTypes::selector);
     int deviceType = -1;
     if (type.type == 0) {
         text += QStringLiteral("Тип: нет информации. ");
@@ -149,7 +205,7 @@ QString SerialPortK70::InformationText() const
         deviceType = ByteReader(type.data).U16At(0);
         text += deviceType < typeCaptionCount ? QString::fromUtf8(typeCaptions[deviceType]) : QStringLiteral("Тип: принят с ошибкой. ");
     }
-    const packetItem &version = answerFrame.FindItem(versionItem);
+    const packetItem &version = answerFrame.FindItem(ItemTypes::version);
     if (version.type == 0)
         return text + QStringLiteral("Версия: нет информации.");
     const int value = ByteReader(version.data).U16At(0);

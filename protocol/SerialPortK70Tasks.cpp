@@ -1,7 +1,6 @@
 #include "protocol/SerialPortK70.h"
+#include "protocol/ItemTypes.h"
 #include "protocol/TaskTable.h"
-
-#include "model/ByteWriter.h"
 
 #include <QMetaMethod>
 
@@ -9,14 +8,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr quint16 deviceAddressItem = 2;
-constexpr quint16 masterKeyItem = 11;
-constexpr quint16 infoScopeItem = 12;
-constexpr quint16 selectorItem = 24;
-constexpr quint16 deviceIdItem = 29;
-
-constexpr quint16 commandItem = 3;
 
 // Tasks whose requests open with item 2 and the device's ID (bit n: task n).
 constexpr quint32 deviceItemTasks = 0xF7EC0;
@@ -41,13 +32,6 @@ const char *const taskCaptions[SerialPortK70::taskCount] = {
     "Изменение типа устройства", "Считывание данных журнала", "Считывание журнала",    "Изменение мастерключа",
     "Мониторинг ВПУ",            "Обновление ПО"};
 
-packetItem TwoBytes(quint16 type, quint16 value)
-{
-    QByteArray data;
-    ByteWriter(data).U16(value);
-    return packetItem(type, data);
-}
-
 }
 
 QString SerialPortK70::TaskCaption(int task)
@@ -69,8 +53,8 @@ void SerialPortK70::StartTask(SerialPortK70::Task value, ushort addr)
         busAddress = 0;
         return;
     }
-    if (InTaskSet(scenarioTasks, value) && addr <= lastSlotAddress && !deviceIds[addr].isEmpty()) {
-        scenario.AddDeviceIdItem(packetItem(deviceIdItem, deviceIds[addr]));
+    if (InTaskSet(scenarioTasks, value) && !presence.Id(addr).isEmpty()) {
+        scenario.AddDeviceIdItem(packetItem(ItemTypes::deviceId, presence.Id(addr)));
         HandOverScenario();
     }
 }
@@ -97,6 +81,7 @@ void SerialPortK70::CommonHandler()
         StartTimer(commandTimer, burstRearmMs);
         return;
     }
+    DecideScanning();
     if (!link.requestOutstanding)
         BuildRequest();
     SendHandler();
@@ -105,6 +90,7 @@ void SerialPortK70::CommonHandler()
 void SerialPortK70::BuildRequest()
 {
     link.requestOutstanding = true;
+    scanFrame = false;
     if (task == ScanPort) {
         ScanTick();
         return;
@@ -112,11 +98,13 @@ void SerialPortK70::BuildRequest()
     // The counter moves on every tick, also when the task sends nothing.
     const int counter = packetCounters.Advance(taskAddress);
     link.longCommand = false;
-    scanFrame = false;
     if (InTaskSet(scenarioTasks, task))
         BuildScenarioRequest(counter);
     else
         BuildTaskRequest(counter);
+    // The console takes the bus back: the engine listens again.
+    if (task == UnlockVpu)
+        scan.scanning = false;
 }
 
 void SerialPortK70::BuildTaskRequest(int counter)
@@ -160,33 +148,26 @@ void SerialPortK70::HandOverScenario()
         emit RequestUpdateScenario(scenario.Snapshot());
 }
 
-void SerialPortK70::ScanTick()
-{
-    link.longCommand = false;
-    // Not scanning: the task only listens to the bus.
-    link.requestOutstanding = false;
-}
-
 void SerialPortK70::AppendDeviceItems(QList<packetItem> &items) const
 {
-    items << TwoBytes(deviceAddressItem, 0);
-    if (taskAddress <= lastSlotAddress && configured.testBit(taskAddress))
-        items << packetItem(deviceIdItem, deviceIds[taskAddress]);
+    items << ItemTypes::Word(ItemTypes::deviceAddress, 0);
+    if (presence.IsConfigured(taskAddress))
+        items << packetItem(ItemTypes::deviceId, presence.Id(taskAddress));
 }
 
 QList<packetItem> SerialPortK70::TaskItems() const
 {
     switch (task) {
     case LockVpu:
-        return {TwoBytes(deviceAddressItem, 0)};
+        return {ItemTypes::Word(ItemTypes::deviceAddress, 0)};
     case UnlockVpu:
-        return {TwoBytes(selectorItem, 1), TwoBytes(deviceAddressItem, 0)};
+        return {ItemTypes::Word(ItemTypes::selector, 1), ItemTypes::Word(ItemTypes::deviceAddress, 0)};
     case ReadInformation:
         if (taskAddress != 0)
-            return {TwoBytes(infoScopeItem, 0)};
+            return {ItemTypes::Word(ItemTypes::infoScope, 0)};
         return {};
     case SetMasterKey:
-        return {packetItem(masterKeyItem, masterKey.left(masterKeySize))};
+        return {packetItem(ItemTypes::masterKey, masterKey.left(masterKeySize))};
     default:
         break;
     }
@@ -213,6 +194,8 @@ void SerialPortK70::SendHandler()
     Send(link.requestFrame.GetRaw());
     link.awaitingAnswer = true;
     link.requestOutstanding = false;
+    if (scanFrame)
+        scan.requestSent = true;
     if (AnswerRestartItself())
         return;
     ArmAnswerWait();
@@ -226,7 +209,7 @@ bool SerialPortK70::AnswerRestartItself()
     // The device restarts instead of answering: its answer is made up here, and it gets time to come back.
     scenario.SetAnswerPending(1);
     packetItem command;
-    command.type = commandItem;
+    command.type = ItemTypes::command;
     command.length = 2;
     command.value = quint16(scenario.CurrentCommand().GetCommand());
     answerFrame.SetItems({command});

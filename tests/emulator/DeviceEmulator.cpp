@@ -3,12 +3,16 @@
 #include "EmulatorPty.h"
 
 #include <QNetworkDatagram>
+
+#include <algorithm>
 #include <QTimer>
 #include <QUdpSocket>
 
 namespace {
 
 constexpr quint16 deviceAddressItem = 2;
+constexpr quint16 idItem = 29;
+constexpr quint16 allIdDevices = 0xFFFF;
 
 QByteArray Le16(quint16 value)
 {
@@ -63,6 +67,14 @@ EmulatedDevice &DeviceEmulator::AddDevice(quint16 address)
 {
     EmulatedDevice &device = devices[address];
     device.address = address;
+    return device;
+}
+
+EmulatedDevice &DeviceEmulator::AddIdDevice(const QByteArray &id)
+{
+    EmulatedDevice &device = idDevices[id];
+    device.address = allIdDevices;
+    device.id = id;
     return device;
 }
 
@@ -126,15 +138,32 @@ void DeviceEmulator::Take(QByteArray &stream, const Peer &peer)
         log << request;
         emit RequestLogged();
 
-        const auto device = devices.find(request.frame.address);
-        // A restarting device hears nothing.
-        if (device == devices.end() || !device->silentUntil.hasExpired())
-            continue;
-        const CommandHandler handler = handlers.value(request.frame.command);
-        const AnswerItems items = handler ? handler(*device, request.frame) : AnswerItems(QList<EmulatorItem>());
-        if (items)
-            Answer(request.frame, *device, *items, peer);
+        for (EmulatedDevice *device : Addressees(request.frame)) {
+            // A restarting device hears nothing.
+            if (!device->silentUntil.hasExpired())
+                continue;
+            const CommandHandler handler = handlers.value(request.frame.command);
+            const AnswerItems items = handler ? handler(*device, request.frame) : AnswerItems(QList<EmulatorItem>());
+            if (items)
+                Answer(request.frame, *device, *items, peer);
+        }
     }
+}
+
+QList<EmulatedDevice *> DeviceEmulator::Addressees(const EmulatorFrame &request)
+{
+    QList<EmulatedDevice *> addressees;
+    if (request.address != allIdDevices) {
+        const auto device = devices.find(request.address);
+        if (device != devices.end())
+            addressees << &*device;
+        return addressees;
+    }
+    const QByteArray id = request.Item(idItem);
+    for (EmulatedDevice &device : idDevices)
+        if (!request.HasItem(idItem) || device.id == id)
+            addressees << &device;
+    return addressees;
 }
 
 void DeviceEmulator::Answer(const EmulatorFrame &request, EmulatedDevice &device, const QList<EmulatorItem> &items, const Peer &peer)
@@ -152,6 +181,10 @@ void DeviceEmulator::Answer(const EmulatorFrame &request, EmulatedDevice &device
     answer.valueByte = next.valueByte.value_or(request.valueByte);
     answer.command = next.foreignCommand.value_or(request.command);
     answer.items << EmulatorItem{deviceAddressItem, Le16(device.address)} << items;
+    // A device known by its ID alone names itself by it in every answer.
+    const bool named = std::any_of(items.begin(), items.end(), [](const EmulatorItem &item) { return item.type == idItem; });
+    if (device.address == allIdDevices && !named)
+        answer.items << EmulatorItem{idItem, device.id};
 
     const int pauseMs = next.pauseMs;
     const QHostAddress from = next.foreignSender;

@@ -51,6 +51,9 @@ public:
     void ClosePty();
 
     EmulatedDevice &AddDevice(quint16 address);
+    // A device that answers only by its twelve-byte ID: requests to 0xFFFF with that ID in item 29,
+    // and the call to all such devices (0xFFFF without an ID), which every one of them answers.
+    EmulatedDevice &AddIdDevice(const QByteArray &id);
     // Commands without a handler get the plain answer: item 2 alone.
     void SetHandler(quint16 command, CommandHandler handler);
 
@@ -105,6 +108,8 @@ private:
 
     void ReadDatagrams();
     void Take(QByteArray &stream, const Peer &peer);
+    // The devices that a request reaches.
+    QList<EmulatedDevice *> Addressees(const EmulatorFrame &request);
     void Answer(const EmulatorFrame &request, EmulatedDevice &device, const QList<EmulatorItem> &items, const Peer &peer);
     QList<QByteArray> Shape(const EmulatorFrame &answer);
     void Write(QList<QByteArray> chunks, int pauseMs, const Peer &peer, const QHostAddress &from);
@@ -114,6 +119,7 @@ private:
     EmulatorPty *pty = nullptr;
     QByteArray ptyStream;
     QMap<quint16, EmulatedDevice> devices;
+    QMap<QByteArray, EmulatedDevice> idDevices;
     QHash<quint16, CommandHandler> handlers;
     QList<Request> log;
     QElapsedTimer clock;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QHash>
+#include <QMap>
 #include <QPair>
 
 // One device on the emulated bus; the command handlers read and change it.
@@ -12,6 +13,7 @@ struct EmulatedDevice
     // device's own, and for lists and rules their number).
     using BlockKey = QPair<quint16, int>;
 
+    // 0xFFFF for a device that answers only by its ID.
     quint16 address = 0;
     quint16 type = 1;
     // Major times 100 plus minor: 200 is 2.00.
@@ -31,6 +33,20 @@ struct EmulatedDevice
     QByteArray calibration = QByteArray(24, '\0');
     // The last value written to each service item.
     QHash<quint16, QByteArray> serviceWrites;
+
+    // Further items of the answer to a presence poll (guard 41, tamper 46, service state 39 and
+    // calibration 40), and of the answer to a state request (8, 9, 21, 28, 41, 45, 67, 72, 73, 79), by type.
+    QMap<quint16, QByteArray> presenceItems;
+    QMap<quint16, QByteArray> stateItems;
+    // The loop and relay summary that the last state request carried (items 5 and 10).
+    QByteArray loopConfig;
+    QByteArray relayConfig;
+    // Key protection as the last presence poll that carried it set it (item 43).
+    QByteArray keyProtection;
+    // The address-setting mode and the sensor in contact: bit 0 of byte 0 in contact, byte 2 its
+    // address, byte 3 its type, bytes 4-5 and 6-7 its numbers.
+    bool confMode = false;
+    QByteArray sensor = QByteArray(8, '\0');
 
     // Settings blocks as written, returned verbatim on read; a block never written reads as zeros.
     QHash<BlockKey, QByteArray> blocks;

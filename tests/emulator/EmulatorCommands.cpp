@@ -3,7 +3,9 @@
 namespace {
 
 // Item types of requests and answers.
+constexpr quint16 loopConfigItem = 5;
 constexpr quint16 typeItem = 7;
+constexpr quint16 relayConfigItem = 10;
 constexpr quint16 masterKeyItem = 11;
 constexpr quint16 resultItem = 13;
 constexpr quint16 keyCodeItem = 15;
@@ -17,9 +19,12 @@ constexpr quint16 dirRuleItem = 31;
 constexpr quint16 relayRuleItem = 32;
 constexpr quint16 calibrationItem = 40;
 constexpr quint16 versionItem = 42;
+constexpr quint16 keyProtectionItem = 43;
 constexpr quint16 identityItem = 59;
 constexpr quint16 versionRecordItem = 69;
 constexpr quint16 firmwareBlockItem = 70;
+constexpr quint16 confModeItem = 71;
+constexpr quint16 confDataItem = 72;
 constexpr quint16 buildItem = 78;
 
 // Service items a write may carry: MAC address, serial number, manufacturing date, device type, master key.
@@ -190,7 +195,7 @@ void EmulatorCommands::Install(DeviceEmulator &emulator)
         {9, &EmulatorCommands::ReadKey},         {10, &EmulatorCommands::WriteBlocks},  {11, &EmulatorCommands::WriteBlocks},
         {12, &EmulatorCommands::WriteBlocks},    {13, &EmulatorCommands::WriteBlocks},  {14, &EmulatorCommands::WriteKeys},
         {15, &EmulatorCommands::JournalData},    {17, &EmulatorCommands::ReadTime},     {18, &EmulatorCommands::WriteTime},
-        {22, &EmulatorCommands::ReadLists},      {27, &EmulatorCommands::Restart},      {28, &EmulatorCommands::ReadPiu},
+        {22, &EmulatorCommands::State},      {27, &EmulatorCommands::Restart},      {28, &EmulatorCommands::ReadPiu},
         {29, &EmulatorCommands::WriteIds},       {30, &EmulatorCommands::WritePiu},     {32, &EmulatorCommands::Authorise},
         {34, &EmulatorCommands::ReadRules},      {35, &EmulatorCommands::WriteRules},   {37, &EmulatorCommands::ReadService},
         {38, &EmulatorCommands::WriteService},   {39, &EmulatorCommands::ReadSms},      {40, &EmulatorCommands::WriteBlocks},
@@ -242,12 +247,43 @@ EmulatorCommands::AnswerItems EmulatorCommands::Presence(EmulatedDevice &device,
         device.calibration = request.Item(calibrationItem);
         return Items{{calibrationItem, device.calibration}};
     }
+    if (request.HasItem(keyProtectionItem))
+        device.keyProtection = request.Item(keyProtectionItem);
+    if (request.HasItem(confModeItem))
+        SetConfMode(device, request.Item(confModeItem));
     // The bus master reports its type in item 7, the devices under it in item 24.
     Items items{{device.address == 0 ? typeItem : selectorItem, Le16(device.type)},
                 {versionItem, Le16(device.version)},
                 {buildItem, Le32(device.build)}};
     if (!device.id.isEmpty())
         items << EmulatorItem{idItem, device.id};
+    for (auto item = device.presenceItems.cbegin(); item != device.presenceItems.cend(); ++item)
+        items << EmulatorItem{item.key(), item.value()};
+    items << EmulatorItem{confModeItem, QByteArray(1, char(device.confMode ? 1 : 0))};
+    if (device.confMode)
+        items << EmulatorItem{confDataItem, device.sensor};
+    return items;
+}
+
+void EmulatorCommands::SetConfMode(EmulatedDevice &device, const QByteArray &request)
+{
+    // Bit 0: the mode wanted; bit 1: a new address for the sensor in contact, in bytes 2-3.
+    device.confMode = Byte(request, 0) & 0x01;
+    if (device.confMode && (Byte(request, 0) & 0x02))
+        device.sensor[2] = char(Byte(request, 2));
+}
+
+EmulatorCommands::AnswerItems EmulatorCommands::State(EmulatedDevice &device, const EmulatorFrame &request)
+{
+    // A console's lists are asked for by number; the bus scan asks for the state with the device's
+    // loop and relay summary.
+    if (request.HasItem(selectorItem))
+        return ReadLists(device, request);
+    device.loopConfig = request.Item(loopConfigItem);
+    device.relayConfig = request.Item(relayConfigItem);
+    Items items;
+    for (auto item = device.stateItems.cbegin(); item != device.stateItems.cend(); ++item)
+        items << EmulatorItem{item.key(), item.value()};
     return items;
 }
 

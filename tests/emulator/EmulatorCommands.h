@@ -2,7 +2,7 @@
 
 #include "DeviceEmulator.h"
 
-// The answers of a real device to every command the program sends outside the bus scan, installed
+// The answers of a real device to every command the program sends, the bus scan's included, installed
 // as the emulator's command handlers. Settings blocks are kept as the program wrote them and given
 // back unread, so a write and a read of the same configuration meet only in the program itself.
 class EmulatorCommands
@@ -18,6 +18,8 @@ private:
     using Items = QList<EmulatorItem>;
 
     static AnswerItems Presence(EmulatedDevice &device, const EmulatorFrame &request);
+    static void SetConfMode(EmulatedDevice &device, const QByteArray &request);
+    static AnswerItems State(EmulatedDevice &device, const EmulatorFrame &request);
     static AnswerItems ReadKey(EmulatedDevice &device, const EmulatorFrame &request);
     static AnswerItems JournalData(EmulatedDevice &device, const EmulatorFrame &request);
     static AnswerItems ReadTime(EmulatedDevice &device, const EmulatorFrame &request);

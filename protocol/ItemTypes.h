@@ -1,0 +1,49 @@
+#pragma once
+
+#include "protocol/packetItem.h"
+
+#include "model/ByteWriter.h"
+
+// The frame items that the engine itself reads and writes, by type.
+namespace ItemTypes {
+
+// The target address of a request; in an answer, where the device puts it.
+constexpr quint16 requestAddress = 1;
+// Two zero bytes in a request; the answering device's address in an answer.
+constexpr quint16 deviceAddress = 2;
+constexpr quint16 command = 3;
+// One byte per loop: loop type in the high nibble, loop mode in the low one.
+constexpr quint16 loopConfig = 5;
+constexpr quint16 deviceType = 7;
+// One function byte per relay.
+constexpr quint16 relayConfig = 10;
+constexpr quint16 masterKey = 11;
+constexpr quint16 infoScope = 12;
+constexpr quint16 result = 13;
+constexpr quint16 keyCode = 15;
+constexpr quint16 journalInfo = 17;
+constexpr quint16 journalPart = 18;
+// A slot or portion selector; the type of a device under a console; the connection password.
+constexpr quint16 selector = 24;
+constexpr quint16 deviceId = 29;
+constexpr quint16 serviceState = 39;
+constexpr quint16 calibration = 40;
+constexpr quint16 guard = 41;
+constexpr quint16 version = 42;
+constexpr quint16 keyProtection = 43;
+constexpr quint16 tamper = 46;
+constexpr quint16 moduleInfo = 67;
+constexpr quint16 confMode = 71;
+constexpr quint16 confData = 72;
+
+constexpr int deviceIdSize = 12;
+
+// An item holding one 16-bit value.
+inline packetItem Word(quint16 type, quint16 value)
+{
+    QByteArray data;
+    ByteWriter(data).U16(value);
+    return packetItem(type, data);
+}
+
+}

@@ -1,0 +1,132 @@
+#include "protocol/SerialPortK70.h"
+#include "protocol/ItemTypes.h"
+
+#include "model/ByteReader.h"
+
+namespace {
+
+constexpr int presenceCommand = 2;
+constexpr int stateCommand = 22;
+constexpr int journalInfoCommand = 15;
+constexpr int journalPartCommand = 16;
+
+// The items of a state answer and the part of the device state each one replaces.
+const struct
+{
+    quint16 item;
+    void (deviceState::*decode)(const QByteArray &data);
+} stateItems[] = {
+    {8, &deviceState::SetLoopStates},       {28, &deviceState::SetTlv28Data},    {9, &deviceState::SetTlv9Data},
+    {21, &deviceState::ParseStateBlock},    {41, &deviceState::ParseGuardMasks}, {45, &deviceState::ParseCallMasks},
+    {73, &deviceState::SetSensorStates},    {72, &deviceState::ParseSensorMasks}, {79, &deviceState::ParseSensorMasksExt},
+};
+
+constexpr int guardBytes = 4;
+constexpr int tamperSize = 2;
+constexpr int confDataMinSize = 8;
+
+}
+
+bool SerialPortK70::IsConnectedDevice(quint16 addrD) const
+{
+    if (!presence.IsConfigured(connectedAddress))
+        return false;
+    if (addrD == connectedAddress && busAddress <= lastBusAddress)
+        return true;
+    // A device known by its ID alone answers as all of them do; its ID tells it apart. The scan
+    // polls other configured slots too, so only the connected one's own poll counts.
+    return connectedAddress > lastBusAddress && CurrentAddress() == connectedAddress && IdMatches(addrD);
+}
+
+void SerialPortK70::ReportConnectedDevice()
+{
+    switch (answerFrame.FindItem(ItemTypes::command).value) {
+    case stateCommand:
+        TakeDeviceState();
+        break;
+    case presenceCommand:
+        TakeServiceState();
+        TakeConfMode();
+        break;
+    case journalInfoCommand:
+    case journalPartCommand:
+        WatchJournal(answerFrame.FindItem(ItemTypes::command).value);
+        break;
+    default:
+        break;
+    }
+    ReportGuardAndTamper();
+}
+
+void SerialPortK70::TakeDeviceState()
+{
+    for (const auto &part : stateItems) {
+        const packetItem &item = answerFrame.FindItem(part.item);
+        if (item.type == part.item)
+            (devState.*part.decode)(item.data);
+    }
+    emit DeviceStateRecieved(devState, connectedAddress);
+    const packetItem &modules = answerFrame.FindItem(ItemTypes::moduleInfo);
+    if (modules.type == ItemTypes::moduleInfo)
+        emit ModuleInfoChanged(modules.data);
+}
+
+void SerialPortK70::TakeServiceState()
+{
+    const packetItem &state = answerFrame.FindItem(ItemTypes::serviceState);
+    if (state.type != ItemTypes::serviceState)
+        return;
+    serviceState.DecodeState(state.data);
+    const packetItem &calibration = answerFrame.FindItem(ItemTypes::calibration);
+    if (calibration.type != ItemTypes::calibration)
+        return;
+    serviceState.DecodeCalibration(calibration.data);
+    serviceState.ScaleState();
+    emit ServiceStateRecieved(serviceState, connectedAddress);
+}
+
+void SerialPortK70::TakeConfMode()
+{
+    const packetItem &mode = answerFrame.FindItem(ItemTypes::confMode);
+    if (mode.data.isEmpty())
+        return;
+    if (!(ByteReader(mode.data).U8At(0) & 0x01)) {
+        if (confMode.requestActive && confMode.requestSent && !confMode.desiredState) {
+            confMode.requestActive = false;
+            confMode.requestSent = false;
+            confMode.modeOn = false;
+            emit ConfModeChanged(false);
+        }
+        return;
+    }
+    if (confMode.requestActive && confMode.requestSent && confMode.desiredState) {
+        confMode.requestActive = false;
+        confMode.requestSent = false;
+        confMode.modeOn = true;
+        emit ConfModeChanged(true);
+    }
+    if (!confMode.modeOn)
+        return;
+    const packetItem &data = answerFrame.FindItem(ItemTypes::confData);
+    if (data.data.size() >= confDataMinSize) {
+        const ByteReader sensor(data.data);
+        emit ConfDataRecieved(sensor.U8At(0) & 0x01, sensor.U8At(2), sensor.U16At(4), sensor.U16At(6), sensor.U8At(3));
+    }
+    if (confMode.updateRequested && confMode.updateSent) {
+        confMode.updateRequested = false;
+        confMode.updateSent = false;
+        emit AddressUpdated();
+    }
+}
+
+void SerialPortK70::ReportGuardAndTamper()
+{
+    const packetItem &guard = answerFrame.FindItem(ItemTypes::guard);
+    if (guard.data.size() >= guardBytes) {
+        emit GuardSettRecieved(true);
+        emit DevOnGuardChanged(guard.data.left(guardBytes) != QByteArray(guardBytes, '\0'));
+    }
+    const packetItem &tamper = answerFrame.FindItem(ItemTypes::tamper);
+    if (tamper.data.size() == tamperSize)
+        emit TamperStateChanged(tamper.data.at(0) != 0);
+}
