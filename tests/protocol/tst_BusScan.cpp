@@ -1,0 +1,169 @@
+#include "DeviceEmulator.h"
+#include "EmulatorCommands.h"
+#include "EngineInThread.h"
+#include "EngineReports.h"
+
+#include <QtTest>
+
+namespace {
+
+constexpr quint16 idOnly = 0xFFFF;
+constexpr int commandTickMs = 100;
+constexpr int silentTicks = 40;
+constexpr int onlineTimeMs = 25000;
+constexpr int presenceTickMs = 1000;
+// What a loaded machine may add to a wait before the engine or the emulator gets to run.
+constexpr int slackMs = 3000;
+
+QByteArray Id(char tag)
+{
+    return QByteArray(12, tag);
+}
+
+// Where a request went: a bus address, the slot device named by its ID, or the call to all of them.
+QString Target(const EmulatorFrame &frame)
+{
+    if (frame.address != idOnly)
+        return QString::number(frame.address);
+    return frame.HasItem(29) ? QStringLiteral("id ") + QChar(frame.Item(29).at(0)) : QStringLiteral("all");
+}
+
+QList<quint16> ItemTypes(const EmulatorFrame &frame)
+{
+    QList<quint16> types;
+    for (const EmulatorItem &item : frame.items)
+        types << item.type;
+    return types;
+}
+
+// The emulator and the engine on a UDP link to it, with the engine's reports recorded.
+struct Bus
+{
+    Bus()
+    {
+        EmulatorCommands::Install(emulator);
+        emulator.ListenUdp();
+        run.OpenUdp(emulator.UdpPort());
+    }
+
+    // The requests logged from the given index on, each as "target:command".
+    QStringList Requests(int from = 0) const
+    {
+        QStringList requests;
+        for (int i = from; i < emulator.Log().size(); ++i)
+            requests << Target(emulator.Log().at(i).frame) + QLatin1Char(':') + QString::number(emulator.Log().at(i).frame.command);
+        return requests;
+    }
+
+    // The index of the next request to the given target at or after from; -1 when there is none yet.
+    int Find(const QString &target, int from) const
+    {
+        for (int i = from; i < emulator.Log().size(); ++i)
+            if (Target(emulator.Log().at(i).frame) == target)
+                return i;
+        return -1;
+    }
+
+    // Waits for a further request to the target after from; its index, or -1.
+    int WaitFor(const QString &target, int from, int timeoutMs = 10000)
+    {
+        int index = -1;
+        QDeadlineTimer deadline(timeoutMs);
+        while ((index = Find(target, from)) < 0 && !deadline.hasExpired())
+            QTest::qWait(10);
+        return index;
+    }
+
+    void Scan()
+    {
+        run.Call([this] { run.engine->ForceDiableVPU(); });
+        run.StartTask(SerialPortK70::ScanPort, 0);
+    }
+
+    void Configure(quint16 address)
+    {
+        SerialPortK70::ConfigStruct config;
+        for (int i = 0; i < SerialPortK70::ConfigStruct::loopCount; ++i) {
+            config.zoneTypes[i] = quint8(i % 16);
+            config.zoneModes[i] = quint8((i + 1) % 16);
+        }
+        for (int i = 0; i < SerialPortK70::ConfigStruct::relayCount; ++i)
+            config.relayTypes[i] = quint8(i + 1);
+        run.Call([=] { run.engine->ChangeConfig(config, address); });
+    }
+
+    DeviceEmulator emulator;
+    EngineInThread run;
+    EngineReports reports{run.engine};
+};
+
+}
+
+class tst_BusScan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qRegisterMetaType<SerialPortK70::ConfigStruct>("SerialPortK70::ConfigStruct"); }
+
+    // Without another master the engine listens for 40 command ticks, then polls every bus address,
+    // the configured slots and the call to all ID-only devices, and starts over. A console at
+    // address 0 that answers the engine's poll is reported.
+    void scanOrder()
+    {
+        Bus bus;
+        bus.emulator.AddDevice(0).type = 4;
+        bus.emulator.AddDevice(3).id = Id('A');
+        bus.emulator.AddIdDevice(Id('B'));
+        bus.emulator.AddIdDevice(Id('C'));
+        QElapsedTimer clock;
+        clock.start();
+
+        bus.run.StartTask(SerialPortK70::ScanPort, 0);
+        QVERIFY(bus.WaitFor(QStringLiteral("0"), 0, silentTicks * commandTickMs + slackMs) == 0);
+        QVERIFY2(clock.elapsed() >= silentTicks * commandTickMs - commandTickMs, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(bus.reports.presence.mid(0, 2), (QStringList{"found 0", "master answered"}));
+
+        // The first round finds the devices, the ID-only ones in the first free slots.
+        QVERIFY(bus.WaitFor(QStringLiteral("all"), 0) > 0);
+        QTRY_VERIFY(bus.reports.presence.contains("found 32"));
+        QCOMPARE(bus.reports.presence.filter("found"), (QStringList{"found 0", "found 3", "found 31", "found 32"}));
+        bus.Configure(31);
+        bus.Configure(32);
+
+        // A whole round after the configuration: the configured slots by their IDs, with the state request.
+        const int round = bus.WaitFor(QStringLiteral("0"), bus.emulator.Log().size());
+        QVERIFY(round > 0);
+        const int next = bus.WaitFor(QStringLiteral("0"), round + 1);
+        QVERIFY(next > 0);
+        QStringList expected;
+        for (int address = 0; address <= 30; ++address)
+            expected << QStringLiteral("%1:2").arg(address);
+        expected << "id B:2" << "id B:22" << "id C:2" << "id C:22" << "all:2";
+        QCOMPARE(bus.Requests(round).mid(0, next - round), expected);
+
+        // Each address counts its own requests; the state request carries the device's summary.
+        const EmulatorFrame &state = bus.emulator.Log().at(round + 32).frame;
+        QCOMPARE(ItemTypes(state), (QList<quint16>{5, 10, 2, 29}));
+        QByteArray loops;
+        for (int i = 0; i < SerialPortK70::ConfigStruct::loopCount; ++i)
+            loops.append(char((i % 16) << 4 | (i + 1) % 16));
+        QCOMPARE(state.Item(5), loops);
+        QCOMPARE(state.Item(10), QByteArray::fromHex("0102030405060708090a"));
+        QCOMPARE(state.counter, bus.emulator.Log().at(round + 31).frame.counter + 1);
+        int earlier = round - 1;
+        while (Target(bus.emulator.Log().at(earlier).frame) != QStringLiteral("3"))
+            --earlier;
+        QCOMPARE(bus.emulator.Log().at(round + 3).frame.counter, bus.emulator.Log().at(earlier).frame.counter + 1);
+        QCOMPARE(ItemTypes(bus.emulator.Log().at(round + 3).frame), (QList<quint16>{12, 2}));
+
+        // Found once, however often they answer; presence answers with an ID tell whose they are.
+        QCOMPARE(bus.reports.presence.filter("found").size(), 4);
+        QVERIFY(!bus.reports.infos.isEmpty());
+        for (const EngineReports::Info &info : bus.reports.infos)
+            QVERIFY(QList<ushort>({3, 31, 32}).contains(info.address));
+    }
+};
+
+QTEST_MAIN(tst_BusScan)
+#include "tst_BusScan.moc"
