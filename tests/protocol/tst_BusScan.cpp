@@ -3,6 +3,8 @@
 #include "EngineInThread.h"
 #include "EngineReports.h"
 
+#include "protocol/Scenario.h"
+
 #include <QtTest>
 
 namespace {
@@ -26,6 +28,24 @@ QString Target(const EmulatorFrame &frame)
     if (frame.address != idOnly)
         return QString::number(frame.address);
     return frame.HasItem(29) ? QStringLiteral("id ") + QChar(frame.Item(29).at(0)) : QStringLiteral("all");
+}
+
+QByteArray Le16(quint16 value)
+{
+    return QByteArray(1, char(value & 0xFF)) + char(value >> 8);
+}
+
+QByteArray Bytes(int size, int seed)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes.append(char(seed + 7 * i));
+    return bytes;
+}
+
+QByteArray Calibration()
+{
+    return QByteArray::fromHex("0000c03f" "00001040" "000040c0" "0000003f" "000080be" "00000041");
 }
 
 QList<quint16> ItemTypes(const EmulatorFrame &frame)
@@ -74,6 +94,19 @@ struct Bus
         return index;
     }
 
+    // The commands of the next round of polls of the target after from, up to the call to all
+    // ID-only devices, by which the scan has moved on.
+    QList<int> NextRound(const QString &target, int from)
+    {
+        const int first = WaitFor(target, from);
+        const int after = first < 0 ? -1 : WaitFor(QStringLiteral("all"), first);
+        QList<int> commands;
+        for (int i = first; i < after; ++i)
+            if (Target(emulator.Log().at(i).frame) == target)
+                commands << emulator.Log().at(i).frame.command;
+        return commands;
+    }
+
     void Scan()
     {
         run.Call([this] { run.engine->ForceDiableVPU(); });
@@ -90,6 +123,25 @@ struct Bus
         for (int i = 0; i < SerialPortK70::ConfigStruct::relayCount; ++i)
             config.relayTypes[i] = quint8(i + 1);
         run.Call([=] { run.engine->ChangeConfig(config, address); });
+    }
+
+    void Connect(quint16 address)
+    {
+        run.Call([=] {
+            run.engine->ChangeConnectedAddr(address);
+            run.engine->ChangeConnectPassword("123456");
+        });
+        Configure(address);
+    }
+
+    // Waits until the engine reports the address as found.
+    bool Found(quint16 address)
+    {
+        const QString line = QStringLiteral("found %1").arg(address);
+        QDeadlineTimer deadline(10000);
+        while (!reports.presence.contains(line) && !deadline.hasExpired())
+            QTest::qWait(10);
+        return reports.presence.contains(line);
     }
 
     DeviceEmulator emulator;
@@ -162,6 +214,78 @@ private slots:
         QVERIFY(!bus.reports.infos.isEmpty());
         for (const EngineReports::Info &info : bus.reports.infos)
             QVERIFY(QList<ushort>({3, 31, 32}).contains(info.address));
+    }
+
+    // The connected device, once configured, is also asked for its state and authorised; its
+    // answers become the reports of its state, service data, guard and tamper. Another device's
+    // answers report nothing.
+    void connectedDevice()
+    {
+        Bus bus;
+        EmulatedDevice &device = bus.emulator.AddDevice(5);
+        device.stateItems = {{8, Bytes(24, 1)}, {41, QByteArray::fromHex("0100000000000000")}, {67, Bytes(6, 9)}};
+        device.presenceItems = {{39, Bytes(70, 3)}, {40, Calibration()}, {41, QByteArray(8, '\0')}, {46, Le16(1)}};
+        EmulatedDevice &other = bus.emulator.AddDevice(6);
+        other.stateItems = device.stateItems;
+        other.presenceItems = device.presenceItems;
+        bus.Scan();
+        QVERIFY(bus.Found(5));
+        QVERIFY(bus.Found(6));
+        bus.Connect(5);
+        bus.Configure(6);
+
+        QCOMPARE(bus.NextRound("5", bus.emulator.Log().size()), (QList<int>{2, 22, 32}));
+        int authorise = bus.emulator.Log().size() - 1;
+        while (bus.emulator.Log().at(authorise).frame.command != 32)
+            --authorise;
+        QCOMPARE(bus.emulator.Log().at(authorise).frame.Item(24), QByteArray("123456"));
+        QCOMPARE(ItemTypes(bus.emulator.Log().at(authorise).frame), (QList<quint16>{24, 2, 29}));
+
+        QTRY_VERIFY(!bus.reports.states.isEmpty());
+        QCOMPARE(bus.reports.states.last().GetLoopStates(), Bytes(24, 1));
+        QVERIFY(bus.reports.states.last().GetGuardLoops().testBit(0));
+        QCOMPARE(bus.reports.modules.last(), Bytes(6, 9));
+        QTRY_VERIFY(!bus.reports.services.isEmpty());
+        serviceSettings expected;
+        expected.DecodeState(Bytes(70, 3));
+        expected.DecodeCalibration(Calibration());
+        expected.ScaleState();
+        QCOMPARE(bus.reports.services.last().GetKxxK(), 1.5f);
+        for (int i = 0; i < serviceSettings::inputCount; ++i)
+            QCOMPARE(bus.reports.services.last().GetValue(i), expected.GetValue(i));
+        QCOMPARE(bus.reports.guardKnown.last(), true);
+        // The presence answer has its guard clear, the state answer one loop on guard.
+        QVERIFY(bus.reports.onGuard.contains(true));
+        QVERIFY(bus.reports.onGuard.contains(false));
+        QCOMPARE(bus.reports.tamper.last(), true);
+        QCOMPARE(QSet<ushort>(bus.reports.reportedAddresses.begin(), bus.reports.reportedAddresses.end()), QSet<ushort>{5});
+
+        // A state answer without the loop states keeps the last ones; service data without the
+        // calibration is not reported; no authorisation while the scenario waits for a password.
+        device.stateItems.remove(8);
+        device.stateItems.insert(73, Bytes(64, 5));
+        device.presenceItems.remove(40);
+        const int states = bus.reports.states.size();
+        const int services = bus.reports.services.size();
+        Scenario waiting;
+        waiting.SetPasswordPending(1);
+        Scenario *snapshot = waiting.Snapshot();
+        bus.run.Call([&] { bus.run.engine->ChangeScenario(snapshot); });
+        QCOMPARE(bus.NextRound("5", bus.emulator.Log().size()), (QList<int>{2, 22}));
+        QTRY_VERIFY(bus.reports.states.size() > states);
+        QCOMPARE(bus.reports.services.size(), services);
+        QCOMPARE(bus.reports.states.last().GetLoopStates(), Bytes(24, 1));
+        QCOMPARE(bus.reports.states.last().GetSensorStates(), Bytes(64, 5));
+
+        // After a reset of the scan the connected device is polled first, and authorised.
+        bus.run.Call([&] { bus.run.engine->ResetScanStruct(); });
+        const int reset = bus.emulator.Log().size();
+        QTRY_VERIFY(bus.Requests(reset).indexOf("6:2") > 0);
+        const QStringList after = bus.Requests(reset);
+        const int first = after.indexOf("5:2");
+        // A request sent before the reset may still be on its way.
+        QVERIFY2(first == 0 || first == 1, qPrintable(after.join(' ')));
+        QCOMPARE(after.mid(first, 3), (QStringList{"5:2", "5:32", "6:2"}));
     }
 };
 
