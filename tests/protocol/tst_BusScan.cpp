@@ -134,6 +134,15 @@ struct Bus
         Configure(address);
     }
 
+    // Whether any request so far carried that item with those bytes.
+    bool Sent(quint16 item, const QByteArray &data) const
+    {
+        for (const DeviceEmulator::Request &request : emulator.Log())
+            if (request.frame.HasItem(item) && request.frame.Item(item) == data)
+                return true;
+        return false;
+    }
+
     // Waits until the engine reports the address as found.
     bool Found(quint16 address)
     {
@@ -234,12 +243,13 @@ private slots:
         bus.Connect(5);
         bus.Configure(6);
 
-        QCOMPARE(bus.NextRound("5", bus.emulator.Log().size()), (QList<int>{2, 22, 32}));
-        int authorise = bus.emulator.Log().size() - 1;
-        while (bus.emulator.Log().at(authorise).frame.command != 32)
-            --authorise;
-        QCOMPARE(bus.emulator.Log().at(authorise).frame.Item(24), QByteArray("123456"));
-        QCOMPARE(ItemTypes(bus.emulator.Log().at(authorise).frame), (QList<quint16>{24, 2, 29}));
+        const int from = bus.emulator.Log().size();
+        QCOMPARE(bus.NextRound("5", from), (QList<int>{2, 22, 32}));
+        // The device's commands follow each other.
+        const EmulatorFrame &authorise = bus.emulator.Log().at(bus.Find("5", from) + 2).frame;
+        QCOMPARE(authorise.command, quint16(32));
+        QCOMPARE(authorise.Item(24), QByteArray("123456"));
+        QCOMPARE(ItemTypes(authorise), (QList<quint16>{24, 2, 29}));
 
         QTRY_VERIFY(!bus.reports.states.isEmpty());
         QCOMPARE(bus.reports.states.last().GetLoopStates(), Bytes(24, 1));
@@ -286,6 +296,74 @@ private slots:
         // A request sent before the reset may still be on its way.
         QVERIFY2(first == 0 || first == 1, qPrintable(after.join(' ')));
         QCOMPARE(after.mid(first, 3), (QStringList{"5:2", "5:32", "6:2"}));
+    }
+
+    // A device known by its ID alone is found in a slot; heard at a bus address it gives the slot up.
+    void idOnlyDeviceMovesToBusAddress()
+    {
+        Bus bus;
+        EmulatedDevice &moving = bus.emulator.AddIdDevice(Id('M'));
+        bus.Scan();
+        QVERIFY(bus.Found(31));
+        // It answers every call but is found once.
+        const int call = bus.WaitFor("all", bus.Find("all", 0) + 1);
+        QVERIFY(call > 0);
+        QTRY_VERIFY(bus.emulator.Log().size() > call + 1);
+        QCOMPARE(bus.reports.presence, QStringList{"found 31"});
+
+        moving.silentUntil = QDeadlineTimer(QDeadlineTimer::Forever);
+        bus.emulator.AddDevice(7).id = Id('M');
+        QVERIFY(bus.Found(7));
+        QCOMPARE(bus.reports.presence, (QStringList{"found 31", "repeated 31", "found 7"}));
+        QTRY_VERIFY(!bus.reports.infos.isEmpty() && bus.reports.infos.last().address == 7);
+    }
+
+    // The presence poll carries the key protection to its device and the address-setting requests
+    // to the connected one; each answer is reported once.
+    void keyProtectionAndAddressSetting()
+    {
+        Bus bus;
+        EmulatedDevice &device = bus.emulator.AddDevice(5);
+        device.sensor = QByteArray::fromHex("0100040b34120100");
+        bus.Scan();
+        QVERIFY(bus.Found(5));
+        bus.Connect(5);
+        bus.run.Call([&] {
+            SerialPortK70 *engine = bus.run.engine;
+            engine->ChangeKeyDefenceAddr(5);
+            engine->ChangeKeyDefence(true);
+            engine->ChangeKeyMenuState(false);
+            engine->ChangeKeyDefenceReq(true);
+            engine->ChangeConfModeState(true);
+        });
+        QTRY_COMPARE(bus.reports.confModes, QList<bool>{true});
+        QCOMPARE(bus.reports.keyDefence, QList<bool>{true});
+        QCOMPARE(device.keyProtection, QByteArray::fromHex("01000000"));
+        QTRY_VERIFY(!bus.reports.confData.isEmpty());
+        const EngineReports::ConfData data = bus.reports.confData.last();
+        QCOMPARE(data.connectState, true);
+        QCOMPARE(data.currentAddr, 4);
+        QCOMPARE(data.type, ushort(0x0B));
+        QCOMPARE(data.num, ushort(0x1234));
+        QCOMPARE(data.factoryNum, ushort(1));
+
+        bus.run.Call([&] { bus.run.engine->UpdateConfAddr(9); });
+        QTRY_COMPARE(bus.reports.addressUpdates, 1);
+        QTRY_COMPARE(bus.reports.confData.last().currentAddr, 9);
+        QVERIFY(bus.Sent(71, QByteArray::fromHex("01000000")));
+        QVERIFY(bus.Sent(71, QByteArray::fromHex("03000900")));
+
+        bus.run.Call([&] { bus.run.engine->ChangeConfModeState(false); });
+        QTRY_COMPARE(bus.reports.confModes, (QList<bool>{true, false}));
+        QVERIFY(!device.confMode);
+        // Out of the mode the poll carries no address-setting item; the protection stays on it.
+        const int from = bus.emulator.Log().size();
+        bus.NextRound("5", from);
+        const EmulatorFrame &poll = bus.emulator.Log().at(bus.Find("5", from)).frame;
+        QVERIFY(!poll.HasItem(71));
+        QCOMPARE(poll.Item(43), QByteArray::fromHex("01000000"));
+        QCOMPARE(bus.reports.keyDefence, QList<bool>{true});
+        QCOMPARE(bus.reports.addressUpdates, 1);
     }
 };
 
