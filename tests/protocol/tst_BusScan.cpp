@@ -94,17 +94,28 @@ struct Bus
         return index;
     }
 
-    // The commands of the next round of polls of the target after from, up to the call to all
-    // ID-only devices, by which the scan has moved on.
+    // The commands of the next round of polls of the target after from, which opens with the
+    // presence poll and ends where the scan moves on.
     QList<int> NextRound(const QString &target, int from)
     {
-        const int first = WaitFor(target, from);
+        int first = from;
+        while ((first = WaitFor(target, first)) >= 0 && emulator.Log().at(first).frame.command != 2)
+            ++first;
         const int after = first < 0 ? -1 : WaitFor(QStringLiteral("all"), first);
         QList<int> commands;
         for (int i = first; i < after; ++i)
             if (Target(emulator.Log().at(i).frame) == target)
                 commands << emulator.Log().at(i).frame.command;
         return commands;
+    }
+
+    // The index of the presence poll that opened the last round of the target before the end.
+    int LastRound(const QString &target) const
+    {
+        int index = emulator.Log().size() - 1;
+        while (index >= 0 && !(Target(emulator.Log().at(index).frame) == target && emulator.Log().at(index).frame.command == 2))
+            --index;
+        return index;
     }
 
     void Scan()
@@ -243,10 +254,9 @@ private slots:
         bus.Connect(5);
         bus.Configure(6);
 
-        const int from = bus.emulator.Log().size();
-        QCOMPARE(bus.NextRound("5", from), (QList<int>{2, 22, 32}));
+        QCOMPARE(bus.NextRound("5", bus.emulator.Log().size()), (QList<int>{2, 22, 32}));
         // The device's commands follow each other.
-        const EmulatorFrame &authorise = bus.emulator.Log().at(bus.Find("5", from) + 2).frame;
+        const EmulatorFrame &authorise = bus.emulator.Log().at(bus.LastRound("5") + 2).frame;
         QCOMPARE(authorise.command, quint16(32));
         QCOMPARE(authorise.Item(24), QByteArray("123456"));
         QCOMPARE(ItemTypes(authorise), (QList<quint16>{24, 2, 29}));
@@ -357,9 +367,8 @@ private slots:
         QTRY_COMPARE(bus.reports.confModes, (QList<bool>{true, false}));
         QVERIFY(!device.confMode);
         // Out of the mode the poll carries no address-setting item; the protection stays on it.
-        const int from = bus.emulator.Log().size();
-        bus.NextRound("5", from);
-        const EmulatorFrame &poll = bus.emulator.Log().at(bus.Find("5", from)).frame;
+        bus.NextRound("5", bus.emulator.Log().size());
+        const EmulatorFrame &poll = bus.emulator.Log().at(bus.LastRound("5")).frame;
         QVERIFY(!poll.HasItem(71));
         QCOMPARE(poll.Item(43), QByteArray::fromHex("01000000"));
         QCOMPARE(bus.reports.keyDefence, QList<bool>{true});
