@@ -1,28 +1,14 @@
 #include "app/MainWindow.h"
 #include "editors/areaLineWidget.h"
 
+#include "WindowTestSupport.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
-
-PortLists NoPorts()
-{
-    PortLists lists;
-    lists.portNames = [] { return QStringList(); };
-    lists.hostAddresses = [] { return QStringList(); };
-    return lists;
-}
-
-QStringList Items(const QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items.append(box->itemText(i));
-    return items;
-}
 
 QString BoxText(const MessageBox* box)
 {
