@@ -25,7 +25,6 @@ const char* const versionSuffix = "dp";
 
 constexpr int repCountMin = 2;
 constexpr int repCountMax = 15;
-constexpr int keyFromDeviceBytes = 8;
 constexpr int deviceMaskBits = 30;
 constexpr int piuMaskBits = 24;
 constexpr int areaGridSpacing = 6;

@@ -27,8 +27,11 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QComboBox;
 class QFileDialog;
+class QPushButton;
 class QSignalMapper;
 class QTimer;
 class ZoneSettings;
@@ -48,6 +51,10 @@ class MainWindow : public QMainWindow, public KeySettings
     friend class tst_MainWindowBoxes;
     friend class tst_MainWindowLists;
     friend class tst_MainWindowZones;
+    friend class tst_MainWindowRequests;
+    friend class tst_MainWindowLink;
+    friend class tst_MainWindowOnDevice;
+    friend struct WindowFixture;
 
 public:
     // The network tab's channels, of which the shown device uses at most one.
@@ -224,6 +231,17 @@ private:
     static constexpr int maskEntries = 255;
     static constexpr int firstPollMs = 500;
     static constexpr const char* noLinkCaption = "Статус подключения: Подключение отсутствует.";
+    static constexpr int keyFromDeviceBytes = 8;
+    // What linkKind says: no open request, a serial one or a UDP one waits for its result.
+    static constexpr int noLinkPending = 0;
+    static constexpr int serialLinkPending = 1;
+    static constexpr int udpLinkPending = 2;
+    static constexpr uint devicePort = 703;
+    static constexpr quint16 noConnectedAddress = 0xAAAA;
+    // The console is bus master while it is monitored; no device answers at this address.
+    static constexpr quint16 vpuMonitoringAddress = 1000;
+    static constexpr int lastDeviceAddress = 254;
+    static constexpr int connectedMode = 2;
 
     void BuildZoneLines();
     void BuildAreaLines();
@@ -277,6 +295,39 @@ private:
     void ChooseOfflineType(int index);
     // Hands the engine a copy of the scenario as it stands now; the receiver owns the copy.
     void HandOverScenario();
+    void PrepareConfigForWrite();
+    void DetachRequestBoxes(statusLineWidget::RequestType request);
+
+    // Link and engine reports.
+    void CloseLink(QPushButton* button, const char* openTip);
+    void OpenLink(QPushButton* button, const char* closeTip);
+    void ForgetGuardState();
+
+    // Requests.
+    void ConnectToDevice(int type, quint16 address);
+    void WriteToDevice(statusLineWidget::RequestType type, quint16 address);
+    bool PassesGuardCheck(bool console);
+    void AskForPassword();
+    bool RefusedAsLost(const std::function<void()>& endRequest);
+    bool RefusedAsBusy(const std::function<void()>& endRequest);
+    void StartPageRequest(statusLineWidget::RequestType type, quint16 address);
+    quint16 PageAddress(bool bootloadersToo) const;
+    void EndVpuMonitoring();
+
+    // Answers and the endings of a request.
+    void TakeDeviceType(const Host& value, ushort addrS);
+    void TakeKeyAnswer(const Host& value, ushort addrS);
+    // Two upper-case hexadecimal digits and a blank for each of the first seven bytes.
+    static QString KeyAnswerText(const QByteArray& code);
+    void TakeScenarioAnswer(const Host& value, bool writing);
+    void CompleteScenario(bool writing);
+    bool ShowsReportsOf(ushort address) const;
+    void EndPendingRequest(bool declined);
+    void EndPageRequest(statusLineWidget::RequestType request);
+    void EndBeforeDisconnect();
+    bool IsVpuMonitored() const;
+    void StartScanAt(int address);
+    void ClearPendingRequest();
 
     Ui::MainWindow* ui;
     bool uiConnected = false;

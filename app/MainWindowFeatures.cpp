@@ -68,6 +68,10 @@ void MainWindow::DirDelAll()
 {
 }
 
+void MainWindow::PrepareConfigForWrite()
+{
+}
+
 void MainWindow::CurrentRelayChanged(const QString&)
 {
 }
@@ -171,200 +175,11 @@ void MainWindow::PiuClearRequest(int)
 {
 }
 
-void MainWindow::SearchRequest()
-{
-}
-
-void MainWindow::SerialErrorOccured()
-{
-}
-
-void MainWindow::StateChanged(deviceState, ushort)
-{
-}
-
-void MainWindow::ServiceChanged(serviceSettings, ushort)
-{
-}
-
-void MainWindow::KeyLineRequest(keyLineWidget::KeyLineRequest)
-{
-}
-
-void MainWindow::StatusLineRequest(statusLineWidget::RequestType, ushort)
-{
-}
-
-void MainWindow::ServiceWidgetRequest(serviceWidget::ServiceRequest)
-{
-}
-
-void MainWindow::JournalWidgetRequest(journalWidget::JournalRequest)
-{
-}
-
-void MainWindow::MonitoringWidgetRequest(journalWidget::JournalRequest)
-{
-}
-
-void MainWindow::WidgetMessageRequest(QString, QString)
-{
-}
-
-void MainWindow::PortRequestAnswer(Host, ushort, ushort)
-{
-}
-
-void MainWindow::DeviceTimeout(ushort)
-{
-}
-
-void MainWindow::DeviceRestore(ushort)
-{
-}
-
-void MainWindow::ConnectedDevLost()
-{
-    deviceLost = true;
-    emit ConnectLostStateChanged(true);
-}
-
-void MainWindow::ConnectedDevRecover()
-{
-    deviceLost = false;
-    emit ConnectLostStateChanged(false);
-}
-
 void MainWindow::SaveConfRequest()
 {
 }
 
 void MainWindow::LoadConfRequest()
-{
-}
-
-void MainWindow::SearchEthernetRequest()
-{
-}
-
-void MainWindow::SerialPacketCountChanged(int)
-{
-}
-
-void MainWindow::SerialErrorPacketChanged(int)
-{
-}
-
-void MainWindow::SerialLostPercentChanged(int)
-{
-}
-
-void MainWindow::SerialDeviceFounded(ushort)
-{
-}
-
-void MainWindow::SerialExternMasterDisable()
-{
-}
-
-void MainWindow::SerialDeviceRemoved(ushort)
-{
-}
-
-void MainWindow::SerialMonitoringVpuStateRecieved(QByteArray, deviceConfiguration::Type)
-{
-}
-
-void MainWindow::SerialJournalPartRecieved(QByteArray, ushort, ushort)
-{
-}
-
-void MainWindow::SerialMonitoringPartRecieved(QByteArray, ushort, ushort)
-{
-}
-
-void MainWindow::SerialMonitoringStateChanged(bool)
-{
-}
-
-void MainWindow::SerialAnswerToMonitoring(QByteArray)
-{
-}
-
-void MainWindow::SerialModuleInfoUpdate(QByteArray)
-{
-}
-
-void MainWindow::SerialChangeConnectPassword(QByteArray)
-{
-}
-
-void MainWindow::SerialVpuDirToAutoReq(bool)
-{
-}
-
-void MainWindow::SerialVpuDirToManualReq(bool)
-{
-}
-
-void MainWindow::SerialVpuTestAllReq(bool)
-{
-}
-
-void MainWindow::SerialMonitoringState(uint, bool)
-{
-}
-
-void MainWindow::SerialUpdateOnLineTime(ushort)
-{
-}
-
-void MainWindow::SerialKeyArrayRecieved(QByteArray)
-{
-}
-
-void MainWindow::SerialDevOnGuardChanged(bool)
-{
-}
-
-void MainWindow::SerialTamperStateChanged(bool)
-{
-}
-
-void MainWindow::SerialGuardSettRecieved(bool)
-{
-}
-
-void MainWindow::SerialInfoStrChanged(QString)
-{
-}
-
-void MainWindow::SerialExchangeStartResult(QSerialPort::SerialPortError, bool, bool)
-{
-}
-
-void MainWindow::SerialChangeScenario(Scenario* data)
-{
-    scenario->AdoptSnapshot(data);
-}
-
-void MainWindow::SerialInfoRecieved(Host, ushort)
-{
-}
-
-void MainWindow::SerialKeyDefenceStateChanged(bool)
-{
-}
-
-void MainWindow::SerialConfDataRecieved(bool, uint8_t, ushort, ushort, ushort)
-{
-}
-
-void MainWindow::SerialConfModeChanged(bool)
-{
-}
-
-void MainWindow::SerialAddressUpdated()
 {
 }
 

@@ -2,12 +2,19 @@
 
 #include "ui_MainWindow.h"
 
+#include <QIcon>
 #include <QTimer>
 
 namespace {
 
+const char* const openPortTip = "Открыть порт";
 const char* const closePortTip = "Закрыть порт";
+const char* const ethernetOpenTip = "Подключиться по ethernet";
 const char* const ethernetCloseTip = "Отключиться от ethernet";
+const char* const linkClosedIcon = ":/images/on_blue.png";
+const char* const linkOpenIcon = ":/images/on_green.png";
+const char* const refusedHeader = "Операция отменена";
+const char* const unknownErrorText = "Возникла неизвестная ошибка.";
 const char* const noPortsText = "Нет портов";
 const char* const noAdaptersText = "Нет адаптеров";
 constexpr int portPollMs = 300;
@@ -92,4 +99,96 @@ void MainWindow::SetLinkControls()
     ui->comCmBx->setEnabled(noLink);
     ui->sourceIpCmBx->setEnabled(noLink);
     ui->targetIpWidget->setEnabled(noLink);
+}
+
+void MainWindow::SearchRequest()
+{
+    if (linkKind != noLinkPending)
+        return;
+    if (ui->searchBtn->toolTip() == openPortTip) {
+        linkKind = serialLinkPending;
+        emit RequestStartExchange(ui->comCmBx->currentText());
+    } else {
+        portName.clear();
+        CloseLink(ui->searchBtn, openPortTip);
+    }
+    ComInfoCheck();
+}
+
+void MainWindow::SearchEthernetRequest()
+{
+    if (linkKind != noLinkPending)
+        return;
+    if (ui->ethSearchButton->toolTip() == ethernetOpenTip) {
+        linkKind = udpLinkPending;
+        emit RequestStartExchange(ui->targetIpWidget->GetIpText(), ui->sourceIpCmBx->currentText(), devicePort);
+    } else {
+        CloseLink(ui->ethSearchButton, ethernetOpenTip);
+    }
+    EthernetInfoCheck();
+}
+
+// The engine is stopped before it is reset, so that nothing is sent on a link about to close.
+void MainWindow::CloseLink(QPushButton* button, const char* openTip)
+{
+    ui->offlineBtn->setEnabled(true);
+    linkOpen = false;
+    ui->statusLine->setEnabled(false);
+    emit RequestStopExchange();
+    emit RequestSetDefault();
+    connectedAddress = noConnectedAddress;
+    button->setIcon(QIcon(linkClosedIcon));
+    button->setToolTip(openTip);
+    ui->statusLine->ClearDeviceList();
+    ui->serviceTable->Reset();
+    pendingRequest = statusLineWidget::NoRequest;
+    ui->statusLine->SetLinkOpen(false);
+    ui->statusLine->SetProgress(false, 0);
+    ResetToDisconnected();
+}
+
+void MainWindow::SerialExchangeStartResult(QSerialPort::SerialPortError value, bool state, bool asEthernet)
+{
+    if (asEthernet) {
+        if (state)
+            OpenLink(ui->ethSearchButton, ethernetCloseTip);
+        else
+            ShowMessage(MessageBox::Information, refusedHeader, unknownErrorText);
+        EthernetInfoCheck();
+    } else {
+        if (value == QSerialPort::NoError) {
+            portName = ui->comCmBx->currentText();
+            OpenLink(ui->searchBtn, closePortTip);
+        } else if (value == QSerialPort::PermissionError) {
+            ShowMessage(MessageBox::Information, refusedHeader, "Выбранный COM-порт занят другим приложением.");
+        } else {
+            ShowMessage(MessageBox::Information, refusedHeader, unknownErrorText);
+        }
+        ComInfoCheck();
+    }
+    linkKind = noLinkPending;
+}
+
+void MainWindow::OpenLink(QPushButton* button, const char* closeTip)
+{
+    ui->offlineBtn->setEnabled(false);
+    button->setIcon(QIcon(linkOpenIcon));
+    button->setToolTip(closeTip);
+    ui->statusLine->setEnabled(true);
+    linkOpen = true;
+    ui->statusLine->SetLinkOpen(true);
+    emit RequestStartTask(SerialPortK70::ScanPort, 0);
+}
+
+void MainWindow::ConnectedDevLost()
+{
+    deviceLost = true;
+    ForgetGuardState();
+    emit ConnectLostStateChanged(true);
+}
+
+void MainWindow::ConnectedDevRecover()
+{
+    deviceLost = false;
+    emit ConnectLostStateChanged(false);
 }

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/MainWindow.h"
+#include "app/MessageBox.h"
+#include "protocol/Host.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+// A window on fixed link lists, with every scenario it hands over kept and freed, and with helpers
+// for the message boxes it opens and the status line's device rows.
+struct WindowFixture
+{
+    static PortLists Lists()
+    {
+        PortLists lists;
+        lists.portNames = [] { return QStringList{"ttyTest0"}; };
+        lists.hostAddresses = [] { return QStringList{"127.0.0.1"}; };
+        return lists;
+    }
+
+    WindowFixture()
+    {
+        QObject::connect(&window, &MainWindow::RequestUpdateScenario, [this](Scenario* data) {
+            handedOver.append(Scenario());
+            handedOver.last().AdoptSnapshot(data);
+        });
+    }
+
+    ~WindowFixture() { CloseBoxes(); }
+
+    // Every box on screen goes, the window's own ones without their outcome.
+    void CloseBoxes()
+    {
+        for (MessageBox* box : window.messageBoxes)
+            box->disconnect(&window);
+        window.messageBoxes.clear();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<MessageBox*>(widget))
+                delete box;
+    }
+
+    // The request sent last as (task, address).
+    QPair<int, int> LastTask() const
+    {
+        if (tasks.isEmpty())
+            return {-1, -1};
+        return {tasks.last().at(0).toInt(), tasks.last().at(1).toInt()};
+    }
+
+    static QString BoxText(QWidget* box)
+    {
+        return box->findChild<QLabel*>("headerLabel")->text() + " / " + box->findChild<QLabel*>("infoLabel")->text();
+    }
+
+    // Every message box on screen, as "header / text".
+    static QStringList Boxes()
+    {
+        QStringList texts;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<MessageBox*>(widget) && widget->isVisible())
+                texts << BoxText(widget);
+        return texts;
+    }
+
+    static MessageBox* FindBox(const QString& header)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<MessageBox*>(widget);
+            if (box && box->isVisible() && box->findChild<QLabel*>("headerLabel")->text() == header)
+                return box;
+        }
+        return nullptr;
+    }
+
+    static void Accept(MessageBox* box, const QString& password = QString())
+    {
+        box->findChild<QLineEdit*>("firstTxtBx")->setText(password);
+        box->findChild<QPushButton*>("applyBtn")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+
+    // An information answer that tells the status line a device's type and firmware version.
+    static Host InfoAnswer(quint16 address, quint16 type, quint16 version)
+    {
+        const auto u16 = [](quint16 value) {
+            QByteArray bytes;
+            bytes.append(char(value & 0xFF)).append(char(value >> 8));
+            return bytes;
+        };
+        Host answer;
+        answer.SetItems({packetItem(address == 0 ? 7 : 24, u16(type)), packetItem(42, u16(version))});
+        return answer;
+    }
+
+    MainWindow window{nullptr, Lists()};
+    QSignalSpy tasks{&window, &MainWindow::RequestStartTask};
+    QSignalSpy declined{&window, &MainWindow::RequestDeclined};
+    QSignalSpy completed{&window, &MainWindow::RequestComplete};
+    QList<Scenario> handedOver;
+};

@@ -1,0 +1,169 @@
+#include "WindowFixture.h"
+
+#include <QComboBox>
+
+// Opening and closing the serial and UDP links, and the engine's plain reports.
+class tst_MainWindowLink : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QPushButton* Button(WindowFixture& f, const char* name) { return f.window.findChild<QPushButton*>(name); }
+
+private slots:
+    void initTestCase();
+    void clicksWaitForTheOpenResult();
+    void openResults_data();
+    void openResults();
+    void closingStopsBeforeReset();
+    void keyDefenceAnnouncedBeforeItsBox();
+    void portFailure_data();
+    void portFailure();
+    void lostDeviceForgetsGuardState();
+};
+
+void tst_MainWindowLink::initTestCase()
+{
+    qRegisterMetaType<SerialPortK70::Task>();
+    qRegisterMetaType<statusLineWidget::RequestType>();
+}
+
+void tst_MainWindowLink::clicksWaitForTheOpenResult()
+{
+    WindowFixture f;
+    QSignalSpy serial(&f.window, QOverload<QString>::of(&MainWindow::RequestStartExchange));
+    QSignalSpy udp(&f.window, QOverload<QString, QString, uint>::of(&MainWindow::RequestStartExchange));
+    Button(f, "searchBtn")->click();
+    Button(f, "searchBtn")->click();
+    Button(f, "ethSearchButton")->click();
+    QCOMPARE(serial.count(), 1);
+    QCOMPARE(serial[0][0].toString(), QString("ttyTest0"));
+    QCOMPARE(udp.count(), 0);
+
+    f.window.SerialExchangeStartResult(QSerialPort::PermissionError, false, false);
+    f.CloseBoxes();
+    Button(f, "ethSearchButton")->click();
+    QCOMPARE(udp.count(), 1);
+    QCOMPARE(udp[0], (QList<QVariant>{"192.168.1.100", "127.0.0.1", 703u}));
+}
+
+void tst_MainWindowLink::openResults_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("state");
+    QTest::addColumn<bool>("ethernet");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("serialTip");
+    QTest::addColumn<QString>("ethernetTip");
+    const QString closed = "Открыть порт";
+    const QString ethernetClosed = "Подключиться по ethernet";
+    QTest::newRow("serial open") << 0 << true << false << QString() << "Закрыть порт" << ethernetClosed;
+    QTest::newRow("serial busy") << int(QSerialPort::PermissionError) << false << false
+                                 << "Операция отменена / Выбранный COM-порт занят другим приложением." << closed
+                                 << ethernetClosed;
+    QTest::newRow("serial other") << int(QSerialPort::DeviceNotFoundError) << false << false
+                                  << "Операция отменена / Возникла неизвестная ошибка." << closed << ethernetClosed;
+    QTest::newRow("udp open") << 0 << true << true << QString() << closed << "Отключиться от ethernet";
+    QTest::newRow("udp not bound") << 0 << false << true << "Операция отменена / Возникла неизвестная ошибка." << closed
+                                   << ethernetClosed;
+}
+
+void tst_MainWindowLink::openResults()
+{
+    QFETCH(int, error);
+    QFETCH(bool, state);
+    QFETCH(bool, ethernet);
+    QFETCH(QString, box);
+    QFETCH(QString, serialTip);
+    QFETCH(QString, ethernetTip);
+    WindowFixture f;
+    Button(f, ethernet ? "ethSearchButton" : "searchBtn")->click();
+    f.window.SerialExchangeStartResult(QSerialPort::SerialPortError(error), state, ethernet);
+    QCOMPARE(WindowFixture::Boxes(), box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(Button(f, "searchBtn")->toolTip(), serialTip);
+    QCOMPARE(Button(f, "ethSearchButton")->toolTip(), ethernetTip);
+    const bool open = box.isEmpty();
+    QCOMPARE(f.window.linkOpen, open);
+    QCOMPARE(f.window.findChild<statusLineWidget*>("statusLine")->isEnabled(), open);
+    QCOMPARE(Button(f, "offlineBtn")->isEnabled(), !open);
+    QCOMPARE(f.LastTask(), open ? qMakePair(1, 0) : qMakePair(-1, -1));
+    QCOMPARE(f.window.portName, open && !ethernet ? QString("ttyTest0") : QString());
+    QCOMPARE(f.window.linkKind, 0);
+}
+
+void tst_MainWindowLink::closingStopsBeforeReset()
+{
+    for (const char* name : {"searchBtn", "ethSearchButton"}) {
+        WindowFixture f;
+        Button(f, name)->click();
+        f.window.SerialExchangeStartResult(QSerialPort::NoError, true, QByteArray(name) != "searchBtn");
+        f.window.StatusLineRequest(statusLineWidget::KeyRead, 3);
+        QStringList order;
+        connect(&f.window, &MainWindow::RequestStopExchange, [&] { order << "stop"; });
+        connect(&f.window, &MainWindow::RequestSetDefault, [&] { order << "reset"; });
+        Button(f, name)->click();
+        QCOMPARE(order, (QStringList{"stop", "reset"}));
+        QCOMPARE(f.window.connectedAddress, quint16(0xAAAA));
+        QCOMPARE(f.window.pendingRequest, statusLineWidget::NoRequest);
+        QVERIFY(!f.window.linkOpen);
+        QCOMPARE(Button(f, name)->toolTip(),
+                 QString(QByteArray(name) == "searchBtn" ? "Открыть порт" : "Подключиться по ethernet"));
+    }
+}
+
+void tst_MainWindowLink::keyDefenceAnnouncedBeforeItsBox()
+{
+    WindowFixture f;
+    QStringList boxesWhenAnnounced;
+    connect(&f.window, &MainWindow::DefenceKeyChanged, [&] { boxesWhenAnnounced = WindowFixture::Boxes(); });
+    f.window.SerialKeyDefenceStateChanged(true);
+    QVERIFY(boxesWhenAnnounced.isEmpty());
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция выполнена / Инициализация защищенных ключей включена."});
+}
+
+void tst_MainWindowLink::portFailure_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("connected") << 2 << "Критическая ошибка / Возникли неполадки с COM-портом, сохранить конфигурацию устройства?"
+                               << false;
+    QTest::newRow("not connected") << 0 << "Критическая ошибка / Потеряно соединение с COM-портом." << true;
+}
+
+void tst_MainWindowLink::portFailure()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, box);
+    QFETCH(bool, closed);
+    WindowFixture f;
+    f.window.SerialErrorOccured();
+    QVERIFY(WindowFixture::Boxes().isEmpty());
+
+    Button(f, "searchBtn")->click();
+    f.window.SerialExchangeStartResult(QSerialPort::NoError, true, false);
+    f.window.workMode = mode;
+    QSignalSpy reset(&f.window, &MainWindow::RequestSetDefault);
+    QSignalSpy stop(&f.window, &MainWindow::RequestStopExchange);
+    f.window.SerialErrorOccured();
+    QCOMPARE(WindowFixture::Boxes(), QStringList{box});
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(stop.count(), closed ? 1 : 0);
+    QCOMPARE(f.window.connectedAddress, quint16(0xAAAA));
+    QCOMPARE(Button(f, "searchBtn")->toolTip(), QString(closed ? "Открыть порт" : "Закрыть порт"));
+}
+
+void tst_MainWindowLink::lostDeviceForgetsGuardState()
+{
+    WindowFixture f;
+    QSignalSpy lost(&f.window, &MainWindow::ConnectLostStateChanged);
+    f.window.SerialGuardSettRecieved(true);
+    f.window.ConnectedDevLost();
+    QCOMPARE(lost.count(), 1);
+    f.window.ConnectedDevRecover();
+    f.window.StatusLineRequest(statusLineWidget::WriteSecurityPanel, 3);
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Запрос отменен / Не получены данные о состоянии прибора."});
+}
+
+QTEST_MAIN(tst_MainWindowLink)
+#include "tst_MainWindowLink.moc"
