@@ -289,8 +289,9 @@ private:
     void ShowMessage(MessageBox::BoxType type, const QString& header, const QString& text);
     void ShowQuery(MessageBox::BoxType type);
     MessageBox* OpenBox(MessageBox::BoxType type);
-    void DropNewestBox();
-    void CancelRequest(MessageBox::BoxType type);
+    // The tail of every answer: the box that answered leaves the stack, cut off from the window.
+    void DropBox(MessageBox* box);
+    void CancelRequest(MessageBox::BoxType type, MessageBox* box);
     void TakeResult(int request);
     void ChooseOfflineType(int index);
     // Hands the engine a copy of the scenario as it stands now; the receiver owns the copy.

@@ -4,6 +4,8 @@
 
 #include <QIcon>
 
+#include <iterator>
+
 namespace {
 
 using Request = statusLineWidget::RequestType;
@@ -81,13 +83,11 @@ void MainWindow::ShowQuery(MessageBox::BoxType type)
     OpenBox(type)->show();
 }
 
-void MainWindow::DropNewestBox()
+void MainWindow::DropBox(MessageBox* box)
 {
-    if (messageBoxes.isEmpty())
-        return;
     // Cut off first: an accepted box still sends Decline while it closes.
-    messageBoxes.last()->disconnect(this);
-    messageBoxes.removeLast();
+    box->disconnect(this);
+    messageBoxes.removeOne(box);
 }
 
 void MainWindow::HandOverScenario()
@@ -99,15 +99,16 @@ void MainWindow::MessageBoxDecline(MessageBox::BoxType type)
 {
     if (messageBoxes.isEmpty())
         return;
-    messageBoxes.last()->disconnect(this);
+    MessageBox* box = messageBoxes.last();
+    box->disconnect(this);
     switch (type) {
     case MessageBox::Authorization:
     case MessageBox::WriteConfirm:
     case MessageBox::FirmwareUpdateConfirm:
-        CancelRequest(type);
+        CancelRequest(type, box);
         return;
     case MessageBox::RequestResult:
-        TakeResult(messageBoxes.last()->PendingRequest());
+        TakeResult(box->PendingRequest());
         break;
     case MessageBox::PortFailure:
         ui->searchBtn->click();
@@ -121,14 +122,14 @@ void MainWindow::MessageBoxDecline(MessageBox::BoxType type)
     default:
         break;
     }
-    DropNewestBox();
+    DropBox(box);
 }
 
-void MainWindow::CancelRequest(MessageBox::BoxType type)
+void MainWindow::CancelRequest(MessageBox::BoxType type, MessageBox* box)
 {
     ui->statusLine->ResetStages();
     ui->statusLine->SetProgress(false, 0);
-    DropNewestBox();
+    DropBox(box);
     if (const char* text = CancelText(type, pendingRequest))
         ShowMessage(MessageBox::Information, "Запрос отменен", text);
     if (type == MessageBox::FirmwareUpdateConfirm
@@ -145,6 +146,7 @@ void MainWindow::MessageBoxClosed(MessageBox::BoxType type, int index1, int, QSt
 {
     if (messageBoxes.isEmpty())
         return;
+    MessageBox* box = messageBoxes.last();
     switch (type) {
     case MessageBox::Preconfiguration:
         ChooseOfflineType(index1);
@@ -155,14 +157,14 @@ void MainWindow::MessageBoxClosed(MessageBox::BoxType type, int index1, int, QSt
         HandOverScenario();
         break;
     case MessageBox::RequestResult:
-        TakeResult(messageBoxes.last()->PendingRequest());
+        TakeResult(box->PendingRequest());
         break;
     case MessageBox::WriteConfirm:
     case MessageBox::FirmwareUpdateConfirm:
         if (!ui->statusLine->IsPasswordUsed()) {
             // The confirmation goes before the password box comes, or its closing Decline would
             // cancel the write.
-            DropNewestBox();
+            DropBox(box);
             ShowQuery(MessageBox::Authorization);
             return;
         }
@@ -171,7 +173,7 @@ void MainWindow::MessageBoxClosed(MessageBox::BoxType type, int index1, int, QSt
         HandOverScenario();
         break;
     case MessageBox::PortFailure:
-        DropNewestBox();
+        DropBox(box);
         ui->saveBtn->click();
         ui->searchBtn->click();
         return;
@@ -184,7 +186,7 @@ void MainWindow::MessageBoxClosed(MessageBox::BoxType type, int index1, int, QSt
     default:
         break;
     }
-    DropNewestBox();
+    DropBox(box);
 }
 
 void MainWindow::ChooseOfflineType(int index)

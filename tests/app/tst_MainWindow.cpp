@@ -334,8 +334,10 @@ void tst_MainWindow::setModeAnnouncesTheShownDevice()
 {
     MainWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
     deviceConfiguration* dev = window.configuration->GetMainConfiguration();
-    dev->GetZone(5).SetType(2);
-    dev->GetRelay(9).SetType(6);
+    for (quint16 i = 0; i < 24; ++i)
+        dev->GetZone(i).SetType(i % 4);
+    for (quint16 i = 0; i < 10; ++i)
+        dev->GetRelay(i).SetType(i + 1);
     QSignalSpy announced(&window, &MainWindow::RequestSetConfig);
 
     window.connectedType = deviceConfiguration::FirePanel;
@@ -345,9 +347,12 @@ void tst_MainWindow::setModeAnnouncesTheShownDevice()
 
     QCOMPARE(announced.count(), 1);
     const auto config = announced.at(0).at(0).value<SerialPortK70::ConfigStruct>();
-    QCOMPARE(int(config.zoneTypes[5]), dev->GetZone(5).GetType());
-    QCOMPARE(int(config.zoneModes[5]), dev->GetZone(5).GetMode());
-    QCOMPARE(int(config.relayTypes[9]), 6);
+    for (quint16 i = 0; i < 24; ++i) {
+        QCOMPARE(int(config.zoneTypes[i]), dev->GetZone(i).GetType());
+        QCOMPARE(int(config.zoneModes[i]), dev->GetZone(i).GetMode());
+    }
+    for (quint16 i = 0; i < 10; ++i)
+        QCOMPARE(int(config.relayTypes[i]), int(i + 1));
     QCOMPARE(announced.at(0).at(1).toInt(), window.selectedDevice);
 }
 
