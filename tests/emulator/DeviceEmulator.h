@@ -58,6 +58,8 @@ public:
     void SetHandler(quint16 command, CommandHandler handler);
 
     const QList<Request> &Log() const { return log; }
+    // On the clock of the log's receipt times.
+    qint64 Elapsed() const { return clock.elapsed(); }
     int BadFrames() const { return badFrames; }
 
     // Faults, each for the answers that follow.

@@ -58,6 +58,14 @@ bool EmulatorFrame::HasItem(quint16 type) const
     return false;
 }
 
+QList<quint16> EmulatorFrame::ItemTypes() const
+{
+    QList<quint16> types;
+    for (const EmulatorItem &item : items)
+        types << item.type;
+    return types;
+}
+
 QByteArray EmulatorFrame::Build(QRandomGenerator &random) const
 {
     QByteArray body;

@@ -29,6 +29,8 @@ public:
     // Empty when there is no item of that type.
     QByteArray Item(quint16 type) const;
     bool HasItem(quint16 type) const;
+    // In frame order.
+    QList<quint16> ItemTypes() const;
 
     QByteArray Build(QRandomGenerator &random) const;
     // False for anything that is not a sound frame of exactly this size.

@@ -52,14 +52,6 @@ QByteArray CalibrationBytes()
     return bytes;
 }
 
-Items ItemTypes(const EmulatorFrame &frame)
-{
-    Items types;
-    for (const EmulatorItem &item : frame.items)
-        types << item.type;
-    return types;
-}
-
 // The emulator with a device at the bus address and the engine on a UDP link to it.
 struct Bench
 {
@@ -171,7 +163,7 @@ private slots:
         const EmulatorFrame &request = emulator.Log().first().frame;
         QCOMPARE(int(request.command), command);
         QCOMPARE(int(request.address), target);
-        QCOMPARE(ItemTypes(request), items);
+        QCOMPARE(request.ItemTypes(), items);
         QCOMPARE(request.Item(2), Le16(0));
         QCOMPARE(request.Item(items.last()), items.size() > 1 ? value : Le16(0));
         QCOMPARE(request.valueByte, quint8(1));
@@ -365,7 +357,7 @@ private slots:
         const EmulatorFrame &release = bench.emulator.Log().last().frame;
         QCOMPARE(release.command, quint16(27));
         QCOMPARE(release.address, quint16(0));
-        QCOMPARE(ItemTypes(release), Items({24, 2}));
+        QCOMPARE(release.ItemTypes(), Items({24, 2}));
         QCOMPARE(release.Item(24), Le16(1));
 
         // Released: a second release is refused.
@@ -390,7 +382,7 @@ private slots:
         QVERIFY(bench.Interval(1) < AnswerTimeout::minimumMs - 20);
         QCOMPARE(bench.Request(1).command, quint16(2));
         QCOMPARE(bench.Request(1).address, quint16(0));
-        QCOMPARE(ItemTypes(bench.Request(1)), Items{2});
+        QCOMPARE(bench.Request(1).ItemTypes(), Items{2});
         QCOMPARE(bench.Request(1).counter, bench.Request(0).counter + 1);
         QVERIFY(bench.run.answers.isEmpty());
     }

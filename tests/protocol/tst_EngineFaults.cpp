@@ -1,0 +1,140 @@
+#include "EmulatedBus.h"
+
+#include "protocol/AnswerTimeout.h"
+
+#include <QtTest>
+
+namespace {
+
+using Bus = EmulatedBus;
+
+constexpr quint16 deviceAddress = 5;
+constexpr int faultyAnswers = 4;
+constexpr int onlineTimeMs = 25000;
+constexpr int presenceTickMs = 1000;
+// The emulator logs a request a little after it left; a wait measured between two may look shorter.
+constexpr int receiptJitterMs = 10;
+// What a loaded machine may add to a wait before the engine or the emulator gets to run.
+constexpr int slackMs = 3000;
+// A call into the engine's thread returns within this while the link is faulty.
+constexpr int responsiveMs = 1000;
+
+enum Fault { Silence, CorruptFrames, WrongCounters };
+
+QByteArray Le16(quint16 value)
+{
+    return QByteArray(1, char(value & 0xFF)) + char(value >> 8);
+}
+
+}
+
+Q_DECLARE_METATYPE(EmulatedBus::Link)
+
+class tst_EngineFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void faultsPassAndTheExchangeRecovers_data()
+    {
+        QTest::addColumn<Bus::Link>("link");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QList<int>>("waits");
+
+        const int wait = AnswerTimeout::minimumMs;
+        const int step = AnswerTimeout::stepMs;
+        const QList<int> plain{wait, wait, wait, wait};
+        // Each unexpected counter lengthens the wait for the answer.
+        const QList<int> growing{wait, wait + step, wait + 2 * step, wait + 3 * step};
+        for (const Bus::Link link : {Bus::Link::Udp, Bus::Link::Pty}) {
+            const char *name = link == Bus::Link::Udp ? "udp" : "serial";
+            QTest::addRow("%s: silence", name) << link << int(Silence) << plain;
+            QTest::addRow("%s: corrupt frames", name) << link << int(CorruptFrames) << plain;
+            QTest::addRow("%s: wrong counters", name) << link << int(WrongCounters) << growing;
+        }
+    }
+
+    // While the device does not answer soundly the request is repeated at its answer wait, without
+    // end, and the engine's thread stays at hand; the first sound answer completes the task.
+    void faultsPassAndTheExchangeRecovers()
+    {
+        QFETCH(Bus::Link, link);
+        QFETCH(int, fault);
+        QFETCH(QList<int>, waits);
+        Bus bus(link);
+        bus.emulator.AddDevice(deviceAddress);
+        int calls = 0;
+        DeviceEmulator &emulator = bus.emulator;
+        emulator.SetHandler(18, [&](EmulatedDevice &, const EmulatorFrame &) -> DeviceEmulator::AnswerItems {
+            if (++calls <= faultyAnswers) {
+                if (fault == Silence)
+                    return {};
+                if (fault == CorruptFrames)
+                    emulator.CorruptNextAnswer(20);
+                else
+                    emulator.WrongCounterNext();
+            }
+            return QList<EmulatorItem>{{13, Le16(1)}};
+        });
+
+        bus.run.StartTask(SerialPortK70::SyncTime, deviceAddress);
+        QTRY_VERIFY(bus.emulator.Log().size() >= 2);
+        QElapsedTimer call;
+        call.start();
+        bus.run.Call([] {});
+        QVERIFY2(call.elapsed() < responsiveMs, qPrintable(QString::number(call.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(!bus.run.answers.isEmpty(), slackMs + 2000);
+
+        // The value was written once it was taken; it is not written again.
+        QTest::qWait(2 * AnswerTimeout::maximumMs);
+        QCOMPARE(bus.emulator.Log().size(), faultyAnswers + 1);
+        QCOMPARE(bus.run.answers.size(), 1);
+        QCOMPARE(bus.run.answers.first().frame.FindItem(3).value, quint16(18));
+        for (int i = 1; i <= faultyAnswers; ++i) {
+            const qint64 interval = bus.emulator.Log().at(i).receivedMs - bus.emulator.Log().at(i - 1).receivedMs;
+            QVERIFY2(interval >= waits[i - 1] - receiptJitterMs && interval < waits[i - 1] + slackMs,
+                     qPrintable(QStringLiteral("request %1 came %2 ms after the one before").arg(i).arg(interval)));
+            QCOMPARE(bus.emulator.Log().at(i).frame.counter, bus.emulator.Log().at(i - 1).frame.counter + 1);
+        }
+        if (fault == CorruptFrames)
+            QCOMPARE(bus.run.events.filter("E").last(), QStringLiteral("E%1").arg(faultyAnswers));
+    }
+
+    // A device that falls silent is reported lost once, 24 to 25 s after its last answer, the
+    // connected one also as such; the others stay. It is found again when it answers again.
+    void silentDeviceIsLostAndFoundAgain()
+    {
+        Bus bus(Bus::Link::Pty);
+        EmulatedDevice &silent = bus.emulator.AddDevice(deviceAddress);
+        bus.emulator.AddDevice(deviceAddress + 1);
+        bus.Scan();
+        QVERIFY(bus.Found(deviceAddress));
+        QVERIFY(bus.Found(deviceAddress + 1));
+        bus.Connect(deviceAddress);
+
+        // Every request it got so far it answered.
+        silent.silentUntil = QDeadlineTimer(QDeadlineTimer::Forever);
+        const qint64 silencedAt = bus.reports.clock.elapsed();
+        int last = bus.emulator.Log().size() - 1;
+        while (bus.emulator.Log().at(last).frame.address != deviceAddress)
+            --last;
+        const qint64 sinceAnswer = bus.emulator.Elapsed() - bus.emulator.Log().at(last).receivedMs;
+
+        QTRY_VERIFY_WITH_TIMEOUT(!bus.reports.lostAtMs.isEmpty(), onlineTimeMs + slackMs);
+        const qint64 lostAfter = bus.reports.lostAtMs.first() - silencedAt + sinceAnswer;
+        // The presence tick is a coarse timer: a tick may come a little early.
+        QVERIFY2(lostAfter >= onlineTimeMs - presenceTickMs - receiptJitterMs - 50 && lostAfter < onlineTimeMs + slackMs,
+                 qPrintable(QString::number(lostAfter)));
+        const QStringList lost{"connected lost", QStringLiteral("lost %1").arg(deviceAddress)};
+        QCOMPARE(bus.reports.presence.mid(bus.reports.presence.indexOf(lost.first()), 2), lost);
+
+        silent.silentUntil = QDeadlineTimer();
+        QTRY_COMPARE(bus.reports.Count(QStringLiteral("found %1").arg(deviceAddress)), 2);
+        QVERIFY(bus.reports.presence.contains("connected back"));
+        QCOMPARE(bus.reports.Count(lost.last()), 1);
+        QCOMPARE(bus.reports.lostAtMs.size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_EngineFaults)
+#include "tst_EngineFaults.moc"
