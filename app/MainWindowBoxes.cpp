@@ -138,8 +138,7 @@ void MainWindow::CancelRequest(MessageBox::BoxType type, MessageBox* box)
     emit RequestDeclined(pendingRequest);
     emit RequestStartTask(SerialPortK70::ScanPort, 0);
     // Nothing runs any more: a request left pending would refuse every page request as busy.
-    pendingRequest = Request::NoRequest;
-    pendingAddress = 0;
+    ClearPendingRequest();
 }
 
 void MainWindow::MessageBoxClosed(MessageBox::BoxType type, int index1, int, QString txt1)

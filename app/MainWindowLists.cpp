@@ -282,7 +282,7 @@ void MainWindow::ResetToDisconnected()
     piuMask.fill(false);
     ZoneClearBuffer();
 
-    connectedAddress = 0xAAAA;
+    connectedAddress = noConnectedAddress;
     emit RequestChangeConnAddr(connectedAddress);
     emit RequestResetConfig();
     emit RequestResetJournMonitor();

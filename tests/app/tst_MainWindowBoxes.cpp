@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 
-#include "DeviceInfoAnswer.h"
+#include "WindowFixture.h"
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -315,7 +315,7 @@ void tst_MainWindowBoxes::consoleResultTakesTheInstallation()
 {
     Fixture f;
     f.window.findChild<statusLineWidget*>("statusLine")
-        ->StoreDeviceInfo(DeviceInfoAnswer(0, deviceConfiguration::FireConsole, 206), 0);
+        ->StoreDeviceInfo(WindowFixture::InfoAnswer(0, deviceConfiguration::FireConsole, 206), 0);
     systemConfiguration* read = f.window.scenario->GetSystemConfiguration();
     read->GetDeviceMask().setBit(3);
     read->GetDevice(3)->GetNetwork()->SetDevNum(33);

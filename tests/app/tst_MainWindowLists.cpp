@@ -2,7 +2,7 @@
 #include "editors/addressLineWidget.h"
 #include "editors/areaLineWidget.h"
 
-#include "DeviceInfoAnswer.h"
+#include "WindowFixture.h"
 
 #include <QCheckBox>
 #include "WindowTestSupport.h"
@@ -43,7 +43,7 @@ private:
         {
             window.connectedType = deviceConfiguration::Type(type);
             if (version != 0)
-                window.findChild<statusLineWidget*>("statusLine")->StoreDeviceInfo(DeviceInfoAnswer(0, quint16(type), version), 0);
+                window.findChild<statusLineWidget*>("statusLine")->StoreDeviceInfo(WindowFixture::InfoAnswer(0, quint16(type), version), 0);
             window.SetMode(mode, false);
         }
         template<class T>
