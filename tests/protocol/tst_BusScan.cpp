@@ -98,6 +98,27 @@ private slots:
         QTRY_VERIFY(!bus.reports.infos.isEmpty() && bus.reports.infos.last().address == 7);
     }
 
+
+    // A console locked by the engine is found at address 0 as the scan runs; released, it holds the
+    // bus again and the engine only listens, however long it hears nothing.
+    void releasedConsoleKeepsTheEngineListening()
+    {
+        Bus bus;
+        bus.emulator.AddDevice(0).type = 4;
+        bus.run.StartTask(SerialPortK70::LockVpu, 0);
+        QTRY_VERIFY(!bus.run.answers.isEmpty());
+        bus.run.StartTask(SerialPortK70::ScanPort, 0);
+        QVERIFY(bus.Found(0));
+        // Taken over by the lock, not by the scan: the console's answer is no surprise.
+        QVERIFY(!bus.reports.presence.contains("master answered"));
+
+        bus.run.StartTask(SerialPortK70::UnlockVpu, 0);
+        QTRY_COMPARE(bus.emulator.Log().last().frame.command, quint16(27));
+        bus.run.StartTask(SerialPortK70::ScanPort, 0);
+        const int released = bus.emulator.Log().size();
+        QTest::qWait((silentTicks + 10) * commandTickMs);
+        QCOMPARE(bus.emulator.Log().size(), released);
+    }
 };
 
 QTEST_MAIN(tst_BusScan)
