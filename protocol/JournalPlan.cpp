@@ -1,0 +1,55 @@
+#include "protocol/JournalPlan.h"
+
+#include "model/ByteWriter.h"
+
+namespace {
+
+constexpr quint16 journalInfoItem = 17;
+constexpr int panelPositionSize = 2;
+constexpr int consolePositionSize = 4;
+
+}
+
+JournalRequestSettings JournalPlan::Make(quint32 position, int count, bool consoleForm)
+{
+    JournalRequestSettings plan;
+    plan.startPointer = position;
+    plan.wideHeader = consoleForm ? 1 : 0;
+    plan.planReady = 1;
+    for (int left = count; left > 0; left -= maxPartRecords)
+        plan.chunkSizes.append(char(qMin(left, maxPartRecords)));
+    return plan;
+}
+
+packetItem JournalPlan::PartItem(const JournalRequestSettings &plan)
+{
+    QByteArray data;
+    ByteWriter out(data);
+    out.Number(plan.startPointer, plan.wideHeader ? consolePositionSize : panelPositionSize);
+    // The sign of the part's count fills the high byte.
+    out.U16(quint16(qint16(PartCount(plan))));
+    return packetItem(journalInfoItem, data);
+}
+
+void JournalPlan::NextPart(JournalRequestSettings &plan, quint32 start, quint32 end)
+{
+    const qint64 next = qint64(plan.startPointer) + qint64(recordSize) * PartCount(plan);
+    plan.startPointer = quint32(next > qint64(end) ? qint64(start) + (next - qint64(end)) : next);
+    ++plan.chunkIndex;
+}
+
+quint32 JournalPlan::Step(quint32 position, qint64 records, quint32 start, quint32 end)
+{
+    const qint64 size = qint64(end) - qint64(start);
+    if (size <= 0)
+        return position;
+    qint64 offset = (qint64(position) - qint64(start) + records * recordSize) % size;
+    if (offset < 0)
+        offset += size;
+    return quint32(qint64(start) + offset);
+}
+
+int JournalPlan::PartCount(const JournalRequestSettings &plan)
+{
+    return HasPartsLeft(plan) ? qint8(plan.chunkSizes.at(plan.chunkIndex)) : 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "protocol/JournalRequestSettings.h"
+#include "protocol/packetItem.h"
+
+// A journal read in parts. A journal is a ring of 8-byte records in device memory between a start
+// and an end position; a plan holds one signed record count per part and the position of the next
+// part.
+class JournalPlan
+{
+public:
+    static constexpr int recordSize = 8;
+    // Records one part request asks for at most.
+    static constexpr int maxPartRecords = 50;
+
+    // count records from position, in parts of at most maxPartRecords; nothing to read for a count of 0.
+    static JournalRequestSettings Make(quint32 position, int count, bool consoleForm);
+    // Item 17 of the current part's request: the position (two bytes, four in the console form) and
+    // the part's record count as a 16-bit number.
+    static packetItem PartItem(const JournalRequestSettings &plan);
+    static int Parts(const JournalRequestSettings &plan) { return plan.chunkSizes.size(); }
+    static bool HasPartsLeft(const JournalRequestSettings &plan) { return plan.chunkIndex < Parts(plan); }
+    static bool IsLastPart(const JournalRequestSettings &plan) { return plan.chunkIndex + 1 >= Parts(plan); }
+    // On past the current part's records; beyond the end the position wraps to the start.
+    static void NextPart(JournalRequestSettings &plan, quint32 start, quint32 end);
+    static void Finish(JournalRequestSettings &plan) { plan.chunkIndex = quint16(Parts(plan)); }
+    // position moved by records records (back for a negative number), wrapping around the ring.
+    static quint32 Step(quint32 position, qint64 records, quint32 start, quint32 end);
+
+private:
+    static int PartCount(const JournalRequestSettings &plan);
+};
