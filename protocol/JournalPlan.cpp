@@ -38,6 +38,14 @@ void JournalPlan::NextPart(JournalRequestSettings &plan, quint32 start, quint32 
     ++plan.chunkIndex;
 }
 
+void JournalPlan::NextPart(JournalRequestSettings &plan, const JournalCommonSettings &panel, const JournalCommonVpuSettings &console)
+{
+    if (plan.wideHeader)
+        NextPart(plan, console.firstAddr, console.endAddr);
+    else
+        NextPart(plan, panel.firstAddr, panel.endAddr);
+}
+
 quint32 JournalPlan::Step(quint32 position, qint64 records, quint32 start, quint32 end)
 {
     const qint64 size = qint64(end) - qint64(start);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/JournalCommonSettings.h"
+#include "protocol/JournalCommonVpuSettings.h"
 #include "protocol/JournalRequestSettings.h"
 #include "protocol/packetItem.h"
 
@@ -23,6 +25,8 @@ public:
     static bool IsLastPart(const JournalRequestSettings &plan) { return plan.chunkIndex + 1 >= Parts(plan); }
     // On past the current part's records; beyond the end the position wraps to the start.
     static void NextPart(JournalRequestSettings &plan, quint32 start, quint32 end);
+    // The same at the ends of the ring of the plan's form.
+    static void NextPart(JournalRequestSettings &plan, const JournalCommonSettings &panel, const JournalCommonVpuSettings &console);
     static void Finish(JournalRequestSettings &plan) { plan.chunkIndex = quint16(Parts(plan)); }
     // position moved by records records (back for a negative number), wrapping around the ring.
     static quint32 Step(quint32 position, qint64 records, quint32 start, quint32 end);

@@ -130,10 +130,7 @@ void JournalWatch::TakePart(quint16 address)
         return;
     }
     // Each form wraps at its own ring's ends.
-    if (plan.wideHeader)
-        JournalPlan::NextPart(plan, consoles[address].firstAddr, consoles[address].endAddr);
-    else
-        JournalPlan::NextPart(plan, panels[address].firstAddr, panels[address].endAddr);
+    JournalPlan::NextPart(plan, panels[address], consoles[address]);
 }
 
 void JournalWatch::Finish(quint16 address)

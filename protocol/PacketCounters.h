@@ -13,6 +13,7 @@ public:
     int Advance(quint16 address);
     int Current(quint16 address) const;
     void Reset();
+    void ResetSpare() { spare = 0; }
 
 private:
     QVector<int> counters = QVector<int>(addressCount, 0);

@@ -152,6 +152,7 @@ void SerialPortK70::SetDefault()
     StartTimer(systemTimer, systemIntervalMs);
     packetCounters.Reset();
     confMode = ConfMode();
+    ResetJournalMonitor();
 }
 
 void SerialPortK70::Send(const QByteArray &frame)

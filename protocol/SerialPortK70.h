@@ -4,6 +4,10 @@
 #include "protocol/DevicePresence.h"
 #include "protocol/FrameAssembler.h"
 #include "protocol/Host.h"
+#include "protocol/JournalCommonSettings.h"
+#include "protocol/JournalCommonVpuSettings.h"
+#include "protocol/JournalRequestSettings.h"
+#include "protocol/JournalWatch.h"
 #include "protocol/PacketCounters.h"
 #include "protocol/Scenario.h"
 
@@ -114,6 +118,16 @@ public slots:
     void UpdateConfAddr(ushort addr);
     void DeclineConfRequest();
 
+    // Journal reading, journal watching and console monitoring.
+    void ChangeJournalSettings(JournalRequestSettings reqSettings, JournalCommonSettings commonSettings,
+                               JournalCommonVpuSettings commonVpuSettings);
+    void MonitoringState(uint addr, bool state);
+    void ResetJournalMonitor();
+    // The bits of the command word the engine replies to a monitoring console with.
+    void VpuDirToManualReq(bool state);
+    void VpuTestAllReq(bool state);
+    void VpuDirToAutoReq(bool state);
+
 signals:
     void ExchangeStartResult(QSerialPort::SerialPortError value, bool state, bool asEthernet);
     void SerialErrorDetected();
@@ -150,6 +164,13 @@ signals:
     void ConfModeChanged(bool state);
     void ConfDataRecieved(bool connectState, uint8_t currentAddr, ushort num, ushort factoryNum, ushort type);
     void AddressUpdated();
+
+    // Journal parts and the monitoring console's reports.
+    void JournalPartRecieved(QByteArray data, ushort stageNum, ushort totalCount);
+    void MonitoringPartRecieved(QByteArray data, ushort stageNum, ushort totalCount);
+    void VpuMonitoringState(bool state);
+    void VpuStateRecieved(QByteArray data, deviceConfiguration::Type type);
+    void VpuAnswerRecieved(QByteArray data);
 
 protected:
     // One frame to the device; on the serial link it waits a bounded time for the write.
@@ -300,6 +321,9 @@ private:
     bool JournalPartsLeft(quint16 address);
     // Item 17 of the scan's journal part request to the address.
     packetItem JournalPartItem(quint16 address) const;
+    void TakeConsoleMonitoring();
+    void TakeConsoleEvents();
+    void SetCommandWordBit(quint16 bit, bool state);
 
     static void StartTimer(QTimer *timer, int ms);
     static void StopTimer(QTimer *timer);
@@ -336,7 +360,7 @@ private:
     bool taskAnswerAwaited = false;
     // The request just built polls the bus for the scan, not for the task.
     bool scanFrame = false;
-    // A value-writing task has been confirmed; writing the same value again helps nobody.
+    // A value-writing task has been confirmed, or the journal read in full; asking again helps nobody.
     bool taskComplete = false;
     PacketCounters packetCounters;
     AnswerTimeout answerTimeout;
@@ -355,6 +379,14 @@ private:
     // What the connected device reported last.
     deviceState devState;
     serviceSettings serviceState;
+
+    // The journal read of task 18, and the journals the scan watches.
+    JournalRequestSettings journalRead;
+    JournalCommonSettings journalInfo;
+    JournalCommonVpuSettings journalVpuInfo;
+    JournalWatch journalWatch;
+    // What the engine asks of a monitoring console.
+    quint16 vpuCommandWord = 0;
 
     // Made in Run, in the worker thread.
     QTimer *systemTimer = nullptr;

@@ -1,5 +1,6 @@
 #include "protocol/SerialPortK70.h"
 #include "protocol/ItemTypes.h"
+#include "protocol/JournalPlan.h"
 #include "protocol/TaskTable.h"
 
 #include <QMetaMethod>
@@ -121,6 +122,8 @@ void SerialPortK70::BuildTaskRequest(int counter)
     if (link.requestFrame.MakePacket(items, request->command, request->toMaster ? 0 : busAddress, requestValueByte, quint32(counter))
         != Host::Made)
         link.requestOutstanding = false;
+    // A device gathers a journal part for longer than it takes to answer anything else.
+    link.longCommand = task == ReadJournal;
 }
 
 void SerialPortK70::BuildScenarioRequest(int counter)
@@ -168,6 +171,8 @@ QList<packetItem> SerialPortK70::TaskItems() const
         return {};
     case SetMasterKey:
         return {packetItem(ItemTypes::masterKey, masterKey.left(masterKeySize))};
+    case ReadJournal:
+        return {JournalPlan::PartItem(journalRead)};
     default:
         break;
     }

@@ -17,6 +17,7 @@ const TaskRow taskRows[] = {
     {14, 2, false, 2, 40},                      // calibration
     {16, 38, false, 38, resultItem},            // device type
     {17, 15, false, TaskTable::anyCommand, 17}, // journal data
+    {18, 16, false, 0, 0},                      // journal part
     {19, 38, false, 38, resultItem},            // master key
 };
 

@@ -48,6 +48,7 @@ QString DeviceEmulator::OpenPty()
     delete pty;
     pty = new EmulatorPty(this);
     ptyStream.clear();
+    program = Peer{Transport::Pty, {}, 0};
     if (!pty->Open())
         return {};
     connect(pty, &EmulatorPty::Received, this, [this](const QByteArray &bytes) {
@@ -81,6 +82,11 @@ EmulatedDevice &DeviceEmulator::AddIdDevice(const QByteArray &id)
 void DeviceEmulator::SetHandler(quint16 command, CommandHandler handler)
 {
     handlers.insert(command, std::move(handler));
+}
+
+void DeviceEmulator::SendToProgram(const EmulatorFrame &frame)
+{
+    Write({frame.Build(random)}, 0, program, {});
 }
 
 void DeviceEmulator::PatchNextAnswer(int offset, const QByteArray &bytes)
@@ -132,6 +138,7 @@ void DeviceEmulator::Take(QByteArray &stream, const Peer &peer)
             ++badFrames;
             continue;
         }
+        program = peer;
         request.transport = peer.transport;
         request.senderPort = peer.port;
         request.receivedMs = clock.elapsed();

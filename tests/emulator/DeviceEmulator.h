@@ -57,6 +57,10 @@ public:
     // Commands without a handler get the plain answer: item 2 alone.
     void SetHandler(quint16 command, CommandHandler handler);
 
+    // Console master mode: a frame of the emulated bus master to the program, sent where the
+    // program's last frame came from, or over the pseudo-terminal.
+    void SendToProgram(const EmulatorFrame &frame);
+
     const QList<Request> &Log() const { return log; }
     // On the clock of the log's receipt times.
     qint64 Elapsed() const { return clock.elapsed(); }
@@ -120,6 +124,7 @@ private:
     QUdpSocket *udp = nullptr;
     EmulatorPty *pty = nullptr;
     QByteArray ptyStream;
+    Peer program;
     QMap<quint16, EmulatedDevice> devices;
     QMap<QByteArray, EmulatedDevice> idDevices;
     QHash<quint16, CommandHandler> handlers;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EmulatedJournal.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QHash>
@@ -66,4 +68,6 @@ struct EmulatedDevice
     // How long the device is away after a restart, and until when it is.
     int restartMs = 300;
     QDeadlineTimer silentUntil;
+
+    EmulatedJournal journal;
 };

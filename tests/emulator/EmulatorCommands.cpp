@@ -73,8 +73,9 @@ constexpr int autPiuLinesSize = 32;
 constexpr int identitySize = 26;
 constexpr int masterKeyOffset = 20;
 constexpr int versionRecordSize = 12;
-constexpr int panelJournalInfoSize = 8;
-constexpr int consoleJournalInfoSize = 24;
+constexpr quint16 journalPartItem = 18;
+// The read that finds the journal empty ends the host's reading.
+constexpr quint16 journalEmpty = 2;
 // Firmware: the information block of command 42 and the file it describes.
 constexpr int firmwareInfoSize = 264;
 constexpr int firmwareHeaderSize = 4024;
@@ -194,7 +195,8 @@ void EmulatorCommands::Install(DeviceEmulator &emulator)
         {5, &EmulatorCommands::ReadAreas},       {6, &EmulatorCommands::ReadDirections}, {7, &EmulatorCommands::ReadKeys},
         {9, &EmulatorCommands::ReadKey},         {10, &EmulatorCommands::WriteBlocks},  {11, &EmulatorCommands::WriteBlocks},
         {12, &EmulatorCommands::WriteBlocks},    {13, &EmulatorCommands::WriteBlocks},  {14, &EmulatorCommands::WriteKeys},
-        {15, &EmulatorCommands::JournalData},    {17, &EmulatorCommands::ReadTime},     {18, &EmulatorCommands::WriteTime},
+        {15, &EmulatorCommands::JournalData},    {16, &EmulatorCommands::JournalPart},  {17, &EmulatorCommands::ReadTime},
+        {18, &EmulatorCommands::WriteTime},
         {22, &EmulatorCommands::State},      {27, &EmulatorCommands::Restart},      {28, &EmulatorCommands::ReadPiu},
         {29, &EmulatorCommands::WriteIds},       {30, &EmulatorCommands::WritePiu},     {32, &EmulatorCommands::Authorise},
         {34, &EmulatorCommands::ReadRules},      {35, &EmulatorCommands::WriteRules},   {37, &EmulatorCommands::ReadService},
@@ -294,7 +296,18 @@ EmulatorCommands::AnswerItems EmulatorCommands::ReadKey(EmulatedDevice &device, 
 
 EmulatorCommands::AnswerItems EmulatorCommands::JournalData(EmulatedDevice &device, const EmulatorFrame &)
 {
-    return Items{{journalInfoItem, QByteArray(IsConsole(device.type) ? consoleJournalInfoSize : panelJournalInfoSize, '\0')}};
+    return Items{{journalInfoItem, device.journal.Info(IsConsole(device.type))}};
+}
+
+EmulatorCommands::AnswerItems EmulatorCommands::JournalPart(EmulatedDevice &device, const EmulatorFrame &request)
+{
+    if (device.journal.Count() == 0)
+        return Items{{resultItem, Le16(journalEmpty)}};
+    // The position takes what the request leaves before the 16-bit count: two bytes or four.
+    const QByteArray part = request.Item(journalInfoItem);
+    const int positionSize = qMax(0, part.size() - 2);
+    const auto count = qint16(ReadLe(part, positionSize, 2));
+    return Items{{journalPartItem, device.journal.Read(ReadLe(part, 0, positionSize), qMax<int>(0, count))}};
 }
 
 EmulatorCommands::AnswerItems EmulatorCommands::ReadTime(EmulatedDevice &device, const EmulatorFrame &)

@@ -22,6 +22,7 @@ private:
     static AnswerItems State(EmulatedDevice &device, const EmulatorFrame &request);
     static AnswerItems ReadKey(EmulatedDevice &device, const EmulatorFrame &request);
     static AnswerItems JournalData(EmulatedDevice &device, const EmulatorFrame &request);
+    static AnswerItems JournalPart(EmulatedDevice &device, const EmulatorFrame &request);
     static AnswerItems ReadTime(EmulatedDevice &device, const EmulatorFrame &request);
     static AnswerItems WriteTime(EmulatedDevice &device, const EmulatorFrame &request);
     static AnswerItems WriteService(EmulatedDevice &device, const EmulatorFrame &request);
