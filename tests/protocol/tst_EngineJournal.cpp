@@ -18,6 +18,8 @@ constexpr quint16 consoleType = 4;
 constexpr ushort monitoringAddress = 1000;
 constexpr int recordSize = EmulatedJournal::recordSize;
 constexpr int waitMs = 10000;
+// A whole round of the bus scan, on a loaded machine.
+constexpr int scanRoundMs = 30000;
 
 struct Part
 {
@@ -107,12 +109,37 @@ struct Bench
 
     bool WaitForLog(int count)
     {
+        return WaitFor([&] { return emulator.Log().size() >= count; }, waitMs);
+    }
+
+    // Waits for count requests of that command; the emulator has answered the last one by then.
+    bool WaitForRequests(quint16 command, int count)
+    {
+        return WaitFor([&] { return Requests(command).size() >= count; }, scanRoundMs);
+    }
+
+    template <class Condition>
+    bool WaitFor(Condition done, int timeoutMs)
+    {
         QSignalSpy logged(&emulator, &DeviceEmulator::RequestLogged);
-        QDeadlineTimer deadline(waitMs);
-        while (emulator.Log().size() < count)
+        QDeadlineTimer deadline(timeoutMs);
+        while (!done())
             if (!logged.wait(int(qMax<qint64>(1, deadline.remainingTime()))))
-                return emulator.Log().size() >= count;
+                return done();
         return true;
+    }
+
+    // The engine scanning the bus with the device at the address connected and its journal watched.
+    void WatchJournal(quint16 address)
+    {
+        run.Call([this] { run.engine->ForceDiableVPU(); });
+        run.StartTask(SerialPortK70::ScanPort, 0);
+        QVERIFY(WaitFor([&] { return !Requests(2).isEmpty() && Requests(2).last().address > address; }, scanRoundMs));
+        run.Call([=] {
+            run.engine->ChangeConfig(SerialPortK70::ConfigStruct(), address);
+            run.engine->ChangeConnectedAddr(address);
+            run.engine->MonitoringState(address, true);
+        });
     }
 
     // The engine in console monitoring, with the emulator knowing where to send the console's polls.
@@ -261,6 +288,47 @@ private slots:
         QCOMPARE(bench.run.answers.first().frame.FindItem(13).data, Word(2));
         QVERIFY(bench.journalParts.isEmpty());
         QCOMPARE(bench.Requests(16).size(), 1);
+    }
+
+    // While the scan polls the connected device it watches the device's journal: the first report
+    // only marks where the device writes, each later one has the records new since read in parts.
+    // After a journal clear the next event is read from where the device writes now.
+    void newEventsWatched()
+    {
+        Bench bench;
+        // A ring of 128 records, 100 of them written.
+        EmulatedJournal &journal = bench.Device(panelAddress, panelType, 0x1000, 0x1400, 100);
+        bench.WatchJournal(panelAddress);
+        QVERIFY(bench.WaitForRequests(15, 1));
+        QVERIFY(bench.Requests(16).isEmpty());
+
+        // 120 new events run past the ring's end.
+        for (int code = 101; code <= 220; ++code)
+            journal.Add(quint16(code), quint32(code), 0);
+        QVERIFY(bench.WaitForRequests(16, 3));
+        QTRY_COMPARE_WITH_TIMEOUT(bench.monitoringParts.size(), 3, waitMs);
+        QByteArray records;
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(bench.monitoringParts[i].stage, ushort(i));
+            QCOMPARE(bench.monitoringParts[i].total, ushort(3));
+            records += bench.monitoringParts[i].data;
+        }
+        QCOMPARE(Codes(records), Range(101, 220));
+        const QList<EmulatorFrame> parts = bench.Requests(16);
+        QCOMPARE(parts[0].Item(17), PartRequest(0x1320, 2, 50));
+        QCOMPARE(parts[1].Item(17), PartRequest(0x10B0, 2, 50));
+        QCOMPARE(parts[2].Item(17), PartRequest(0x1240, 2, 20));
+
+        // Cleared: the next report is kept, so that the one event after it is read from the start.
+        journal.Clear();
+        const int reports = bench.Requests(15).size();
+        QVERIFY(bench.WaitForRequests(15, reports + 1));
+        journal.Add(500, 500, 0);
+        QVERIFY(bench.WaitForRequests(16, 4));
+        QCOMPARE(bench.Requests(16).at(3).Item(17), PartRequest(0x1000, 2, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(bench.monitoringParts.size(), 4, waitMs);
+        QCOMPARE(Codes(bench.monitoringParts[3].data), QList<int>{500});
+        QCOMPARE(bench.monitoringParts[3].total, ushort(1));
     }
 
     void consolePresencePoll_data()
