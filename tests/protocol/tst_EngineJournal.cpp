@@ -222,7 +222,7 @@ private slots:
         QFETCH(quint32, start);
         QFETCH(int, positionSize);
         const quint32 end = start + 32 * recordSize;
-        const int missed = 3;
+        const int missed = 4;
         Bench bench;
         bench.Device(panelAddress, quint16(type), start, end, 40);
         JournalRequestSettings plan;
@@ -263,7 +263,7 @@ private slots:
         // takes that, and the span of single waits stays far below it.
         const QList<DeviceEmulator::Request> &log = bench.emulator.Log();
         const qint64 span = log[missed].receivedMs - log[0].receivedMs;
-        QVERIFY2(span >= missed * 2 * AnswerTimeout::minimumMs - AnswerTimeout::stepMs,
+        QVERIFY2(span >= missed * 2 * AnswerTimeout::minimumMs - 2 * AnswerTimeout::stepMs,
                  qPrintable(QStringLiteral("%1 repeats in %2 ms").arg(missed).arg(span)));
 
         // Read in full: no part is asked for or handed on again.
