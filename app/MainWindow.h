@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FileNames.h"
 #include "app/MessageBox.h"
 #include "app/PortLists.h"
 #include "app/statusLineWidget.h"
@@ -55,6 +56,7 @@ class MainWindow : public QMainWindow, public KeySettings
     friend class tst_MainWindowLink;
     friend class tst_MainWindowOnDevice;
     friend struct WindowFixture;
+    friend class tst_MainWindowFiles;
 
 public:
     // The network tab's channels, of which the shown device uses at most one.
@@ -67,6 +69,7 @@ public:
     void SetMode(int mode, bool announce);
     void UpdateTabs(int type);
     void SetContactIdVisible(bool visible);
+    void SetFileNames(const FileNames& names) { fileNames = names; }
 
 signals:
     void ConnectLostStateChanged(bool state);
@@ -329,6 +332,8 @@ private:
     bool IsVpuMonitored() const;
     void StartScanAt(int address);
     void ClearPendingRequest();
+    // Whether a console's indication panels are offered in the given work mode.
+    bool PanelsAvailable(int mode) const;
 
     Ui::MainWindow* ui;
     bool uiConnected = false;
@@ -367,5 +372,6 @@ private:
     int linkKind = 0;
 
     PortLists portLists;
+    FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;
 };

@@ -175,14 +175,6 @@ void MainWindow::PiuClearRequest(int)
 {
 }
 
-void MainWindow::SaveConfRequest()
-{
-}
-
-void MainWindow::LoadConfRequest()
-{
-}
-
 void MainWindow::KeyAddError(keyLineWidget::ErrorStruct)
 {
 }

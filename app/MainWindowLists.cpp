@@ -27,7 +27,6 @@ constexpr int networkTab = 10;
 constexpr int extendedTab = 11;
 constexpr int linkTab = 0;
 constexpr int addressTab = 1;
-constexpr quint16 oldConsoleVersion = 200;
 
 QString DeviceItem(int slot)
 {
@@ -121,9 +120,7 @@ void MainWindow::SetDeviceTabs(bool chosen)
     const bool securityConsole = connectedType == deviceConfiguration::SecurityConsole;
     for (int tab : {loopsTab, zonesTab, relaysTab, networkTab, extendedTab})
         ui->tabWidget->setTabEnabled(tab, chosen);
-    const bool basePanels = ui->statusLine->GetFirmwareVersion(0) > oldConsoleVersion || workMode == 1
-                            || !securityConsole;
-    ui->tabWidget->setTabEnabled(basePanelsTab, chosen && basePanels);
+    ui->tabWidget->setTabEnabled(basePanelsTab, chosen && PanelsAvailable(workMode));
     for (int tab : {directionsTab, autPanelsTab, rulesTab})
         ui->tabWidget->setTabEnabled(tab, chosen && !securityConsole);
 }

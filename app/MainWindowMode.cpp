@@ -121,6 +121,14 @@ const TabRow tabTable[] = {
 
 }
 
+bool MainWindow::PanelsAvailable(int mode) const
+{
+    // A security console before version 2.01 keeps no indication panels.
+    constexpr quint16 oldConsoleVersion = 200;
+    return mode == 1 || connectedType != deviceConfiguration::SecurityConsole
+           || ui->statusLine->GetFirmwareVersion(0) > oldConsoleVersion;
+}
+
 void MainWindow::SetMode(int mode, bool announce)
 {
     if (mode == 0) {
@@ -155,10 +163,7 @@ void MainWindow::SetMode(int mode, bool announce)
              ui->expandedGpBx})
         picker->setVisible(console);
     if (console) {
-        constexpr quint16 oldConsoleVersion = 200;
-        const bool panelsAvailable = mode == 1 || connectedType != deviceConfiguration::SecurityConsole
-                                     || ui->statusLine->GetFirmwareVersion(0) > oldConsoleVersion;
-        ui->addressLine->SetConfiguration(configuration, connectedType, panelsAvailable);
+        ui->addressLine->SetConfiguration(configuration, connectedType, PanelsAvailable(mode));
         selectedDevice = 0;
     }
 

@@ -417,6 +417,10 @@ void tst_MainWindowBoxes::portFailureClosesThePort()
     MainWindow window(nullptr, lists);
     window.connectedType = deviceConfiguration::FirePanel;
     window.SetMode(2, false);
+    // The save that an accepted box starts ends at its file dialog, cancelled.
+    FileNames cancelled;
+    cancelled.saveName = [](QWidget*, const QString&, const QString&) { return QString(); };
+    window.SetFileNames(cancelled);
     QStringList clicked;
     for (const char* name : {"saveBtn", "searchBtn"}) {
         connect(window.findChild<QPushButton*>(name), &QPushButton::clicked, this,

@@ -1,0 +1,143 @@
+#include "app/MainWindow.h"
+
+#include "app/ReadBackLists.h"
+#include "model/ConfigStorage.h"
+#include "model/FileLoadCheck.h"
+#include "ui_MainWindow.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+const char* const saveCaption = "Сохранение конфигурации";
+const char* const loadCaption = "Загрузка конфигурации";
+const char* const saveFailedHeader = "Сохранение прервано";
+const char* const savedHeader = "Сохранение завершено";
+
+QString FileFilter(int type)
+{
+    return type == deviceConfiguration::K35Panel ? QStringLiteral("Kxx ConsoleHub (*.k35ch)")
+                                                 : QStringLiteral("Kxx ConsoleHub (*.k70ch)");
+}
+
+// The device whose service record is the physical device's own: the main device of a panel or a
+// bootloader, subordinate slot 0 of a console.
+deviceConfiguration* ServiceHolder(systemConfiguration& configuration, int type)
+{
+    if (deviceConfiguration::IsMainDevice(type))
+        return configuration.GetMainConfiguration();
+    if (deviceConfiguration::IsConsole(type))
+        return configuration.GetDevice(0);
+    return nullptr;
+}
+
+// What a load keeps of the connected device: its calibration and identity, and the board
+// variants it really has.
+struct DeviceIdentity
+{
+    serviceSettings service;
+    int mainBoard = 0;
+    int expBoard = 0;
+};
+
+}
+
+void MainWindow::SaveConfRequest()
+{
+    const QString name = fileNames.saveName(this, saveCaption, FileFilter(connectedType));
+    if (name.isEmpty())
+        return;
+    if (connectedType < deviceConfiguration::FirePanel || connectedType > deviceConfiguration::K35Panel) {
+        ShowMessage(MessageBox::Information, saveFailedHeader, "Ошибка типа устройства.");
+        return;
+    }
+    // The old file stays whole until the new one is completely written.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ShowMessage(MessageBox::Information, saveFailedHeader, "Ошибка открытия файла.");
+        return;
+    }
+    ConfigStorage storage;
+    const QByteArray image = storage.BuildConfigFile(*configuration, connectedType);
+    if (storage.HasError() || file.write(image) != image.size() || !file.commit()) {
+        ShowMessage(MessageBox::Information, saveFailedHeader, "Возникла ошибка. Конфигурация не сохранена.");
+        return;
+    }
+    ShowMessage(MessageBox::Information, savedHeader, "Конфигурация успешно сохранена.");
+}
+
+void MainWindow::LoadConfRequest()
+{
+    const QString name = fileNames.openName(this, loadCaption, FileFilter(connectedType));
+    if (name.isEmpty())
+        return;
+    QByteArray bytes;
+    ConfigStorage storage;
+    FileLoadCheck::Step step = FileLoadCheck::Open;
+    QFile file(name);
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        file.close();
+        step = FileLoadCheck::Run(storage, bytes, ConfigStorage::ConfigurationFile, connectedType);
+    }
+    if (step != FileLoadCheck::Success) {
+        ShowMessage(MessageBox::Information, FileLoadCheck::Header(step),
+                    FileLoadCheck::Message(step, ConfigStorage::ConfigurationFile, bytes));
+        return;
+    }
+
+    DisconnectUi();
+    ReadBackLists readBack(*configuration);
+    DeviceIdentity kept;
+    const deviceConfiguration* holder = ServiceHolder(*configuration, connectedType);
+    if (holder) {
+        kept.service = *holder->GetServiceSettings();
+        kept.mainBoard = holder->GetMainBoardRealiz();
+        kept.expBoard = holder->GetExpBoardRealiz();
+    }
+    const bool keepPanels = PanelsAvailable(workMode);
+    storage.ApplyRecords();
+
+    ui->addressLine->Reset();
+    ui->keyLine->Reset();
+    ui->rulesLine->ClearView();
+    ui->journalTable->ResetWidget();
+    ui->monitoringTable->ResetWidget();
+    for (QBitArray& mask : usedAreaMasks)
+        mask.fill(false);
+    for (QBitArray& mask : usedDirMasks)
+        mask.fill(false);
+    AreaDelAll();
+    DirDelAll();
+    ZoneClearBuffer();
+    deviceMask.fill(false);
+    piuMask.fill(false);
+    FillDeviceLists(deviceMask);
+    FillPiuLists(piuMask);
+
+    // In place: the pages hold pointers into the working configuration.
+    *configuration = *storage.GetConfiguration();
+
+    deviceConfiguration* target = ServiceHolder(*configuration, connectedType);
+    if (target) {
+        target->SetServiceSettings(kept.service);
+        // Offline, the board variants are the file's; connected, the device's own.
+        if (deviceConfiguration::IsMainDevice(connectedType) && workMode == 2) {
+            target->SetMainBoardRealiz(kept.mainBoard);
+            target->SetExpBoardRealiz(kept.expBoard);
+        }
+    }
+
+    readBack.DropListed(*configuration);
+    if (!keepPanels) {
+        readBack.ClearPanels();
+        for (quint16 i = 0; i < systemConfiguration::piuSlots; ++i)
+            configuration->ClearPiu(i);
+    }
+    readBack.WriteTo(*configuration);
+
+    SetMode(workMode, false);
+    ShowMessage(MessageBox::Information, FileLoadCheck::Header(FileLoadCheck::Success),
+                FileLoadCheck::Message(FileLoadCheck::Success, ConfigStorage::ConfigurationFile, bytes));
+}
