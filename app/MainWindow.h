@@ -57,6 +57,7 @@ class MainWindow : public QMainWindow, public KeySettings
     friend class tst_MainWindowOnDevice;
     friend struct WindowFixture;
     friend class tst_MainWindowFiles;
+    friend struct WindowOnDevice;
 
 public:
     // The network tab's channels, of which the shown device uses at most one.

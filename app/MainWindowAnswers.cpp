@@ -101,6 +101,9 @@ void MainWindow::PortRequestAnswer(Host value, ushort addrS, ushort addrD)
         break;
     case statusLineWidget::VpuMonitoringUnblock:
         // The console is bus master now; the request stays pending until monitoring is switched off.
+        // The engine reports each release it sends; the first one is the answer.
+        if (IsVpuMonitored())
+            return;
         connectedAddress = vpuMonitoringAddress;
         emit RequestChangeConnAddr(vpuMonitoringAddress);
         ui->statusLine->LockDeviceList(true);

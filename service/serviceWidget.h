@@ -15,6 +15,7 @@
 class serviceWidget : public QWidget
 {
     Q_OBJECT
+    friend class tst_MainWindowOnDevice;
 
 public:
     enum ServiceRequest {

@@ -15,16 +15,20 @@
 // for the message boxes it opens and the status line's device rows.
 struct WindowFixture
 {
-    static PortLists Lists()
+    static PortLists Lists(const QString& port = "ttyTest0")
     {
         PortLists lists;
-        lists.portNames = [] { return QStringList{"ttyTest0"}; };
+        lists.portNames = [port] { return QStringList{port}; };
         lists.hostAddresses = [] { return QStringList{"127.0.0.1"}; };
         return lists;
     }
 
-    WindowFixture()
+    // Without an engine behind it, the fixture takes and frees each scenario the window hands over.
+    explicit WindowFixture(const PortLists& lists = Lists(), bool withEngine = false)
+        : window(nullptr, lists)
     {
+        if (withEngine)
+            return;
         QObject::connect(&window, &MainWindow::RequestUpdateScenario, [this](Scenario* data) {
             handedOver.append(Scenario());
             handedOver.last().AdoptSnapshot(data);
@@ -98,7 +102,7 @@ struct WindowFixture
         return answer;
     }
 
-    MainWindow window{nullptr, Lists()};
+    MainWindow window;
     QSignalSpy tasks{&window, &MainWindow::RequestStartTask};
     QSignalSpy declined{&window, &MainWindow::RequestDeclined};
     QSignalSpy completed{&window, &MainWindow::RequestComplete};

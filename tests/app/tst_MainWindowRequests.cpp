@@ -307,7 +307,9 @@ void tst_MainWindowRequests::monitoringOffEndsConsoleMonitoring()
     f.window.MonitoringWidgetRequest(journalWidget::MonitoringOn);
     QCOMPARE(f.LastTask(), qMakePair(3, 0));
     f.window.PortRequestAnswer(Host(), 0, 0);
+    f.window.PortRequestAnswer(Host(), 0, 0);
     QCOMPARE(f.LastTask(), qMakePair(20, 0));
+    QCOMPARE(f.tasks.count(), 2);
     QCOMPARE(f.window.connectedAddress, quint16(1000));
     QCOMPARE(f.window.pendingRequest, statusLineWidget::VpuMonitoringUnblock);
 

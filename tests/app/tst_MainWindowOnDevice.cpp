@@ -1,0 +1,259 @@
+#include "WindowOnDevice.h"
+
+namespace {
+
+constexpr int blockWaitMs = 12000;
+constexpr int confirmationOpenMs = 10000;
+// One round of the bus scan over every address.
+constexpr int scanRoundMs = 10000;
+const QString resultHeader = "Операция завершена";
+
+QStringList Differences(const DeviceContent& window, const EmulatedDevice& device)
+{
+    // A configuration write never carries the master key.
+    QStringList differences = window.DifferencesFrom(DeviceContent::Of(device));
+    differences.removeAll(QStringLiteral("master key"));
+    return differences;
+}
+
+}
+
+// The window on the engine and emulated devices: connecting, reading, writing and updating.
+class tst_MainWindowOnDevice : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The request the status line raises for the next press of a row's button.
+    static statusLineWidget::RequestType NextPress(WindowOnDevice& w, const char* button, quint16 address)
+    {
+        QSignalSpy requests(w.StatusLine(), &statusLineWidget::RequestToPort);
+        w.Press(button, address);
+        return requests.isEmpty() ? statusLineWidget::NoRequest : requests.first().at(0).value<statusLineWidget::RequestType>();
+    }
+
+    static int PresencePollsTo(const DeviceEmulator& emulator, quint16 address)
+    {
+        int polls = 0;
+        for (const DeviceEmulator::Request& request : emulator.Log())
+            if (request.frame.command == ScenarioCommand::PresenceCheck && request.frame.address == address)
+                ++polls;
+        return polls;
+    }
+
+    // A found bootloader, connected, with a firmware image on the service page.
+    static void ConnectBootloader(WindowOnDevice& w, bool withImage)
+    {
+        QVERIFY(w.Found(panelAddress));
+        QVERIFY(w.ConnectTo(panelAddress));
+        if (withImage)
+            w.f.window.findChild<serviceWidget*>("serviceTable")->firmwareImage = Image(3);
+    }
+
+private slots:
+    void initTestCase();
+    void connectAfterARefusedPassword();
+    void refusalsLeaveTheScanRunning_data();
+    void refusalsLeaveTheScanRunning();
+    void panelWriteAndReadBack();
+    void consoleWriteAndReadBack();
+    void guardRefusesAWrite();
+    void firmwareUpdateAfterAWaitingConfirmation();
+    void firmwareDeviceErrorShowsItsText();
+    void firmwareBuildFailureLeavesTheStatusLineIdle();
+};
+
+void tst_MainWindowOnDevice::initTestCase()
+{
+    WindowOnDevice::RegisterTypes();
+}
+
+// The status line's password is refused; the one typed into the password box is taken.
+void tst_MainWindowOnDevice::connectAfterARefusedPassword()
+{
+    WindowOnDevice w;
+    EmulatedDevice& device = w.AddFilledPanel(panelAddress);
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+
+    w.UsePassword("111111");
+    w.Press("GetConnect", panelAddress);
+    MessageBox* password = w.WaitForBox("Авторизация");
+    QVERIFY(password);
+    WindowFixture::Accept(password, devicePassword);
+    MessageBox* result = w.WaitForBox("Соединение установлено");
+    QVERIFY(result);
+    WindowFixture::Accept(result);
+
+    QCOMPARE(w.f.window.workMode, 2);
+    QCOMPARE(w.f.window.connectedType, deviceConfiguration::FirePanel);
+    QCOMPARE(w.f.window.connectedAddress, panelAddress);
+    QCOMPARE(w.f.window.pendingRequest, statusLineWidget::NoRequest);
+    QCOMPARE(Differences(w.ReadContent(1, 203), device), QStringList());
+}
+
+void tst_MainWindowOnDevice::refusalsLeaveTheScanRunning_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("version 1.99") << 1 << 199 << "Несовместимость версии";
+    QTest::newRow("combined panel") << 3 << 205 << "Несовместимость версии";
+    QTest::newRow("console without commands") << 6 << 205 << "Ошибка сценария";
+}
+
+void tst_MainWindowOnDevice::refusalsLeaveTheScanRunning()
+{
+    QFETCH(int, type);
+    QFETCH(int, version);
+    QFETCH(QString, header);
+    WindowOnDevice w;
+    w.AddDevice(panelAddress, type, version);
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    w.UsePassword(devicePassword);
+    w.Press("GetConnect", panelAddress);
+    QVERIFY(w.WaitForBox(header));
+    w.f.CloseBoxes();
+
+    const int polls = PresencePollsTo(w.emulator, panelAddress);
+    QTRY_VERIFY_WITH_TIMEOUT(PresencePollsTo(w.emulator, panelAddress) > polls, scanRoundMs);
+    const statusLineWidget::RequestType again = NextPress(w, "GetConnect", panelAddress);
+    QVERIFY(again != statusLineWidget::AnotherRequestRunning && again != statusLineWidget::NoRequest);
+    QVERIFY(WindowFixture::FindBox(header));
+}
+
+// The device restarts under the result box and is blocked for 10 s; read back, it holds what was written.
+void tst_MainWindowOnDevice::panelWriteAndReadBack()
+{
+    WindowOnDevice w;
+    EmulatedDevice& device = w.AddDevice(panelAddress, 1, 203);
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    QVERIFY(w.ConnectTo(panelAddress));
+
+    FillDevice(*w.Configuration().GetMainConfiguration(), 1, 99);
+    FillKeys(*w.Configuration().GetKeySettings(), 5);
+    const DeviceContent written = w.Content(1, 203);
+    QCOMPARE(NextPress(w, "GetInfo", panelAddress), statusLineWidget::WriteFirePanel);
+    MessageBox* confirmation = WindowFixture::FindBox("Запись конфигурации устройства");
+    QVERIFY(confirmation);
+    WindowFixture::Accept(confirmation);
+    QVERIFY(w.WaitForBox(resultHeader));
+
+    // Silent while it restarts: that ends nothing.
+    w.f.window.DeviceTimeout(panelAddress);
+    QVERIFY(!WindowFixture::FindBox("Соединение прервано"));
+    QCOMPARE(w.f.window.pendingRequest, statusLineWidget::WriteFirePanel);
+    WindowFixture::Accept(WindowFixture::FindBox(resultHeader));
+    QCOMPARE(w.f.window.workMode, 0);
+    QCOMPARE(w.f.window.pendingRequest, statusLineWidget::NoRequest);
+    QCOMPARE(Differences(written, device), QStringList());
+
+    w.f.CloseBoxes();
+    w.Press("GetConnect", panelAddress);
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция отменена / Пожалуйста, подождите."});
+    w.f.CloseBoxes();
+    QTest::qWait(blockWaitMs);
+    QVERIFY(w.ConnectTo(panelAddress));
+    QCOMPARE(Differences(w.ReadContent(1, 203), device), QStringList());
+}
+
+void tst_MainWindowOnDevice::consoleWriteAndReadBack()
+{
+    WindowOnDevice w;
+    EmulatedDevice& device = w.AddDevice(consoleAddress, 4, 201);
+    DeviceContent::OfConsole(SmallConsole(4), 4, 201).LoadInto(device);
+    w.Open();
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.ConnectTo(consoleAddress));
+    QCOMPARE(Differences(w.ReadContent(4, 201), device), QStringList());
+
+    deviceConfiguration* slot = w.Configuration().GetDevice(3);
+    FillDevice(*slot, slot->GetType(), 55);
+    const DeviceContent written = w.Content(4, 201);
+    const DeviceContent before = DeviceContent::Of(device);
+    QCOMPARE(NextPress(w, "GetInfo", consoleAddress), statusLineWidget::WriteVpu);
+    WindowFixture::Accept(WindowFixture::FindBox("Запись конфигурации устройства"));
+    MessageBox* result = w.WaitForBox(resultHeader);
+    QVERIFY(result);
+    WindowFixture::Accept(result);
+    // The device holds what the write carried: the edited device, the rules and lists it kept.
+    QCOMPARE(Differences(w.ReadContent(4, 201), device), QStringList());
+    const EmulatedDevice::BlockKey editedLoops{Scenario::LoopTypesItem, 3};
+    QVERIFY(before.blocks.value(editedLoops) != written.blocks.value(editedLoops));
+    QCOMPARE(DeviceContent::Of(device).blocks.value(editedLoops), written.blocks.value(editedLoops));
+}
+
+void tst_MainWindowOnDevice::guardRefusesAWrite()
+{
+    WindowOnDevice w;
+    EmulatedDevice& device = w.AddDevice(panelAddress, 2, 203);
+    device.presenceItems[41] = QByteArray::fromHex("0100000000000000");
+    device.presenceItems[46] = QByteArray(2, '\0');
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    QVERIFY(w.ConnectTo(panelAddress));
+    QTRY_VERIFY(w.f.window.guardStateKnown && w.f.window.onGuard);
+    QCOMPARE(NextPress(w, "GetInfo", panelAddress), statusLineWidget::WriteSecurityPanel);
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Прибор на охране / Для записи конфигурации необходимо вскрыть прибор."});
+
+    // With the case open the write goes on to its confirmation.
+    w.f.CloseBoxes();
+    device.presenceItems[46] = QByteArray::fromHex("0100");
+    QTRY_VERIFY(w.f.window.tamperOpen);
+    QCOMPARE(NextPress(w, "GetInfo", panelAddress), statusLineWidget::WriteSecurityPanel);
+    QVERIFY(WindowFixture::FindBox("Запись конфигурации устройства"));
+}
+
+// The bootloader keeps answering the scan while the confirmation waits.
+void tst_MainWindowOnDevice::firmwareUpdateAfterAWaitingConfirmation()
+{
+    WindowOnDevice w;
+    EmulatedDevice& device = w.AddDevice(panelAddress, 8, 200);
+    w.Open();
+    ConnectBootloader(w, true);
+    w.f.window.ServiceWidgetRequest(serviceWidget::BootloaderFirmwareUpdate);
+    MessageBox* confirmation = WindowFixture::FindBox("Обновление ПО устройства");
+    QVERIFY(confirmation);
+    QTest::qWait(confirmationOpenMs);
+    QVERIFY(!WindowFixture::FindBox("Соединение прервано"));
+    WindowFixture::Accept(confirmation);
+    MessageBox* result = w.WaitForBox(resultHeader);
+    QVERIFY(result);
+    QCOMPARE(WindowFixture::BoxText(result), resultHeader + " / Обновление ПО завершено успешно.");
+    QVERIFY(device.firmwareComplete);
+    QCOMPARE(device.firmwarePayload, Image(3).payload);
+}
+
+void tst_MainWindowOnDevice::firmwareDeviceErrorShowsItsText()
+{
+    WindowOnDevice w;
+    EmulatedDevice& device = w.AddDevice(panelAddress, 8, 200);
+    device.firmwareStatus = 5;
+    w.Open();
+    ConnectBootloader(w, true);
+    QSignalSpy declined(&w.f.window, &MainWindow::RequestDeclined);
+    w.f.window.ServiceWidgetRequest(serviceWidget::BootloaderFirmwareUpdate);
+    WindowFixture::Accept(WindowFixture::FindBox("Обновление ПО устройства"));
+    MessageBox* error = w.WaitForBox("Обновление прервано");
+    QVERIFY(error);
+    QCOMPARE(WindowFixture::BoxText(error), QString("Обновление прервано / Устройство сообщило о критической ошибке."));
+    QCOMPARE(declined.count(), 1);
+    QCOMPARE(w.f.window.pendingRequest, statusLineWidget::NoRequest);
+}
+
+void tst_MainWindowOnDevice::firmwareBuildFailureLeavesTheStatusLineIdle()
+{
+    WindowOnDevice w;
+    w.AddDevice(panelAddress, 8, 200);
+    w.Open();
+    ConnectBootloader(w, false);
+    w.f.window.ServiceWidgetRequest(serviceWidget::BootloaderFirmwareUpdate);
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Ошибка сценария / Ошибка создания сценария при записи программы."});
+    QCOMPARE(w.f.window.pendingRequest, statusLineWidget::NoRequest);
+    QVERIFY(NextPress(w, "GetInfo", panelAddress) != statusLineWidget::AnotherRequestRunning);
+}
+
+QTEST_MAIN(tst_MainWindowOnDevice)
+#include "tst_MainWindowOnDevice.moc"
