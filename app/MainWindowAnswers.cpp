@@ -351,6 +351,9 @@ void MainWindow::ClearPendingRequest()
 // The boxes still open for a request that has ended: answering them now must change nothing.
 void MainWindow::DetachRequestBoxes(statusLineWidget::RequestType request)
 {
+    // Boxes opened while nothing was pending belong to no request.
+    if (request == statusLineWidget::NoRequest)
+        return;
     for (int i = messageBoxes.size() - 1; i >= 0; --i) {
         MessageBox* box = messageBoxes[i];
         if (box->PendingRequest() != request)

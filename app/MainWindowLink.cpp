@@ -141,6 +141,7 @@ void MainWindow::CloseLink(QPushButton* button, const char* openTip)
     button->setToolTip(openTip);
     ui->statusLine->ClearDeviceList();
     ui->serviceTable->Reset();
+    DetachRequestBoxes(pendingRequest);
     pendingRequest = statusLineWidget::NoRequest;
     ui->statusLine->SetLinkOpen(false);
     ui->statusLine->SetProgress(false, 0);

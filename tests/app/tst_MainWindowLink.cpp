@@ -97,7 +97,8 @@ void tst_MainWindowLink::closingStopsBeforeReset()
         WindowFixture f;
         Button(f, name)->click();
         f.window.SerialExchangeStartResult(QSerialPort::NoError, true, QByteArray(name) != "searchBtn");
-        f.window.StatusLineRequest(statusLineWidget::KeyRead, 3);
+        f.window.StatusLineRequest(statusLineWidget::WriteFirePanel, 3);
+        QCOMPARE(f.window.messageBoxes.size(), 1);
         QStringList order;
         connect(&f.window, &MainWindow::RequestStopExchange, [&] { order << "stop"; });
         connect(&f.window, &MainWindow::RequestSetDefault, [&] { order << "reset"; });
@@ -105,6 +106,8 @@ void tst_MainWindowLink::closingStopsBeforeReset()
         QCOMPARE(order, (QStringList{"stop", "reset"}));
         QCOMPARE(f.window.connectedAddress, quint16(0xAAAA));
         QCOMPARE(f.window.pendingRequest, statusLineWidget::NoRequest);
+        // The confirmation of the write that the link took with it confirms nothing any more.
+        QVERIFY(f.window.messageBoxes.isEmpty());
         QVERIFY(!f.window.linkOpen);
         QCOMPARE(Button(f, name)->toolTip(),
                  QString(QByteArray(name) == "searchBtn" ? "Открыть порт" : "Подключиться по ethernet"));
