@@ -240,7 +240,6 @@ private:
     static constexpr int noLinkPending = 0;
     static constexpr int serialLinkPending = 1;
     static constexpr int udpLinkPending = 2;
-    static constexpr uint devicePort = 703;
     static constexpr quint16 noConnectedAddress = 0xAAAA;
     // The console is bus master while it is monitored; no device answers at this address.
     static constexpr quint16 vpuMonitoringAddress = 1000;

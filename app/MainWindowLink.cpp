@@ -121,7 +121,8 @@ void MainWindow::SearchEthernetRequest()
         return;
     if (ui->ethSearchButton->toolTip() == ethernetOpenTip) {
         linkKind = udpLinkPending;
-        emit RequestStartExchange(ui->targetIpWidget->GetIpText(), ui->sourceIpCmBx->currentText(), devicePort);
+        emit RequestStartExchange(ui->targetIpWidget->GetIpText(), ui->sourceIpCmBx->currentText(),
+                                  portLists.devicePort);
     } else {
         CloseLink(ui->ethSearchButton, ethernetOpenTip);
     }

@@ -47,6 +47,13 @@ void SerialPortK70::Finished()
 {
     StopTimers();
     StopTimer(burstTimer);
+    // The port and the socket belong to this thread: they close and go here, before it ends.
+    if (link.open)
+        CloseLink();
+    delete serialPort;
+    serialPort = nullptr;
+    delete udpSocket;
+    udpSocket = nullptr;
 }
 
 void SerialPortK70::StopTimers()

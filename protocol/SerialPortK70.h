@@ -75,6 +75,7 @@ public:
 
 public slots:
     void Run();
+    // The end of the engine, in its own thread: timers stopped, the link closed and freed.
     void Finished();
     void LaunchExchange(QString comName);
     void LaunchExchange(QString targetAddr, QString sourceAddr, uint port);

@@ -4,7 +4,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" "$root/build"
-if [ -x "$root/build/app/k70console" ]; then
-  exec "$root/build/app/k70console" "$@"
-fi
-echo "Built the model and protocol libraries; the main window comes with a later change."
+exec "$root/build/app/k70console" "$@"

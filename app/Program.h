@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/FramelessWindow.h"
+#include "app/PortLists.h"
+
+#include <QMetaObject>
+#include <QVector>
+
+class MainWindow;
+class QSplashScreen;
+class QThread;
+class SerialPortK70;
+
+// The program around its window: the frame with the main window inside, the worker thread with
+// the engine and the queued connections between window and engine; on destruction the engine is
+// stopped in its own thread and everything is taken down in order.
+class Program
+{
+public:
+    // Before the application object exists.
+    static void PrepareToolkit();
+    // The font resolution the program is laid out for, unless the user chose one.
+    static void UseDefaultFontDpi();
+    // About four seconds of counting on the splash screen.
+    static void ShowSplashProgress(QSplashScreen& splash);
+    // The value types that cross between the threads, before any connection is made.
+    static void RegisterTypes();
+    // Every queued connection between a window and an engine, both ways.
+    static QVector<QMetaObject::Connection> Connect(MainWindow* window, SerialPortK70* engine);
+
+    explicit Program(const PortLists& lists = PortLists::System());
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Shows the frame maximised in place of the splash screen, if any, and starts the engine's thread.
+    void Start(QSplashScreen* splash);
+    // Runs the event loop until the frame closes; 0 whatever the loop returned.
+    int Run();
+
+    FramelessWindow& Frame() { return frame; }
+    MainWindow& Window() { return *window; }
+    SerialPortK70& Engine() { return *engine; }
+    QThread& WorkerThread() { return *thread; }
+    const QVector<QMetaObject::Connection>& Connections() const { return connections; }
+
+private:
+    FramelessWindow frame;
+    MainWindow* window;
+    QThread* thread;
+    SerialPortK70* engine;
+    QVector<QMetaObject::Connection> connections;
+};

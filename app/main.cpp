@@ -1,0 +1,18 @@
+#include "app/DarkStyle.h"
+#include "app/Program.h"
+
+#include <QApplication>
+#include <QSplashScreen>
+
+int main(int argc, char* argv[])
+{
+    Program::PrepareToolkit();
+    QApplication application(argc, argv);
+    QSplashScreen splash(QPixmap(":/images/logo.png"));
+    splash.show();
+    Program::ShowSplashProgress(splash);
+    application.setStyle(new DarkStyle);
+    Program program;
+    program.Start(&splash);
+    return program.Run();
+}
