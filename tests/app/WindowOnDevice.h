@@ -8,6 +8,8 @@
 #include "EngineInThread.h"
 #include "ScenarioExchange.h"
 
+#include "app/Program.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 
@@ -21,97 +23,29 @@ struct WindowOnDevice
     static constexpr int scenarioWaitMs = 30000;
 
     explicit WindowOnDevice(bool serial = false)
-        : portName((EmulatorCommands::Install(emulator), serial ? emulator.OpenPty() : QString()))
-        , f(WindowFixture::Lists(serial ? portName : QString("ttyNone")), true)
+        : portName(StartEmulator(emulator, serial))
+        , f(Lists(serial ? portName : QString("ttyNone"), emulator.UdpPort()), true)
     {
-        RegisterTypes();
-        emulator.ListenUdp();
-        ConnectEngineToWindow();
-        ConnectWindowToEngine();
+        Program::RegisterTypes();
+        qRegisterMetaType<statusLineWidget::RequestType>();
+        Program::Connect(&f.window, run.engine);
+        QObject::connect(run.engine, &SerialPortK70::DeviceFound, &f.window, [this](ushort address) { found << address; });
         f.window.findChild<ipLineWidget*>("targetIpWidget")->SetIp(QByteArray::fromHex("7f000001"));
     }
 
-    static void RegisterTypes()
+    // The devices answer over UDP and, for a serial link, over a pseudo-terminal, whose name it gives.
+    static QString StartEmulator(DeviceEmulator& emulator, bool serial)
     {
-        qRegisterMetaType<SerialPortK70::Task>("SerialPortK70::Task");
-        qRegisterMetaType<SerialPortK70::ConfigStruct>("SerialPortK70::ConfigStruct");
-        qRegisterMetaType<Scenario*>("Scenario*");
-        qRegisterMetaType<QSerialPort::SerialPortError>("QSerialPort::SerialPortError");
-        qRegisterMetaType<deviceConfiguration::Type>("deviceConfiguration::Type");
-        qRegisterMetaType<serviceSettings>("serviceSettings");
-        qRegisterMetaType<deviceState>("deviceState");
-        qRegisterMetaType<Host>("Host");
-        qRegisterMetaType<uint8_t>("uint8_t");
-        qRegisterMetaType<statusLineWidget::RequestType>();
+        EmulatorCommands::Install(emulator);
+        emulator.ListenUdp();
+        return serial ? emulator.OpenPty() : QString();
     }
 
-    template<class Signal, class Slot>
-    void ToWindow(Signal signal, Slot slot)
+    static PortLists Lists(const QString& port, quint16 devicePort)
     {
-        QObject::connect(run.engine, signal, &f.window, slot, Qt::QueuedConnection);
-    }
-
-    template<class Signal, class Slot>
-    void ToEngine(Signal signal, Slot slot)
-    {
-        QObject::connect(&f.window, signal, run.engine, slot, Qt::QueuedConnection);
-    }
-
-    void ConnectEngineToWindow()
-    {
-        ToWindow(&SerialPortK70::AnswerToRequest, &MainWindow::PortRequestAnswer);
-        ToWindow(&SerialPortK70::DeviceOnLineLost, &MainWindow::ConnectedDevLost);
-        ToWindow(&SerialPortK70::DeviceOnLineRecover, &MainWindow::ConnectedDevRecover);
-        ToWindow(&SerialPortK70::SerialErrorDetected, &MainWindow::SerialErrorOccured);
-        ToWindow(&SerialPortK70::DeviceStateRecieved, &MainWindow::StateChanged);
-        ToWindow(&SerialPortK70::ServiceStateRecieved, &MainWindow::ServiceChanged);
-        ToWindow(&SerialPortK70::ConnectionLost, &MainWindow::DeviceTimeout);
-        ToWindow(&SerialPortK70::PacketCount, &MainWindow::SerialPacketCountChanged);
-        ToWindow(&SerialPortK70::ErrorCount, &MainWindow::SerialErrorPacketChanged);
-        ToWindow(&SerialPortK70::LostPercent, &MainWindow::SerialLostPercentChanged);
-        ToWindow(&SerialPortK70::DeviceFound, &MainWindow::SerialDeviceFounded);
-        ToWindow(&SerialPortK70::MasterDisabledByScan, &MainWindow::SerialExternMasterDisable);
-        ToWindow(&SerialPortK70::DeviceRepeatance, &MainWindow::SerialDeviceRemoved);
-        ToWindow(&SerialPortK70::ModuleInfoChanged, &MainWindow::SerialModuleInfoUpdate);
-        ToWindow(&SerialPortK70::KeyArrayChanged, &MainWindow::SerialKeyArrayRecieved);
-        ToWindow(&SerialPortK70::DevOnGuardChanged, &MainWindow::SerialDevOnGuardChanged);
-        ToWindow(&SerialPortK70::TamperStateChanged, &MainWindow::SerialTamperStateChanged);
-        ToWindow(&SerialPortK70::GuardSettRecieved, &MainWindow::SerialGuardSettRecieved);
-        ToWindow(&SerialPortK70::InfoStrChanged, &MainWindow::SerialInfoStrChanged);
-        ToWindow(&SerialPortK70::ExchangeStartResult, &MainWindow::SerialExchangeStartResult);
-        ToWindow(&SerialPortK70::RequestUpdateScenario, &MainWindow::SerialChangeScenario);
-        ToWindow(&SerialPortK70::InfoRecived, &MainWindow::SerialInfoRecieved);
-        ToWindow(&SerialPortK70::KeyDefenceChanged, &MainWindow::SerialKeyDefenceStateChanged);
-        QObject::connect(run.engine, &SerialPortK70::DeviceFound, &f.window, [this](ushort address) { found << address; });
-    }
-
-    void ConnectWindowToEngine()
-    {
-        ToEngine(&MainWindow::RequestStartTask, &SerialPortK70::StartTask);
-        ToEngine(&MainWindow::RequestToPasswordChange, &SerialPortK70::ChangeConnectPassword);
-        ToEngine(&MainWindow::RequestChangeConnAddr, &SerialPortK70::ChangeConnectedAddr);
-        ToEngine(QOverload<ushort>::of(&MainWindow::RequestResetConfig), QOverload<ushort>::of(&SerialPortK70::ClearConfig));
-        ToEngine(QOverload<>::of(&MainWindow::RequestResetConfig), QOverload<>::of(&SerialPortK70::ClearConfig));
-        ToEngine(&MainWindow::ConnectedTypeChanged, &SerialPortK70::ChangeConnectedType);
-        ToEngine(&MainWindow::RequestStopTask, &SerialPortK70::StopTask);
-        ToEngine(&MainWindow::RequestForceDisableVpu, &SerialPortK70::ForceDiableVPU);
-        ToEngine(&MainWindow::RequestRenewScanStruct, &SerialPortK70::ResetScanStruct);
-        ToEngine(&MainWindow::RequestRestoreDevice, &SerialPortK70::RestoreDev);
-        ToEngine(&MainWindow::RequestSetConfig, &SerialPortK70::ChangeConfig);
-        ToEngine(&MainWindow::RequestUpdateOnLineTime, &SerialPortK70::UpdateOnLineTime);
-        ToEngine(&MainWindow::RequestSetDevTimeDate, &SerialPortK70::ChangeDevTimeDate);
-        ToEngine(&MainWindow::RequestSetDefault, &SerialPortK70::SetDefault);
-        ToEngine(&MainWindow::RequestStopExchange, &SerialPortK70::CancelExchange);
-        ToEngine(&MainWindow::RequestUpdateScenario, &SerialPortK70::ChangeScenario);
-        ToEngine(QOverload<QString>::of(&MainWindow::RequestStartExchange),
-                 QOverload<QString>::of(&SerialPortK70::LaunchExchange));
-        // The device listens on the port the emulator was given, not on the device port.
-        const uint port = emulator.UdpPort();
-        QObject::connect(&f.window, QOverload<QString, QString, uint>::of(&MainWindow::RequestStartExchange), run.engine,
-                         [engine = run.engine, port](QString target, QString source, uint) {
-                             engine->LaunchExchange(target, source, port);
-                         },
-                         Qt::QueuedConnection);
+        PortLists lists = WindowFixture::Lists(port);
+        lists.devicePort = devicePort;
+        return lists;
     }
 
     EmulatedDevice& AddDevice(quint16 address, int type, int version)

@@ -16,18 +16,12 @@ class tst_MainWindowEndings : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void deviceSilentMidRead();
     void unansweredPageRequest();
     void disconnectDuringAKeyRead();
     void portClosedUnderTheLink_data();
     void portClosedUnderTheLink();
 };
-
-void tst_MainWindowEndings::initTestCase()
-{
-    WindowOnDevice::RegisterTypes();
-}
 
 void tst_MainWindowEndings::deviceSilentMidRead()
 {

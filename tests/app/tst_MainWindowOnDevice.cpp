@@ -51,7 +51,6 @@ private:
     }
 
 private slots:
-    void initTestCase();
     void connectAfterARefusedPassword();
     void refusalsLeaveTheScanRunning_data();
     void refusalsLeaveTheScanRunning();
@@ -62,11 +61,6 @@ private slots:
     void firmwareDeviceErrorShowsItsText();
     void firmwareBuildFailureLeavesTheStatusLineIdle();
 };
-
-void tst_MainWindowOnDevice::initTestCase()
-{
-    WindowOnDevice::RegisterTypes();
-}
 
 // The status line's password is refused; the one typed into the password box is taken.
 void tst_MainWindowOnDevice::connectAfterARefusedPassword()
