@@ -6,7 +6,6 @@
 #include "model/ZoneSettings.h"
 #include "ui_MainWindow.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -46,7 +45,6 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     , piuMask(piuMaskBits)
     , keyTableBrush(Qt::white)
     , portPollTimer(new QTimer)
-    , fileDialog(new QFileDialog)
     , scenario(new Scenario)
     , portLists(lists)
 {
@@ -123,7 +121,6 @@ MainWindow::~MainWindow()
     }
     messageBoxes.clear();
     delete portPollTimer;
-    delete fileDialog;
     delete scenario;
     delete ui;
     delete addrZonePage;

@@ -31,7 +31,6 @@
 #include <functional>
 
 class QComboBox;
-class QFileDialog;
 class QPushButton;
 class QSignalMapper;
 class QTimer;
@@ -356,7 +355,6 @@ private:
     QBrush keyTableBrush;
     QVector<MessageBox*> messageBoxes;
     QTimer* portPollTimer;
-    QFileDialog* fileDialog;
     statusLineWidget::RequestType pendingRequest = statusLineWidget::RequestType(0);
     quint16 pendingAddress = 0;
     QString portName;
