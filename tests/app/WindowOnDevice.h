@@ -50,20 +50,13 @@ struct WindowOnDevice
 
     EmulatedDevice& AddDevice(quint16 address, int type, int version)
     {
-        EmulatedDevice& device = emulator.AddDevice(address);
-        device.type = quint16(type);
-        device.version = quint16(version);
-        device.password = devicePassword.toLatin1();
-        return device;
+        return AddTestDevice(emulator, address, type, version);
     }
 
     // A fire panel that holds a whole configuration.
     EmulatedDevice& AddFilledPanel(quint16 address)
     {
-        EmulatedDevice& device = AddDevice(address, deviceConfiguration::FirePanel, 203);
-        const PanelSetup panel = FilledPanel(deviceConfiguration::FirePanel);
-        DeviceContent::OfPanel(panel.device, panel.keys, deviceConfiguration::FirePanel, 203).LoadInto(device);
-        return device;
+        return ::AddFilledPanel(emulator, address);
     }
 
     statusLineWidget* StatusLine() { return f.window.findChild<statusLineWidget*>("statusLine"); }

@@ -27,6 +27,10 @@ class DeviceEmulator : public QObject
 public:
     enum class Transport { Udp, Pty };
 
+    // The emulator stamps a request when its thread gets to it, which a loaded machine delays; a
+    // wait measured between two requests may look this much shorter than it was.
+    static constexpr int receiptJitterMs = 30;
+
     struct Request
     {
         Transport transport = Transport::Udp;

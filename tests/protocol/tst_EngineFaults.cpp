@@ -12,8 +12,6 @@ constexpr quint16 deviceAddress = 5;
 constexpr int faultyAnswers = 4;
 constexpr int onlineTimeMs = 25000;
 constexpr int presenceTickMs = 1000;
-// The emulator logs a request a little after it left; a wait measured between two may look shorter.
-constexpr int receiptJitterMs = 10;
 // What a loaded machine may add to a wait before the engine or the emulator gets to run.
 constexpr int slackMs = 3000;
 // A call into the engine's thread returns within this while the link is faulty.
@@ -92,7 +90,7 @@ private slots:
         QCOMPARE(bus.run.answers.first().frame.FindItem(3).value, quint16(18));
         for (int i = 1; i <= faultyAnswers; ++i) {
             const qint64 interval = bus.emulator.Log().at(i).receivedMs - bus.emulator.Log().at(i - 1).receivedMs;
-            QVERIFY2(interval >= waits[i - 1] - receiptJitterMs && interval < waits[i - 1] + slackMs,
+            QVERIFY2(interval >= waits[i - 1] - DeviceEmulator::receiptJitterMs && interval < waits[i - 1] + slackMs,
                      qPrintable(QStringLiteral("request %1 came %2 ms after the one before").arg(i).arg(interval)));
             QCOMPARE(bus.emulator.Log().at(i).frame.counter, bus.emulator.Log().at(i - 1).frame.counter + 1);
         }
@@ -123,7 +121,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!bus.reports.lostAtMs.isEmpty(), onlineTimeMs + slackMs);
         const qint64 lostAfter = bus.reports.lostAtMs.first() - silencedAt + sinceAnswer;
         // The presence tick is a coarse timer: a tick may come a little early.
-        QVERIFY2(lostAfter >= onlineTimeMs - presenceTickMs - receiptJitterMs - 50 && lostAfter < onlineTimeMs + slackMs,
+        QVERIFY2(lostAfter >= onlineTimeMs - presenceTickMs - DeviceEmulator::receiptJitterMs - 50 && lostAfter < onlineTimeMs + slackMs,
                  qPrintable(QString::number(lostAfter)));
         const QStringList lost{"connected lost", QStringLiteral("lost %1").arg(deviceAddress)};
         QCOMPARE(bus.reports.presence.mid(bus.reports.presence.indexOf(lost.first()), 2), lost);

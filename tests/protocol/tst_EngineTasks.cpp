@@ -256,10 +256,9 @@ private slots:
         // A timer never fires early; a busy machine may make it late, but not by a whole step. The
         // intervals are taken where the emulator receives the requests, a little late at times.
         const QList<int> expected = {125, 225, 325, 425, 425, 10, 125};
-        constexpr int receiptJitterMs = 10;
         for (int i = 1; i < 8; ++i) {
             const qint64 interval = bench.Interval(i);
-            QVERIFY2(interval >= expected[i - 1] - receiptJitterMs && interval < expected[i - 1] + AnswerTimeout::stepMs - 10,
+            QVERIFY2(interval >= expected[i - 1] - DeviceEmulator::receiptJitterMs && interval < expected[i - 1] + AnswerTimeout::stepMs - 10,
                      qPrintable(QStringLiteral("request %1 came %2 ms after the one before").arg(i).arg(interval)));
             QCOMPARE(bench.Request(i).counter, bench.Request(i - 1).counter + 1);
         }

@@ -40,12 +40,7 @@ int main(int argc, char* argv[])
 
     DeviceEmulator emulator;
     EmulatorCommands::Install(emulator);
-    EmulatedDevice& panel = emulator.AddDevice(panelAddress);
-    panel.type = deviceConfiguration::FirePanel;
-    panel.version = 203;
-    panel.password = devicePassword.toLatin1();
-    const PanelSetup content = FilledPanel(panel.type);
-    DeviceContent::OfPanel(content.device, content.keys, panel.type, panel.version).LoadInto(panel);
+    AddFilledPanel(emulator, panelAddress);
     if (!emulator.ListenUdp())
         return Fail("the emulator cannot listen on 127.0.0.1");
 
