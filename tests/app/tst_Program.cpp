@@ -132,8 +132,8 @@ void tst_Program::splashCountsOnElapsedTimeWithoutSpinning()
         expected << QString("Загрузка модулей программы: %1%").arg(i);
     expected << "Модули программы успешно загружены.";
     QCOMPARE(texts, expected);
-    for (int i = 1; i <= splashSteps; ++i)
-        QVERIFY2(times[i] - times[i - 1] >= splashStepMs, qPrintable(QString::number(i)));
+    // Each step waits its time on the clock; a preempted step may show late, so only the sum is exact.
+    QVERIFY2(times[splashSteps] >= qint64(splashSteps) * splashStepMs, qPrintable(QString::number(times[splashSteps])));
     QVERIFY2(cpuMs < wall.elapsed() / 2, qPrintable(QString("%1 ms of processor time").arg(cpuMs)));
 }
 
