@@ -3,6 +3,9 @@
 #include "editors/sensorWidget.h"
 #include "ui_addrZoneWidget.h"
 
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
 #include <QSignalMapper>
 #include <iterator>
 #include <QTimer>
@@ -14,6 +17,9 @@ constexpr int columns = 16;
 constexpr int lastRowBelow = 47;
 constexpr int popupGapAbove = 5;
 constexpr int requestTickMs = 800;
+// The pictures are drawn large; a button shows them at 50 pixels, so each is kept at twice that,
+// enough for a high-density screen, instead of a megabyte per button.
+constexpr int keptPixels = 100;
 // A production date is the day in the low byte and the year past 2000 in the high byte.
 constexpr int dayMask = 0xFF;
 constexpr int yearShift = 8;
@@ -103,9 +109,19 @@ QString PictureName(int kind, int index)
     return pictureKinds[kind].namePrefix + QString::number(index + 1) + ".png";
 }
 
-QString PicturePath(int kind, int index)
+QIcon Picture(const QString& path)
 {
-    return pictureKinds[kind].pathPrefix + QString::number(index + 1) + ".png";
+    static QHash<QString, QImage> kept;
+    auto found = kept.constFind(path);
+    if (found == kept.constEnd())
+        found = kept.insert(path, QImage(path).scaled(keptPixels, keptPixels, Qt::KeepAspectRatio,
+                                                      Qt::SmoothTransformation));
+    return QIcon(QPixmap::fromImage(*found));
+}
+
+QIcon KindPicture(int kind, int index)
+{
+    return Picture(pictureKinds[kind].pathPrefix + QString::number(index + 1) + ".png");
 }
 
 }
@@ -122,8 +138,8 @@ addrZoneWidget::addrZoneWidget(QWidget* parent)
         shownPictures.append(PictureName(AddSensorKind, i));
         typePictures.append(PictureName(AddSensorKind, i));
         auto* button = findChild<QPushButton*>(QString("button%1").arg(i + 1));
-        button->setToolTip(pictureKinds[AddSensorKind].tooltip);
         buttons.append(button);
+        ShowKind(i, AddSensorKind);
         mapper->setMapping(button, i);
         connect(button, &QPushButton::clicked, mapper, QOverload<>::of(&QSignalMapper::map));
     }
@@ -221,7 +237,7 @@ void addrZoneWidget::Reset()
 
 void addrZoneWidget::ShowKind(int index, int kind)
 {
-    buttons[index]->setIcon(QIcon(PicturePath(kind, index)));
+    buttons[index]->setIcon(KindPicture(kind, index));
     buttons[index]->setToolTip(pictureKinds[kind].tooltip);
 }
 
@@ -260,7 +276,7 @@ void addrZoneWidget::ShowSensorSettings(int index)
     const bool below = index <= lastRowBelow;
     const int top = below ? y(index) + h : y(index) - h - popupGapAbove;
     chosenIndex = index;
-    buttons[index]->setIcon(QIcon(below ? downMarkerPath : upMarkerPath));
+    buttons[index]->setIcon(Picture(below ? downMarkerPath : upMarkerPath));
     shownPictures[index] = below ? downMarkerName : upMarkerName;
     buttons[index]->setToolTip(chooseTooltip);
     typePopup->move(left, top);
