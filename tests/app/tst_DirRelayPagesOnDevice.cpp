@@ -1,22 +1,67 @@
 #include "WindowOnDevice.h"
 
 #include "editors/areaLineWidget.h"
+#include "editors/dirLineWidget.h"
 #include "editors/relayLineWidget.h"
 #include "editors/zoneLineWidget.h"
 
+#include <QLineEdit>
 #include <QSpinBox>
 
-// The relay page in the window on the engine and an emulated panel: bound to what was read,
-// refreshed by the loops and zones tabs through the window's wiring, its edits written.
-class tst_RelayPageOnDevice : public QObject
+// The direction and relay pages in the window on the engine and an emulated panel: bound to what
+// was read, refreshed by the loops, zones and relays tabs through the window's wiring, their edits
+// written.
+class tst_DirRelayPagesOnDevice : public QObject
 {
     Q_OBJECT
 
 private slots:
     void editsOfAReadPanelAreWritten();
+
+private:
+    static void EditDirection(MainWindow& window, deviceConfiguration& panel);
 };
 
-void tst_RelayPageOnDevice::editsOfAReadPanelAreWritten()
+// The directions tab's list is not built yet: the page is bound here as choosing "Направление 1" will.
+void tst_DirRelayPagesOnDevice::EditDirection(MainWindow& window, deviceConfiguration& panel)
+{
+    auto* page = window.findChild<dirLineWidget*>("dirLine");
+    for (int i = 0; i < deviceConfiguration::dirCount; ++i)
+        panel.GetDir(quint16(i)).Reset();
+    panel.GetDir(0).SetMode(DirSettings::ModeAutomatic);
+    panel.GetRelay(1).SetType(2);
+    ZoneSettings& loop = (*panel.GetZones())[2];
+    loop.SetType(1);
+    loop.SetMode(2);
+    page->SetConfiguration(panel.GetZones(), panel.GetAreas(), panel.GetRelays(), panel.GetDirs(),
+                           panel.GetAddrZones(), 0);
+
+    auto* relayButton = page->findChild<QPushButton*>("relayButton2");
+    auto* loopButton = page->findChild<QPushButton*>("zoneButton3");
+    relayButton->click();
+    loopButton->click();
+    QVERIFY(panel.GetDir(0).HasRelay(1));
+    QVERIFY(panel.GetDir(0).HasControlZone(2));
+    page->findChild<QLineEdit*>("keyNumTxtBx")->setText("17");
+
+    // What the relays tab does after a function change.
+    panel.GetRelay(1).SetType(1);
+    emit page->RelayStateChanged(1);
+    QVERIFY(!relayButton->isEnabled());
+    QVERIFY(!panel.GetDir(0).HasRelay(1));
+    loop.SetMode(0);
+    emit window.findChild<zoneLineWidget*>("zoneLine3")->ZoneModeTypeChanged(2);
+    QVERIFY(!loopButton->isEnabled());
+    QCOMPARE(loopButton->text(), QString("Шлейф 3 \nпожарный"));
+    QVERIFY(!panel.GetDir(0).HasControlZone(2));
+    loop.SetMode(2);
+    emit window.findChild<zoneLineWidget*>("zoneLine3")->ZoneModeTypeChanged(2);
+    loopButton->click();
+    QVERIFY(panel.GetDir(0).HasControlZone(2));
+    QCOMPARE(panel.GetDir(0).GetKey(), quint8(17));
+}
+
+void tst_DirRelayPagesOnDevice::editsOfAReadPanelAreWritten()
 {
     WindowOnDevice w;
     EmulatedDevice& device = w.AddFilledPanel(panelAddress);
@@ -60,6 +105,9 @@ void tst_RelayPageOnDevice::editsOfAReadPanelAreWritten()
     delay->setValue(42);
     QVERIFY(relay.TestBit(0));
     QCOMPARE(relay.GetDelay(), quint16(42));
+    EditDirection(window, panel);
+    if (QTest::currentTestFailed())
+        return;
 
     QSignalSpy requests(w.StatusLine(), &statusLineWidget::RequestToPort);
     w.Press("GetInfo", panelAddress);
@@ -74,5 +122,5 @@ void tst_RelayPageOnDevice::editsOfAReadPanelAreWritten()
     QCOMPARE(differences, QStringList());
 }
 
-QTEST_MAIN(tst_RelayPageOnDevice)
-#include "tst_RelayPageOnDevice.moc"
+QTEST_MAIN(tst_DirRelayPagesOnDevice)
+#include "tst_DirRelayPagesOnDevice.moc"
