@@ -49,10 +49,30 @@ private:
     Ui_MainWindow ui;
 };
 
+namespace {
+
+// The project's pages are the only widgets of the form that are not Qt's own classes.
+bool InsidePage(const QWidget* widget, const QWidget* window)
+{
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != window; parent = parent->parentWidget()) {
+        if (parent->metaObject()->className()[0] != 'Q')
+            return true;
+    }
+    return false;
+}
+
+}
+
+// A page may name a control as the form names one of its own (both have a "relayGpBx"): the form's
+// own control is the one outside every page.
 template <typename T>
 T* tst_MainWindowForm::Find(const QString& name) const
 {
-    return window->findChild<T*>(name);
+    for (T* found : window->findChildren<T*>(name)) {
+        if (!InsidePage(found, window))
+            return found;
+    }
+    return nullptr;
 }
 
 void tst_MainWindowForm::initTestCase()
