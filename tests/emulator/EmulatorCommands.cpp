@@ -329,9 +329,23 @@ EmulatorCommands::AnswerItems EmulatorCommands::WriteService(EmulatedDevice &dev
             continue;
         device.serviceWrites.insert(type, request.Item(type));
         if (type == masterKeyItem)
-            answer << EmulatorItem{masterKeyItem, request.Item(type)};
+            return ChangeMasterKey(device, request.Item(type));
     }
     return answer;
+}
+
+EmulatorCommands::Items EmulatorCommands::ChangeMasterKey(EmulatedDevice &device, const QByteArray &digits)
+{
+    // The key comes as ASCII digits and is kept and answered as digit values; the device then
+    // takes it as its connection password.
+    QByteArray values;
+    for (const char digit : digits)
+        values.append(char(digit - '0'));
+    if (values == device.masterKey)
+        return Items{{resultItem, QByteArray::fromHex("0001")}};
+    device.masterKey = values;
+    device.password = digits;
+    return Items{{resultItem, Le16(1)}, {masterKeyItem, values}};
 }
 
 EmulatorCommands::AnswerItems EmulatorCommands::Authorise(EmulatedDevice &device, const EmulatorFrame &request)
