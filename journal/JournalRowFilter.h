@@ -13,7 +13,8 @@ public:
     {
     }
 
-    void Refilter() { invalidateFilter(); }
+    // One layout change for the whole table: removing hidden rows range by range costs the view far more.
+    void Refilter() { invalidate(); }
     bool Hidden(int row) const;
 
 protected:

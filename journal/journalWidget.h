@@ -115,8 +115,9 @@ private:
     void EndWithMessage(QAbstractButton* button, const QString& header, const QString& text);
     void RequestBusy(const QString& header);
     JournalTableModel::Row DecodeRow(quint16 code, DeviceTime time, quint16 parameter, int kind) const;
-    // Appends the rows of records from first on, judged by the filters as they stand.
-    void AppendRows(int first);
+    // Adds the rows of the records that have none yet, judged by the filters as they stand. A
+    // large batch goes in slices over several turns of the event loop, so the window stays live.
+    void AppendRows();
     void SelectLastVisibleRow();
     bool KindFilterActive() const;
     bool KindHides(int row, bool active) const;
@@ -158,6 +159,8 @@ private:
     QColor buttonColor;
     // The last plan came from the 24-byte information answer.
     bool vpuPlan = false;
+    // Records that already have their row; the rest wait for the next slice.
+    int rowsAdded = 0;
     JournalTableModel* tableModel;
     JournalRowFilter* shownRows;
 };

@@ -74,9 +74,8 @@ void journalWidget::LoadJournalFile()
     const FileLoadCheck::Step step = CheckFile(name, deviceType, storage, image);
     if (step == FileLoadCheck::Success) {
         // Journals above one record's length come as several records, joined here.
-        const int first = records.GetRecords().size();
         records.ParseRecords(storage.JoinEvents());
-        AppendRows(first);
+        AppendRows();
     }
     emit MessageRequest(FileLoadCheck::Header(step), FileLoadCheck::Message(step, ConfigStorage::JournalFile, image));
 }

@@ -200,14 +200,13 @@ void journalWidget::JournalPartRecieved(QByteArray data, ushort stageNum, ushort
 {
     if (currentRequest == NoJournalRequest && !monitoringActive)
         return;
-    const int first = records.GetRecords().size();
     records.ParsePart(data, requestSettings.wideHeader ? consolePartHeader : panelPartHeader);
     if (widgetMode == 0) {
         const double done = totalCount ? 100.0 / totalCount * stageNum : 0.0;
         ui->readBar->setFormat(QString::number(done, 'f', 1) + "%");
         ui->readBar->setValue(int(done));
     }
-    AppendRows(first);
+    AppendRows();
 }
 
 void journalWidget::EndRead(const Host& answer)
@@ -266,6 +265,7 @@ void journalWidget::ClearAnswered()
 {
     tableModel->Clear();
     records = JournalRecordList();
+    rowsAdded = 0;
     prevInfo = CommonSettings();
     curInfo = CommonSettings();
     prevVpuInfo = CommonVpuSettings();

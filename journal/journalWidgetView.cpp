@@ -5,11 +5,24 @@
 #include "model/BitMask.h"
 #include "ui_journalWidget.h"
 
+#include <QTimer>
+
 namespace {
 
 enum Kind { information = 0, fault = 1, stateChange = 2 };
 
-const char timeFormat[] = "hh:mm:ss / dd.MM.yyyy";
+// "hh:mm:ss / dd.MM.yyyy" straight from the device's calendar: the device's own wall clock, and no
+// time-zone lookup for each of tens of thousands of rows.
+QString TimeText(DeviceTime time)
+{
+    const DeviceTime second = time % deviceTimeSecondsPerDay;
+    return QString::asprintf("%02u:%02u:%02u / %02d.%02d.%04d", second / 3600, second / 60 % 60, second % 60,
+                             DeviceTimeDatePart(time, dayOfMonthPart), DeviceTimeDatePart(time, monthPart),
+                             deviceTimeFirstYear + DeviceTimeDatePart(time, yearPart));
+}
+
+// Rows decoded in one turn of the event loop: about 10 ms of work.
+constexpr int rowsPerSlice = 250;
 
 // The device day of a record; the format puts every moment before 2000 on its first day.
 DeviceTime DeviceDay(DeviceTime time)
@@ -40,7 +53,7 @@ JournalTableModel::Row journalWidget::DecodeRow(quint16 code, DeviceTime time, q
 {
     JournalTableModel::Row row;
     row.cells[JournalTableModel::CodeColumn] = QString::number(code, 16).toUpper();
-    row.cells[JournalTableModel::TimeColumn] = DeviceTimeToDateTime(time).toString(timeFormat);
+    row.cells[JournalTableModel::TimeColumn] = TimeText(time);
     row.cells[JournalTableModel::KindColumn] = JournalMessages::KindText(kind);
     // The page's device type, not the record's, picks the text.
     row.cells[JournalTableModel::MessageColumn] = JournalMessages::Message(code, deviceType, parameter);
@@ -62,10 +75,11 @@ void journalWidget::AddMessages(const QVector<JournalRecord>& list)
 }
 
 // Only the new rows are judged: the filters keep every older row's bits up to date themselves.
-void journalWidget::AppendRows(int first)
+void journalWidget::AppendRows()
 {
     const QVector<JournalRecord> all = records.GetRecords();
-    const int count = all.size();
+    const int first = rowsAdded;
+    const int count = qMin(all.size(), first + rowsPerSlice);
     if (count <= first)
         return;
     QVector<JournalTableModel::Row> rows;
@@ -89,9 +103,12 @@ void journalWidget::AppendRows(int first)
         textHideMask.setBit(row, !text.isEmpty() && !message.contains(text, Qt::CaseInsensitive));
         dateHideMask.setBit(row, dateFilterActive && DeviceDay(record.time) != day);
     }
+    rowsAdded = count;
     tableModel->Append(rows);
     UpdateStatistics();
     SelectLastVisibleRow();
+    if (rowsAdded < all.size())
+        QTimer::singleShot(0, this, &journalWidget::AppendRows);
 }
 
 void journalWidget::SelectLastVisibleRow()

@@ -135,7 +135,10 @@ void tst_JournalFiles::LoadsAboveOneRecordWhole()
     const QString name = Write(dir.filePath("9000.k70cj"), ConfigStorage().BuildJournalFile(events, 1));
     JournalPage p;
     Load(p, name);
-    QCOMPARE(p.Rows(), 9000);
+    QCOMPARE(p.LastMessage(), QString("Загрузка завершена / Сообщения успешно загружены."));
+    // Rows come in slices, each in its own turn of the event loop.
+    QVERIFY(p.Rows() < 9000);
+    QTRY_COMPARE(p.Rows(), 9000);
     QCOMPARE(p.Cell(8999, 0), QString::number(events.last().code, 16).toUpper());
     QCOMPARE(p.Child<QLabel>("totalMsgLabel")->text(), QString("Всего извещений: 9000."));
 }
