@@ -307,7 +307,8 @@ EmulatorCommands::AnswerItems EmulatorCommands::JournalPart(EmulatedDevice &devi
     const QByteArray part = request.Item(journalInfoItem);
     const int positionSize = qMax(0, part.size() - 2);
     const auto count = qint16(ReadLe(part, positionSize, 2));
-    return Items{{journalPartItem, device.journal.Read(ReadLe(part, 0, positionSize), qMax<int>(0, count))}};
+    // A part opens with a header as long as the request's item: 4 bytes, 6 with 32-bit positions.
+    return Items{{journalPartItem, part + device.journal.Read(ReadLe(part, 0, positionSize), qMax<int>(0, count))}};
 }
 
 EmulatorCommands::AnswerItems EmulatorCommands::ReadTime(EmulatedDevice &device, const EmulatorFrame &)

@@ -299,9 +299,13 @@ void tst_MainWindowForm::Pages()
     QFETCH(QString, scrollArea);
     QFETCH(QSize, minimumSize);
     QFETCH(QSize, maximumSize);
-    QWidget* widget = Find<QWidget>(page);
-    QVERIFY2(widget, qPrintable(page));
-    QCOMPARE(QString(widget->metaObject()->className()), className);
+    // The journal pages hold a table and a scroll area of the same names as a page and a tab's area.
+    QWidget* widget = nullptr;
+    for (QWidget* named : window->findChildren<QWidget*>(page)) {
+        if (QString(named->metaObject()->className()) == className)
+            widget = named;
+    }
+    QVERIFY2(widget, qPrintable(page + " " + className));
     if (minimumSize.isValid())
         QCOMPARE(widget->minimumSize(), minimumSize);
     if (maximumSize.isValid())
@@ -309,8 +313,9 @@ void tst_MainWindowForm::Pages()
     if (scrollArea.isEmpty())
         return;
     // A page taller than its tab scrolls instead of being squeezed.
-    auto* area = Find<QScrollArea>(scrollArea);
+    auto* area = qobject_cast<QScrollArea*>(widget->parentWidget()->parentWidget()->parentWidget());
     QVERIFY2(area, qPrintable(scrollArea));
+    QCOMPARE(area->objectName(), scrollArea);
     QCOMPARE(widget->parentWidget(), area->widget());
 }
 
