@@ -85,7 +85,6 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     usedAreaMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));
     usedDirMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));
     keyFromDevice.resize(keyFromDeviceBytes);
-    keyTableBrush = QBrush(Qt::white);
 
     MakePermanentConnections();
 
@@ -173,10 +172,6 @@ void MainWindow::BuildAreaLines()
         zoneRows.append(row);
     }
     grid->setRowStretch(rowCount - 1, areaLastRowStretch);
-}
-
-void MainWindow::BuildKeyTable()
-{
 }
 
 void MainWindow::MakePermanentConnections()
