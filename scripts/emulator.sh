@@ -17,7 +17,8 @@ program's UDP link, like the devices, uses port 703 and up):
      devices are listed under "Найдены устройства на линии:".
   3. Press "Подключиться" on a row and give the password $password (the build's default,
      K70_DEFAULT_PASSWORD), or tick "Автоввод пароля" and type it there first.
-  4. The configuration is read; its pages, the journal and the monitoring work as on a device.
+  4. The device's configuration is read into the window: save it to a file, load one, write it
+     back, or connect to another device.
 TEXT
 
 run=()

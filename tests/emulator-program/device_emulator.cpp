@@ -112,9 +112,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     out << "listening on 127.0.0.1:" << emulator.UdpPort() << '\n'
-        << "address " << consoleAddress << ": fire console (ВПУ-К70/700), version 2.01\n"
-        << "address " << panelAddress << ": fire panel (ППКПиУ), version 2.03\n"
-        << "address " << k35Address << ": K35 panel (ППКО-К35), version 2.01\n"
+        << "address " << consoleAddress << QStringLiteral(": fire console (ВПУ-К70/700), version 2.01\n")
+        << "address " << panelAddress << QStringLiteral(": fire panel (ППКПиУ), version 2.03\n")
+        << "address " << k35Address << QStringLiteral(": K35 panel (ППКО-К35), version 2.01\n")
         << "password of all three: " << BuildSettings::defaultPassword << '\n';
     out.flush();
     return application.exec();
