@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/TextRoom.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
@@ -103,6 +104,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     ui->tabWidget->setStyleSheet(tabStyle);
     for (QFrame* line : {ui->line, ui->line_2, ui->line_3, ui->line_4, ui->line_5, ui->line_7})
         line->setStyleSheet(lineStyle);
+    TextRoom::Fit(this);
 }
 
 MainWindow::~MainWindow()
