@@ -89,7 +89,7 @@ private slots:
         const int services = bus.reports.services.size();
         Scenario waiting;
         waiting.SetPasswordPending(1);
-        Scenario *snapshot = waiting.Snapshot();
+        const ScenarioSnapshot snapshot = waiting.Snapshot();
         bus.run.Call([&] { bus.run.engine->ChangeScenario(snapshot); });
         QCOMPARE(bus.NextRound("5", bus.emulator.Log().size()), (QList<int>{2, 22}));
         QTRY_VERIFY(bus.reports.states.size() > states);
