@@ -118,7 +118,7 @@ signals:
     void RequestSetTmpTimeDate(uint value);
     void RequestStopExchange();
     void RequestSetDefault();
-    void RequestUpdateScenario(Scenario* data);
+    void RequestUpdateScenario(ScenarioSnapshot data);
     void RequestStartExchange(QString comName);
     void RequestStartExchange(QString targetAddr, QString sourceAddr, uint port);
     void RequestChangeMasterKey(QByteArray data);
@@ -223,7 +223,7 @@ public slots:
     void SerialGuardSettRecieved(bool state);
     void SerialInfoStrChanged(QString data);
     void SerialExchangeStartResult(QSerialPort::SerialPortError value, bool state, bool asEthernet);
-    void SerialChangeScenario(Scenario* data);
+    void SerialChangeScenario(ScenarioSnapshot data);
     void SerialInfoRecieved(Host data, ushort addrS);
     void SerialKeyDefenceStateChanged(bool state);
     void SerialConfDataRecieved(bool connectState, uint8_t currentAddr, ushort num, ushort factoryNum, ushort type);

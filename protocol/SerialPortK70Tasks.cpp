@@ -3,8 +3,6 @@
 #include "protocol/JournalPlan.h"
 #include "protocol/TaskTable.h"
 
-#include <QMetaMethod>
-
 #include <algorithm>
 #include <iterator>
 
@@ -82,6 +80,9 @@ void SerialPortK70::CommonHandler()
         StartTimer(commandTimer, burstRearmMs);
         return;
     }
+    // The answer's wait is over: what came of it cannot be completed by the next answer's bytes.
+    if (link.awaitingAnswer && framer.DropIncomplete())
+        CountLostFrame();
     DecideScanning();
     if (!link.requestOutstanding)
         BuildRequest();
@@ -146,9 +147,7 @@ void SerialPortK70::BuildScenarioRequest(int counter)
 
 void SerialPortK70::HandOverScenario()
 {
-    // Without a receiver the snapshot would never be freed.
-    if (isSignalConnected(QMetaMethod::fromSignal(&SerialPortK70::RequestUpdateScenario)))
-        emit RequestUpdateScenario(scenario.Snapshot());
+    emit RequestUpdateScenario(scenario.Snapshot());
 }
 
 void SerialPortK70::AppendDeviceItems(QList<packetItem> &items) const
@@ -233,7 +232,7 @@ void SerialPortK70::ArmAnswerWait()
     StartTimer(commandTimer, link.longCommand ? 2 * answerTimeout.Current() : answerTimeout.Current());
 }
 
-void SerialPortK70::ChangeScenario(Scenario *data)
+void SerialPortK70::ChangeScenario(ScenarioSnapshot data)
 {
     scenario.AdoptSnapshot(data);
     if (link.scenarioAway && !scenario.IsAnswerPending()) {
