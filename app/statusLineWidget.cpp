@@ -3,6 +3,7 @@
 #include "app/PasswordEdit.h"
 #include "app/WaitingSpinnerWidget.h"
 #include "model/ByteReader.h"
+#include "model/DeviceInfoText.h"
 #include "model/deviceState.h"
 #include "model/systemConfiguration.h"
 #include "protocol/Host.h"
@@ -29,12 +30,6 @@ const char *const labelStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QL
 const char *const labelDoneStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QLabel {color : rgb(0, 180, 255);}";
 const char *const labelActiveStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QLabel {color : rgb(255, 255, 0);}";
 const char *const labelAlarmStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QLabel {color : rgb(255, 125, 0);}";
-
-const char *const typeCaptions[] = {
-    "Тип: Неопределен. ",       "Тип: ППКПиУ. ",          "Тип: ППКО. ",
-    "Тип: ППК-Комбинированный. ", "Тип: ВПУ-К70/700. ",     "Тип: ВПУ-К70/700 (О). ",
-    "Тип: ВПУ-К70/700 (К). ",   "Тип: ППКО-К35. ",        "Тип: Загрузчик Кxx. ",
-    "Тип: Загрузчик ВПУ-К70. "};
 
 using Request = statusLineWidget::RequestType;
 
@@ -78,10 +73,6 @@ const int requestTimeoutMs = 7500;
 const int deviceTypeBlockMs = 15000;
 const int writeBlockMs = 10000;
 const int maxDots = 3;
-const int knownTypeCount = 10;
-const int firstVersion = 100; // 1.00: below it the device reported no usable version
-const int versionDivisor = 100;
-const int k35Type = 7;
 const int deviceIdBytes = 12;
 
 const quint16 vpuTypeItem = 7;
@@ -182,8 +173,6 @@ statusLineWidget::statusLineWidget(QWidget *parent) : QWidget(parent), ui(new Ui
     rowStates.fill(NoDevice, rowCount);
     blockTimes.fill(0, rowCount);
     foundDevices.resize(rowCount);
-    for (const char *caption : typeCaptions)
-        typeNames << QString::fromUtf8(caption);
     stageLabels = {ui->stage1Label, ui->stage2Label, ui->stage3Label, ui->stage4Label,
                    ui->stage5Label, ui->stage6Label, ui->stage7Label, ui->stage8Label,
                    ui->stage9Label, ui->stage10Label, ui->stage11Label, ui->stage12Label};
@@ -289,15 +278,10 @@ QString statusLineWidget::RowLabelText(int address) const
 {
     QString text = address == 0 ? QStringLiteral("ВПУ-К70. ") : QStringLiteral("Номер прибора %1. ").arg(address);
     const quint16 type = deviceTypes[address];
-    text += type < knownTypeCount ? typeNames[type] : QStringLiteral("Тип: ошибка. ");
-    const quint16 version = firmwareVersions[address];
-    if (version >= firstVersion) {
-        const int minor = version % versionDivisor;
-        const QString minorText = type == k35Type ? QStringLiteral("%1").arg(minor, 2, 10, QChar('0')) : QString::number(minor);
-        text += QStringLiteral("Версия: %1.%2. ").arg(version / versionDivisor).arg(minorText);
-    } else {
-        text += QStringLiteral("Версия: ошибка. ");
-    }
+    const QString typeText = DeviceInfoText::TypeText(type);
+    text += typeText.isEmpty() ? QStringLiteral("Тип: ошибка. ") : typeText;
+    const QString version = DeviceInfoText::VersionNumber(type, firmwareVersions[address]);
+    text += version.isEmpty() ? QStringLiteral("Версия: ошибка. ") : QStringLiteral("Версия: ") + version + QStringLiteral(". ");
     if (builds[address] != 0)
         text += QStringLiteral("Build: ") + QString::number(builds[address], 16);
     return text;
@@ -623,7 +607,7 @@ void statusLineWidget::GetInfo(int index)
         emit RequestToPort(InfoRead, index);
     } else if (text.contains(QString::fromUtf8(writeCaption))) {
         const quint16 type = deviceTypes[index];
-        const Request request = type < knownTypeCount ? writeRequestByType[type] : NoRequest;
+        const Request request = type < deviceConfiguration::typeCount ? writeRequestByType[type] : NoRequest;
         if (request == NoRequest) {
             ShowRefusal(impossible);
             return;
@@ -650,7 +634,7 @@ void statusLineWidget::GetConnect(int index)
     vpuButton->setText(QString::fromUtf8(vpuRestoreCaption));
     requestRow = index;
     const quint16 type = deviceTypes[index];
-    if (type >= knownTypeCount)
+    if (type >= deviceConfiguration::typeCount)
         return;
     if (type != 0)
         RefreshRowLabel(index);
@@ -712,7 +696,7 @@ void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushor
         // The information answer told the type: the typed connect follows without another press,
         // unless the device reported no type this program knows.
         const quint16 stored = deviceTypes[requestRow];
-        if (stored == 0 || stored >= knownTypeCount) {
+        if (stored == 0 || stored >= deviceConfiguration::typeCount) {
             RequestDeclined(ConnectUnknownType);
             ShowRefusal(impossible);
             return;

@@ -174,7 +174,6 @@ private:
     QVector<QPushButton *> infoButtons;
     QPushButton *vpuButton;
     QGridLayout *rowsLayout;
-    QStringList typeNames;
     int connectedRow = -1;
     QColor vpuButtonColor;
     bool usePassword = false;
