@@ -4,6 +4,7 @@
 #include "app/WaitingSpinnerWidget.h"
 #include "model/ByteReader.h"
 #include "model/DeviceInfoText.h"
+#include "model/StateSummary.h"
 #include "model/deviceState.h"
 #include "model/systemConfiguration.h"
 #include "protocol/Host.h"
@@ -115,40 +116,6 @@ const char *const pleaseWait = "Пожалуйста, подождите.";
 const char *const impossible = "Операция невозможна.";
 
 const int lostPercentAlarm = 20;
-const int vpuStateMinBytes = 18;
-const int loopStateCodeMask = 0x07;
-const int malfunctionStates[] = {2, 3};
-const int oneSensorState = 4;
-const int twoSensorState = 5;
-// Loop modes "Охранный", "Кнопка подтвержд.", "Тамперный" raise an alarm; "Тревожный" and
-// "Круглосуточный Тревожный" a call.
-const int alarmModes[] = {3, 6, 7};
-const int callModes[] = {4, 5};
-
-// One console state label: caption and offset of its little-endian counter; no caption leaves it empty.
-struct VpuStateField
-{
-    const char *caption;
-    int offset;
-};
-
-// In the order of the labels fireCountLabel, attentCountLabel, guardLabel, emergencyLabel,
-// alarmCountLabel, malfCountLabel, powerLabel, akbLabel, memoryLabel.
-const VpuStateField fireConsoleState[] = {
-    {"Пуск: ", 0},           {"Пожар: ", 2},
-    {"Внимание: ", 4},       {"Неисправность: ", 6},
-    {"Отключение: ", 8},     {"Подключено приборов: ", 10},
-    {"Приборов сконфигурировано: ", 12}, {"Подключено ПИУ: ", 14},
-    {"ПИУ сконфигурировано: ", 16}};
-const VpuStateField securityConsoleState[] = {
-    {nullptr, 0},             {nullptr, 0},
-    {nullptr, 0},             {"Тревога: ", 2},
-    {"Охрана: ", 0},          {"Неисправность: ", 8},
-    {"Отключение: ", 10},     {"Подключено приборов: ", 12},
-    {"Приборов сконфигурировано: ", 14}};
-
-bool Bit(const QBitArray &set, int i) { return i < set.size() && set.testBit(i); }
-
 QColor Rgb(const int (&rgb)[3]) { return QColor(rgb[0], rgb[1], rgb[2]); }
 }
 
@@ -876,44 +843,22 @@ void statusLineWidget::ShowDeviceState(systemConfiguration *configuration, const
 {
     if (!deviceConfiguration::IsPanel(type))
         return;
-    const QVector<ZoneSettings> &loops = *configuration->GetMainConfiguration()->GetZones();
-    const QBitArray triggered = state.GetTriggeredLoops();
-    const QBitArray guarded = state.GetGuardLoops();
-    int alarms = 0;
-    int calls = 0;
-    for (int i = 0; i < deviceConfiguration::LoopCount(type) && i < loops.size(); ++i) {
-        if (!Bit(triggered, i) || !Bit(guarded, i))
-            continue;
-        if (IsIn(alarmModes, loops[i].GetMode()))
-            ++alarms;
-        else if (IsIn(callModes, loops[i].GetMode()))
-            ++calls;
-    }
-    int malfunctions = 0;
-    int oneSensor = 0;
-    int twoSensors = 0;
-    for (char loopState : state.GetLoopStates()) {
-        const int code = loopState & loopStateCodeMask;
-        malfunctions += IsIn(malfunctionStates, code);
-        oneSensor += code == oneSensorState;
-        twoSensors += code == twoSensorState;
-    }
-    calls += state.GetCallMask().count(true) + state.GetCallMask2().count(true);
-
+    const StateSummary::PanelCounts counts =
+        StateSummary::CountPanel(state, *configuration->GetMainConfiguration()->GetZones(), type);
     if (type == deviceConfiguration::SecurityPanel || type == deviceConfiguration::K35Panel) {
-        ui->guardLabel->setText(QStringLiteral("Зон на охране: %1.").arg(state.GetGuardAreas().count(true)));
-        ui->emergencyLabel->setText(QStringLiteral("Вызов: %1.").arg(calls));
-        ui->alarmCountLabel->setText(QStringLiteral("Тревога: %1.").arg(alarms));
-        ui->fireCountLabel->setText(QStringLiteral("Два датчика: %1.").arg(twoSensors));
-        ui->attentCountLabel->setText(QStringLiteral("Один датчик: %1.").arg(oneSensor));
+        ui->guardLabel->setText(QStringLiteral("Зон на охране: %1.").arg(counts.guardAreas));
+        ui->emergencyLabel->setText(QStringLiteral("Вызов: %1.").arg(counts.calls));
+        ui->alarmCountLabel->setText(QStringLiteral("Тревога: %1.").arg(counts.alarms));
+        ui->fireCountLabel->setText(QStringLiteral("Два датчика: %1.").arg(counts.twoSensors));
+        ui->attentCountLabel->setText(QStringLiteral("Один датчик: %1.").arg(counts.oneSensor));
     } else if (type == deviceConfiguration::FirePanel) {
         ui->guardLabel->clear();
         ui->emergencyLabel->clear();
         ui->alarmCountLabel->clear();
-        ui->fireCountLabel->setText(QStringLiteral("Пожар: %1.").arg(twoSensors));
-        ui->attentCountLabel->setText(QStringLiteral("Внимание: %1.").arg(oneSensor));
+        ui->fireCountLabel->setText(QStringLiteral("Пожар: %1.").arg(counts.twoSensors));
+        ui->attentCountLabel->setText(QStringLiteral("Внимание: %1.").arg(counts.oneSensor));
     }
-    ui->malfCountLabel->setText(QStringLiteral("Неисправность: %1.").arg(malfunctions));
+    ui->malfCountLabel->setText(QStringLiteral("Неисправность: %1.").arg(counts.malfunctions));
     ui->powerLabel->setText(state.IsMainsFault() ? QStringLiteral("Питание: Нет 220В.") : QStringLiteral("Питание: Норма."));
     if (state.IsBatteryAbsent())
         ui->akbLabel->setText(QStringLiteral("Аккумулятор: Отсутствует."));
@@ -932,7 +877,7 @@ void statusLineWidget::ShowDeviceState(systemConfiguration *configuration, const
 
 void statusLineWidget::MonitoringVpuStateRecieved(QByteArray data, deviceConfiguration::Type type)
 {
-    if (data.size() >= vpuStateMinBytes)
+    if (data.size() >= StateSummary::consoleStateMinBytes)
         ShowVpuState(type, &data);
 }
 
@@ -941,22 +886,17 @@ void statusLineWidget::ResetVpuStateLabels(int type) { ShowVpuState(type, nullpt
 // Without data the captions show "Ожидание." in place of the counters.
 void statusLineWidget::ShowVpuState(int type, const QByteArray *data)
 {
-    const VpuStateField *fields = type == deviceConfiguration::FireConsole       ? fireConsoleState
-                                  : type == deviceConfiguration::SecurityConsole ? securityConsoleState
-                                                                                 : nullptr;
-    if (!fields)
+    const QVector<StateSummary::ConsoleLine> lines = StateSummary::ConsoleLines(type, data);
+    if (lines.isEmpty())
         return;
     QLabel *const labels[] = {ui->fireCountLabel, ui->attentCountLabel, ui->guardLabel,
                               ui->emergencyLabel, ui->alarmCountLabel,  ui->malfCountLabel,
                               ui->powerLabel,     ui->akbLabel,         ui->memoryLabel};
     for (int i = 0; i < int(std::size(labels)); ++i) {
-        const VpuStateField &field = fields[i];
-        if (!field.caption) {
+        const StateSummary::ConsoleLine &line = lines[i];
+        if (line.caption.isEmpty())
             labels[i]->clear();
-            continue;
-        }
-        const QString value = data ? QString::number(ByteReader(*data).U16At(field.offset)) + "."
-                                   : QStringLiteral("Ожидание.");
-        labels[i]->setText(QString::fromUtf8(field.caption) + value);
+        else
+            labels[i]->setText(line.caption + (line.value < 0 ? QStringLiteral("Ожидание.") : QString::number(line.value) + "."));
     }
 }
