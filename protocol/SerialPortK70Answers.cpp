@@ -9,8 +9,9 @@ namespace {
 
 constexpr quint16 presenceCommand = 2;
 
-// Value-writing tasks (bit n: task n); once confirmed they are not sent again.
-constexpr quint32 valueWritingTasks = 0x97C00;
+// Value-writing tasks; once confirmed they are not sent again.
+constexpr quint32 valueWritingTasks = TaskSet({SerialPortK70::SyncTime, SerialPortK70::SetMac, SerialPortK70::SetFactoryNumber,
+    SerialPortK70::SetFactoryDate, SerialPortK70::UpdateCalibration, SerialPortK70::ChangeDeviceType, SerialPortK70::SetMasterKey});
 
 }
 
@@ -173,7 +174,7 @@ void SerialPortK70::TakeTaskAnswer(quint16 addrS, quint16 addrD)
     if (task == ReadKey)
         emit KeyArrayChanged(answerFrame.FindItem(ItemTypes::keyCode).data);
     emit AnswerToRequest(answerFrame, taskAddress, addrS);
-    if ((valueWritingTasks >> task) & 1)
+    if (InTaskSet(valueWritingTasks, task))
         taskComplete = true;
 }
 
