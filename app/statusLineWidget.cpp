@@ -8,6 +8,7 @@
 #include "model/deviceState.h"
 #include "model/systemConfiguration.h"
 #include "protocol/Host.h"
+#include "protocol/ItemTypes.h"
 #include "protocol/SerialPortK70.h"
 #include "ui_statusLineWidget.h"
 
@@ -74,13 +75,6 @@ const int requestTimeoutMs = 7500;
 const int deviceTypeBlockMs = 15000;
 const int writeBlockMs = 10000;
 const int maxDots = 3;
-const int deviceIdBytes = 12;
-
-const quint16 vpuTypeItem = 7;
-const quint16 deviceTypeItem = 24;
-const quint16 deviceIdItem = 29;
-const quint16 versionItem = 42;
-const quint16 buildItem = 78;
 
 const int rowButtonMinWidthPx = 150;
 const int rowButtonMinHeightPx = 30;
@@ -256,18 +250,18 @@ QString statusLineWidget::RowLabelText(int address) const
 
 void statusLineWidget::StoreAnswer(const Host &answer, int address)
 {
-    const packetItem &type = answer.FindItem(address == 0 ? vpuTypeItem : deviceTypeItem);
+    const packetItem &type = answer.FindItem(address == 0 ? ItemTypes::deviceType : ItemTypes::selector);
     if (type.type != 0)
         deviceTypes[address] = ByteReader(type.data).U16();
-    const packetItem &version = answer.FindItem(versionItem);
+    const packetItem &version = answer.FindItem(ItemTypes::version);
     if (version.type != 0)
         firmwareVersions[address] = ByteReader(version.data).U16();
-    const packetItem &build = answer.FindItem(buildItem);
+    const packetItem &build = answer.FindItem(ItemTypes::build);
     if (build.type != 0)
         builds[address] = ByteReader(build.data).U32();
-    const packetItem &id = answer.FindItem(deviceIdItem);
+    const packetItem &id = answer.FindItem(ItemTypes::deviceId);
     if (id.type != 0)
-        deviceIds[address] = ByteReader(id.data).Bytes(deviceIdBytes);
+        deviceIds[address] = ByteReader(id.data).Bytes(ItemTypes::deviceIdSize);
 }
 
 void statusLineWidget::StoreDeviceInfo(const Host &answer, ushort address)
