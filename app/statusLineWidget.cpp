@@ -48,9 +48,15 @@ const Request writeRequestByType[] = {
     statusLineWidget::NoRequest};
 
 // Requests that end in a connection, and those that end in a written configuration or updated firmware.
-const int connectRequests[] = {4, 5, 6, 7, 8, 9, 37, 39, 40};
-const int writeRequests[] = {15, 16, 17, 18, 19, 20, 38, 41, 42};
-const int infoButtonRequests[] = {3, 15, 16, 17, 18, 19, 20, 38};
+const int connectRequests[] = {statusLineWidget::ConnectFirePanel,     statusLineWidget::ConnectVpu,
+                               statusLineWidget::ConnectSecurityPanel, statusLineWidget::ConnectVpuSecurity,
+                               statusLineWidget::ConnectCombinedPanel, statusLineWidget::ConnectVpuCombined,
+                               statusLineWidget::ConnectK35,           statusLineWidget::ConnectLoaderKxx,
+                               statusLineWidget::ConnectLoaderVpu};
+const int configurationWrites[] = {statusLineWidget::WriteFirePanel,     statusLineWidget::WriteVpu,
+                                   statusLineWidget::WriteSecurityPanel, statusLineWidget::WriteVpuSecurity,
+                                   statusLineWidget::WriteCombinedPanel, statusLineWidget::WriteVpuCombined,
+                                   statusLineWidget::WriteK35};
 
 template <size_t N> bool IsIn(const int (&list)[N], int value)
 {
@@ -59,10 +65,12 @@ template <size_t N> bool IsIn(const int (&list)[N], int value)
 
 bool IsConnectButtonRequest(int type) { return type == statusLineWidget::ConnectUnknownType || IsIn(connectRequests, type); }
 
+bool IsInfoButtonRequest(int type) { return type == statusLineWidget::InfoRead || IsIn(configurationWrites, type); }
+
 // A scenario can run far longer than the time-out and ends on a lost device instead.
 bool IsTimedRequest(int type)
 {
-    return type != statusLineWidget::NoRequest && !IsIn(connectRequests, type) && !IsIn(writeRequests, type);
+    return type != statusLineWidget::NoRequest && !statusLineWidget::IsConnectRequest(type) && !statusLineWidget::IsWriteRequest(type);
 }
 
 bool IsRow(int address) { return address >= 0 && address < statusLineWidget::rowCount; }
@@ -111,6 +119,13 @@ const char *const impossible = "Операция невозможна.";
 
 const int lostPercentAlarm = 20;
 QColor Rgb(const int (&rgb)[3]) { return QColor(rgb[0], rgb[1], rgb[2]); }
+}
+
+bool statusLineWidget::IsConnectRequest(int type) { return IsIn(connectRequests, type); }
+
+bool statusLineWidget::IsWriteRequest(int type)
+{
+    return IsIn(configurationWrites, type) || type == FirmwareUpdate || type == FirmwareUpdateViaLoader;
 }
 
 statusLineWidget::statusLineWidget(QWidget *parent) : QWidget(parent), ui(new Ui::statusLineWidget)
@@ -524,7 +539,7 @@ QPushButton *statusLineWidget::RequestButton(int type) const
 {
     if (type == VpuBlock || type == VpuUnblock)
         return vpuButton;
-    if (IsIn(infoButtonRequests, type))
+    if (IsInfoButtonRequest(type))
         return infoButtons[requestRow];
     if (IsConnectButtonRequest(type))
         return connectButtons[requestRow];
@@ -643,7 +658,7 @@ void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushor
         unblockPending = false;
     } else if (type == InfoRead) {
         infoButtons[requestRow]->setStyleSheet(buttonStyle);
-    } else if (IsIn(connectRequests, type)) {
+    } else if (IsConnectRequest(type)) {
         connectButtons[requestRow]->setStyleSheet(buttonStyle);
         connectButtons[requestRow]->setText(QString::fromUtf8(disconnectCaption));
         infoButtons[requestRow]->setText(QString::fromUtf8(writeCaption));
@@ -665,7 +680,7 @@ void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushor
         EndRequest();
         GetConnect(requestRow);
         return;
-    } else if (IsIn(writeRequests, type)) {
+    } else if (IsWriteRequest(type)) {
         // The device restarts: it is blocked until it is back on the bus.
         for (int row = 0; row < rowCount; ++row)
             if (row != address)

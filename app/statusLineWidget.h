@@ -78,6 +78,10 @@ public:
 
     static constexpr int rowCount = 255;
 
+    // Requests that end in a connection, and those that end in a written configuration or updated firmware.
+    static bool IsConnectRequest(int type);
+    static bool IsWriteRequest(int type);
+
     explicit statusLineWidget(QWidget *parent = nullptr);
     ~statusLineWidget() override;
 
