@@ -80,7 +80,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     BuildAreaLines();
     BuildKeyTable();
 
-    SetMode(0, false);
+    SetMode(ModeNone, false);
 
     usedAreaMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));
     usedDirMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));

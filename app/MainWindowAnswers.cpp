@@ -233,7 +233,7 @@ void MainWindow::SerialErrorOccured()
 {
     if (!linkOpen)
         return;
-    if (workMode == connectedMode) {
+    if (workMode == ModeConnected) {
         emit RequestSetDefault();
         connectedAddress = noConnectedAddress;
         ShowQuery(MessageBox::PortFailure);
@@ -262,7 +262,7 @@ void MainWindow::ServiceChanged(serviceSettings stateData, ushort address)
 // A console's state comes through its own monitoring, not through these reports.
 bool MainWindow::ShowsReportsOf(ushort address) const
 {
-    return workMode == connectedMode && address == connectedAddress && !deviceConfiguration::IsConsole(connectedType);
+    return workMode == ModeConnected && address == connectedAddress && !deviceConfiguration::IsConsole(connectedType);
 }
 
 // Ends the pending request that its own road did not finish.

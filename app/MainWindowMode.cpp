@@ -125,13 +125,13 @@ bool MainWindow::PanelsAvailable(int mode) const
 {
     // A security console before version 2.01 keeps no indication panels.
     constexpr quint16 oldConsoleVersion = 200;
-    return mode == 1 || connectedType != deviceConfiguration::SecurityConsole
+    return mode == ModeOffline || connectedType != deviceConfiguration::SecurityConsole
            || ui->statusLine->GetFirmwareVersion(0) > oldConsoleVersion;
 }
 
 void MainWindow::SetMode(int mode, bool announce)
 {
-    if (mode == 0) {
+    if (mode == ModeNone) {
         ui->saveBtn->setEnabled(false);
         ui->loadBtn->setEnabled(false);
         ui->offlineBtn->setEnabled(true);
@@ -143,7 +143,7 @@ void MainWindow::SetMode(int mode, bool announce)
             return;
         ui->saveBtn->setEnabled(true);
         ui->loadBtn->setEnabled(true);
-        if (mode == 1) {
+        if (mode == ModeOffline) {
             for (QWidget* control : std::initializer_list<QWidget*>{ui->searchBtn, ui->ethSearchButton, ui->comCmBx,
                                                                    ui->sourceIpCmBx, ui->targetIpWidget})
                 control->setEnabled(false);
@@ -176,12 +176,12 @@ void MainWindow::SetMode(int mode, bool announce)
         }
     }
 
-    if (mode == 0) {
+    if (mode == ModeNone) {
         ui->connectLabel->setText(noLinkCaption);
         ui->serviceTable->SetStateTableEnabled(false);
         return;
     }
-    if (mode == 1) {
+    if (mode == ModeOffline) {
         ui->connectLabel->setText(OfflineCaption(connectedType));
         ui->mainBoardRealizCmBx->setEnabled(true);
     }
@@ -195,7 +195,7 @@ void MainWindow::SetMode(int mode, bool announce)
     const TypeRow* row = FindTypeRow(connectedType);
     if (row) {
         constexpr quint16 k35ContactIdVersion = 100;
-        SetContactIdVisible(!k35 || mode == 1 || ShownVersion(2) > k35ContactIdVersion);
+        SetContactIdVisible(!k35 || mode == ModeOffline || ShownVersion(ModeConnected) > k35ContactIdVersion);
         ui->tarkeshChBx->setVisible(row->tarkesh);
         ui->mainBoardRealizLabel->setText(row->boardCaption);
         if (!row->twoLoopBoard)
@@ -237,7 +237,7 @@ void MainWindow::SetMode(int mode, bool announce)
 
 quint16 MainWindow::ShownVersion(int mode) const
 {
-    if (mode != 1)
+    if (mode != ModeOffline)
         return ui->statusLine->GetFirmwareVersion(connectedAddress);
     for (const OfflineVersion& fixed : offlineVersions) {
         if (fixed.type == connectedType)
@@ -282,7 +282,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
 
     constexpr quint16 relayModeVersion = 208;
     const quint16 version = ShownVersion(mode);
-    const bool relayFeature = mode == 1
+    const bool relayFeature = mode == ModeOffline
                               || (version > relayModeVersion
                                   && (connectedType == deviceConfiguration::FirePanel
                                       || connectedType == deviceConfiguration::FireConsole))
@@ -363,13 +363,13 @@ void MainWindow::UpdateTabs(int type)
             ui->tabWidget->setTabEnabled(tab, row.networkAndExtended);
         ui->mainBoardRealizCmBx->setEnabled(row.mainBoardEnabled);
     }
-    if (workMode == 1) {
+    if (workMode == ModeOffline) {
         ui->tabWidget->setTabEnabled(0, false);
         ui->journalTable->SetOfflineMode(true);
         ui->tabWidget->setTabEnabled(serviceTab, false);
         ui->tabWidget->setTabEnabled(journalTab, true);
         ui->tabWidget->setTabEnabled(monitoringTab, false);
-    } else if (workMode == 2) {
+    } else if (workMode == ModeConnected) {
         ui->journalTable->SetOfflineMode(false);
         ui->tabWidget->setTabEnabled(0, true);
         ui->tabWidget->setTabEnabled(serviceTab, true);
