@@ -88,16 +88,6 @@ SerialPortK70::ConfigStruct ConfigOf(deviceConfiguration& dev)
     return config;
 }
 
-bool IsConsole(int type)
-{
-    return type >= deviceConfiguration::FireConsole && type <= deviceConfiguration::CombinedConsole;
-}
-
-bool IsBootloader(int type)
-{
-    return type == deviceConfiguration::PanelBootloader || type == deviceConfiguration::ConsoleBootloader;
-}
-
 // Tabs 1..11 and the main-board combo by device type; types without a row leave them as they are.
 struct TabRow
 {
@@ -156,7 +146,7 @@ void MainWindow::SetMode(int mode, bool announce)
         }
     }
 
-    const bool console = IsConsole(connectedType);
+    const bool console = deviceConfiguration::IsConsole(connectedType);
     for (QWidget* picker : std::initializer_list<QWidget*>{
              ui->zoneDevLabel, ui->areaDevLabel, ui->relayDevLabel, ui->dirDevLabel, ui->netDevLabel, ui->expDevLabel,
              ui->zoneDevCmBx, ui->areaDevCmBx, ui->relayDevCmBx, ui->dirDevCmBx, ui->netDevCmBx, ui->expDevCmBx,
@@ -304,7 +294,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     LoadZoneLines(dev);
 
     const deviceConfiguration& serviceDevice =
-        IsConsole(connectedType) ? *configuration->GetDevice(0) : *configuration->GetMainConfiguration();
+        deviceConfiguration::IsConsole(connectedType) ? *configuration->GetDevice(0) : *configuration->GetMainConfiguration();
     const serviceSettings* service = serviceDevice.GetServiceSettings();
     ui->serviceTable->SetDeviceType(connectedType);
     ui->serviceTable->SetDeviceDateTime(service->GetDevTimeDate());
@@ -373,8 +363,8 @@ void MainWindow::UpdateTabs(int type)
         ui->journalTable->SetOfflineMode(false);
         ui->tabWidget->setTabEnabled(0, true);
         ui->tabWidget->setTabEnabled(serviceTab, true);
-        ui->tabWidget->setTabEnabled(journalTab, !IsBootloader(type));
-        ui->tabWidget->setTabEnabled(monitoringTab, !IsBootloader(type));
+        ui->tabWidget->setTabEnabled(journalTab, !deviceConfiguration::IsBootloader(type));
+        ui->tabWidget->setTabEnabled(monitoringTab, !deviceConfiguration::IsBootloader(type));
     } else {
         ui->tabWidget->setTabEnabled(0, true);
     }
