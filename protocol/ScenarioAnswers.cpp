@@ -1,4 +1,5 @@
 #include "protocol/Scenario.h"
+#include "protocol/ItemTypes.h"
 
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
@@ -6,7 +7,6 @@
 
 namespace {
 
-constexpr quint16 commandItem = 3;
 constexpr quint16 ruleMaskBytes = 16;
 constexpr int ruleMaskHalf = 8;
 constexpr quint16 confirmedPassword = 4;
@@ -118,7 +118,7 @@ int Scenario::ApplyAnswer(const Host &answer)
         return ScenarioComplete;
     }
     // The branch follows the answer's own command code.
-    const Branch branch = TakeAnswer(answer.FindItem(commandItem).value, answer);
+    const Branch branch = TakeAnswer(answer.FindItem(ItemTypes::command).value, answer);
     switch (branch.kind) {
     case Branch::Result:
         return branch.result;

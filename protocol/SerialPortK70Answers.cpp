@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr quint16 presenceCommand = 2;
-
 // Value-writing tasks; once confirmed they are not sent again.
 constexpr quint32 valueWritingTasks = TaskSet({SerialPortK70::SyncTime, SerialPortK70::SetMac, SerialPortK70::SetFactoryNumber,
     SerialPortK70::SetFactoryDate, SerialPortK70::UpdateCalibration, SerialPortK70::ChangeDeviceType, SerialPortK70::SetMasterKey});
@@ -62,7 +60,7 @@ void SerialPortK70::HandleTaskAnswer(quint16 addrS, quint16 addrD)
 
 void SerialPortK70::TakeScanAnswer(quint16 addrD)
 {
-    if (answerFrame.FindItem(ItemTypes::command).value == presenceCommand) {
+    if (answerFrame.FindItem(ItemTypes::command).value == ScenarioCommand::PresenceCheck) {
         const int address = presence.AddressOf(AnswerId());
         if (address >= 0)
             emit InfoRecived(answerFrame, quint16(address));
@@ -157,7 +155,7 @@ void SerialPortK70::TakeTaskAnswer(quint16 addrS, quint16 addrD)
         }
         return;
     case ReadInformation:
-        if (command == presenceCommand && addrS == 0 && addrD == busAddress) {
+        if (command == ScenarioCommand::PresenceCheck && addrS == 0 && addrD == busAddress) {
             emit InfoStrChanged(InformationText());
             taskAnswerAwaited = false;
             task = ScanPort;
@@ -182,7 +180,7 @@ void SerialPortK70::ReplyAsMaster()
 {
     // Another master is polling: tell it that this one holds the bus.
     Host reply;
-    reply.MakePacket({ItemTypes::Word(ItemTypes::deviceAddress, 0)}, presenceCommand, 0, requestValueByte,
+    reply.MakePacket({ItemTypes::Word(ItemTypes::deviceAddress, 0)}, ScenarioCommand::PresenceCheck, 0, requestValueByte,
                      quint32(packetCounters.Advance(taskAddress)));
     Send(reply.GetRaw());
 }
