@@ -142,12 +142,7 @@ statusLineWidget::statusLineWidget(QWidget *parent) : QWidget(parent), ui(new Ui
     ui->passwordTxtBx->setEnabled(false);
     SetupPasswordEdit(ui->passwordTxtBx);
 
-    deviceTypes.fill(0, rowCount);
-    firmwareVersions.fill(0, rowCount);
-    builds.fill(0, rowCount);
-    deviceIds.fill(QByteArray(), rowCount);
-    rowStates.fill(NoDevice, rowCount);
-    blockTimes.fill(0, rowCount);
+    rows.resize(rowCount);
     foundDevices.resize(rowCount);
     stageLabels = {ui->stage1Label, ui->stage2Label, ui->stage3Label, ui->stage4Label,
                    ui->stage5Label, ui->stage6Label, ui->stage7Label, ui->stage8Label,
@@ -253,13 +248,13 @@ QString statusLineWidget::InitialRowText(int address) const
 QString statusLineWidget::RowLabelText(int address) const
 {
     QString text = address == 0 ? QStringLiteral("ВПУ-К70. ") : QStringLiteral("Номер прибора %1. ").arg(address);
-    const quint16 type = deviceTypes[address];
+    const quint16 type = rows[address].type;
     const QString typeText = DeviceInfoText::TypeText(type);
     text += typeText.isEmpty() ? QStringLiteral("Тип: ошибка. ") : typeText;
-    const QString version = DeviceInfoText::VersionNumber(type, firmwareVersions[address]);
+    const QString version = DeviceInfoText::VersionNumber(type, rows[address].version);
     text += version.isEmpty() ? QStringLiteral("Версия: ошибка. ") : QStringLiteral("Версия: ") + version + QStringLiteral(". ");
-    if (builds[address] != 0)
-        text += QStringLiteral("Build: ") + QString::number(builds[address], 16);
+    if (rows[address].build != 0)
+        text += QStringLiteral("Build: ") + QString::number(rows[address].build, 16);
     return text;
 }
 
@@ -267,16 +262,16 @@ void statusLineWidget::StoreAnswer(const Host &answer, int address)
 {
     const packetItem &type = answer.FindItem(address == 0 ? ItemTypes::deviceType : ItemTypes::selector);
     if (type.type != 0)
-        deviceTypes[address] = ByteReader(type.data).U16();
+        rows[address].type = ByteReader(type.data).U16();
     const packetItem &version = answer.FindItem(ItemTypes::version);
     if (version.type != 0)
-        firmwareVersions[address] = ByteReader(version.data).U16();
+        rows[address].version = ByteReader(version.data).U16();
     const packetItem &build = answer.FindItem(ItemTypes::build);
     if (build.type != 0)
-        builds[address] = ByteReader(build.data).U32();
+        rows[address].build = ByteReader(build.data).U32();
     const packetItem &id = answer.FindItem(ItemTypes::deviceId);
     if (id.type != 0)
-        deviceIds[address] = ByteReader(id.data).Bytes(ItemTypes::deviceIdSize);
+        rows[address].id = ByteReader(id.data).Bytes(ItemTypes::deviceIdSize);
 }
 
 void statusLineWidget::StoreDeviceInfo(const Host &answer, ushort address)
@@ -330,7 +325,7 @@ void statusLineWidget::DeviceFounded(ushort value)
         vpuButton->show();
     }
     rowsLayout->setRowStretch(value, 1);
-    rowStates[value] = Found;
+    rows[value].state = Found;
 }
 
 void statusLineWidget::DeviceRemoved(ushort value)
@@ -345,19 +340,19 @@ void statusLineWidget::DeviceRemoved(ushort value)
     if (value == 0)
         vpuButton->hide();
     rowsLayout->setRowStretch(value, 1);
-    rowStates[value] = NoDevice;
+    rows[value].state = NoDevice;
 }
 
 void statusLineWidget::SetDeviceTimedOut(ushort address)
 {
     if (IsRow(address))
-        rowStates[address] = Lost;
+        rows[address].state = Lost;
 }
 
 void statusLineWidget::CommonHandler()
 {
     for (int address = 0; address < rowCount; ++address) {
-        if (!foundDevices.testBit(address) || rowStates[address] != Lost)
+        if (!foundDevices.testBit(address) || rows[address].state != Lost)
             continue;
         rowLabels[address]->setStyleSheet(blinkPhase ? labelStyle : labelAlarmStyle);
         connectButtons[address]->setEnabled(address == connectedRow);
@@ -372,15 +367,15 @@ void statusLineWidget::ClearDeviceInfo(ushort addr)
 {
     if (!IsRow(addr))
         return;
-    deviceTypes[addr] = 0;
-    firmwareVersions[addr] = 0;
-    blockTimes[addr] = deviceTypeBlockMs;
+    rows[addr].type = 0;
+    rows[addr].version = 0;
+    rows[addr].blockTime = deviceTypeBlockMs;
 }
 
 void statusLineWidget::SetBlockTime(ushort address, int ms)
 {
     if (IsRow(address))
-        blockTimes[address] = ms;
+        rows[address].blockTime = ms;
 }
 
 // The engine restarts an address's online countdown with every signal, so that a restarting
@@ -388,11 +383,11 @@ void statusLineWidget::SetBlockTime(ushort address, int ms)
 void statusLineWidget::SystemHandler()
 {
     for (int address = 0; address < rowCount; ++address) {
-        if (blockTimes[address] > systemTickMs) {
-            blockTimes[address] -= systemTickMs;
+        if (rows[address].blockTime > systemTickMs) {
+            rows[address].blockTime -= systemTickMs;
             emit BlockTimeChanged(address);
         } else {
-            blockTimes[address] = 0;
+            rows[address].blockTime = 0;
         }
     }
 }
@@ -435,11 +430,8 @@ void statusLineWidget::ClearDeviceList()
     EndRequest();
 
     // Block times survive: a device that restarts after a write stays blocked across a relink.
-    deviceTypes.fill(0);
-    firmwareVersions.fill(0);
-    builds.fill(0);
-    deviceIds.fill(QByteArray());
-    rowStates.fill(NoDevice);
+    for (Row &row : rows)
+        row = Row{0, 0, 0, QByteArray(), NoDevice, row.blockTime};
     foundDevices.fill(false);
 
     stageCommand = ScenarioCommand();
@@ -465,16 +457,16 @@ void statusLineWidget::ShowWaitingLabels()
 
 quint16 statusLineWidget::GetFirmwareVersion(ushort address) const
 {
-    return IsRow(address) ? firmwareVersions[address] : 0;
+    return IsRow(address) ? rows[address].version : 0;
 }
 
-quint16 statusLineWidget::GetDeviceType(ushort address) const { return IsRow(address) ? deviceTypes[address] : 0; }
+quint16 statusLineWidget::GetDeviceType(ushort address) const { return IsRow(address) ? rows[address].type : 0; }
 
-quint32 statusLineWidget::GetBuild(ushort address) const { return IsRow(address) ? builds[address] : 0; }
+quint32 statusLineWidget::GetBuild(ushort address) const { return IsRow(address) ? rows[address].build : 0; }
 
 QByteArray statusLineWidget::GetDeviceId(ushort address) const
 {
-    return IsRow(address) ? deviceIds[address] : QByteArray();
+    return IsRow(address) ? rows[address].id : QByteArray();
 }
 
 QString statusLineWidget::GetRowText(ushort address) const
@@ -573,7 +565,7 @@ void statusLineWidget::GetInfo(int index)
     }
     const QString text = infoButtons[index]->text();
     if (text.contains(QString::fromUtf8(infoCaption))) {
-        if (blockTimes[index] != 0) {
+        if (rows[index].blockTime != 0) {
             ShowRefusal(pleaseWait);
             return;
         }
@@ -582,7 +574,7 @@ void statusLineWidget::GetInfo(int index)
         RecordRequest(InfoRead, index);
         emit RequestToPort(InfoRead, index);
     } else if (text.contains(QString::fromUtf8(writeCaption))) {
-        const quint16 type = deviceTypes[index];
+        const quint16 type = rows[index].type;
         const Request request = type < deviceConfiguration::typeCount ? writeRequestByType[type] : NoRequest;
         if (request == NoRequest) {
             ShowRefusal(impossible);
@@ -603,13 +595,13 @@ void statusLineWidget::GetConnect(int index)
         emit RequestToPort(Disconnect, index);
         return;
     }
-    if (blockTimes[index] != 0) {
+    if (rows[index].blockTime != 0) {
         ShowRefusal(pleaseWait);
         return;
     }
     vpuButton->setText(QString::fromUtf8(vpuRestoreCaption));
     requestRow = index;
-    const quint16 type = deviceTypes[index];
+    const quint16 type = rows[index].type;
     if (type >= deviceConfiguration::typeCount)
         return;
     if (type != 0)
@@ -671,7 +663,7 @@ void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushor
     } else if (type == ConnectUnknownType) {
         // The information answer told the type: the typed connect follows without another press,
         // unless the device reported no type this program knows.
-        const quint16 stored = deviceTypes[requestRow];
+        const quint16 stored = rows[requestRow].type;
         if (stored == 0 || stored >= deviceConfiguration::typeCount) {
             RequestDeclined(ConnectUnknownType);
             ShowRefusal(impossible);
@@ -691,7 +683,7 @@ void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushor
         infoButtons[requestRow]->setText(QString::fromUtf8(infoCaption));
         infoButtons[requestRow]->setStyleSheet(buttonStyle);
         ResetStages();
-        blockTimes[requestRow] = writeBlockMs;
+        rows[requestRow].blockTime = writeBlockMs;
         connectedRow = -1;
     }
     EndRequest();
@@ -743,7 +735,7 @@ void statusLineWidget::ResetToDisconnected(ushort row)
     ui->fireCountLabel->setText(QStringLiteral("Два датчика: Ожидание связи."));
     ui->attentCountLabel->setText(QStringLiteral("Один датчик: Ожидание связи."));
 
-    if (connectedRow != -1 && rowStates[connectedRow] == Lost) {
+    if (connectedRow != -1 && rows[connectedRow].state == Lost) {
         connectButtons[connectedRow]->setEnabled(false);
         infoButtons[connectedRow]->setEnabled(false);
         if (connectedRow == 0)

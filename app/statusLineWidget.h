@@ -151,6 +151,18 @@ private slots:
 private:
     enum RowState { NoDevice = 0, Found = 1, Lost = 2 };
 
+    // What the status line knows of the device at one address.
+    struct Row
+    {
+        quint16 type = 0;
+        quint16 version = 0;
+        quint32 build = 0;
+        QByteArray id;
+        RowState state = NoDevice;
+        // Left of the time the row's buttons refuse requests, in ms.
+        int blockTime = 0;
+    };
+
     void BuildRows();
     void BuildSpinner();
     QString InitialRowText(int address) const;
@@ -166,13 +178,8 @@ private:
 
     Ui::statusLineWidget *ui;
 
-    QVector<quint16> deviceTypes;
-    QVector<quint16> firmwareVersions;
-    QVector<quint32> builds;
-    QVector<QByteArray> deviceIds;
-    QVector<int> rowStates;
+    QVector<Row> rows;
     QBitArray foundDevices;
-    QVector<int> blockTimes;
     QVector<QLabel *> rowLabels;
     QVector<QPushButton *> connectButtons;
     QVector<QPushButton *> infoButtons;
