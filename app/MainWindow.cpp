@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/TextRoom.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
@@ -86,7 +87,6 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     usedAreaMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));
     usedDirMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));
     keyFromDevice.resize(keyFromDeviceBytes);
-    keyTableBrush = QBrush(Qt::white);
 
     MakePermanentConnections();
 
@@ -105,6 +105,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     ui->tabWidget->setStyleSheet(tabStyle);
     for (QFrame* line : {ui->line, ui->line_2, ui->line_3, ui->line_4, ui->line_5, ui->line_7})
         line->setStyleSheet(lineStyle);
+    TextRoom::Fit(this);
 }
 
 MainWindow::~MainWindow()
@@ -174,10 +175,6 @@ void MainWindow::BuildAreaLines()
         zoneRows.append(row);
     }
     grid->setRowStretch(rowCount - 1, areaLastRowStretch);
-}
-
-void MainWindow::BuildKeyTable()
-{
 }
 
 void MainWindow::MakePermanentConnections()

@@ -30,6 +30,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QSignalMapper;
@@ -281,6 +282,21 @@ private:
     void SetDeviceTabs(bool chosen);
     void RebindShownDevice(deviceConfiguration& dev);
     void RebuildDirList(deviceConfiguration& dev);
+    // The shown device's directions in use.
+    QBitArray& ShownDirMask();
+    // Tells the panel and rule pages that a direction came or went.
+    void AnnounceDir(int d);
+    void UpdateDirCounter();
+    void ShowDir(deviceConfiguration& dev, int index);
+    void ShowRelayFunction(int code);
+    bool RuleListBound(const QComboBox* box);
+    void UpdateDirRuleCounter();
+    void UpdateRelayRuleCounter();
+    QCheckBox* KeyFlagBox(int row, int column) const;
+    void FillKeyRow(int r, KeySettings::KeyType type, const KeySettings& keys, const QVector<DeviceKeys>& index,
+                    ushort device);
+    // The shown panel's bus address, or the call to all devices for slot devices above the bus.
+    ushort PanelBusAddress() const;
     void ResetToDisconnected();
     QBitArray& ShownAreaMask();
     void BuildAreaRow(int i, deviceConfiguration& dev);
@@ -347,6 +363,8 @@ private:
     systemConfiguration* configuration;
     QMap<QString, quint16> relayIndexByName;
     QMap<int, QString> relayFunctionText;
+    QMap<QString, int> relayFunctionByName;
+    int lastRepaintedKeyType = 3;
     QSignalMapper* keyRowMappers[2];
     deviceConfiguration::Type connectedType = deviceConfiguration::UnknownType;
     int workMode = ModeNone;

@@ -1,25 +1,162 @@
+#include "app/ListItems.h"
 #include "app/MainWindow.h"
+#include "ui_MainWindow.h"
 
-void MainWindow::CurrentDirChanged(int)
-{
+namespace {
+
+const QString dirPrefix = QStringLiteral("Направление ");
+const char* const noDirItem = "Направление не выбрано";
+constexpr int dirCount = deviceConfiguration::dirCount;
+
 }
 
-void MainWindow::DirAdd()
+QBitArray& MainWindow::ShownDirMask()
 {
+    return usedDirMasks[qBound(0, selectedDevice, maskEntries - 1)];
 }
 
-void MainWindow::DirFill(deviceConfiguration&)
+void MainWindow::AnnounceDir(int d)
 {
+    ui->piuLine->DirDataFill(ushort(d));
+    ui->piuAutLine->DirDataFill(ushort(d));
+    ui->rulesLine->DirDataFill(ushort(d));
 }
 
-void MainWindow::DirDel()
+void MainWindow::UpdateDirCounter()
 {
+    const QBitArray& used = ShownDirMask();
+    int n = 0;
+    for (int d = 0; d < dirCount; ++d)
+        n += used.testBit(d) ? 1 : 0;
+    ui->dirTotalLabel->setText(QString("Количество активных направлений: %1").arg(n));
+}
+
+void MainWindow::ShowDir(deviceConfiguration& dev, int index)
+{
+    if (index == 0) {
+        ui->dirLine->setEnabled(false);
+        ui->dirLine->ClearView();
+        ui->dirLine->BindParts(dev.GetZones(), dev.GetAreas(), dev.GetRelays(), dev.GetDirs(), dev.GetAddrZones());
+    } else if (index > 0) {
+        ui->dirLine->setEnabled(true);
+        const int d = ListItems::Number(dirPrefix, ui->dirCmBx->itemText(index)) - 1;
+        ui->dirLine->SetConfiguration(dev.GetZones(), dev.GetAreas(), dev.GetRelays(), dev.GetDirs(),
+                                      dev.GetAddrZones(), quint16(d));
+    }
+}
+
+void MainWindow::CurrentDirChanged(int index)
+{
+    if (deviceConfiguration* dev = CurrentConfiguration())
+        ShowDir(*dev, index);
+}
+
+void MainWindow::DirFill(deviceConfiguration& device)
+{
+    QBitArray& used = ShownDirMask();
+    bool newlyListed = false;
+    for (int d = 0; d < dirCount; ++d) {
+        const QString item = ListItems::Item(dirPrefix, d);
+        if (device.GetDir(quint16(d)).GetMode() == DirSettings::ModeNone) {
+            used.clearBit(d);
+            const int position = ui->dirCmBx->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (position >= 0)
+                ui->dirCmBx->removeItem(position);
+        } else if (!used.testBit(d)) {
+            used.setBit(d);
+            if (ui->dirCmBx->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+                ListItems::Insert(ui->dirCmBx, dirPrefix, d);
+            newlyListed = true;
+        }
+    }
+    ui->dirLine->setEnabled(newlyListed);
+    UpdateDirCounter();
 }
 
 void MainWindow::DirDelAll()
 {
+    deviceConfiguration* dev = CurrentConfiguration();
+    if (!dev)
+        return;
+    QBitArray& used = ShownDirMask();
+    for (int d = 0; d < dirCount; ++d) {
+        dev->ResetDir(quint16(d));
+        if (used.testBit(d)) {
+            AnnounceDir(d);
+            used.clearBit(d);
+        }
+    }
+    ui->dirCmBx->clear();
+    ui->dirCmBx->addItem(noDirItem);
+    UpdateDirCounter();
 }
 
-void MainWindow::RebuildDirList(deviceConfiguration&)
+void MainWindow::DirAdd()
 {
+    deviceConfiguration* dev = CurrentConfiguration();
+    if (!dev)
+        return;
+    QBitArray& used = ShownDirMask();
+    const int d = ListItems::FirstClearBit(used, dirCount);
+    if (d < 0) {
+        UpdateDirCounter();
+        return;
+    }
+    used.setBit(d);
+    ListItems::Insert(ui->dirCmBx, dirPrefix, d);
+    dev->SetDirMode(DirSettings::ModeAutomatic, quint16(d));
+    ui->dirCmBx->setCurrentText(ListItems::Item(dirPrefix, d));
+    AnnounceDir(d);
+    UpdateDirCounter();
+}
+
+void MainWindow::DirDel()
+{
+    deviceConfiguration* dev = CurrentConfiguration();
+    if (!dev)
+        return;
+    if (ui->dirCmBx->currentIndex() == 0) {
+        ShowMessage(MessageBox::Information, "Операция отменена", "Не выбрано направление для удаления.");
+        UpdateDirCounter();
+        return;
+    }
+    const int d = ListItems::Number(dirPrefix, ui->dirCmBx->currentText()) - 1;
+    dev->ResetDir(quint16(d));
+    QBitArray& used = ShownDirMask();
+    if (d >= 0 && d < dirCount && used.testBit(d)) {
+        AnnounceDir(d);
+        used.clearBit(d);
+    }
+    ui->dirCmBx->removeItem(ui->dirCmBx->currentIndex());
+    UpdateDirCounter();
+}
+
+void MainWindow::RebuildDirList(deviceConfiguration& dev)
+{
+    // The list changes under the page here; the page is bound once, at the end.
+    const QSignalBlocker blocker(ui->dirCmBx);
+    const QBitArray& used = ShownDirMask();
+    const int listed = ui->dirCmBx->count();
+    for (int d = 0; d < dirCount; ++d) {
+        const QString item = ListItems::Item(dirPrefix, d);
+        if (used.testBit(d)) {
+            bool present = false;
+            for (int i = 0; i < listed && !present; ++i)
+                present = ui->dirCmBx->itemText(i) == item;
+            if (!present) {
+                ListItems::Insert(ui->dirCmBx, dirPrefix, d);
+                AnnounceDir(d);
+            }
+        } else {
+            for (int i = 0; i < qMin(listed, ui->dirCmBx->count()); ++i) {
+                if (ui->dirCmBx->itemText(i) == item) {
+                    ui->dirCmBx->removeItem(i);
+                    --i;
+                    AnnounceDir(d);
+                }
+            }
+        }
+    }
+    UpdateDirCounter();
+    ShowDir(dev, ui->dirCmBx->currentIndex());
 }

@@ -5,7 +5,6 @@
 #include "model/FileLoadCheck.h"
 #include "ui_MainWindow.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace {
@@ -72,18 +71,13 @@ void MainWindow::LoadConfRequest()
     const QString name = fileNames.openName(this, loadCaption, FileFilter(connectedType));
     if (name.isEmpty())
         return;
-    QByteArray bytes;
+    // The check builds the file's configuration in the storage: a file that any step refuses
+    // leaves the working configuration and the pages untouched.
     ConfigStorage storage;
-    FileLoadCheck::Step step = FileLoadCheck::Open;
-    QFile file(name);
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-        file.close();
-        step = FileLoadCheck::Run(storage, bytes, ConfigStorage::ConfigurationFile, connectedType);
-    }
-    if (step != FileLoadCheck::Success) {
-        ShowMessage(MessageBox::Information, FileLoadCheck::Header(step),
-                    FileLoadCheck::Message(step, ConfigStorage::ConfigurationFile, bytes));
+    const FileLoadCheck::Result loaded =
+        FileLoadCheck::Load(storage, name, ConfigStorage::ConfigurationFile, connectedType);
+    if (loaded.step != FileLoadCheck::Success) {
+        ShowMessage(MessageBox::Information, loaded.header, loaded.text);
         return;
     }
 
@@ -97,7 +91,6 @@ void MainWindow::LoadConfRequest()
         kept.expBoard = holder->GetExpBoardRealiz();
     }
     const bool keepPanels = PanelsAvailable(workMode);
-    storage.ApplyRecords();
 
     ui->addressLine->Reset();
     ui->keyLine->Reset();
@@ -138,6 +131,5 @@ void MainWindow::LoadConfRequest()
     readBack.WriteTo(*configuration);
 
     SetMode(workMode, false);
-    ShowMessage(MessageBox::Information, FileLoadCheck::Header(FileLoadCheck::Success),
-                FileLoadCheck::Message(FileLoadCheck::Success, ConfigStorage::ConfigurationFile, bytes));
+    ShowMessage(MessageBox::Information, loaded.header, loaded.text);
 }

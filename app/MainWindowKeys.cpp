@@ -1,49 +1,427 @@
 #include "app/MainWindow.h"
+#include "ui_MainWindow.h"
 
-void MainWindow::KeyTableRepaint(KeySettings::KeyType, KeySettings&, ushort)
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSignalMapper>
+
+namespace {
+
+constexpr int keyRows = 255;
+constexpr int resetColumn = 0;
+constexpr int soundColumn = 1;
+constexpr int firstChannelColumn = 2;
+constexpr int codeColumn = 6;
+constexpr int channelCount = KeySettings::channelCount;
+constexpr int cellFontPt = 10;
+constexpr quint8 resetFlagBit = 7;
+constexpr quint8 soundFlagBit = 6;
+// No key type: the first repaint always counts as a change of type.
+constexpr int noKeyType = 3;
+
+struct KeyColumn
 {
+    const char* header;
+    int width;
+};
+
+const KeyColumn keyColumns[] = {{"Функция сброса", 150}, {"Откл. звука", 150}, {"Канал 1", 100}, {"Канал 2", 100},
+                                {"Канал 3", 100},        {"Канал 4", 100},     {"Код ключа", 0}};
+constexpr int columnCount = int(sizeof keyColumns / sizeof keyColumns[0]);
+const char* const headerStyle = "QHeaderView { font-size: 11pt; color: rgb(0, 180, 255)}";
+
+// Limits of the console key lists: per device and in all.
+struct KeyLimits
+{
+    int perDevice;
+    int total;
+};
+
+KeyLimits LimitsOf(KeySettings::KeyType type)
+{
+    switch (type) {
+    case KeySettings::OwnerKeyType:
+        return {KeySettings::maxOwnerKeys, KeySettings::maxVpuOwnerKeys};
+    case KeySettings::GzKeyType:
+        return {KeySettings::maxGzKeys, KeySettings::maxVpuGzKeys};
+    case KeySettings::InstallerKeyType:
+        return {KeySettings::maxInstallerKeys, KeySettings::maxVpuInstallerKeys};
+    }
+    return {0, 0};
 }
 
-void MainWindow::KeyAddRequest(KeySettings::KeyType, ushort)
+// The device's keys of the type, in list order, as the console lists hold them.
+QVector<QByteArray> DeviceCodes(const KeySettings::DeviceKeys& keys, KeySettings::KeyType type)
 {
+    QVector<QByteArray> codes;
+    if (type == KeySettings::OwnerKeyType) {
+        for (const KeySettings::VpuOwnerKeyItem& key : keys.ownerKeys)
+            codes << key.code;
+    } else {
+        for (const KeySettings::VpuKeyItem& key : type == KeySettings::GzKeyType ? keys.gzKeys : keys.installerKeys)
+            codes << key.code;
+    }
+    return codes;
 }
 
-void MainWindow::KeyDeleteRequest(KeySettings::KeyType, ushort, ushort)
+QTableWidgetItem* CellItem(const QString& text, Qt::Alignment alignment)
 {
+    auto* item = new QTableWidgetItem(text);
+    QFont font = item->font();
+    font.setPointSize(cellFontPt);
+    item->setFont(font);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setTextAlignment(int(alignment));
+    return item;
 }
 
-void MainWindow::KeyResetChanged(int)
+QCheckBox* FlagBox(QTableWidget* table, int row, int column, const QString& name)
 {
+    auto* holder = new QWidget;
+    auto* box = new QCheckBox(holder);
+    box->setObjectName(name);
+    auto* layout = new QHBoxLayout(holder);
+    layout->addWidget(box);
+    layout->setAlignment(Qt::AlignCenter);
+    layout->setContentsMargins(0, 0, 0, 0);
+    table->setCellWidget(row, column, holder);
+    return box;
 }
 
-void MainWindow::KeySoundChanged(int)
+const char* const duplicateTypeWords[] = {"Хозяин. ", "ГЗ. ", "Монтер. "};
+
+struct KeyErrorText
 {
+    int code;
+    const char* header;
+    const char* text;
+};
+
+const KeyErrorText keyErrorTexts[] = {
+    {1, "Операция отменена", "Код ключа должен начинаться на 0х01 либо 0х33."},
+    {2, "Операция отменена", "В оффлайн режиме запрещено добавлять защищенные ключи."},
+    {3, "Операция отменена", "Инициализация защищенных ключей отключена."},
+    {4, "Планировщик занят", "Уже выполняется другой запрос, подождите."},
+    {5, "Операция отменена", "Защищенные ключи невозможно ввести вручную."},
+};
+
 }
 
-void MainWindow::KeyTableCellChanged(int, int, int, int)
+void MainWindow::BuildKeyTable()
 {
+    QTableWidget* table = ui->keyTableWidget;
+    if (table->columnCount() > 0)
+        return;
+    table->clear();
+    table->setColumnCount(columnCount);
+    QStringList headers;
+    for (const KeyColumn& column : keyColumns)
+        headers << column.header;
+    table->setHorizontalHeaderLabels(headers);
+    for (int c = 0; c < codeColumn; ++c) {
+        table->setColumnWidth(c, keyColumns[c].width);
+        table->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
+    }
+    table->horizontalHeaderItem(codeColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setStyleSheet(headerStyle);
+
+    table->setRowCount(keyRows);
+    for (int r = 0; r < keyRows; ++r) {
+        table->setItem(r, codeColumn, CellItem(KeySettings::NoKeyText(), Qt::AlignLeft | Qt::AlignVCenter));
+        for (int c = firstChannelColumn; c < codeColumn; ++c)
+            table->setItem(r, c, CellItem(KeySettings::NoZoneText(), Qt::AlignCenter));
+        QCheckBox* reset = FlagBox(table, r, resetColumn, QString("chBxT%1").arg(r));
+        keyRowMappers[0]->setMapping(reset, r);
+        connect(reset, &QCheckBox::stateChanged, keyRowMappers[0], qOverload<>(&QSignalMapper::map));
+        QCheckBox* sound = FlagBox(table, r, soundColumn, QString("chBxS%1").arg(r));
+        keyRowMappers[1]->setMapping(sound, r);
+        connect(sound, &QCheckBox::stateChanged, keyRowMappers[1], qOverload<>(&QSignalMapper::map));
+    }
+    connect(keyRowMappers[0], &QSignalMapper::mappedInt, this, &MainWindow::KeyResetChanged);
+    connect(keyRowMappers[1], &QSignalMapper::mappedInt, this, &MainWindow::KeySoundChanged);
+    if (keyTableBrush == QBrush(Qt::white))
+        keyTableBrush = table->item(0, codeColumn)->background();
 }
 
-void MainWindow::KeyCodeChanged(ushort, QString)
+QCheckBox* MainWindow::KeyFlagBox(int row, int column) const
 {
+    QWidget* holder = ui->keyTableWidget->cellWidget(row, column);
+    return holder ? holder->findChild<QCheckBox*>() : nullptr;
 }
 
-void MainWindow::KeyDefenceRequest(bool)
+void MainWindow::KeyColumnsByType(int type)
 {
+    deviceConfiguration* dev = CurrentConfiguration();
+    if (!dev)
+        return;
+    QTableWidget* table = ui->keyTableWidget;
+    const auto showColumns = [table](std::initializer_list<int> columns, bool shown) {
+        for (int c : columns)
+            table->setColumnHidden(c, !shown);
+    };
+    switch (type) {
+    case deviceConfiguration::FirePanel:
+    case deviceConfiguration::FireConsole:
+        showColumns({resetColumn, soundColumn}, true);
+        showColumns({2, 3, 4, 5}, false);
+        break;
+    case deviceConfiguration::SecurityPanel:
+    case deviceConfiguration::SecurityConsole:
+        showColumns({resetColumn, soundColumn}, false);
+        showColumns({2, 3, 4, 5}, true);
+        break;
+    case deviceConfiguration::K35Panel:
+        showColumns({resetColumn, soundColumn, 4, 5}, false);
+        showColumns({2, 3}, true);
+        break;
+    default:
+        break;
+    }
+    KeySettings& keys = *configuration->GetKeySettings();
+    if (deviceConfiguration::IsConsole(type))
+        ui->keyLine->Init(dev->GetAddrZones(), dev->GetAreas(), dev->GetRelays(), keys, configuration->GetDeviceMask(),
+                          type, workMode == connectedMode);
+    else
+        ui->keyLine->Init(dev->GetAddrZones(), dev->GetAreas(), dev->GetRelays(), keys, type,
+                          workMode == connectedMode);
 }
 
-void MainWindow::KeyDefenceTimeOut(bool)
+void MainWindow::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, ushort device)
 {
+    if (device >= KeySettings::maxDevice)
+        return;
+    QTableWidget* table = ui->keyTableWidget;
+    table->setUpdatesEnabled(false);
+    {
+        const QSignalBlocker blocker(table);
+        const QVector<DeviceKeys> index = configuration->GetKeySettings()->BuildDeviceKeyIndex();
+        const bool owner = type == OwnerKeyType;
+        const auto showColumns = [table](std::initializer_list<int> columns, bool shown) {
+            for (int c : columns)
+                table->setColumnHidden(c, !shown);
+        };
+        int shown = keyRows;
+        switch (connectedType) {
+        case deviceConfiguration::FirePanel:
+        case deviceConfiguration::FireConsole:
+            shown = owner ? keyRows : 0;
+            break;
+        case deviceConfiguration::SecurityPanel:
+            showColumns({2, 3, 4, 5}, owner);
+            shown = owner ? keyRows : maxGzKeys;
+            break;
+        case deviceConfiguration::SecurityConsole:
+            showColumns({2, 3, 4, 5}, owner);
+            shown = DeviceCodes(index.at(device), type).size();
+            break;
+        case deviceConfiguration::K35Panel:
+            showColumns({2, 3}, owner);
+            showColumns({4, 5}, false);
+            shown = owner ? keyRows : maxGzKeys;
+            break;
+        default:
+            break;
+        }
+
+        for (int r = 0; r < keyRows; ++r) {
+            const bool visible = r < shown || (r == 0 && shown == 0);
+            table->setRowHidden(r, !visible);
+            if (visible)
+                FillKeyRow(r, type, keys, index, device);
+        }
+        if (connectedType == deviceConfiguration::FirePanel || connectedType == deviceConfiguration::FireConsole
+            || connectedType == deviceConfiguration::CombinedPanel
+            || connectedType == deviceConfiguration::CombinedConsole) {
+            for (int r = 0; r < keyRows; ++r) {
+                KeyFlagBox(r, resetColumn)->setChecked(keys.GetKeyTableFlag(quint16(r), resetFlagBit));
+                KeyFlagBox(r, soundColumn)->setChecked(keys.GetKeyTableFlag(quint16(r), soundFlagBit));
+            }
+        }
+    }
+
+    if (type != lastRepaintedKeyType) {
+        if (table->currentRow() != 0 || table->currentColumn() != codeColumn)
+            table->setCurrentCell(0, codeColumn);
+        else
+            ui->keyLine->KeyNumberChanged(0);
+        lastRepaintedKeyType = type;
+    }
+    if (table->isRowHidden(table->currentRow()))
+        table->setCurrentCell(0, codeColumn);
+    table->setUpdatesEnabled(true);
 }
 
-void MainWindow::KeyChannelAreaChanged(ushort, ushort, QString)
+void MainWindow::FillKeyRow(int r, KeySettings::KeyType type, const KeySettings& keys,
+                            const QVector<DeviceKeys>& index, ushort device)
 {
+    QTableWidget* table = ui->keyTableWidget;
+    const quint16 row = quint16(r);
+    switch (connectedType) {
+    case deviceConfiguration::FirePanel:
+    case deviceConfiguration::FireConsole:
+        table->item(r, codeColumn)->setText(keys.KeyTableText(row));
+        break;
+    case deviceConfiguration::SecurityPanel:
+    case deviceConfiguration::K35Panel:
+        table->item(r, codeColumn)->setText(keys.KeyText(type, row));
+        if (type == OwnerKeyType) {
+            for (int j = 0; j < channelCount; ++j)
+                table->item(r, firstChannelColumn + j)->setText(keys.OwnerChannelAreaText(row, quint16(j)));
+        }
+        break;
+    case deviceConfiguration::CombinedPanel:
+    case deviceConfiguration::CombinedConsole:
+        table->item(r, codeColumn)->setText(keys.KeyText(type, row));
+        break;
+    case deviceConfiguration::SecurityConsole:
+        table->item(r, codeColumn)->setText(keys.VpuKeyText(index, type, row, device));
+        if (type == OwnerKeyType) {
+            for (int j = 0; j < channelCount; ++j)
+                table->item(r, firstChannelColumn + j)
+                    ->setText(keys.VpuOwnerChannelAreaText(index, row, quint16(j), device));
+        }
+        break;
+    default:
+        break;
+    }
 }
 
-void MainWindow::KeyAddError(keyLineWidget::ErrorStruct)
+void MainWindow::KeyTableCellChanged(int currentRow, int currentColumn, int, int)
 {
+    if (currentRow == -1 || currentColumn == -1)
+        return;
+    QTableWidget* table = ui->keyTableWidget;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QTableWidgetItem* cell = table->item(r, codeColumn);
+        if (r != currentRow && cell->background() != keyTableBrush)
+            cell->setBackground(keyTableBrush);
+    }
+    table->item(currentRow, codeColumn)->setBackground(QBrush(Qt::black, Qt::SolidPattern));
+    ui->keyLine->KeyNumberChanged(currentRow);
 }
 
-void MainWindow::KeyColumnsByType(int)
+void MainWindow::KeyResetChanged(int index)
 {
+    if (CurrentConfiguration())
+        configuration->GetKeySettings()->SetKeyTableFlag(quint16(index), resetFlagBit,
+                                                          KeyFlagBox(index, resetColumn)->isChecked());
+}
+
+void MainWindow::KeySoundChanged(int index)
+{
+    if (CurrentConfiguration())
+        configuration->GetKeySettings()->SetKeyTableFlag(quint16(index), soundFlagBit,
+                                                          KeyFlagBox(index, soundColumn)->isChecked());
+}
+
+void MainWindow::KeyCodeChanged(ushort row, QString value)
+{
+    if (ui->keyTableWidget->columnCount() > 0 && row < keyRows)
+        ui->keyTableWidget->item(row, codeColumn)->setText(value);
+}
+
+void MainWindow::KeyChannelAreaChanged(ushort keyNum, ushort channel, QString value)
+{
+    if (keyNum < keyRows && channel < channelCount)
+        ui->keyTableWidget->item(keyNum, firstChannelColumn + channel)->setText(value);
+}
+
+void MainWindow::KeyAddRequest(KeySettings::KeyType type, ushort devNum)
+{
+    if (devNum >= KeySettings::maxDevice)
+        return;
+    KeySettings& keys = *configuration->GetKeySettings();
+    const QVector<DeviceKeys> index = keys.BuildDeviceKeyIndex();
+    const QVector<QByteArray> codes = DeviceCodes(index.at(devNum), type);
+    const int count = codes.size();
+    int total = 0;
+    for (const DeviceKeys& device : index)
+        total += DeviceCodes(device, type).size();
+    const KeyLimits limits = LimitsOf(type);
+
+    const char* refusal = nullptr;
+    const char* const typeFull = "Использовано максимальное количество ключей выбранного типа.";
+    const char* const deviceFull = "Использовано максимальное количество ключей для выбранного прибора.";
+    const char* const codeFirst = "Установите код для предыдущего ключа.";
+    if (total >= limits.total)
+        refusal = typeFull;
+    else if (count == 0)
+        refusal = limits.perDevice == 0 ? deviceFull : codeFirst;
+    else if (count >= limits.perDevice)
+        refusal = deviceFull;
+    else if (!IsKey(codes.last()))
+        refusal = codeFirst;
+    if (refusal) {
+        ShowMessage(MessageBox::Information, "Операция отменена", refusal);
+        return;
+    }
+    keys.AllocateKey(type, devNum);
+    KeyTableRepaint(type, keys, devNum);
+    ui->keyTableWidget->setCurrentCell(count, codeColumn);
+}
+
+void MainWindow::KeyDeleteRequest(KeySettings::KeyType type, ushort keyNum, ushort devNum)
+{
+    KeyTableRepaint(type, *configuration->GetKeySettings(), devNum);
+    const int n = keyNum != 0 ? keyNum - 1 : 0;
+    QTableWidget* table = ui->keyTableWidget;
+    if (table->currentRow() != 0 || table->currentColumn() != codeColumn)
+        table->setCurrentCell(n, codeColumn);
+    else
+        ui->keyLine->KeyNumberChanged(n);
+}
+
+void MainWindow::KeyAddError(keyLineWidget::ErrorStruct data)
+{
+    if (!data.report)
+        return;
+    if (data.code == 0) {
+        const QString position = QString("Позиция %1.").arg(data.position);
+        switch (connectedType) {
+        case deviceConfiguration::SecurityPanel:
+        case deviceConfiguration::CombinedPanel:
+        case deviceConfiguration::SecurityConsole:
+        case deviceConfiguration::CombinedConsole:
+        case deviceConfiguration::K35Panel: {
+            const bool named = data.keyType >= 0 && data.keyType < 3;
+            ShowMessage(MessageBox::Information, "Операция отменена",
+                        QString("Ключ уже существует. Тип: ") + (named ? duplicateTypeWords[data.keyType] : "")
+                            + position);
+            break;
+        }
+        case deviceConfiguration::FirePanel:
+        case deviceConfiguration::FireConsole:
+            ShowMessage(MessageBox::Information, "Операция отменена", "Ключ уже существует. " + position);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    for (const KeyErrorText& error : keyErrorTexts) {
+        if (error.code == data.code)
+            ShowMessage(MessageBox::Information, error.header, error.text);
+    }
+}
+
+void MainWindow::KeyDefenceRequest(bool state)
+{
+    emit RequestSetKeyDefence(state);
+    emit RequestSetKeyDefenceReq(true);
+    ushort address = 0;
+    if (deviceConfiguration::IsPanel(connectedType))
+        address = PanelBusAddress();
+    emit KeyDefenceAddrChanged(address);
+}
+
+void MainWindow::KeyDefenceTimeOut(bool state)
+{
+    emit RequestSetKeyDefence(state);
+    emit RequestSetKeyDefenceReq(false);
+    emit RequestSetKeyDefenceSended(false);
+    emit DefenceKeyChanged(state);
+    ui->keyLine->EndRequest();
+    ShowMessage(MessageBox::Information, "Таймаут запроса", "Превышен интервал ожидания ответа на запрос.");
 }

@@ -152,7 +152,7 @@ void MainWindow::RebindShownDevice(deviceConfiguration& dev)
     {
         // RelayTypeChanged is the combo's only receiver: showing the relay's function is no edit.
         const QSignalBlocker relayType(ui->relayTypeCmBx);
-        ui->relayTypeCmBx->setCurrentText(relayFunctionText.value(dev.GetRelayType(relay)));
+        ShowRelayFunction(dev.GetRelayType(relay));
     }
     RebuildDirList(dev);
 

@@ -385,7 +385,12 @@ void MainWindow::TabIndexChanged(int index)
         return;
     }
     emit KeyMenuSelected(true);
-    emit KeyDefenceAddrChanged(selectedDevice > highestDeviceNumber ? allDevicesAddress : ushort(selectedDevice));
+    emit KeyDefenceAddrChanged(PanelBusAddress());
+}
+
+ushort MainWindow::PanelBusAddress() const
+{
+    return selectedDevice > highestDeviceNumber ? allDevicesAddress : ushort(selectedDevice);
 }
 
 void MainWindow::NetworkModeChanged(int index)

@@ -1,17 +1,138 @@
 #include "app/MainWindow.h"
+#include "ui_MainWindow.h"
 
-void MainWindow::CurrentRelayChanged(const QString&)
+namespace {
+
+// The relay outputs in index order: five on the board, named after the device, then the modules'.
+struct RelayName
 {
+    const char* prefixed;
+    const char* fixed;
+};
+
+const RelayName relayNames[deviceConfiguration::relayCount] = {
+    {". Реле 1", nullptr},        {". Реле 2", nullptr},        {". Реле 3", nullptr},
+    {". Реле 4 (О.К.)", nullptr}, {". Реле 5 (О.К.)", nullptr}, {nullptr, "ЛТ-К70/3. Реле 1"},
+    {nullptr, "ЛТ-К70/3. Реле 2"}, {nullptr, "ЛТ-К70/3. Реле 3"}, {nullptr, "ЗВ-K70/8(16). Реле 1"},
+    {nullptr, "ЗВ-K70/8(16). Реле 2"},
+};
+
+struct RelayFunction
+{
+    int code;
+    const char* name;
+    bool fireList;
+    bool securityList;
+};
+
+const RelayFunction relayFunctions[] = {
+    {0, "Отключено", true, true},          {1, "Реле пожар", true, false},
+    {2, "Реле управления", true, false},   {3, "Табло автоматика", true, false},
+    {4, "Реле неисправность", true, true}, {5, "Выход СЗУ", false, true},
+    {6, "Реле СКД", false, true},          {8, "Реле сброс", true, false},
+    {9, "Реле внимание", true, false},     {10, "Реле оповещение", true, false},
+    {11, "Выход СЗУ-Световой", false, true}, {12, "Реле СЗУ", true, false},
+    {13, "Выход СЗУ-Зоны", false, true},
+};
+
+bool FireList(int type)
+{
+    return type == deviceConfiguration::FirePanel || type == deviceConfiguration::FireConsole
+           || type == deviceConfiguration::CombinedConsole;
 }
 
-void MainWindow::RelayFill(deviceConfiguration&)
+bool SecurityList(int type)
 {
+    return type == deviceConfiguration::SecurityPanel || type == deviceConfiguration::SecurityConsole
+           || type == deviceConfiguration::K35Panel || type == deviceConfiguration::PanelBootloader
+           || type == deviceConfiguration::ConsoleBootloader;
 }
 
-void MainWindow::RelayTypeChanged(const QString&)
+QString RelayPrefix(int type)
 {
+    if (FireList(type) || type == deviceConfiguration::CombinedPanel)
+        return "ППКПиУ";
+    if (SecurityList(type))
+        return "ППКО";
+    return QString();
 }
 
-void MainWindow::FillRelayFunctions(bool, bool)
+}
+
+void MainWindow::FillRelayFunctions(bool withNumbers, bool withTypes)
 {
+    // Rebuilding the lists is no choice of the user's: a live function combo would store its first
+    // entry, "Отключено", as the shown relay's function.
+    const QSignalBlocker numbers(ui->relayNumCmBx);
+    const QSignalBlocker functions(ui->relayTypeCmBx);
+    if (withNumbers) {
+        relayIndexByName.clear();
+        ui->relayNumCmBx->clear();
+        const QString prefix = RelayPrefix(connectedType);
+        const int listed = connectedType == deviceConfiguration::K35Panel ? deviceConfiguration::k35RelayCount
+                                                                          : deviceConfiguration::relayCount;
+        for (int i = 0; i < listed; ++i) {
+            const RelayName& row = relayNames[i];
+            const QString name = row.fixed ? QString(row.fixed) : prefix + row.prefixed;
+            relayIndexByName.insert(name, quint16(i));
+            ui->relayNumCmBx->addItem(name);
+        }
+    }
+    if (withTypes) {
+        relayFunctionByName.clear();
+        relayFunctionText.clear();
+        ui->relayTypeCmBx->clear();
+        const bool fire = FireList(connectedType);
+        const bool security = SecurityList(connectedType);
+        for (const RelayFunction& function : relayFunctions) {
+            if ((fire && function.fireList) || (security && function.securityList)) {
+                relayFunctionByName.insert(function.name, function.code);
+                relayFunctionText.insert(function.code, function.name);
+                ui->relayTypeCmBx->addItem(function.name);
+            }
+        }
+    }
+}
+
+void MainWindow::ShowRelayFunction(int code)
+{
+    // A code the device type does not list shows no function rather than the previous relay's.
+    ui->relayTypeCmBx->setCurrentIndex(ui->relayTypeCmBx->findText(relayFunctionText.value(code)));
+}
+
+void MainWindow::CurrentRelayChanged(const QString& str)
+{
+    deviceConfiguration* dev = CurrentConfiguration();
+    if (!dev)
+        return;
+    const quint16 i = relayIndexByName.value(str, 0);
+    ui->relayLine->SetSettings(dev->GetZones(), dev->GetAreas(), dev->GetRelay(i), dev->GetAddrZones(), connectedType);
+    // RelayTypeChanged is the combo's only receiver: showing the relay's function is no edit.
+    const QSignalBlocker blocker(ui->relayTypeCmBx);
+    ShowRelayFunction(dev->GetRelayType(i));
+}
+
+void MainWindow::RelayFill(deviceConfiguration& device)
+{
+    const quint16 i = relayIndexByName.value(ui->relayNumCmBx->currentText(), 0);
+    ui->relayLine->SetSettings(device.GetZones(), device.GetAreas(), device.GetRelay(i), device.GetAddrZones(),
+                               connectedType);
+    ShowRelayFunction(device.GetRelayType(i));
+}
+
+void MainWindow::RelayTypeChanged(const QString& str)
+{
+    deviceConfiguration* dev = CurrentConfiguration();
+    // An empty name is the combo showing no function: the stored code stays.
+    if (!dev || str.isEmpty())
+        return;
+    const int code = relayFunctionByName.value(str, 0);
+    const quint16 i = relayIndexByName.value(ui->relayNumCmBx->currentText(), 0);
+    dev->SetRelayType(i, code);
+    ui->relayLine->SetRelayType(code);
+    const ushort position = ushort(qMax(0, ui->relayNumCmBx->currentIndex()));
+    ui->piuLine->RelayDataFill(position);
+    ui->rulesLine->RelayDataFill(position);
+    emit ui->dirLine->RelayStateChanged(i);
+    emit RelayChanged();
 }

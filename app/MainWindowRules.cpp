@@ -1,29 +1,173 @@
+#include "app/ListItems.h"
 #include "app/MainWindow.h"
+#include "ui_MainWindow.h"
 
-void MainWindow::DirRuleAdd()
+namespace {
+
+const QString rulePrefix = QStringLiteral("Правило ");
+const char* const noRulesItem = "Нет правил";
+const char* const noRuleChosenItem = "Не выбрано";
+constexpr int ruleCount = systemConfiguration::ruleCount;
+
+// The direction rules and the fire-relay rules differ only in what they touch.
+struct RuleList
 {
+    bool dirRules;
+    systemConfiguration* configuration;
+    QComboBox* box;
+    QLabel* label;
+    rulesLineWidget* page;
+
+    const QBitArray& Mask() const
+    {
+        return dirRules ? configuration->GetDirRuleMask() : configuration->GetRelayRuleMask();
+    }
+    void Mark(int i, bool on) const
+    {
+        if (dirRules)
+            configuration->SetDirRule(quint16(i), on);
+        else
+            configuration->SetRelayRule(quint16(i), on);
+    }
+    void ClearSettings(int i) const
+    {
+        if (dirRules)
+            configuration->GetDirRule(quint16(i))->Clear();
+        else
+            configuration->GetRelayRule(quint16(i))->Clear();
+    }
+    void Show(int i) const
+    {
+        if (dirRules)
+            page->SetDirRule(i);
+        else
+            page->SetRelayRule(i);
+    }
+    void Enable(bool on) const
+    {
+        if (dirRules)
+            page->SetDirRuleEnabled(on);
+        else
+            page->SetRelayRuleEnabled(on);
+    }
+    QString CounterText(int n) const
+    {
+        return dirRules ? QString("Всего правил для направлений: %1.").arg(n)
+                        : QString("Всего правил для реле \"Пожар\": %1.").arg(n);
+    }
+};
+
+void UpdateCounter(const RuleList& list)
+{
+    const int n = list.Mask().count(true);
+    list.box->setItemText(0, n > 0 ? noRuleChosenItem : noRulesItem);
+    list.Enable(n > 0 && list.box->currentIndex() != 0);
+    list.label->setText(list.CounterText(n));
 }
 
-void MainWindow::RelayRuleAdd()
+void Fill(const RuleList& list)
 {
+    list.box->clear();
+    list.box->addItem(noRulesItem);
+    for (int i = 0; i < ruleCount; ++i) {
+        if (list.Mask().testBit(i))
+            ListItems::Insert(list.box, rulePrefix, i);
+    }
 }
 
-void MainWindow::CurrentDirRuleChanged(QString)
+void AddRule(const RuleList& list)
 {
+    const int i = ListItems::FirstClearBit(list.Mask(), ruleCount);
+    if (i >= 0) {
+        list.Mark(i, true);
+        ListItems::Insert(list.box, rulePrefix, i);
+        list.box->setCurrentText(ListItems::Item(rulePrefix, i));
+    }
+    UpdateCounter(list);
 }
 
-void MainWindow::CurrentRelayRuleChange(QString)
+void DeleteRule(const RuleList& list)
 {
+    if (list.box->currentIndex() == 0)
+        return;
+    const int i = ListItems::Number(rulePrefix, list.box->currentText()) - 1;
+    list.Mark(i, false);
+    list.ClearSettings(i);
+    list.box->removeItem(list.box->currentIndex());
+    UpdateCounter(list);
 }
 
-void MainWindow::DirRuleDel()
+void SelectRule(const RuleList& list, const QString& text)
 {
+    list.Show(text.contains("Правило") ? ListItems::Number(rulePrefix, text) - 1 : -1);
 }
 
-void MainWindow::RelayRuleDel()
+RuleList DirRules(Ui::MainWindow* ui, systemConfiguration* configuration)
 {
+    return {true, configuration, ui->ruleDirCmBx, ui->ruleDirLabel, ui->rulesLine};
+}
+
+RuleList RelayRules(Ui::MainWindow* ui, systemConfiguration* configuration)
+{
+    return {false, configuration, ui->ruleRelayCmBx, ui->ruleRelayLabel, ui->rulesLine};
+}
+
+}
+
+bool MainWindow::RuleListBound(const QComboBox* box)
+{
+    // The rule buttons are wired from the start, but a list exists only once a configuration is bound.
+    return uiConnected && box->count() > 0;
 }
 
 void MainWindow::FillRuleLists()
 {
+    Fill(DirRules(ui, configuration));
+    Fill(RelayRules(ui, configuration));
+    UpdateDirRuleCounter();
+    UpdateRelayRuleCounter();
+}
+
+void MainWindow::UpdateDirRuleCounter()
+{
+    UpdateCounter(DirRules(ui, configuration));
+}
+
+void MainWindow::UpdateRelayRuleCounter()
+{
+    UpdateCounter(RelayRules(ui, configuration));
+}
+
+void MainWindow::DirRuleAdd()
+{
+    if (RuleListBound(ui->ruleDirCmBx))
+        AddRule(DirRules(ui, configuration));
+}
+
+void MainWindow::RelayRuleAdd()
+{
+    if (RuleListBound(ui->ruleRelayCmBx))
+        AddRule(RelayRules(ui, configuration));
+}
+
+void MainWindow::DirRuleDel()
+{
+    if (RuleListBound(ui->ruleDirCmBx))
+        DeleteRule(DirRules(ui, configuration));
+}
+
+void MainWindow::RelayRuleDel()
+{
+    if (RuleListBound(ui->ruleRelayCmBx))
+        DeleteRule(RelayRules(ui, configuration));
+}
+
+void MainWindow::CurrentDirRuleChanged(QString value)
+{
+    SelectRule(DirRules(ui, configuration), value);
+}
+
+void MainWindow::CurrentRelayRuleChange(QString value)
+{
+    SelectRule(RelayRules(ui, configuration), value);
 }

@@ -1,3 +1,4 @@
+#include "app/ListItems.h"
 #include "app/MainWindow.h"
 
 #include "editors/areaLineWidget.h"
@@ -23,15 +24,6 @@ QString AreaCaption(int i)
 int LineLoopCount(int type)
 {
     return type == deviceConfiguration::K35Panel ? k35LineLoops : deviceConfiguration::loopCount;
-}
-
-int FirstClearBit(const QBitArray& mask, int below)
-{
-    for (int i = 0; i < below; ++i) {
-        if (!mask.testBit(i))
-            return i;
-    }
-    return -1;
 }
 
 }
@@ -135,7 +127,7 @@ void MainWindow::AddFirstFreeArea(int below, bool sensorLine)
     deviceConfiguration* dev = CurrentConfiguration();
     if (!dev)
         return;
-    const int i = FirstClearBit(ShownAreaMask(), below);
+    const int i = ListItems::FirstClearBit(ShownAreaMask(), below);
     if (i >= 0) {
         if (sensorLine) {
             MakeSensorRow(i, *dev);

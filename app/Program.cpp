@@ -11,10 +11,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLibraryInfo>
 #include <QSemaphore>
 #include <QSplashScreen>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -22,6 +24,7 @@ const char* const fontDpiVariable = "QT_FONT_DPI";
 const char* const defaultFontDpi = "96";
 const char* const iconPath = ":/images/Velkaro_one.ico";
 const char* const title = "Консолхаб К70/К35";
+const char* const toolkitTranslations = "qtbase_ru";
 
 const char* const splashFont = "Roboto Medium";
 constexpr int splashFontPoints = 11;
@@ -39,6 +42,16 @@ void Program::PrepareToolkit()
 {
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     UseDefaultFontDpi();
+}
+
+bool Program::LoadToolkitTranslations()
+{
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(toolkitTranslations, QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 void Program::UseDefaultFontDpi()

@@ -19,6 +19,9 @@ class Program
 public:
     // Before the application object exists.
     static void PrepareToolkit();
+    // The toolkit's own dialogs and buttons in Russian, from the translations the system ships;
+    // false when they are not installed (the dialogs then stay in English).
+    static bool LoadToolkitTranslations();
     // The font resolution the program is laid out for, unless the user chose one.
     static void UseDefaultFontDpi();
     // About four seconds of counting on the splash screen.

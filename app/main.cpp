@@ -8,6 +8,7 @@ int main(int argc, char* argv[])
 {
     Program::PrepareToolkit();
     QApplication application(argc, argv);
+    Program::LoadToolkitTranslations();
     QSplashScreen splash(QPixmap(":/images/logo.png"));
     splash.show();
     Program::ShowSplashProgress(splash);

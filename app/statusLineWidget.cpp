@@ -207,7 +207,9 @@ void statusLineWidget::BuildRows()
         rowLayout->addWidget(infoButton);
         const bool vpuRow = address == 0;
         if (vpuRow) {
-            vpuButton->setMinimumSize(rowButtonMinWidthPx, rowButtonMinHeightPx);
+            // Room for the longer of its two captions.
+            vpuButton->setText(QString::fromUtf8(vpuRestoreCaption));
+            vpuButton->setMinimumSize(qMax(rowButtonMinWidthPx, vpuButton->sizeHint().width()), rowButtonMinHeightPx);
             vpuButton->hide();
             vpuButton->setText(QString::fromUtf8(vpuBlockCaption));
             rowLayout->addWidget(vpuButton, 0, Qt::AlignRight);

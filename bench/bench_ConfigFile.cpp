@@ -60,7 +60,6 @@ int main()
         ConfigStorage storage;
         loaded = FileLoadCheck::Run(storage, file, ConfigStorage::ConfigurationFile, type) == FileLoadCheck::Success
             && loaded;
-        storage.ApplyRecords();
     });
 
     const QAESEncryption aes(QAESEncryption::AES_256, QAESEncryption::CBC);

@@ -6,7 +6,7 @@ set(K70_FRAME_MARKER "c35aa5" CACHE STRING "Fixed bytes 18, 19 and 21 of the fra
 set(K70_FILE_KEY     "e1c8572fa0936d4b18f27ec5093ba6d4725e0c8b31f96ad2480b7f53c96e12a8" CACHE STRING "File AES-256 base key, 64 hex digits")
 set(K70_FILE_IV      "5d82f01ab94c3e7628d1a5f90c47b36e" CACHE STRING "File AES IV, 32 hex digits")
 set(K70_FILE_MARKER  "4b37c0de" CACHE STRING "File decryption-check marker, 8 hex digits")
-set(K70_DEFAULT_PASSWORD "358271" CACHE STRING "Connection password a new scenario starts with, 6 digits")
+set(K70_DEFAULT_PASSWORD "358271" CACHE STRING "Connection password a new scenario starts with and the default master key, 6 digits")
 
 if(NOT "${K70_DEFAULT_PASSWORD}" MATCHES "^[0-9][0-9][0-9][0-9][0-9][0-9]$")
   message(FATAL_ERROR "K70_DEFAULT_PASSWORD must be 6 digits")

@@ -2,8 +2,18 @@
 
 #include "model/addrZoneSettings.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+class QPushButton;
+class QTimer;
+class sensorWidget;
+
+namespace Ui {
+class addrZoneWidget;
+}
 
 // Addressable-loop page: the 64 sensor addresses of the edited device and the sensor configuration mode.
 class addrZoneWidget : public QWidget
@@ -12,6 +22,7 @@ class addrZoneWidget : public QWidget
 
 public:
     explicit addrZoneWidget(QWidget* parent = nullptr);
+    ~addrZoneWidget() override;
 
     void SetSettings(addrZoneSettings* settings, int mode);
     void SetControlsVisible(bool visible);
@@ -26,9 +37,57 @@ signals:
 
 public slots:
     void LostFocus();
-    void ConnectLostStateChanged(bool state);
-    void AnswerConfModeChanged(bool state);
     void AnswerConfDataRecieved(bool connectState, uint8_t currentAddr, ushort num, ushort factoryNum,
                                 addrZoneSettings::AddrSensorType type);
+    void AnswerConfModeChanged(bool state);
     void AnswerAddressUpdated();
+    void ConnectLostStateChanged(bool state);
+
+private slots:
+    void ShowSensorSettings(int index);
+    void DeleteButtonRequest();
+    void SetSmokeRequest();
+    void SetHeatRequest();
+    void SetHandRequest();
+    void SetSecurityMarkRequest();
+    void TaskHandler();
+    void ConfStateChanged();
+    void UpdateAddrRequest();
+    void CancelAnyRequest();
+
+private:
+    enum RequestState { NoRequest = 0, SwitchingOn = 1, SwitchingOff = 2, ChangingAddress = 3 };
+
+    void SetConfControlsEnabled(bool enabled);
+    void ShowKind(int index, int kind);
+    void RestoreButton(int index);
+    void ChooseType(addrZoneSettings::AddrSensorType code);
+    void CloseChoice();
+    void ShowModeButton(bool on);
+    bool RefusedForLink();
+    bool RefusedAsBusy();
+    void StartRequest(RequestState state);
+    void EndRequest();
+    QPushButton* BlinkingButton() const;
+
+    Ui::addrZoneWidget* ui;
+    sensorWidget* typePopup;
+    addrZoneSettings* settings = nullptr;
+    QList<QPushButton*> buttons;
+    QStringList typePictures;
+    QStringList shownPictures;
+    int chosenIndex = -1;
+    int requestState = NoRequest;
+    // The engine still holds a switch-off that the page gave up waiting for.
+    bool switchOffPending = false;
+    QTimer* timer;
+    quint16 tickCount = 0;
+    const quint16 tickLimit = 15;
+    bool linkLost = false;
+    bool confMode = false;
+    quint8 currentAddr = 0;
+    quint16 serialNumber = 0;
+    quint16 factoryDate = 0;
+    quint8 sensorType = 0;
+    bool sensorConnected = false;
 };

@@ -1,32 +1,621 @@
 #include "editors/dirLineWidget.h"
 
-dirLineWidget::dirLineWidget(QWidget* parent)
-    : QWidget(parent)
+#include "editors/ButtonMark.h"
+#include "model/AreaSettings.h"
+#include "model/DirSettings.h"
+#include "model/RelaySettings.h"
+#include "model/ZoneSettings.h"
+#include "model/addrZoneSettings.h"
+#include "ui_dirLineWidget.h"
+
+#include <QIntValidator>
+#include <QSignalBlocker>
+#include <QSignalMapper>
+
+namespace
 {
+constexpr int directionCount = 8;
+constexpr int relayCount = 10;
+constexpr int loopCount = 24;
+constexpr int zoneCount = 24;
+constexpr int keyMax = 255;
+constexpr int noDirection = -1;
+// "Направление " before the number in the reserve list.
+constexpr int directionPrefixLength = 12;
+
+// Option word bits.
+constexpr uint autoOffBit = 4;
+constexpr uint silenceBit = 5;
+constexpr uint reserveOnBit = 6;
+constexpr uint launchOnlyBit = 7;
+constexpr uint firstLaunchBit = 16;
+// Flag word bits: bits 0..7 are the no-activation conditions, one per direction.
+constexpr uint alwaysAutoBit = 14;
+constexpr uint notActivateBit = 15;
+
+constexpr int technologicalMode = 1;
+constexpr int controlMode = 2;
+const QStringList loopSuffixes = {"\nпожарный",    "\nтехнологический", "\nконтрольный",
+                                  "\nохранный",    "\nтревожный",       "\nкруглосут.",
+                                  "\nкнопка подтв.", "\nтамперный",     "\nкнопка СКД"};
+const QString loopOffSuffix = "\nотключен";
+
+struct RelaySuffix
+{
+    int function;
+    const char* suffix;
+};
+const RelaySuffix relaySuffixes[] = {
+    {0, "\nотключено"},          {1, "\n\"Пожар\""},       {2, "\n\"Управления\""}, {3, "\n\"Автоматика\""},
+    {4, "\n\"Неисправн.\""},     {5, "\n\"Выход СЗУ\""},   {6, "\n\"СКД\""},        {8, "\n\"Сброс\""},
+    {9, "\n\"Внимание\""},       {10, "\n\"Оповещение\""},
+};
+// Functions the table does not name still get a second line, so every relay button keeps two.
+const QString unnamedRelaySuffix = "\n";
+
+bool RelayCanJoin(int function)
+{
+    return function == 2 || function == 3;
+}
+
+QString RelaySuffixText(int function)
+{
+    for (const RelaySuffix& row : relaySuffixes) {
+        if (row.function == function)
+            return QString::fromUtf8(row.suffix);
+    }
+    return unnamedRelaySuffix;
+}
+
+QString DirectionText(int number)
+{
+    return "Направление " + QString::number(number);
+}
+
+template <typename Control>
+QList<Control*> FormList(const QWidget* page, const QString& pattern, int count)
+{
+    QList<Control*> list;
+    for (int i = 0; i < count; ++i)
+        list.append(page->findChild<Control*>(pattern.arg(i + 1)));
+    return list;
+}
+
+// Hands each control's index to one slot, as its signal carries no index of its own.
+template <typename Control, typename Signal>
+void MapByIndex(dirLineWidget* page, const QList<Control*>& controls, Signal signal, void (dirLineWidget::*slot)(int))
+{
+    auto* mapper = new QSignalMapper(page);
+    for (int i = 0; i < controls.size(); ++i) {
+        mapper->setMapping(controls[i], i);
+        QObject::connect(controls[i], signal, mapper, qOverload<>(&QSignalMapper::map));
+    }
+    QObject::connect(mapper, &QSignalMapper::mappedInt, page, slot);
+}
+}  // namespace
+
+dirLineWidget::dirLineWidget(QWidget* parent)
+    : QWidget(parent),
+      ui(new Ui::dirLineWidget),
+      memberColor(29, 140, 16),
+      otherColor(0, 80, 255)
+{
+    ui->setupUi(this);
+    defaultColor = ButtonMark::Get(ui->zoneButton1);
+    ui->keyNumTxtBx->setValidator(new QIntValidator(0, keyMax, ui->keyNumTxtBx));
+
+    relayButtons = FormList<QPushButton>(this, "relayButton%1", relayCount);
+    loopButtons = FormList<QPushButton>(this, "zoneButton%1", loopCount);
+    zoneButtons = FormList<QPushButton>(this, "areaButton%1", zoneCount);
+    launchBoxes = FormList<QCheckBox>(this, "launch%1ChBx", directionCount);
+    noActivateBoxes = FormList<QCheckBox>(this, "notAct%1ChBx", directionCount);
+    for (int i = 0; i < loopCount; ++i) {
+        relayCaptions.append(QString());
+        loopCaptions.append(QString());
+    }
+    for (int i = 0; i < relayCount; ++i)
+        relayButtons[i]->setText("Реле " + QString::number(i + 1));
+    for (int i = 0; i < loopCount; ++i)
+        loopButtons[i]->setText("Шлейф " + QString::number(i + 1));
+    for (int i = 0; i < zoneCount; ++i)
+        zoneButtons[i]->setText("Зона " + QString::number(i + 1));
+
+    MapByIndex(this, launchBoxes, &QCheckBox::stateChanged, &dirLineWidget::LaunchChBxChanged);
+    MapByIndex(this, noActivateBoxes, &QCheckBox::stateChanged, &dirLineWidget::NoActChBxChanged);
+    MapByIndex(this, relayButtons, &QPushButton::clicked, &dirLineWidget::RelayButtonPressed);
+    MapByIndex(this, loopButtons, &QPushButton::clicked, &dirLineWidget::ZoneButtonPressed);
+    MapByIndex(this, zoneButtons, &QPushButton::clicked, &dirLineWidget::AreaButtonPressed);
+}
+
+dirLineWidget::~dirLineWidget()
+{
+    delete ui;
 }
 
 void dirLineWidget::ClearView()
 {
+    clearing = true;
+    DisconnectSettings();
+    ui->modeCmBx->setCurrentIndex(0);
+    ui->keyNumTxtBx->setText("0");
+    ui->channelCmBx->setCurrentIndex(0);
+    for (QCheckBox* box : {ui->silenceChBx, ui->alwaysAutoChBx, ui->autoOffChBx, ui->launchOnlyChBx,
+                           ui->notActivateChBx})
+        box->setChecked(false);
+    for (int i = 0; i < directionCount; ++i) {
+        launchBoxes[i]->setChecked(false);
+        noActivateBoxes[i]->setChecked(false);
+    }
+    for (const QList<QPushButton*>& buttons : {relayButtons, loopButtons, zoneButtons}) {
+        for (QPushButton* button : buttons)
+            ButtonMark::Set(button, defaultColor);
+    }
+    ConnectSettings();
+    clearing = false;
 }
 
-void dirLineWidget::BindParts(QVector<ZoneSettings>*, AreaSettings*, QVector<RelaySettings>*, QVector<DirSettings>*,
-                              addrZoneSettings*)
+void dirLineWidget::BindParts(QVector<ZoneSettings>* loops, AreaSettings* zones, QVector<RelaySettings>* relays,
+                              QVector<DirSettings>* directions, addrZoneSettings* addressZones)
 {
+    directionIndex = noDirection;
+    this->loops = loops;
+    this->zones = zones;
+    this->relays = relays;
+    this->directions = directions;
+    this->addressZones = addressZones;
 }
 
-void dirLineWidget::SetConfiguration(QVector<ZoneSettings>*, AreaSettings*, QVector<RelaySettings>*,
-                                     QVector<DirSettings>*, addrZoneSettings*, quint16)
+void dirLineWidget::SetConfiguration(QVector<ZoneSettings>* loops, AreaSettings* zones,
+                                     QVector<RelaySettings>* relays, QVector<DirSettings>* directions,
+                                     addrZoneSettings* addressZones, quint16 index)
 {
+    BindParts(loops, zones, relays, directions, addressZones);
+    directionIndex = index;
+    DisconnectSettings();
+    UpdateView(false);
+    ConnectSettings();
+}
+
+void dirLineWidget::ConnectSettings()
+{
+    if (!settingLinks.isEmpty())
+        return;
+    settingLinks = {
+        connect(ui->silenceChBx, &QCheckBox::stateChanged, this, &dirLineWidget::SilenceChanged),
+        connect(ui->alwaysAutoChBx, &QCheckBox::stateChanged, this, &dirLineWidget::AlwaysAutoChanged),
+        connect(ui->autoOffChBx, &QCheckBox::stateChanged, this, &dirLineWidget::AutoOffChanged),
+        connect(ui->launchOnlyChBx, &QCheckBox::stateChanged, this, &dirLineWidget::LaunchOnlyChanged),
+        connect(ui->notActivateChBx, &QCheckBox::stateChanged, this, &dirLineWidget::NotActivateChanged),
+        connect(ui->modeCmBx, qOverload<int>(&QComboBox::currentIndexChanged), this, &dirLineWidget::ModeChanged),
+        connect(ui->channelCmBx, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &dirLineWidget::ChannelChanged),
+        connect(ui->reserveCmBx, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &dirLineWidget::ReserveDirChanged),
+        connect(ui->keyNumTxtBx, &QLineEdit::textChanged, this, &dirLineWidget::KeyChanged),
+    };
+}
+
+void dirLineWidget::DisconnectSettings()
+{
+    for (const QMetaObject::Connection& link : qAsConst(settingLinks))
+        disconnect(link);
+    settingLinks.clear();
+}
+
+DirSettings& dirLineWidget::Edited()
+{
+    return (*directions)[directionIndex];
+}
+
+void dirLineWidget::SilenceChanged(int state)
+{
+    if (directionIndex != noDirection)
+        Edited().SetOption(silenceBit, state != 0);
+}
+
+void dirLineWidget::AutoOffChanged(int state)
+{
+    if (directionIndex != noDirection)
+        Edited().SetOption(autoOffBit, state != 0);
+}
+
+void dirLineWidget::AlwaysAutoChanged(int state)
+{
+    if (directionIndex != noDirection)
+        Edited().SetFlag(alwaysAutoBit, state != 0);
+}
+
+void dirLineWidget::ModeChanged(int index)
+{
+    if (directionIndex != noDirection)
+        Edited().SetMode(index);
+}
+
+void dirLineWidget::ChannelChanged(int index)
+{
+    if (directionIndex != noDirection)
+        Edited().SetChannel(quint8(index));
+}
+
+void dirLineWidget::KeyChanged(QString value)
+{
+    if (directionIndex == noDirection)
+        return;
+    uint key = value.toUInt();
+    if (key > keyMax) {
+        // The validator refuses such text when typed; only a programmatic text gets here.
+        const QSignalBlocker blocker(ui->keyNumTxtBx);
+        ui->keyNumTxtBx->setText(QString::number(keyMax));
+        key = keyMax;
+    }
+    Edited().SetKey(quint8(key));
+}
+
+void dirLineWidget::ReserveDirChanged(int index)
+{
+    if (directionIndex == noDirection)
+        return;
+    if (index == 0)
+        Edited().SetReserveDir(0);
+    else
+        Edited().SetReserveDir(quint8(ui->reserveCmBx->currentText().mid(directionPrefixLength).toUInt()));
+}
+
+void dirLineWidget::LaunchOnlyChanged(int state)
+{
+    if (directionIndex == noDirection)
+        return;
+    Edited().SetOption(launchOnlyBit, state != 0);
+    if (ui->launchOnlyChBx->isChecked()) {
+        ui->launchGpBx->setEnabled(true);
+        UpdateView(true);
+        return;
+    }
+    ui->launchGpBx->setEnabled(false);
+    for (QCheckBox* box : qAsConst(launchBoxes))
+        box->setChecked(false);
+}
+
+void dirLineWidget::NotActivateChanged(int state)
+{
+    if (directionIndex == noDirection)
+        return;
+    Edited().SetFlag(notActivateBit, state != 0);
+    if (ui->notActivateChBx->isChecked()) {
+        ui->notActivateGpBx->setEnabled(true);
+        UpdateView(true);
+        return;
+    }
+    ui->notActivateGpBx->setEnabled(false);
+    for (QCheckBox* box : qAsConst(noActivateBoxes))
+        box->setChecked(false);
+}
+
+// A direction is either a launch condition or a no-activation condition: the box just checked
+// unchecks the other box of its direction.
+void dirLineWidget::LaunchChBxChanged(int index)
+{
+    if (directionIndex == noDirection || clearing)
+        return;
+    Edited().SetOption(firstLaunchBit + uint(index), launchBoxes[index]->isChecked());
+    for (int j = 0; j < directionCount; ++j) {
+        if (launchBoxes[j]->isChecked() && noActivateBoxes[j]->isChecked()) {
+            noActivateBoxes[j]->setChecked(false);
+            Edited().SetFlag(uint(j), false);
+        }
+    }
+    UpdateView(true);
+}
+
+void dirLineWidget::NoActChBxChanged(int index)
+{
+    if (directionIndex == noDirection || clearing)
+        return;
+    Edited().SetFlag(uint(index), noActivateBoxes[index]->isChecked());
+    for (int j = 0; j < directionCount; ++j) {
+        if (launchBoxes[j]->isChecked() && noActivateBoxes[j]->isChecked()) {
+            launchBoxes[j]->setChecked(false);
+            Edited().SetOption(firstLaunchBit + uint(j), false);
+        }
+    }
+    UpdateView(true);
+}
+
+void dirLineWidget::ReserveListFill()
+{
+    if (directionIndex == noDirection)
+        return;
+    bool inUse[directionCount];
+    directionsInUse = 0;
+    for (int i = 0; i < directionCount; ++i) {
+        inUse[i] = (*directions)[i].GetMode() != DirSettings::ModeNone;
+        const bool enabled = inUse[i] && i != directionIndex;
+        if (inUse[i])
+            ++directionsInUse;
+        launchBoxes[i]->setEnabled(enabled);
+        noActivateBoxes[i]->setEnabled(enabled);
+    }
+
+    const QString remembered = ui->reserveCmBx->currentText();
+    bool listed[directionCount] = {};
+    for (int item = 1; item < ui->reserveCmBx->count(); ++item) {
+        const uint number = ui->reserveCmBx->itemText(item).mid(directionPrefixLength).toUInt();
+        if (number >= 1 && number <= directionCount)
+            listed[number - 1] = true;
+    }
+    for (int i = 0; i < directionCount; ++i) {
+        const int number = i + 1;
+        if (inUse[i] && i != directionIndex && !listed[i]) {
+            ui->reserveCmBx->insertItem(qMin(number, ui->reserveCmBx->count()), DirectionText(number));
+        } else if ((listed[i] && !inUse[i]) || i == directionIndex) {
+            const int item = ui->reserveCmBx->findText(DirectionText(number), Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (item != -1)
+                ui->reserveCmBx->removeItem(item);
+        }
+    }
+    const int item = ui->reserveCmBx->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item != -1)
+        ui->reserveCmBx->setCurrentIndex(item);
+}
+
+void dirLineWidget::UpdateView(bool captionsOnly)
+{
+    ReserveListFill();
+    const bool others = directionsInUse >= 2;
+    ui->reserveGpBx->setEnabled(others);
+    ui->launchOnlyChBx->setEnabled(others);
+    ui->notActivateChBx->setEnabled(others);
+    for (int i = 0; i < loopCount; ++i) {
+        ZoneButtonFill(ushort(i));
+        AreaButtonFill(i);
+        if (i < relayCount)
+            RelayButtonFill(i);
+    }
+    if (captionsOnly || directionIndex == noDirection)
+        return;
+    ZoneMarks();
+    LoopMarks();
+    RelayMarks();
+    FillSettings();
+}
+
+void dirLineWidget::FillSettings()
+{
+    const DirSettings& record = Edited();
+    ui->modeCmBx->setCurrentIndex(record.GetMode() == DirSettings::ModeNone ? 0 : record.GetMode());
+    // A channel above 4 from a device selects no item; the record keeps it until a channel is chosen.
+    ui->channelCmBx->setCurrentIndex(record.GetChannel());
+    ui->keyNumTxtBx->setText(QString::number(record.GetKey()));
+    ui->silenceChBx->setChecked(record.GetOption(silenceBit));
+    ui->autoOffChBx->setChecked(record.GetOption(autoOffBit));
+    ui->alwaysAutoChBx->setChecked(record.GetFlag(alwaysAutoBit));
+    if (record.GetOption(reserveOnBit)) {
+        const int item = ui->reserveCmBx->findText(DirectionText(record.GetReserveDir()),
+                                                   Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (item != -1)
+            ui->reserveCmBx->setCurrentIndex(item);
+    } else {
+        ui->reserveCmBx->setCurrentIndex(0);
+    }
+
+    FillConditionBox(ui->launchOnlyChBx, record.GetOption(launchOnlyBit), launchOnlyBit, false);
+    FillConditionBox(ui->notActivateChBx, record.GetFlag(notActivateBit), notActivateBit, true);
+    ui->launchGpBx->setEnabled(ui->launchOnlyChBx->isChecked());
+    ui->notActivateGpBx->setEnabled(ui->notActivateChBx->isChecked());
+    // The per-direction boxes stay connected: each change runs its slot, so for a direction with
+    // both bits set the no-activation box, filled second, wins.
+    for (int i = 0; i < directionCount; ++i) {
+        FillConditionBox(launchBoxes[i], Edited().GetOption(firstLaunchBit + uint(i)), firstLaunchBit + uint(i),
+                         false);
+        FillConditionBox(noActivateBoxes[i], Edited().GetFlag(uint(i)), uint(i), true);
+    }
+}
+
+// A condition whose box cannot be used is dropped from the record rather than kept out of sight.
+void dirLineWidget::FillConditionBox(QCheckBox* box, bool bitSet, int bit, bool flagWord)
+{
+    // Enabled within the page: the main window may hold the whole page disabled meanwhile.
+    const bool usable = box->isEnabledTo(this);
+    box->setChecked(bitSet && usable);
+    if (bitSet && !usable) {
+        if (flagWord)
+            Edited().SetFlag(uint(bit), false);
+        else
+            Edited().SetOption(uint(bit), false);
+    }
+}
+
+bool dirLineWidget::ZoneAvailable(int index) const
+{
+    return zones->Exists(quint16(index)) || addressZones->AreaHasMembers(quint16(index));
+}
+
+void dirLineWidget::SetLoopMember(int index, bool on)
+{
+    const int mode = (*loops)[index].GetMode();
+    if (mode == technologicalMode)
+        Edited().SetTechZone(quint16(index), on);
+    else if (mode == controlMode)
+        Edited().SetControlZone(quint16(index), on);
+}
+
+void dirLineWidget::ZoneButtonFill(ushort index)
+{
+    if (directionIndex == noDirection || index >= loopCount)
+        return;
+    const ZoneSettings& loop = (*loops)[index];
+    QPushButton* button = loopButtons[index];
+    QString suffix = loopOffSuffix;
+    bool enabled = false;
+    if (loop.GetType() != 0) {
+        const QString previous = loopCaptions[index];
+        const int mode = loop.GetMode();
+        suffix = mode >= 0 && mode < loopSuffixes.size() ? loopSuffixes[mode] : QString();
+        enabled = mode == technologicalMode || mode == controlMode;
+        if (!previous.isEmpty() && previous != suffix && enabled)
+            ButtonMark::Set(button, defaultColor);
+    }
+    // A loop that cannot be launched leaves the direction at once, a fire loop included.
+    if (!enabled) {
+        Edited().SetControlZone(index, false);
+        Edited().SetTechZone(index, false);
+        ButtonMark::Set(button, defaultColor);
+    }
+    button->setEnabled(enabled);
+    loopCaptions[index] = suffix;
+    button->setText("Шлейф " + QString::number(index + 1) + " " + suffix);
+}
+
+void dirLineWidget::RelayButtonFill(int index)
+{
+    if (directionIndex == noDirection || index < 0 || index >= relayCount)
+        return;
+    const int function = (*relays)[index].GetType();
+    QPushButton* button = relayButtons[index];
+    const bool enabled = RelayCanJoin(function);
+    relayCaptions[index] = RelaySuffixText(function);
+    if (!enabled) {
+        Edited().SetRelay(quint16(index), false);
+        ButtonMark::Set(button, defaultColor);
+    }
+    button->setEnabled(enabled);
+    button->setText("Реле " + QString::number(index + 1) + " " + relayCaptions[index]);
 }
 
 void dirLineWidget::AreaStateChanged()
 {
+    if (directionIndex == noDirection)
+        return;
+    for (int i = 0; i < zoneCount; ++i)
+        AreaButtonFill(i);
 }
 
-void dirLineWidget::ZoneButtonFill(ushort)
+void dirLineWidget::AreaButtonFill(int index)
 {
+    if (directionIndex == noDirection)
+        return;
+    QPushButton* button = zoneButtons[index];
+    const bool available = ZoneAvailable(index);
+    if (!available) {
+        Edited().SetArea(quint16(index), false);
+        ButtonMark::Set(button, defaultColor);
+    }
+    button->setEnabled(available);
+    button->setText("Зона " + QString::number(index + 1));
 }
 
-void dirLineWidget::RelayButtonFill(int)
+void dirLineWidget::ZoneMarks()
 {
+    for (int i = 0; i < zoneCount; ++i) {
+        const bool member = Edited().HasArea(quint16(i)) && ZoneAvailable(i);
+        if (!member)
+            Edited().SetArea(quint16(i), false);
+        ButtonMark::Set(zoneButtons[i], member ? memberColor : defaultColor);
+    }
+}
+
+// A control loop belongs to one direction: when another direction holds it too, it stays there.
+void dirLineWidget::LoopMarks()
+{
+    for (int i = 0; i < loopCount; ++i) {
+        const quint16 loop = quint16(i);
+        QPushButton* button = loopButtons[i];
+        const bool held = Edited().HasControlZone(loop) || Edited().HasTechZone(loop);
+        if (held && button->isEnabled()) {
+            ButtonMark::Set(button, memberColor);
+        } else {
+            if (held) {
+                Edited().SetControlZone(loop, false);
+                Edited().SetTechZone(loop, false);
+            }
+            ButtonMark::Set(button, defaultColor);
+        }
+        if ((*loops)[i].GetMode() != controlMode)
+            continue;
+        for (int j = 0; j < directionCount; ++j) {
+            if (j == directionIndex || !(*directions)[j].HasControlZone(loop))
+                continue;
+            if ((*loops)[i].GetType() != 0 && button->isEnabled())
+                ButtonMark::Set(button, otherColor);
+            Edited().SetControlZone(loop, false);
+        }
+    }
+}
+
+// A relay belongs to one direction: when another direction holds it too, it stays there.
+void dirLineWidget::RelayMarks()
+{
+    for (int i = 0; i < relayCount; ++i) {
+        const quint16 relay = quint16(i);
+        QPushButton* button = relayButtons[i];
+        const bool held = Edited().HasRelay(relay);
+        if (held && button->isEnabled()) {
+            ButtonMark::Set(button, memberColor);
+        } else {
+            if (held)
+                Edited().SetRelay(relay, false);
+            ButtonMark::Set(button, defaultColor);
+        }
+        if (!RelayCanJoin((*relays)[i].GetType()))
+            continue;
+        for (int j = 0; j < directionCount; ++j) {
+            if (j == directionIndex || !(*directions)[j].HasRelay(relay))
+                continue;
+            if (button->isEnabled())
+                ButtonMark::Set(button, otherColor);
+            Edited().SetRelay(relay, false);
+        }
+    }
+}
+
+void dirLineWidget::AreaButtonPressed(int index)
+{
+    if (directionIndex == noDirection)
+        return;
+    QPushButton* button = zoneButtons[index];
+    const bool member = ButtonMark::Get(button) == memberColor;
+    ButtonMark::Set(button, member ? defaultColor : memberColor);
+    Edited().SetArea(quint16(index), !member);
+}
+
+void dirLineWidget::RelayButtonPressed(int index)
+{
+    if (directionIndex == noDirection)
+        return;
+    QPushButton* button = relayButtons[index];
+    const QColor mark = ButtonMark::Get(button);
+    if (mark == memberColor) {
+        ButtonMark::Set(button, defaultColor);
+        Edited().SetRelay(quint16(index), false);
+        return;
+    }
+    if (mark == otherColor) {
+        for (int j = 0; j < directionCount; ++j) {
+            if (j != directionIndex)
+                (*directions)[j].SetRelay(quint16(index), false);
+        }
+    }
+    Edited().SetRelay(quint16(index), true);
+    ButtonMark::Set(button, memberColor);
+}
+
+void dirLineWidget::ZoneButtonPressed(int index)
+{
+    if (directionIndex == noDirection)
+        return;
+    QPushButton* button = loopButtons[index];
+    const QColor mark = ButtonMark::Get(button);
+    if (mark == memberColor) {
+        ButtonMark::Set(button, defaultColor);
+        SetLoopMember(index, false);
+        return;
+    }
+    if (mark == otherColor && (*loops)[index].GetMode() == controlMode) {
+        for (int j = 0; j < directionCount; ++j) {
+            if (j != directionIndex)
+                (*directions)[j].SetControlZone(quint16(index), false);
+        }
+    }
+    SetLoopMember(index, true);
+    ButtonMark::Set(button, memberColor);
 }

@@ -1,25 +1,41 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
+#include <QMetaObject>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
 class AreaSettings;
 class DirSettings;
+class QCheckBox;
+class QPushButton;
 class RelaySettings;
 class ZoneSettings;
 class addrZoneSettings;
 
+namespace Ui
+{
+class dirLineWidget;
+}
+
 // Direction tab page: the settings, relays, loops and zones of one direction of the current device.
+// It edits the bound direction record in place and keeps no copy of it.
 class dirLineWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit dirLineWidget(QWidget* parent = nullptr);
+    ~dirLineWidget() override;
 
+    // Blanks the controls and marks without writing into any record.
     void ClearView();
+    // Binds a device's parts with no direction selected: every slot then does nothing.
     void BindParts(QVector<ZoneSettings>* loops, AreaSettings* zones, QVector<RelaySettings>* relays,
                    QVector<DirSettings>* directions, addrZoneSettings* addressZones);
+    // Binds the parts and edits direction index (0..7).
     void SetConfiguration(QVector<ZoneSettings>* loops, AreaSettings* zones, QVector<RelaySettings>* relays,
                           QVector<DirSettings>* directions, addrZoneSettings* addressZones, quint16 index);
 
@@ -31,4 +47,58 @@ public slots:
     void AreaStateChanged();
     void ZoneButtonFill(ushort index);
     void RelayButtonFill(int index);
+
+private slots:
+    void SilenceChanged(int state);
+    void AutoOffChanged(int state);
+    void AlwaysAutoChanged(int state);
+    void LaunchOnlyChanged(int state);
+    void NotActivateChanged(int state);
+    void LaunchChBxChanged(int index);
+    void NoActChBxChanged(int index);
+    void ModeChanged(int index);
+    void ChannelChanged(int index);
+    void KeyChanged(QString value);
+    void ReserveDirChanged(int index);
+    void RelayButtonPressed(int index);
+    void ZoneButtonPressed(int index);
+    void AreaButtonPressed(int index);
+
+private:
+    void UpdateView(bool captionsOnly);
+    void ReserveListFill();
+    void AreaButtonFill(int index);
+    void ZoneMarks();
+    void LoopMarks();
+    void RelayMarks();
+    void FillSettings();
+    void FillConditionBox(QCheckBox* box, bool bitSet, int bit, bool flagWord);
+    void ConnectSettings();
+    void DisconnectSettings();
+
+    bool ZoneAvailable(int index) const;
+    DirSettings& Edited();
+    // Leaves or joins loop index in the set its mode belongs to (1 technological, 2 control).
+    void SetLoopMember(int index, bool on);
+
+    Ui::dirLineWidget* ui;
+    const QColor memberColor;
+    const QColor otherColor;
+    QColor defaultColor;
+    QList<QPushButton*> relayButtons;
+    QList<QPushButton*> loopButtons;
+    QList<QPushButton*> zoneButtons;
+    QList<QCheckBox*> launchBoxes;
+    QList<QCheckBox*> noActivateBoxes;
+    QVector<ZoneSettings>* loops = nullptr;
+    AreaSettings* zones = nullptr;
+    QVector<RelaySettings>* relays = nullptr;
+    QVector<DirSettings>* directions = nullptr;
+    addrZoneSettings* addressZones = nullptr;
+    QStringList relayCaptions;
+    QStringList loopCaptions;
+    int directionIndex = -1;
+    quint16 directionsInUse = 0;
+    bool clearing = false;
+    QList<QMetaObject::Connection> settingLinks;
 };

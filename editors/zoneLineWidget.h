@@ -3,7 +3,14 @@
 #include <QString>
 #include <QWidget>
 
+class QComboBox;
+class QLabel;
+class QSpinBox;
 class ZoneSettings;
+
+namespace Ui {
+class zoneLineWidget;
+}
 
 // One loop row of the loops tab: the type, mode and parameters of one loop of the edited device.
 class zoneLineWidget : public QWidget
@@ -12,6 +19,7 @@ class zoneLineWidget : public QWidget
 
 public:
     explicit zoneLineWidget(QWidget* parent = nullptr);
+    ~zoneLineWidget() override;
 
     void SetCaption(const QString& text, int index);
     void SetSettings(ZoneSettings& settings, int family);
@@ -26,4 +34,32 @@ signals:
 public slots:
     void PasteState(bool state);
     void PasteRequest(int index, ZoneSettings& settings);
+
+private slots:
+    void CmBx1IndexChanged(const QString& str);
+    void CmBx2IndexChanged(const QString& str);
+    void CmBx3IndexChanged(int index);
+    void CmBx4IndexChanged(int index);
+    void SpinBx1DataChanged(int value);
+    void SpinBx2DataChanged(int value);
+    void SpinBx3DataChanged(int value);
+    void DisableLaunchChanged(int state);
+    void CopyGo();
+    void PasteGo();
+
+private:
+    void FillCombos();
+    void ShowCodes();
+    void ShowParameterItems(int mode);
+    void EnableForMode(int mode, int type);
+    void ShowForMode(int mode);
+    void LoadValues(int mode);
+    void EnableSpin(int spin, bool on);
+    void ShowSpin(int spin, bool on);
+
+    Ui::zoneLineWidget* ui;
+    int family = 0;
+    ZoneSettings* settings = nullptr;
+    int loopIndex = 0;
+    int lastMode = 0;
 };

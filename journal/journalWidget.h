@@ -1,18 +1,31 @@
 #pragma once
 
+#include "journal/JournalSeams.h"
+#include "journal/JournalTableModel.h"
 #include "model/DeviceTime.h"
 #include "model/JournalRecord.h"
+#include "model/JournalRecordList.h"
 #include "model/serviceSettings.h"
 #include "protocol/Host.h"
 #include "protocol/JournalCommonSettings.h"
 #include "protocol/JournalCommonVpuSettings.h"
 #include "protocol/JournalRequestSettings.h"
 
+#include <QBitArray>
 #include <QByteArray>
+#include <QColor>
 #include <QDate>
 #include <QString>
 #include <QVector>
 #include <QWidget>
+
+class JournalRowFilter;
+class QAbstractButton;
+class QTimer;
+
+namespace Ui {
+class journalWidget;
+}
 
 // The device journal page; a second instance in monitoring mode is the monitoring page with the
 // console's remote commands. The service-data base only lends its device-time conversion.
@@ -39,6 +52,10 @@ public:
     using CommonVpuSettings = JournalCommonVpuSettings;
 
     explicit journalWidget(QWidget* parent = nullptr);
+    ~journalWidget() override;
+
+    // File names, file writing and the printer come from here; the dialogs unless a test says otherwise.
+    void SetSeams(const JournalSeams& value) { seams = value; }
 
     void JournalAnswerHandler(const Host& answer);
     RequestSettings GetRequestSettings() const;
@@ -70,11 +87,80 @@ public slots:
 private slots:
     void LoadJournalFile();
     void SaveJournalFile();
+    void ReadJournal();
+    void DelayReqHandler();
+    void TaskHandler();
+    void VpuTaskHandler();
+    void SortChBxChanged(int index);
+    void ClearTable();
+    void DeclineRead();
+    void DeclineTextSearch();
+    void TextSearchChanged(QString value);
+    void DateSearchActivate();
+    void DateSearchDeactivate();
+    void PrintRequest();
+    void DirAutoPressed();
+    void DirManualPressed();
+    void TestAllPressed();
 
 private:
+    void ConnectControls();
+    void SetToolTips();
+    void PlanPanelRead(const QByteArray& info);
+    void PlanConsoleRead(const QByteArray& info);
+    void StartPlan(quint32 start, qint64 count, qint64 capacity, bool wide);
+    void EndRead(const Host& answer);
+    void ClearAnswered();
+    void KeepReceivedAfterFailure();
+    void EndWithMessage(QAbstractButton* button, const QString& header, const QString& text);
+    void RequestBusy(const QString& header);
+    JournalTableModel::Row DecodeRow(quint16 code, DeviceTime time, quint16 parameter, int kind) const;
+    // Adds the rows of the records that have none yet, judged by the filters as they stand. A
+    // large batch goes in slices over several turns of the event loop, so the window stays live.
+    void AppendRows();
+    void SelectLastVisibleRow();
+    bool KindFilterActive() const;
+    bool KindHides(int row, bool active) const;
+    bool TextHides(int row, const QString& value) const;
+    bool DateHides(int row, DeviceTime day) const;
+    void SetButtonColor(QAbstractButton* button, const QColor& color);
+    void ResetProgress();
+    // Switches the live watch of the bound device; the monitoring page's own.
+    void SwitchMonitoring();
+
+    Ui::journalWidget* ui;
+    JournalSeams seams = JournalSeams::System();
+    JournalRecordList records;
+    int currentRequest = NoJournalRequest;
     // 0 journal page, 1 monitoring page.
     int widgetMode = 0;
-    RequestSettings requestSettings;
+    int deviceType = 1;
+    uint deviceAddress = 0;
+    quint16 startCount = 0;
+    bool dateFilterActive = false;
+    bool monitoringActive = false;
+    bool offlineMode = false;
+    bool manualPending = false;
+    bool autoPending = false;
+    bool testPending = false;
+    QBitArray kindHideMask;
+    QBitArray textHideMask;
+    QBitArray dateHideMask;
+    QDate filterDate;
+    quint8 vpuTicks[3] = {0, 0, 0};
+    CommonSettings prevInfo;
     CommonSettings curInfo;
+    CommonVpuSettings prevVpuInfo;
     CommonVpuSettings curVpuInfo;
+    RequestSettings requestSettings;
+    QTimer* delayTimer;
+    QTimer* blinkTimer;
+    QTimer* vpuTimer;
+    QColor buttonColor;
+    // The last plan came from the 24-byte information answer.
+    bool vpuPlan = false;
+    // Records that already have their row; the rest wait for the next slice.
+    int rowsAdded = 0;
+    JournalTableModel* tableModel;
+    JournalRowFilter* shownRows;
 };

@@ -448,17 +448,21 @@ QByteArray ConfigStorage::BuildRecord(ConfigSection section, quint16 index, devi
 QByteArray ConfigStorage::SectionPayload(ConfigSection section, deviceConfiguration &device, const KeySettings &keys,
                                          const systemConfiguration &source) const
 {
+    // The file's type, not the device's, picks the form: the loader decodes every device of the
+    // file as the file's type, so a K35 panel in a console's slot, or a main device of another
+    // type, would otherwise come back refused.
+    const bool shortForm = deviceType == deviceConfiguration::K35Panel;
     switch (section) {
     case ConfigSection::ZoneTypes:
-        return EncodeZoneTypes(device);
+        return ZoneTypesBlock(device, shortForm);
     case ConfigSection::ZoneParams:
-        return EncodeZoneParams(device);
+        return ZoneParamsBlock(device, shortForm);
     case ConfigSection::Areas:
-        return EncodeAreas(device);
+        return AreasBlock(device, shortForm);
     case ConfigSection::Relays:
-        return EncodeRelays(device);
+        return RelaysBlock(device, shortForm);
     case ConfigSection::RelayModes:
-        return EncodeRelayModes(device);
+        return RelayModesBlock(device, shortForm);
     case ConfigSection::Directions:
         return EncodeDirections(device);
     case ConfigSection::Network:
@@ -542,14 +546,14 @@ void ConfigStorage::AppendDeviceRecords(QByteArray &file, quint16 index, deviceC
     }
 }
 
-void ConfigStorage::ApplyRecords()
+bool ConfigStorage::ApplyRecords()
 {
     if (!recordsFlag)
-        return;
+        return true;
     configuration = systemConfiguration();
     const bool panel = deviceConfiguration::IsPanel(deviceType);
     if (!panel && !deviceConfiguration::IsConsole(deviceType))
-        return;
+        return true;
     QHash<int, QByteArray> appliedKeys;
     for (const ConfigRecord &record : records) {
         // A console has 30 device slots; a record for any other slot has no device to go to.
@@ -565,37 +569,32 @@ void ConfigStorage::ApplyRecords()
                 continue;
             appliedKeys.insert(record.section, record.payload);
         }
-        ApplyRecord(record, target);
+        if (!ApplyRecord(record, target))
+            return false;
     }
+    return true;
 }
 
-void ConfigStorage::ApplyRecord(const ConfigRecord &record, deviceConfiguration &target)
+bool ConfigStorage::ApplyRecord(const ConfigRecord &record, deviceConfiguration &target)
 {
     const QByteArray &payload = record.payload;
     KeySettings &keys = *configuration.GetKeySettings();
     const auto section = ConfigSection(record.section);
     switch (section) {
     case ConfigSection::ZoneTypes:
-        target.ParseZoneTypes(payload);
-        break;
+        return target.ParseZoneTypes(payload);
     case ConfigSection::ZoneParams:
-        target.ParseZoneParams(payload);
-        break;
+        return target.ParseZoneParams(payload);
     case ConfigSection::Areas:
-        target.ParseAreas(payload);
-        break;
+        return target.ParseAreas(payload);
     case ConfigSection::Relays:
-        target.ParseRelays(payload);
-        break;
+        return target.ParseRelays(payload);
     case ConfigSection::RelayModes:
-        target.ParseRelayModes(payload);
-        break;
+        return target.ParseRelayModes(payload);
     case ConfigSection::Directions:
-        target.ParseDirections(payload);
-        break;
+        return target.ParseDirections(payload);
     case ConfigSection::Network:
-        target.ParseNetwork(payload);
-        break;
+        return target.ParseNetwork(payload);
     case ConfigSection::KeyTable:
         DecodeKeys(keyTableList, keys, payload, 0);
         break;
@@ -619,17 +618,13 @@ void ConfigStorage::ApplyRecord(const ConfigRecord &record, deviceConfiguration 
                      });
         break;
     case ConfigSection::DeviceIds:
-        configuration.ParseDeviceIds(payload);
-        break;
+        return configuration.ParseDeviceIds(payload);
     case ConfigSection::PiuIds:
-        configuration.ParsePiuIds(payload);
-        break;
+        return configuration.ParsePiuIds(payload);
     case ConfigSection::DeviceMask:
-        configuration.ParseDeviceMask(payload);
-        break;
+        return configuration.ParseDeviceMask(payload);
     case ConfigSection::PiuMask:
-        configuration.ParsePiuMask(payload);
-        break;
+        return configuration.ParsePiuMask(payload);
     case ConfigSection::DirRules:
         ForEachBlock(payload, systemConfiguration::ruleCount, DirRuleSettings::blockSize,
                      [this](const QByteArray &block, int k) { configuration.ParseDirRule(block, quint16(k)); });
@@ -639,17 +634,25 @@ void ConfigStorage::ApplyRecord(const ConfigRecord &record, deviceConfiguration 
                      [this](const QByteArray &block, int k) { configuration.ParseRelayRule(block, quint16(k)); });
         break;
     case ConfigSection::Expanded:
-        target.ParseExpanded(payload);
-        break;
+        return target.ParseExpanded(payload);
     case ConfigSection::Sms:
-        target.ParseSms(payload);
-        break;
+        return target.ParseSms(payload);
     case ConfigSection::AddrZones:
-        target.ParseAddrZones(payload);
-        break;
+        return target.ParseAddrZones(payload);
     case ConfigSection::Journal:
         break;
     }
+    return true;
+}
+
+bool ConfigStorage::HasConfigurationRecords() const
+{
+    for (const ConfigRecord &record : records) {
+        if (record.section >= int(ConfigSection::ZoneTypes) && record.section <= int(ConfigSection::AddrZones)
+            && !record.Is(ConfigSection::Journal))
+            return true;
+    }
+    return false;
 }
 
 QByteArray ConfigStorage::BuildJournalFile(const QVector<JournalRecord> &events, int type)
@@ -693,45 +696,64 @@ void ConfigStorage::FinishFile(QByteArray &file, const QByteArray &salt)
     ByteWriter(file).U16(Crc16(file, file.size(), crcStart));
 }
 
-void ConfigStorage::ParseFile(const QByteArray &file)
+void ConfigStorage::ParseFile(const QByteArray &file, Layout layout)
 {
     decryptedFlag = false;
     recordsFlag = false;
+    paddingFlag = false;
     const int bodySize = file.size() - bodyOffset - trailerSize;
     if (file.size() < minFileSize || bodySize % cipherBlockSize != 0)
         return;
-    const QByteArray body = Cipher(Direction::Decipher, file.mid(saltOffset, saltSize),
-                                   QByteArray::fromRawData(file.constData() + bodyOffset, bodySize));
+    const int enciphered = layout == Layout::WholeBody ? bodySize : bodySize % windowSize;
+    QByteArray body = file.mid(bodyOffset, bodySize);
+    Transform(Direction::Decipher, file.mid(saltOffset, saltSize), body, 0, enciphered);
     if (!body.startsWith(FileMarker()))
         return;
     decryptedFlag = true;
-    records = ReadRecords(body);
+    int end = 0;
+    records = ReadRecords(body, end);
+    const QByteArray rest = QByteArray::fromRawData(body.constData() + end, body.size() - end);
+    paddingFlag = rest.size() < cipherBlockSize && rest.count('\0') == rest.size();
     if (!records.isEmpty()) {
         recordsFlag = true;
         deviceType = ByteReader(file).U8At(typeOffset);
     }
 }
 
-QVector<ConfigRecord> ConfigStorage::ReadRecords(const QByteArray &body)
+QVector<ConfigRecord> ConfigStorage::ReadRecords(const QByteArray &body, int &end)
 {
     QVector<ConfigRecord> list;
-    const int end = body.size();
     ByteReader reader(body, markerSize);
+    end = reader.Position();
     // The head is tested against the end of the body before it is read, so a crafted last byte
     // never makes the reader look into the trailer or past the file.
-    while (reader.Position() + ConfigRecord::headSize <= end) {
+    while (reader.Position() + ConfigRecord::headSize <= body.size()) {
         ConfigRecord record;
         record.section = reader.U8();
         if (record.section == 0)
             break;
         record.index = reader.U16();
         record.length = reader.U16();
-        if (reader.Position() + record.length > end)
+        const int size = PayloadSize(record, body, reader.Position());
+        if (reader.Position() + size > body.size())
             break;
-        record.payload = reader.Bytes(record.length);
+        record.payload = reader.Bytes(size);
         list.append(record);
+        end = reader.Position();
     }
     return list;
+}
+
+int ConfigStorage::PayloadSize(const ConfigRecord &record, const QByteArray &body, int start)
+{
+    const int available = body.size() - start;
+    if (!record.Is(ConfigSection::Journal) || available - record.length < cipherBlockSize)
+        return record.length;
+    // A journal of more than 8191 events written as one record keeps its length modulo 65536:
+    // its events then run on to the zero padding at the end of the body.
+    const int wrapped = record.length + (available - record.length) / windowSize * windowSize;
+    const QByteArray rest = QByteArray::fromRawData(body.constData() + start + wrapped, available - wrapped);
+    return rest.size() < cipherBlockSize && rest.count('\0') == rest.size() ? wrapped : record.length;
 }
 
 ConfigRecord ConfigStorage::FindRecord(ConfigSection section) const
@@ -802,10 +824,13 @@ quint16 ConfigStorage::Crc16(const QByteArray &buffer, int end, int start)
     return Crc16Modbus(buffer, start, end);
 }
 
-bool ConfigStorage::HasValidTrailer(const QByteArray &file)
+bool ConfigStorage::HasValidTrailer(const QByteArray &file, Layout layout)
 {
     const int end = file.size() - trailerSize;
-    return end >= crcStart && Crc16(file, end, crcStart) == ByteReader(file).U16At(end);
+    if (end < crcStart)
+        return false;
+    const int crcEnd = layout == Layout::WholeBody ? end : (end - crcStart) % windowSize;
+    return Crc16(file, crcEnd, crcStart) == ByteReader(file).U16At(end);
 }
 
 QByteArray ConfigStorage::NewSalt() const

@@ -14,13 +14,16 @@
 // Converts between an installation's configuration and its configuration records, and builds and
 // reads configuration and journal files: a plain head (magic, device type, salt), a body of the
 // decryption-check marker and the records, enciphered with AES-256-CBC under a key mixed from
-// the salt, and a CRC-16/MODBUS trailer. The whole body is enciphered and the CRC covers every
-// byte from the device type up to the trailer, so console files above 64 KiB are as protected
-// as the small ones.
+// the salt, and a CRC-16/MODBUS trailer. Files are written with the whole body enciphered and
+// the CRC over every byte from the device type up to the trailer, so console files above 64 KiB
+// are as protected as the small ones; files written with the older 16-bit windows still load.
 class ConfigStorage
 {
 public:
     enum FileKind { ConfigurationFile, JournalFile };
+    // WholeBody: the whole body enciphered, the CRC over [4, n). SixteenBitWindows: only the first
+    // (n - 21) mod 65536 body bytes enciphered, the CRC over [4, (n - 4) mod 65536).
+    enum class Layout { WholeBody, SixteenBitWindows };
     // Draws the 16 salt bytes of a new file; tests put in a fixed salt.
     using SaltSource = std::function<QByteArray()>;
 
@@ -36,6 +39,8 @@ public:
     static constexpr int minFileSize = bodyOffset + cipherBlockSize + trailerSize;
     // A section-22 record's u16 length holds at most this many 8-byte events.
     static constexpr int maxEventsPerRecord = 8191;
+    // The 16-bit windows of the older layout.
+    static constexpr int windowSize = 65536;
 
     ConfigStorage() = default;
 
@@ -105,14 +110,20 @@ public:
     // records. Encoding may change the configuration (K35 loops, SMS numbers).
     QByteArray BuildConfigFile(systemConfiguration &source, int type);
     // Builds a fresh configuration from the records read; records of console slots above 29 are
-    // skipped.
-    void ApplyRecords();
+    // skipped. Every device block is decoded in the form of the file's type, the form the file
+    // builder writes it in. False when a decoder refused a record's block: the configuration is
+    // then incomplete and must not be used.
+    bool ApplyRecords();
     systemConfiguration *GetConfiguration() { return &configuration; }
     const systemConfiguration *GetConfiguration() const { return &configuration; }
 
     bool HasError() const { return errorFlag; }
     bool IsDecrypted() const { return decryptedFlag; }
     bool HasRecords() const { return recordsFlag; }
+    // Whether the body ended in at most 15 zero bytes after the last record read.
+    bool EndsInPadding() const { return paddingFlag; }
+    // Whether a record of a known section other than the journal's was read.
+    bool HasConfigurationRecords() const;
     int GetDeviceType() const { return deviceType; }
 
     void SetSaltSource(const SaltSource &source) { saltSource = source; }
@@ -123,8 +134,9 @@ public:
     // The container around a ready record list: head, fresh salt, marker, records, zero padding
     // to whole cipher blocks, the enciphered body and the CRC trailer.
     QByteArray BuildFile(FileKind kind, int type, const QByteArray &records);
-    // Deciphers a copy and reads its records; neither magic nor CRC is looked at here.
-    void ParseFile(const QByteArray &file);
+    // Deciphers a copy by the layout given and reads its records; neither magic nor CRC is looked
+    // at here.
+    void ParseFile(const QByteArray &file, Layout layout = Layout::WholeBody);
 
     QVector<ConfigRecord> GetRecords() const { return records; }
     // The first record of the section, or an empty record with section 0.
@@ -139,8 +151,8 @@ public:
     static QByteArray Decrypt(const QByteArray &salt, QByteArray buffer, int start, int length);
     // CRC-16/MODBUS of bytes [start, end); 0xFFFF when start is not below end.
     static quint16 Crc16(const QByteArray &buffer, int end, int start);
-    // Whether the trailer holds the CRC of everything from the device type up to it.
-    static bool HasValidTrailer(const QByteArray &file);
+    // Whether the trailer holds the CRC that the layout gives the file.
+    static bool HasValidTrailer(const QByteArray &file, Layout layout);
 
 private:
     enum class Direction { Encipher, Decipher };
@@ -152,17 +164,20 @@ private:
                               const systemConfiguration &source) const;
     void AppendDeviceRecords(QByteArray &file, quint16 index, deviceConfiguration &device,
                              const systemConfiguration &source, QHash<int, QByteArray> &keyPayloads) const;
-    void ApplyRecord(const ConfigRecord &record, deviceConfiguration &target);
+    bool ApplyRecord(const ConfigRecord &record, deviceConfiguration &target);
     QByteArray NewSalt() const;
     static void Transform(Direction direction, const QByteArray &salt, QByteArray &buffer, int start, int length);
     // Empty when the bytes are not whole cipher blocks.
     static QByteArray Cipher(Direction direction, const QByteArray &salt, const QByteArray &bytes);
-    // The records of a deciphered body, after its marker.
-    static QVector<ConfigRecord> ReadRecords(const QByteArray &body);
+    // The records of a deciphered body, after its marker; end is where the walk stopped.
+    static QVector<ConfigRecord> ReadRecords(const QByteArray &body, int &end);
+    // The payload size of a record whose head ends at start.
+    static int PayloadSize(const ConfigRecord &record, const QByteArray &body, int start);
 
     bool errorFlag = false;
     bool decryptedFlag = false;
     bool recordsFlag = false;
+    bool paddingFlag = false;
     QVector<ConfigRecord> records;
     systemConfiguration configuration;
     int deviceType = 0;

@@ -2,6 +2,8 @@
 
 #include "model/ByteReader.h"
 
+#include <QFile>
+
 namespace {
 
 struct StepText
@@ -14,6 +16,7 @@ struct StepText
 const StepText stepTexts[] = {
     {FileLoadCheck::Success, "Конфигурация успешно загружена.", "Сообщения успешно загружены."},
     {FileLoadCheck::Open, "Ошибка открытия файла.", "Ошибка открытия файла."},
+    {FileLoadCheck::TooLarge, "Ошибка размера файла.", "Ошибка размера файла."},
     {FileLoadCheck::Size, "Ошибка целостности файла.", "Ошибка целостности файла."},
     {FileLoadCheck::Remainder, "Ошибка размера файла.", "Ошибка размера файла."},
     {FileLoadCheck::Magic, "Ошибка типа файла.", "Ошибка типа файла."},
@@ -42,6 +45,30 @@ const TypeText typeTexts[] = {
 const char unknownTypeJournalText[] = "Файл содержит данные о событиях неизвестного типа устройства.";
 const char configurationTypePrefix[] = "Файл содержит конфигурацию для ";
 
+const ConfigStorage::Layout layouts[] = {ConfigStorage::Layout::WholeBody, ConfigStorage::Layout::SixteenBitWindows};
+
+// Whether the records hold what a file of the kind must: a whole configuration that every decoder
+// took, or events.
+bool HoldsItsKind(ConfigStorage &storage, ConfigStorage::FileKind kind)
+{
+    if (kind == ConfigStorage::JournalFile)
+        return storage.FindRecord(ConfigSection::Journal).Is(ConfigSection::Journal);
+    return storage.HasConfigurationRecords() && storage.ApplyRecords();
+}
+
+// The steps after the checksum, with the body deciphered by the layout whose trailer matched.
+FileLoadCheck::Step ReadBody(ConfigStorage &storage, const QByteArray &file, ConfigStorage::Layout layout,
+                             ConfigStorage::FileKind kind)
+{
+    storage.ParseFile(file, layout);
+    if (!storage.IsDecrypted())
+        return FileLoadCheck::Marker;
+    // Bytes past the records are refused: zeros appended to a file keep its CRC valid.
+    if (!storage.HasRecords() || !storage.EndsInPadding() || !HoldsItsKind(storage, kind))
+        return FileLoadCheck::Records;
+    return FileLoadCheck::Success;
+}
+
 QString DeviceTypeMessage(ConfigStorage::FileKind kind, int fileType)
 {
     const char *name = "";
@@ -59,27 +86,54 @@ QString DeviceTypeMessage(ConfigStorage::FileKind kind, int fileType)
 
 }
 
+FileLoadCheck::Result FileLoadCheck::Load(ConfigStorage &storage, const QString &path, ConfigStorage::FileKind kind,
+                                          int deviceType)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {Open, Header(Open), Message(Open, kind, {})};
+    return Load(storage, file, kind, deviceType);
+}
+
+FileLoadCheck::Result FileLoadCheck::Load(ConfigStorage &storage, QIODevice &device, ConfigStorage::FileKind kind,
+                                          int deviceType)
+{
+    QByteArray bytes;
+    Step step = TooLarge;
+    // A device without a size is read one byte past the limit, so a longer one is still refused.
+    if (device.isSequential() || device.size() <= maxFileSize) {
+        bytes = device.read(maxFileSize + 1);
+        step = Run(storage, bytes, kind, deviceType);
+    }
+    return {step, Header(step), Message(step, kind, bytes)};
+}
+
 FileLoadCheck::Step FileLoadCheck::Run(ConfigStorage &storage, const QByteArray &file, ConfigStorage::FileKind kind,
                                        int deviceType)
 {
+    if (file.size() > maxFileSize)
+        return TooLarge;
     if (file.size() < ConfigStorage::minFileSize)
         return Size;
     if ((file.size() - ConfigStorage::bodyOffset - ConfigStorage::trailerSize) % ConfigStorage::cipherBlockSize != 0)
         return Remainder;
     if (!file.startsWith(ConfigStorage::Magic(kind)))
         return Magic;
-    if (!ConfigStorage::HasValidTrailer(file))
-        return Checksum;
-    if (ByteReader(file).U8At(ConfigStorage::typeOffset) != deviceType)
-        return DeviceType;
-    storage.ParseFile(file);
-    if (!storage.IsDecrypted())
-        return Marker;
-    if (!storage.HasRecords())
-        return Records;
-    if (kind == ConfigStorage::JournalFile && !storage.FindRecord(ConfigSection::Journal).Is(ConfigSection::Journal))
-        return Records;
-    return Success;
+    // The layout written today is tried first; a trailer that matches both is a chance match of
+    // one of them, and only the rest of the file tells which.
+    Step failed = Checksum;
+    for (ConfigStorage::Layout layout : layouts) {
+        if (!ConfigStorage::HasValidTrailer(file, layout))
+            continue;
+        if (ByteReader(file).U8At(ConfigStorage::typeOffset) != deviceType)
+            return DeviceType;
+        const Step step = ReadBody(storage, file, layout, kind);
+        if (step == Success)
+            return Success;
+        if (failed == Checksum)
+            failed = step;
+    }
+    return failed;
 }
 
 QString FileLoadCheck::Message(Step step, ConfigStorage::FileKind kind, const QByteArray &file)

@@ -5,6 +5,16 @@
 
 #include <utility>
 
+QString KeySettings::NoKeyText()
+{
+    return QStringLiteral("Ключ не установлен");
+}
+
+QString KeySettings::NoZoneText()
+{
+    return QStringLiteral("Нет зоны");
+}
+
 namespace {
 
 const char plainFamily = 0x01;
@@ -15,26 +25,16 @@ const int nibbleBits = 4;
 const quint8 nibbleMask = 0x0F;
 const quint16 viewPositionLimit = 255;
 
-QString NoKeyText()
-{
-    return QStringLiteral("Ключ не установлен");
-}
-
-QString NoZoneText()
-{
-    return QStringLiteral("Нет зоны");
-}
-
 QString CodeText(const QByteArray &code)
 {
     if (!KeySettings::IsKey(code))
-        return NoKeyText();
+        return KeySettings::NoKeyText();
     return QString::fromLatin1(code.toHex(' ').toUpper()).leftJustified(keyTextWidth, QLatin1Char(' '), true);
 }
 
 QString AreaText(quint8 zone)
 {
-    return zone == 0 ? NoZoneText() : QStringLiteral("Зона ") + QString::number(zone);
+    return zone == 0 ? KeySettings::NoZoneText() : QStringLiteral("Зона ") + QString::number(zone);
 }
 
 bool HasDevice(quint8 device)

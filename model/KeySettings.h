@@ -70,6 +70,9 @@ public:
     KeySettings();
 
     static bool IsKey(const QByteArray &code);
+    // What a slot without a key and a reader channel without a zone show.
+    static QString NoKeyText();
+    static QString NoZoneText();
     // Keys travel with the two bytes of every 16-bit pair traded; an odd last byte stays.
     static QByteArray SwapBytePairs(const QByteArray &bytes);
 

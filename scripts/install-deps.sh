@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev
+  qttranslations5-l10n
   libssl-dev openssl
   clang libclang-rt-14-dev
   xvfb

@@ -48,6 +48,13 @@ struct WindowFixture
                 delete box;
     }
 
+    // The window in a mode for a device of that type, as a connect or an offline start leaves it.
+    void SetMode(int type, int mode)
+    {
+        window.connectedType = deviceConfiguration::Type(type);
+        window.SetMode(mode, false);
+    }
+
     // The request sent last as (task, address).
     QPair<int, int> LastTask() const
     {

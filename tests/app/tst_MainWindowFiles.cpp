@@ -1,8 +1,11 @@
 #include "app/MainWindow.h"
 #include "model/ByteWriter.h"
 #include "model/ConfigStorage.h"
+#include "model/FileLoadCheck.h"
 #include "model/ZoneSettings.h"
+#include "tests/model/LiteralFile.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -44,6 +47,13 @@ QByteArray Retrailered(QByteArray file)
     file.chop(ConfigStorage::trailerSize);
     ByteWriter(file).U16(ConfigStorage::Crc16(file, file.size(), ConfigStorage::typeOffset));
     return file;
+}
+
+// The configuration's records in a file of the older layout with its 16-bit windows.
+QByteArray WindowedImage(systemConfiguration& configuration, int type)
+{
+    const QByteArray records = LiteralFile::RecordsOf(ConfigStorage().BuildConfigFile(configuration, type));
+    return LiteralFile::Configuration(type, QByteArray(ConfigStorage::saltSize, '\x33'), records);
 }
 
 QBitArray FirstBit(int size)
@@ -99,6 +109,7 @@ private slots:
     void cancelledDialogsDoNothing();
     void brokenFilesGiveTheCheckTexts_data();
     void brokenFilesGiveTheCheckTexts();
+    void windowedFileLoadsAndShows();
     void failedSavesSaySo_data();
     void failedSavesSaySo();
     void loadKeepsTheDevicesOwnData_data();
@@ -246,15 +257,31 @@ void tst_MainWindowFiles::brokenFilesGiveTheCheckTexts_data()
     QTest::newRow("other key") << Retrailered(foreignKey) << "Ошибка расшифровки файла.";
     QTest::newRow("no records") << ConfigStorage().BuildFile(ConfigStorage::ConfigurationFile, 1, {})
                                 << "Конфигурация не найдена.";
+    QTest::newRow("zeros appended") << ValidFile(1) + QByteArray(16, '\0') << "Конфигурация не найдена.";
+    QByteArray journal = ConfigStorage().BuildJournalFile({JournalRecord()}, 1);
+    journal[3] = '\x7D';
+    QTest::newRow("journal under a configuration's magic") << journal << "Конфигурация не найдена.";
+    QByteArray shortLoops;
+    ConfigRecord(ConfigSection::ZoneTypes, 0, QByteArray(42, '\x11')).AppendTo(shortLoops);
+    ConfigRecord(ConfigSection::MasterKey, 0, "123456").AppendTo(shortLoops);
+    QTest::newRow("block its decoder refuses")
+        << ConfigStorage().BuildFile(ConfigStorage::ConfigurationFile, 1, shortLoops) << "Конфигурация не найдена.";
+    QTest::newRow("above 16 MiB") << QByteArray(int(FileLoadCheck::maxFileSize) + 7, '\0') << "Ошибка размера файла.";
 }
 
 void tst_MainWindowFiles::brokenFilesGiveTheCheckTexts()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, text);
+    window->configuration->GetMainConfiguration()->SetMainBoardRealiz(2);
     Open(1, 1);
     window->CurrentConfiguration()->GetZone(0).SetType(2);
+    window->AreaAdd();
+    window->AreaAdd();
     const QByteArray before = Image(*window->configuration, 1);
+    deviceConfiguration* shown = window->CurrentConfiguration();
+    QLabel* zoneTotal = window->findChild<QLabel*>("areaTotalLabel");
+    const QString zonesBefore = zoneTotal->text();
     Write(openName, file);
 
     window->LoadConfRequest();
@@ -263,6 +290,33 @@ void tst_MainWindowFiles::brokenFilesGiveTheCheckTexts()
     QCOMPARE(window->messageBoxes.size(), 1);
     QCOMPARE(Image(*window->configuration, 1), before);
     QVERIFY(window->uiConnected);
+    QCOMPARE(window->CurrentConfiguration(), shown);
+    QCOMPARE(zoneTotal->text(), zonesBefore);
+    QCOMPARE(window->findChild<QComboBox*>("mainBoardRealizCmBx")->currentIndex(), 2);
+}
+
+void tst_MainWindowFiles::windowedFileLoadsAndShows()
+{
+    window->configuration->GetMainConfiguration()->SetMainBoardRealiz(1);
+    Open(1, 1);
+    window->CurrentConfiguration()->GetRelay(0).SetDelay(7);
+    // A fresh configuration holds values that loading clamps; one round trip settles them.
+    window->SaveConfRequest();
+    window->LoadConfRequest();
+    Write(openName, WindowedImage(*window->configuration, 1));
+    const QByteArray saved = Image(*window->configuration, 1);
+    window->CurrentConfiguration()->SetMainBoardRealiz(2);
+    window->CurrentConfiguration()->GetRelay(0).SetDelay(9);
+    window->SetMode(1, false);
+    QComboBox* board = window->findChild<QComboBox*>("mainBoardRealizCmBx");
+    QCOMPARE(board->currentIndex(), 2);
+
+    window->LoadConfRequest();
+    QCOMPARE(NewestHeader(), QString("Загрузка завершена"));
+    QCOMPARE(NewestText(), QString("Конфигурация успешно загружена."));
+    QCOMPARE(Image(*window->configuration, 1), saved);
+    QCOMPARE(window->CurrentConfiguration()->GetRelay(0).GetDelay(), quint16(7));
+    QCOMPARE(board->currentIndex(), 1);
 }
 
 void tst_MainWindowFiles::failedSavesSaySo_data()

@@ -307,7 +307,8 @@ EmulatorCommands::AnswerItems EmulatorCommands::JournalPart(EmulatedDevice &devi
     const QByteArray part = request.Item(journalInfoItem);
     const int positionSize = qMax(0, part.size() - 2);
     const auto count = qint16(ReadLe(part, positionSize, 2));
-    return Items{{journalPartItem, device.journal.Read(ReadLe(part, 0, positionSize), qMax<int>(0, count))}};
+    // A part opens with a header as long as the request's item: 4 bytes, 6 with 32-bit positions.
+    return Items{{journalPartItem, part + device.journal.Read(ReadLe(part, 0, positionSize), qMax<int>(0, count))}};
 }
 
 EmulatorCommands::AnswerItems EmulatorCommands::ReadTime(EmulatedDevice &device, const EmulatorFrame &)
@@ -329,9 +330,23 @@ EmulatorCommands::AnswerItems EmulatorCommands::WriteService(EmulatedDevice &dev
             continue;
         device.serviceWrites.insert(type, request.Item(type));
         if (type == masterKeyItem)
-            answer << EmulatorItem{masterKeyItem, request.Item(type)};
+            return ChangeMasterKey(device, request.Item(type));
     }
     return answer;
+}
+
+EmulatorCommands::Items EmulatorCommands::ChangeMasterKey(EmulatedDevice &device, const QByteArray &digits)
+{
+    // The key comes as ASCII digits and is kept and answered as digit values; the device then
+    // takes it as its connection password.
+    QByteArray values;
+    for (const char digit : digits)
+        values.append(char(digit - '0'));
+    if (values == device.masterKey)
+        return Items{{resultItem, QByteArray::fromHex("0001")}};
+    device.masterKey = values;
+    device.password = digits;
+    return Items{{resultItem, Le16(1)}, {masterKeyItem, values}};
 }
 
 EmulatorCommands::AnswerItems EmulatorCommands::Authorise(EmulatedDevice &device, const EmulatorFrame &request)

@@ -26,6 +26,8 @@ private:
     static AnswerItems ReadTime(EmulatedDevice &device, const EmulatorFrame &request);
     static AnswerItems WriteTime(EmulatedDevice &device, const EmulatorFrame &request);
     static AnswerItems WriteService(EmulatedDevice &device, const EmulatorFrame &request);
+    // A master key other than the held one becomes the held one and the connection password.
+    static Items ChangeMasterKey(EmulatedDevice &device, const QByteArray &digits);
 
     static AnswerItems Authorise(EmulatedDevice &device, const EmulatorFrame &request);
     static AnswerItems ReadLoops(EmulatedDevice &device, const EmulatorFrame &request);

@@ -49,10 +49,30 @@ private:
     Ui_MainWindow ui;
 };
 
+namespace {
+
+// The project's pages are the only widgets of the form that are not Qt's own classes.
+bool InsidePage(const QWidget* widget, const QWidget* window)
+{
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != window; parent = parent->parentWidget()) {
+        if (parent->metaObject()->className()[0] != 'Q')
+            return true;
+    }
+    return false;
+}
+
+}
+
+// A page may name a control as the form names one of its own (both have a "relayGpBx"): the form's
+// own control is the one outside every page.
 template <typename T>
 T* tst_MainWindowForm::Find(const QString& name) const
 {
-    return window->findChild<T*>(name);
+    for (T* found : window->findChildren<T*>(name)) {
+        if (!InsidePage(found, window))
+            return found;
+    }
+    return nullptr;
 }
 
 void tst_MainWindowForm::initTestCase()
@@ -279,9 +299,13 @@ void tst_MainWindowForm::Pages()
     QFETCH(QString, scrollArea);
     QFETCH(QSize, minimumSize);
     QFETCH(QSize, maximumSize);
-    QWidget* widget = Find<QWidget>(page);
-    QVERIFY2(widget, qPrintable(page));
-    QCOMPARE(QString(widget->metaObject()->className()), className);
+    // The journal pages hold a table and a scroll area of the same names as a page and a tab's area.
+    QWidget* widget = nullptr;
+    for (QWidget* named : window->findChildren<QWidget*>(page)) {
+        if (QString(named->metaObject()->className()) == className)
+            widget = named;
+    }
+    QVERIFY2(widget, qPrintable(page + " " + className));
     if (minimumSize.isValid())
         QCOMPARE(widget->minimumSize(), minimumSize);
     if (maximumSize.isValid())
@@ -289,8 +313,9 @@ void tst_MainWindowForm::Pages()
     if (scrollArea.isEmpty())
         return;
     // A page taller than its tab scrolls instead of being squeezed.
-    auto* area = Find<QScrollArea>(scrollArea);
+    auto* area = qobject_cast<QScrollArea*>(widget->parentWidget()->parentWidget()->parentWidget());
     QVERIFY2(area, qPrintable(scrollArea));
+    QCOMPARE(area->objectName(), scrollArea);
     QCOMPARE(widget->parentWidget(), area->widget());
 }
 

@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include "editors/addrZoneWidget.h"
 #include "editors/addressLineWidget.h"
+#include "editors/areaLineWidget.h"
 #include "editors/dirLineWidget.h"
 #include "editors/expandedLineWidget.h"
 #include "editors/keyLineWidget.h"
@@ -9,6 +11,7 @@
 #include "editors/piuLineWidget.h"
 #include "editors/relayLineWidget.h"
 #include "editors/rulesLineWidget.h"
+#include "editors/zoneLineWidget.h"
 #include "journal/journalWidget.h"
 #include "service/serviceWidget.h"
 
@@ -35,6 +38,14 @@ struct InterfaceRow
 };
 
 const InterfaceRow interfaceRows[] = {
+    {&zoneLineWidget::staticMetaObject, Signal, "ZoneModeTypeChanged(ushort)"},
+    {&zoneLineWidget::staticMetaObject, Signal, "CopyButtonPressed(int, ZoneSettings&)"},
+    {&zoneLineWidget::staticMetaObject, Signal, "PasteButtonPressed(int)"},
+    {&zoneLineWidget::staticMetaObject, Slot, "PasteState(bool)"},
+    {&zoneLineWidget::staticMetaObject, Slot, "PasteRequest(int, ZoneSettings&)"},
+    {&areaLineWidget::staticMetaObject, Signal, "AreaChangeRequest()"},
+    {&areaLineWidget::staticMetaObject, Slot, "ZoneChanged(ushort)"},
+    {&addrZoneWidget::staticMetaObject, Slot, "LostFocus()"},
     {&addressLineWidget::staticMetaObject, Signal, "DeviceCountChanged(QBitArray)"},
     {&addressLineWidget::staticMetaObject, Signal, "DeviceChangeRequest(QString)"},
     {&addressLineWidget::staticMetaObject, Signal, "PiuCountChanged(QBitArray)"},

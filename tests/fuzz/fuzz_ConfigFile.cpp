@@ -16,10 +16,8 @@ void Load(const QByteArray &file, ConfigStorage::FileKind kind)
     const int fileType = file.size() > ConfigStorage::typeOffset ? quint8(file.at(ConfigStorage::typeOffset)) : 0;
     const FileLoadCheck::Step step = FileLoadCheck::Run(storage, file, kind, fileType);
     FileLoadCheck::Message(step, kind, file);
-    if (step != FileLoadCheck::Success)
-        return;
-    storage.ApplyRecords();
-    storage.JoinEvents();
+    if (step == FileLoadCheck::Success)
+        storage.JoinEvents();
 }
 
 }

@@ -3,6 +3,8 @@
 #include "model/Crc16.h"
 #include "model/FileLoadCheck.h"
 #include "model/JournalRecordList.h"
+#include "tests/model/FilledInstallation.h"
+#include "tests/model/LiteralFile.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -62,6 +64,56 @@ void PutCrc(QByteArray &file)
 }
 
 const QByteArray configurationRecords = Record(1, 0, Pattern(72, 1)) + Record(12, 0, "123456");
+
+// A file of the same kind, type and salt with its bytes changed and a trailer that matches them.
+QByteArray Retrailered(QByteArray file, const QByteArray &appended)
+{
+    file.chop(2);
+    file.append(appended);
+    file.append(2, '\0');
+    PutCrc(file);
+    return file;
+}
+
+QByteArray OtherMagic(QByteArray file)
+{
+    file[3] = char(file.at(3) ^ 0x03);
+    return file;
+}
+
+// One file of each layout with what a successful load must give back: the configuration's
+// file image, or the events.
+struct LayoutFixture
+{
+    const char *name;
+    int kind;
+    int type;
+    QByteArray wholeBody;
+    QByteArray windows;
+    QByteArray content;
+};
+
+QVector<LayoutFixture> LayoutFixtures()
+{
+    systemConfiguration panel;
+    FillDevice(*panel.GetMainConfiguration(), deviceConfiguration::FirePanel, 41);
+    FillKeys(*panel.GetKeySettings(), 5);
+    systemConfiguration console;
+    FillConsole(console, deviceConfiguration::FireConsole);
+    ConfigStorage writer;
+    writer.SetSaltSource(Salt(fixedSalt));
+    const QByteArray panelFile = writer.BuildConfigFile(panel, deviceConfiguration::FirePanel);
+    const QByteArray consoleFile = writer.BuildConfigFile(console, deviceConfiguration::FireConsole);
+    const QVector<JournalRecord> events = Events(10000);
+    return {
+        {"panel", ConfigStorage::ConfigurationFile, 1, panelFile,
+         LiteralFile::Configuration(1, fixedSalt, LiteralFile::RecordsOf(panelFile)), panelFile},
+        {"console", ConfigStorage::ConfigurationFile, 4, consoleFile,
+         LiteralFile::Configuration(4, fixedSalt, LiteralFile::RecordsOf(consoleFile)), consoleFile},
+        {"journal", ConfigStorage::JournalFile, 5, writer.BuildJournalFile(events, 5),
+         LiteralFile::Journal(5, fixedSalt, events), JournalRecordList(events).Serialize()},
+    };
+}
 
 }
 
@@ -201,6 +253,113 @@ private slots:
         QCOMPARE(int(FileLoadCheck::Run(storage, file, ConfigStorage::FileKind(kind), expectedType)), step);
     }
 
+    // Files of both layouts load; appended bytes, a magic changed to the other kind's and a
+    // block that its decoder refuses are refused at the records step.
+    void layoutsAndDamage_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QByteArray>("content");
+
+        const int config = ConfigStorage::ConfigurationFile;
+        const int records = FileLoadCheck::Records;
+        for (const LayoutFixture &f : LayoutFixtures()) {
+            QVERIFY(f.windows != f.wholeBody);
+            const int otherKind = f.kind == ConfigStorage::JournalFile ? ConfigStorage::ConfigurationFile
+                                                                        : ConfigStorage::JournalFile;
+            QTest::addRow("%s, whole body", f.name) << f.wholeBody << f.kind << f.type << config << f.content;
+            QTest::addRow("%s, 16-bit windows", f.name) << f.windows << f.kind << f.type << config << f.content;
+            for (int zeros : {16, 32, 4096})
+                QTest::addRow("%s, %d zeros appended", f.name, zeros)
+                    << f.wholeBody + QByteArray(zeros, '\0') << f.kind << f.type << records << QByteArray();
+            QTest::addRow("%s, 16-bit windows, 16 zeros appended", f.name)
+                << f.windows + QByteArray(16, '\0') << f.kind << f.type << int(FileLoadCheck::Checksum) << QByteArray();
+            QTest::addRow("%s, junk appended", f.name)
+                << f.wholeBody + Pattern(16, 9) << f.kind << f.type << int(FileLoadCheck::Checksum) << QByteArray();
+            QTest::addRow("%s, junk appended under a matching trailer", f.name)
+                << Retrailered(f.wholeBody, Pattern(16, 9)) << f.kind << f.type << records << QByteArray();
+            QTest::addRow("%s, magic of the other kind", f.name)
+                << OtherMagic(f.wholeBody) << otherKind << f.type << records << QByteArray();
+            QTest::addRow("%s, 16-bit windows, magic of the other kind", f.name)
+                << OtherMagic(f.windows) << otherKind << f.type << records << QByteArray();
+        }
+
+        // A K35 panel's short loop block in a fire panel's file, a zone block cut short in a console's.
+        const QByteArray shortLoops = Record(1, 0, Pattern(42, 2)) + Record(12, 0, "123456");
+        QTest::newRow("short loop block") << BuildFile(ConfigStorage::ConfigurationFile, 1, shortLoops) << config << 1
+                                          << records << QByteArray();
+        QTest::newRow("short loop block, 16-bit windows") << LiteralFile::Configuration(1, fixedSalt, shortLoops) << config
+                                                          << 1 << records << QByteArray();
+        QTest::newRow("cut zone block") << BuildFile(ConfigStorage::ConfigurationFile, 5, Record(3, 7, Pattern(99, 3)))
+                                        << config << 5 << records << QByteArray();
+        QTest::newRow("journal records only") << BuildFile(ConfigStorage::ConfigurationFile, 2, Record(22, 0, Pattern(16, 4)))
+                                              << config << 2 << records << QByteArray();
+        QTest::newRow("unknown sections only") << BuildFile(ConfigStorage::ConfigurationFile, 2, Record(99, 0, "ab"))
+                                               << config << 2 << records << QByteArray();
+        QByteArray tooLarge(int(FileLoadCheck::maxFileSize) + 7, '\0');
+        tooLarge.replace(0, 4, ConfigStorage::Magic(ConfigStorage::ConfigurationFile));
+        QTest::newRow("above 16 MiB") << tooLarge << config << 1 << int(FileLoadCheck::TooLarge) << QByteArray();
+    }
+
+    void layoutsAndDamage()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, kind);
+        QFETCH(int, type);
+        QFETCH(int, step);
+        QFETCH(QByteArray, content);
+        ConfigStorage storage;
+        QCOMPARE(int(FileLoadCheck::Run(storage, file, ConfigStorage::FileKind(kind), type)), step);
+        if (step != FileLoadCheck::Success)
+            return;
+        if (kind == ConfigStorage::JournalFile) {
+            QCOMPARE(storage.JoinEvents(), content);
+            return;
+        }
+        ConfigStorage again;
+        again.SetSaltSource(Salt(fixedSalt));
+        QCOMPARE(again.BuildConfigFile(*storage.GetConfiguration(), type), content);
+    }
+
+    // The size is known before anything is read: a larger file is refused unread.
+    void loadFromPath()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile large(dir.filePath("large.k70ch"));
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(FileLoadCheck::maxFileSize + 23));
+        large.close();
+        QFile largest(dir.filePath("largest.k70ch"));
+        QVERIFY(largest.open(QIODevice::WriteOnly));
+        QVERIFY(largest.resize(FileLoadCheck::maxFileSize - 9));
+        largest.close();
+        QFile good(dir.filePath("good.k70ch"));
+        QVERIFY(good.open(QIODevice::WriteOnly));
+        good.write(ConfigStorage().BuildJournalFile(Events(3), 2));
+        good.close();
+
+        ConfigStorage storage;
+        const FileLoadCheck::Result tooLarge =
+            FileLoadCheck::Load(storage, large.fileName(), ConfigStorage::ConfigurationFile, 1);
+        QCOMPARE(int(tooLarge.step), int(FileLoadCheck::TooLarge));
+        QCOMPARE(tooLarge.header, QString("Загрузка прервана"));
+        QCOMPARE(tooLarge.text, QString("Ошибка размера файла."));
+        QCOMPARE(int(FileLoadCheck::Load(storage, largest.fileName(), ConfigStorage::ConfigurationFile, 1).step),
+                 int(FileLoadCheck::Magic));
+        const FileLoadCheck::Result missing =
+            FileLoadCheck::Load(storage, dir.filePath("missing"), ConfigStorage::JournalFile, 1);
+        QCOMPARE(int(missing.step), int(FileLoadCheck::Open));
+        QCOMPARE(missing.text, QString("Ошибка открытия файла."));
+        const FileLoadCheck::Result journal = FileLoadCheck::Load(storage, good.fileName(), ConfigStorage::JournalFile, 2);
+        QCOMPARE(int(journal.step), int(FileLoadCheck::Success));
+        QCOMPARE(journal.header, QString("Загрузка завершена"));
+        QCOMPARE(journal.text, QString("Сообщения успешно загружены."));
+        QCOMPARE(storage.JoinEvents(), JournalRecordList(Events(3)).Serialize());
+    }
+
     void messages_data()
     {
         QTest::addColumn<int>("step");
@@ -211,6 +370,8 @@ private slots:
         QTest::newRow("success") << int(FileLoadCheck::Success) << 1 << "Конфигурация успешно загружена."
                                  << "Сообщения успешно загружены.";
         QTest::newRow("open") << int(FileLoadCheck::Open) << 1 << "Ошибка открытия файла." << "Ошибка открытия файла.";
+        QTest::newRow("too large") << int(FileLoadCheck::TooLarge) << 1 << "Ошибка размера файла."
+                                   << "Ошибка размера файла.";
         QTest::newRow("size") << int(FileLoadCheck::Size) << 1 << "Ошибка целостности файла."
                               << "Ошибка целостности файла.";
         QTest::newRow("remainder") << int(FileLoadCheck::Remainder) << 1 << "Ошибка размера файла."

@@ -200,7 +200,6 @@ private slots:
 
         ConfigStorage reader;
         QCOMPARE(FileLoadCheck::Run(reader, file, ConfigStorage::ConfigurationFile, type), FileLoadCheck::Success);
-        reader.ApplyRecords();
         systemConfiguration &loaded = *reader.GetConfiguration();
 
         CompareKeys(*loaded.GetKeySettings(), *source.GetKeySettings(), type);
@@ -235,6 +234,42 @@ private slots:
         ConfigStorage again;
         again.SetSaltSource([] { return FixedSalt(); });
         QCOMPARE(again.BuildConfigFile(loaded, type), file);
+    }
+
+    void mixedTypesRoundTrip_data()
+    {
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<int>("deviceType");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("K35 panel in a security console's slot") << 5 << 7 << 3;
+        QTest::newRow("K35 panel in a fire console's last slot") << 4 << 7 << 29;
+        QTest::newRow("fire panel saved as a K35 panel") << 7 << 1 << -1;
+        QTest::newRow("K35 panel saved as a fire panel") << 1 << 7 << -1;
+    }
+
+    // A device whose own type differs from the file's is written in the form the loader reads,
+    // and comes back as it was written. Its settings are filled as the file's type has them, so
+    // that only the form is at stake.
+    void mixedTypesRoundTrip()
+    {
+        QFETCH(int, fileType);
+        QFETCH(int, deviceType);
+        QFETCH(int, slot);
+        systemConfiguration source;
+        if (slot >= 0)
+            QVERIFY(FillConsole(source, fileType));
+        else
+            QVERIFY(FillDevice(*source.GetMainConfiguration(), fileType, 31));
+        (slot < 0 ? *source.GetMainConfiguration() : *source.GetDevice(quint16(slot))).SetType(deviceType);
+        ConfigStorage writer;
+        writer.SetSaltSource([] { return FixedSalt(); });
+        const QByteArray file = writer.BuildConfigFile(source, fileType);
+
+        ConfigStorage reader;
+        QCOMPARE(FileLoadCheck::Run(reader, file, ConfigStorage::ConfigurationFile, fileType), FileLoadCheck::Success);
+        ConfigStorage again;
+        again.SetSaltSource([] { return FixedSalt(); });
+        QCOMPARE(again.BuildConfigFile(*reader.GetConfiguration(), fileType), file);
     }
 
     void keyEncoderLimits()

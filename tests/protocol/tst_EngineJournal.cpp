@@ -45,9 +45,11 @@ QByteArray PartRequest(quint32 position, int positionSize, quint16 count)
 }
 
 // The event codes of a run of records.
-QList<int> Codes(const QByteArray &records)
+// The events of a journal part, behind its header of headerSize bytes.
+QList<int> Codes(const QByteArray &part, int headerSize = 4)
 {
     QList<int> codes;
+    const QByteArray records = part.mid(headerSize);
     for (int at = 0; at + recordSize <= records.size(); at += recordSize)
         codes << ByteReader(records).U16At(at);
     return codes;
@@ -249,7 +251,8 @@ private slots:
         QCOMPARE(bench.journalParts[0].stage, ushort(0));
         QCOMPARE(bench.journalParts[1].stage, ushort(1));
         QCOMPARE(bench.journalParts[1].total, ushort(2));
-        QCOMPARE(Codes(bench.journalParts[0].data + bench.journalParts[1].data), Range(9, 40));
+        QCOMPARE(Codes(bench.journalParts[0].data, positionSize + 2) + Codes(bench.journalParts[1].data, positionSize + 2),
+                 Range(9, 40));
         QCOMPARE(bench.run.answers.first().addrS, panelAddress);
         QCOMPARE(bench.run.answers.first().frame.FindItem(18).data, bench.journalParts[1].data);
 
@@ -307,13 +310,13 @@ private slots:
             journal.Add(quint16(code), quint32(code), 0);
         QVERIFY(bench.WaitForRequests(16, 3));
         QTRY_COMPARE_WITH_TIMEOUT(bench.monitoringParts.size(), 3, waitMs);
-        QByteArray records;
+        QList<int> codes;
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(bench.monitoringParts[i].stage, ushort(i));
             QCOMPARE(bench.monitoringParts[i].total, ushort(3));
-            records += bench.monitoringParts[i].data;
+            codes += Codes(bench.monitoringParts[i].data);
         }
-        QCOMPARE(Codes(records), Range(101, 220));
+        QCOMPARE(codes, Range(101, 220));
         const QList<EmulatorFrame> parts = bench.Requests(16);
         QCOMPARE(parts[0].Item(17), PartRequest(0x1320, 2, 50));
         QCOMPARE(parts[1].Item(17), PartRequest(0x10B0, 2, 50));

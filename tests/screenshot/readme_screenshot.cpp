@@ -3,7 +3,7 @@
 #include "app/statusLineWidget.h"
 #include "editors/ipLineWidget.h"
 
-#include "ScenarioExchange.h"
+#include "BuildSettings.h"
 #include "tests/app/WindowFixture.h"
 
 #include <QCheckBox>
@@ -11,12 +11,13 @@
 
 #include <cstdio>
 
-// The program's window on an emulated fire panel, found by the bus scan and connected, written to
-// a PNG for the README. Run under QT_QPA_PLATFORM=offscreen.
+// The program's window on the fire panel of the device emulator program, found by the bus scan and
+// connected, written to a PNG for the README. Run under QT_QPA_PLATFORM=offscreen.
 
 namespace {
 
 const QSize shotSize(1600, 900);
+constexpr quint16 panelAddress = 3;
 constexpr int scanWaitMs = 10000;
 constexpr int connectWaitMs = 30000;
 // Lets the pages and the status line repaint after the last answer.
@@ -32,20 +33,18 @@ int Fail(const QString& text)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2)
-        return Fail("usage: readme_screenshot OUTPUT.png");
+    if (argc != 3)
+        return Fail("usage: readme_screenshot OUTPUT.png EMULATOR_PORT");
+    bool portValid = false;
+    const uint port = QString::fromLocal8Bit(argv[2]).toUInt(&portValid);
+    if (!portValid || port == 0 || port > 0xFFFF)
+        return Fail("not a UDP port: " + QString::fromLocal8Bit(argv[2]));
     Program::PrepareToolkit();
     QApplication application(argc, argv);
     application.setStyle(new DarkStyle);
 
-    DeviceEmulator emulator;
-    EmulatorCommands::Install(emulator);
-    AddFilledPanel(emulator, panelAddress);
-    if (!emulator.ListenUdp())
-        return Fail("the emulator cannot listen on 127.0.0.1");
-
     PortLists lists = WindowFixture::Lists("ttyS0");
-    lists.devicePort = emulator.UdpPort();
+    lists.devicePort = port;
     Program program(lists);
     program.Start(nullptr);
     program.Frame().showNormal();
@@ -63,7 +62,7 @@ int main(int argc, char* argv[])
 
     auto* statusLine = window.findChild<statusLineWidget*>("statusLine");
     statusLine->findChild<QCheckBox*>("autoPasswChBx")->setChecked(true);
-    statusLine->findChild<QLineEdit*>("passwordTxtBx")->setText(devicePassword);
+    statusLine->findChild<QLineEdit*>("passwordTxtBx")->setText(QString::fromLatin1(BuildSettings::defaultPassword));
     QMetaObject::invokeMethod(statusLine, "GetConnect", Q_ARG(int, panelAddress));
     const QString connected = "Соединение установлено";
     if (!QTest::qWaitFor([&] { return WindowFixture::FindBox(connected) != nullptr; }, connectWaitMs))

@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+// Room for texts in the program's own font: widths fixed in the forms were made for a smaller
+// one. A fixed width stays the least a control takes, but no label or button is narrower than its
+// text, and no container narrower than what its layout needs.
+namespace TextRoom {
+
+// Every label, button and container under root (root included), the innermost first. Run once the
+// texts are set; a text that later grows needs the longest one set first.
+void Fit(QWidget* root);
+
+}

@@ -1,0 +1,410 @@
+#include "app/DarkStyle.h"
+#include "editors/relayLineWidget.h"
+#include "model/deviceConfiguration.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace
+{
+const QColor activeMark(29, 140, 16);
+constexpr quint32 loopBits = 0x00FFFFFF;
+
+// One device's parts: zone 1 exists, loop 1 is a fire loop, loop 2 a security loop and loop 3 an
+// access-button loop, so every button source has exactly one usable button among the first three.
+struct RelayParts
+{
+    deviceConfiguration device;
+
+    RelayParts()
+    {
+        for (ZoneSettings& loop : *device.GetZones())
+            loop.SetDevType(ZoneSettings::KindCombined);
+        device.GetAreas()->SetZone(0, 5, true);
+        const int modes[] = {0, 3, 8};
+        for (int i = 0; i < 3; ++i) {
+            Loop(i).SetType(1);
+            Loop(i).SetMode(modes[i]);
+        }
+    }
+    ZoneSettings& Loop(int index) { return (*device.GetZones())[index]; }
+    RelaySettings& Relay(int index = 0) { return device.GetRelay(quint16(index)); }
+    void Bind(relayLineWidget& page, int deviceType, int index = 0)
+    {
+        page.SetSettings(device.GetZones(), device.GetAreas(), Relay(index), device.GetAddrZones(), deviceType);
+    }
+    void BindWithReset(relayLineWidget& page, int deviceType, bool resetDurationEnabled)
+    {
+        page.SetSettings(device.GetZones(), device.GetAreas(), Relay(), device.GetAddrZones(), deviceType,
+                         resetDurationEnabled);
+    }
+};
+
+template <typename Control>
+Control* Find(const relayLineWidget& page, const QString& name)
+{
+    Control* control = page.findChild<Control*>(name);
+    if (!control)
+        qFatal("no control %s", qPrintable(name));
+    return control;
+}
+
+QCheckBox* Box(const relayLineWidget& page, const QString& name)
+{
+    return Find<QCheckBox>(page, name);
+}
+
+QSpinBox* Spin(const relayLineWidget& page, const QString& name)
+{
+    return Find<QSpinBox>(page, name);
+}
+
+QPushButton* Button(const relayLineWidget& page, int number)
+{
+    return Find<QPushButton>(page, QString("pushButton%1").arg(number));
+}
+
+bool Enabled(const relayLineWidget& page, const QString& name)
+{
+    return Find<QWidget>(page, name)->isEnabledTo(const_cast<relayLineWidget*>(&page));
+}
+
+QColor Mark(const QPushButton* button)
+{
+    return button->palette().color(QPalette::Button);
+}
+}  // namespace
+
+class tst_relayLineWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void bindingByFunction_data();
+    void bindingByFunction();
+    void bindingRepairsValuesOutOfRange();
+    void resetMinimumStaysWithTheResetRelay();
+    void fireToAutomaticClearsItsBits();
+    void functionChangeKeepsTheCustomPatternHidden();
+    void fixedPulseModeResetsThePattern();
+    void factorsMapInReverse_data();
+    void factorsMapInReverse();
+    void faultFactors();
+    void typeSevenHasTwelveButtons();
+    void clicksToggleBitAndColour();
+    void switchedOffLoopBecomesUnusable();
+};
+
+void tst_relayLineWidget::initTestCase()
+{
+    QApplication::setStyle(new DarkStyle);
+}
+
+void tst_relayLineWidget::bindingByFunction_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::addColumn<bool>("resetDuration");
+    QTest::addColumn<bool>("main");
+    QTest::addColumn<bool>("modeOn");
+    QTest::addColumn<bool>("delayOn");
+    QTest::addColumn<bool>("durationOn");
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<bool>("factors");
+    QTest::addColumn<bool>("area");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("button2");
+    QTest::addColumn<quint32>("loops");
+    QTest::addColumn<int>("duration");
+
+    const QString plainTitle = "Шлейфы активации реле:";
+    const QString activation = "Параметры активации реле:";
+    const QString zone2 = "Зона 2";
+    const QString security2 = "Шлейф 2\nохранный";
+    const QString untouched = "PushButton";
+    // On a fire panel (type 1); stored are loop bits 1..3, circuit control, the launch hold and a
+    // duration of 5.
+    QTest::newRow("0 off") << 0 << false << false << false << false << false << false << false << false
+                           << plainTitle << untouched << 0u << 5;
+    QTest::newRow("1 fire") << 1 << false << true << true << true << true << true << false << true << activation
+                            << zone2 << 0x1u << 5;
+    QTest::newRow("2 control") << 2 << false << true << false << true << true << true << false << false
+                               << plainTitle << untouched << 0u << 5;
+    QTest::newRow("3 automatic") << 3 << false << true << false << false << false << true << false << false
+                                 << plainTitle << untouched << 0u << 5;
+    QTest::newRow("4 fault") << 4 << false << false << false << false << false << false << false << false
+                             << plainTitle << untouched << 0u << 5;
+    QTest::newRow("5 alarm output") << 5 << false << true << true << true << true << true << true << true
+                                    << plainTitle << security2 << 0x2u << 5;
+    QTest::newRow("6 access") << 6 << false << true << false << false << true << true << false << true
+                              << plainTitle << "Шлейф 2\nохранный" << 0x4u << 5;
+    QTest::newRow("7 unnamed") << 7 << false << false << false << false << false << false << false << false
+                               << plainTitle << untouched << 0u << 5;
+    QTest::newRow("8 reset") << 8 << true << true << false << false << true << false << false << true
+                             << "Параметры деактивации реле:" << "Шлейф 2\nохранный" << 0x1u << 10;
+    QTest::newRow("8 reset, fixed duration") << 8 << false << false << false << false << false << false << false
+                                             << true << "Параметры деактивации реле:" << "Шлейф 2\nохранный"
+                                             << 0x1u << 10;
+    QTest::newRow("9 attention") << 9 << false << true << true << true << true << true << false << true
+                                 << activation << zone2 << 0x1u << 5;
+    QTest::newRow("10 warning") << 10 << false << true << true << true << true << true << false << true
+                                << activation << zone2 << 0x1u << 5;
+    QTest::newRow("11 light output") << 11 << false << true << false << false << false << true << false << true
+                                     << plainTitle << security2 << 0x2u << 5;
+    QTest::newRow("12 fire protection") << 12 << false << true << false << false << false << true << false << true
+                                        << activation << zone2 << 0x1u << 5;
+    QTest::newRow("13 zone output") << 13 << false << true << true << true << true << true << true << true
+                                    << plainTitle << zone2 << 0x1u << 5;
+    QTest::newRow("14 beyond") << 14 << false << false << false << false << false << false << false << false
+                               << plainTitle << untouched << 0u << 5;
+}
+
+void tst_relayLineWidget::bindingByFunction()
+{
+    QFETCH(int, function);
+    QFETCH(bool, resetDuration);
+    QFETCH(bool, main);
+    QFETCH(bool, modeOn);
+    QFETCH(bool, delayOn);
+    QFETCH(bool, durationOn);
+    QFETCH(bool, control);
+    QFETCH(bool, factors);
+    QFETCH(bool, area);
+    QFETCH(QString, title);
+    QFETCH(QString, button2);
+    QFETCH(quint32, loops);
+    QFETCH(int, duration);
+
+    RelayParts parts;
+    RelaySettings& relay = parts.Relay();
+    relay.SetType(function);
+    relay.SetMask(0x7 | 0xC0000000);
+    relay.SetDuration(5);
+    relayLineWidget page;
+    parts.BindWithReset(page, 1, resetDuration);
+
+    QCOMPARE(Enabled(page, "mainGpBx"), main);
+    QCOMPARE(Enabled(page, "modeCmBx"), modeOn);
+    QCOMPARE(Enabled(page, "delaySpinBx"), delayOn);
+    QCOMPARE(Enabled(page, "durationSpinBx"), durationOn);
+    QCOMPARE(Enabled(page, "controlChBx"), control);
+    QCOMPARE(Enabled(page, "expGpBx2"), factors);
+    QCOMPARE(Enabled(page, "areaZoneGpBx"), area);
+    QVERIFY(!Enabled(page, "expGpBx"));
+    QCOMPARE(Find<QGroupBox>(page, "areaZoneGpBx")->title(), title);
+    QCOMPARE(Button(page, 2)->text(), button2);
+    QCOMPARE(relay.GetMask() & loopBits, loops);
+    QCOMPARE(Mark(Button(page, 1)), loops & 1 ? activeMark : QApplication::palette().color(QPalette::Button));
+    QCOMPARE(int(relay.GetDuration()), duration);
+    QCOMPARE(Spin(page, "durationSpinBx")->value(), duration);
+    // Binding shows the option bits whatever the function; only a function change clears them.
+    QCOMPARE(relay.GetMask() & 0xC0000000, 0xC0000000u);
+    QVERIFY(Box(page, "controlChBx")->isChecked());
+}
+
+void tst_relayLineWidget::bindingRepairsValuesOutOfRange()
+{
+    RelayParts parts;
+    RelaySettings& relay = parts.Relay();
+    relay.SetType(1);
+    relay.SetDelay(700);
+    relay.SetDurOn(100);
+    relayLineWidget page;
+    parts.Bind(page, 1);
+    QCOMPARE(relay.GetDelay(), quint16(0));
+    QCOMPARE(Spin(page, "delaySpinBx")->value(), 0);
+    QCOMPARE(relay.GetDurOn(), quint16(125));
+    QCOMPARE(Spin(page, "modeDurOnSpinBx")->value(), 125);
+    // A fresh relay's zero intervals are below the range as well.
+    QCOMPARE(relay.GetDurOff(), quint16(125));
+}
+
+void tst_relayLineWidget::resetMinimumStaysWithTheResetRelay()
+{
+    RelayParts parts;
+    parts.Relay(0).SetType(8);
+    parts.Relay(1).SetType(3);
+    parts.Relay(1).SetDuration(5);
+    relayLineWidget page;
+    parts.Bind(page, 1, 0);
+    QCOMPARE(Spin(page, "durationSpinBx")->minimum(), 10);
+    parts.Bind(page, 1, 1);
+    QCOMPARE(parts.Relay(1).GetDuration(), quint16(5));
+    QCOMPARE(Spin(page, "durationSpinBx")->value(), 5);
+}
+
+void tst_relayLineWidget::fireToAutomaticClearsItsBits()
+{
+    RelayParts parts;
+    RelaySettings& relay = parts.Relay();
+    relay.SetType(1);
+    relay.SetMask(0x1 | 0xE0000000);
+    relayLineWidget page;
+    parts.Bind(page, 1);
+    QVERIFY(Box(page, "controlChBx")->isChecked());
+    QVERIFY(Box(page, "alwaysOnChBx")->isChecked());
+    QVERIFY(!Enabled(page, "durationSpinBx"));
+
+    relay.SetType(3);
+    page.SetRelayType(3);
+    QCOMPARE(relay.GetMask(), 0u);
+    for (const char* name : {"controlChBx", "alwaysOnChBx", "dirForceChBx"})
+        QVERIFY2(!Box(page, name)->isChecked(), name);
+    QCOMPARE(Mark(Button(page, 1)), QApplication::palette().color(QPalette::Button));
+}
+
+void tst_relayLineWidget::functionChangeKeepsTheCustomPatternHidden()
+{
+    RelayParts parts;
+    RelaySettings& relay = parts.Relay();
+    relay.SetType(1);
+    relay.SetMode(4);
+    relay.SetDurOn(500);
+    relayLineWidget page;
+    parts.Bind(page, 1);
+    QVERIFY(Enabled(page, "expGpBx"));
+
+    relay.SetType(9);
+    page.SetRelayType(9);
+    QVERIFY(!Enabled(page, "expGpBx"));
+    QCOMPARE(relay.GetMode(), quint8(4));
+    QCOMPARE(relay.GetDurOn(), quint16(500));
+}
+
+void tst_relayLineWidget::fixedPulseModeResetsThePattern()
+{
+    RelayParts parts;
+    RelaySettings& relay = parts.Relay();
+    relay.SetType(1);
+    relayLineWidget page;
+    parts.Bind(page, 1);
+    auto* mode = Find<QComboBox>(page, "modeCmBx");
+    mode->setCurrentText("Настраиваемый");
+    QVERIFY(Enabled(page, "expGpBx"));
+    Spin(page, "modeDurOnSpinBx")->setValue(500);
+    Spin(page, "modeDurOffSpinBx")->setValue(700);
+    Spin(page, "repeatSpinBx")->setValue(3);
+    Spin(page, "pauseSpinBx")->setValue(10);
+    QCOMPARE(relay.GetMode(), quint8(4));
+    QCOMPARE(relay.GetDurOff(), quint16(700));
+    QCOMPARE(relay.GetPause(), quint16(10));
+
+    mode->setCurrentText("Пульсирующий 2Гц");
+    QVERIFY(!Enabled(page, "expGpBx"));
+    QCOMPARE(relay.GetMode(), quint8(2));
+    QCOMPARE(relay.GetDurOn(), quint16(125));
+    QCOMPARE(relay.GetDurOff(), quint16(125));
+    QCOMPARE(relay.GetRepeat(), quint8(0));
+    QCOMPARE(relay.GetPause(), quint16(0));
+}
+
+void tst_relayLineWidget::factorsMapInReverse_data()
+{
+    QTest::addColumn<int>("factor");
+    QTest::addColumn<int>("bit");
+    for (int factor = 1; factor <= 5; ++factor)
+        QTest::addRow("factor %d", factor) << factor << 29 - factor;
+}
+
+void tst_relayLineWidget::factorsMapInReverse()
+{
+    QFETCH(int, factor);
+    QFETCH(int, bit);
+    RelayParts parts;
+    RelaySettings& relay = parts.Relay();
+    relay.SetType(5);
+    relay.SetBit(uint(bit));
+    relayLineWidget page;
+    parts.Bind(page, 2);
+    QCheckBox* box = Box(page, QString("factor%1ChBx").arg(factor));
+    QVERIFY(box->isChecked());
+    box->setChecked(false);
+    QCOMPARE(relay.GetMask(), 0u);
+}
+
+void tst_relayLineWidget::faultFactors()
+{
+    RelayParts parts;
+    RelaySettings& relay = parts.Relay();
+    relay.SetType(4);
+    relayLineWidget page;
+    parts.Bind(page, 1);
+    QVERIFY(!Enabled(page, "expGpBx2"));
+
+    parts.Bind(page, 2);
+    QVERIFY(Enabled(page, "expGpBx2"));
+    QCOMPARE(Box(page, "factor1ChBx")->text(), QString("Любая неисправность"));
+    QCOMPARE(Box(page, "factor5ChBx")->text(), QString("Отсутствие связи с ПЦН"));
+    Box(page, "factor1ChBx")->setChecked(true);
+    QVERIFY(relay.TestBit(28));
+    for (int factor = 2; factor <= 5; ++factor)
+        QVERIFY(!Enabled(page, QString("factor%1ChBx").arg(factor)));
+    Box(page, "factor1ChBx")->setChecked(false);
+    for (int factor = 2; factor <= 5; ++factor)
+        QVERIFY(Enabled(page, QString("factor%1ChBx").arg(factor)));
+
+    relay.SetType(5);
+    page.SetRelayType(5);
+    QCOMPARE(Box(page, "factor1ChBx")->text(), QString("Тревожная кнопка"));
+}
+
+void tst_relayLineWidget::typeSevenHasTwelveButtons()
+{
+    RelayParts parts;
+    parts.Relay().SetType(5);
+    parts.Relay().SetBit(31);
+    relayLineWidget page;
+    parts.Bind(page, 7);
+    for (int number = 1; number <= 24; ++number)
+        QCOMPARE(Button(page, number)->isHidden(), number > 12);
+    QVERIFY(!Enabled(page, "controlChBx"));
+    parts.Bind(page, 2);
+    QVERIFY(!Button(page, 24)->isHidden());
+    QVERIFY(Enabled(page, "controlChBx"));
+}
+
+void tst_relayLineWidget::clicksToggleBitAndColour()
+{
+    RelayParts parts;
+    RelaySettings& relay = parts.Relay();
+    relay.SetType(1);
+    relayLineWidget page;
+    Button(page, 1)->click();
+    parts.Bind(page, 1);
+    QCOMPARE(relay.GetMask(), 0u);
+    QVERIFY(Button(page, 1)->isEnabled());
+    QVERIFY(!Button(page, 2)->isEnabled());
+
+    Button(page, 1)->click();
+    QVERIFY(relay.TestBit(0));
+    QCOMPARE(Mark(Button(page, 1)), activeMark);
+    Button(page, 1)->click();
+    QVERIFY(!relay.TestBit(0));
+    QCOMPARE(Mark(Button(page, 1)), QApplication::palette().color(QPalette::Button));
+}
+
+void tst_relayLineWidget::switchedOffLoopBecomesUnusable()
+{
+    RelayParts parts;
+    RelaySettings& relay = parts.Relay();
+    relay.SetType(5);
+    relay.SetBit(1);
+    relayLineWidget page;
+    parts.Bind(page, 2);
+    QVERIFY(Button(page, 2)->isEnabled());
+    QCOMPARE(Mark(Button(page, 2)), activeMark);
+
+    parts.Loop(1).SetType(0);
+    page.StateChanged();
+    page.SetName();
+    QVERIFY(!Button(page, 2)->isEnabled());
+    QVERIFY(!relay.TestBit(1));
+    QCOMPARE(Button(page, 2)->text(), QString("Шлейф 2\nотключен"));
+}
+
+QTEST_MAIN(tst_relayLineWidget)
+#include "tst_relayLineWidget.moc"

@@ -1,0 +1,121 @@
+#include "ScenarioExchange.h"
+
+#include "BuildSettings.h"
+#include "model/DeviceTime.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// A fire panel, a K35 panel and a console with filled configurations and journals, answering on
+// 127.0.0.1, for trying the program without hardware. Stops on SIGTERM or SIGINT.
+
+namespace {
+
+constexpr quint16 defaultPort = 703;
+constexpr quint16 k35Address = 5;
+constexpr int k35Version = 201;
+constexpr int consoleType = deviceConfiguration::FireConsole;
+constexpr int consoleVersion = 201;
+constexpr int journalRecords = 120;
+
+// Written from the signal handler, read by a socket notifier in the event loop.
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+bool QuitOnSignals(QCoreApplication& application)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return false;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &application);
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+// Events from a week ago up to now, a few minutes apart, with codes and parameters that vary.
+void FillJournal(EmulatedJournal& journal, quint32 ringStart, quint32 ringEnd)
+{
+    journal.Place(ringStart, ringEnd);
+    const DeviceTime now = DateTimeToDeviceTime(QDateTime::currentDateTime());
+    for (int i = 0; i < journalRecords; ++i)
+        journal.Add(quint16(1 + i % 40), now - quint32((journalRecords - i) * 4973), quint16(i % 16));
+}
+
+EmulatedDevice& AddDevice(DeviceEmulator& emulator, quint16 address, int type, int version)
+{
+    EmulatedDevice& device = AddTestDevice(emulator, address, type, version);
+    device.password = QByteArray(BuildSettings::defaultPassword);
+    return device;
+}
+
+void AddDevices(DeviceEmulator& emulator)
+{
+    EmulatedDevice& fire = AddFilledPanel(emulator, panelAddress);
+    fire.password = QByteArray(BuildSettings::defaultPassword);
+    FillJournal(fire.journal, 0x1000, 0x1800);
+
+    EmulatedDevice& k35 = AddDevice(emulator, k35Address, deviceConfiguration::K35Panel, k35Version);
+    const PanelSetup panel = FilledPanel(deviceConfiguration::K35Panel);
+    DeviceContent::OfPanel(panel.device, panel.keys, deviceConfiguration::K35Panel, k35Version).LoadInto(k35);
+    FillJournal(k35.journal, 0x2000, 0x2800);
+
+    EmulatedDevice& console = AddDevice(emulator, consoleAddress, consoleType, consoleVersion);
+    DeviceContent::OfConsole(SmallConsole(consoleType), consoleType, consoleVersion).LoadInto(console);
+    FillJournal(console.journal, 0x10000, 0x14000);
+}
+
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Emulated K70/K35 devices on 127.0.0.1 for trying the program without hardware.");
+    parser.addHelpOption();
+    const QCommandLineOption portOption("port", "UDP port to answer on (0: any free one).", "port", QString::number(defaultPort));
+    parser.addOption(portOption);
+    parser.process(application);
+
+    QTextStream out(stdout);
+    out.setCodec("UTF-8");
+    bool portValid = false;
+    const uint port = parser.value(portOption).toUInt(&portValid);
+    if (!portValid || port > 0xFFFF) {
+        QTextStream(stderr) << "device_emulator: not a UDP port: " << parser.value(portOption) << '\n';
+        return 2;
+    }
+    if (!QuitOnSignals(application)) {
+        QTextStream(stderr) << "device_emulator: cannot catch signals\n";
+        return 1;
+    }
+
+    DeviceEmulator emulator;
+    EmulatorCommands::Install(emulator);
+    AddDevices(emulator);
+    if (!emulator.ListenUdp(quint16(port))) {
+        QTextStream(stderr) << "device_emulator: cannot listen on 127.0.0.1:" << port
+                            << (port < 1024 ? " (a port below 1024 needs root)" : "") << '\n';
+        return 1;
+    }
+    out << "listening on 127.0.0.1:" << emulator.UdpPort() << '\n'
+        << "address " << consoleAddress << QStringLiteral(": fire console (ВПУ-К70/700), version 2.01\n")
+        << "address " << panelAddress << QStringLiteral(": fire panel (ППКПиУ), version 2.03\n")
+        << "address " << k35Address << QStringLiteral(": K35 panel (ППКО-К35), version 2.01\n")
+        << "password of all three: " << BuildSettings::defaultPassword << '\n';
+    out.flush();
+    return application.exec();
+}

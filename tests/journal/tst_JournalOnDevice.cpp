@@ -1,0 +1,85 @@
+#include "../app/WindowOnDevice.h"
+
+#include "journal/journalWidget.h"
+
+#include <QAbstractItemModel>
+#include <QTableView>
+
+// The journal page in the program's window, joined to the engine, on an emulated fire panel.
+class tst_JournalOnDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ReadNewEventsAndClear();
+};
+
+namespace {
+
+constexpr quint32 ringStart = 0x1000;
+constexpr quint32 ringRecords = 1000;
+constexpr int readWaitMs = 20000;
+
+void AddEvents(EmulatedJournal& journal, int first, int count)
+{
+    for (int code = first; code < first + count; ++code)
+        journal.Add(quint16(13 + code % 18), quint32(86400 * 7000 + code), quint16(code));
+}
+
+QStringList Parameters(const QAbstractItemModel& rows)
+{
+    QStringList parameters;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        parameters << rows.index(row, 3).data().toString().section(' ', 1, 1);
+    return parameters;
+}
+
+QStringList Expected(int count)
+{
+    QStringList parameters;
+    for (int code = 0; code < count; ++code)
+        parameters << QString::number(code);
+    return parameters;
+}
+
+}
+
+void tst_JournalOnDevice::ReadNewEventsAndClear()
+{
+    WindowOnDevice w;
+    EmulatedDevice& device = w.AddDevice(panelAddress, deviceConfiguration::FirePanel, 203);
+    device.journal.Place(ringStart, ringStart + ringRecords * EmulatedJournal::recordSize);
+    AddEvents(device.journal, 0, 120);
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    QVERIFY(w.ConnectTo(panelAddress));
+    w.f.CloseBoxes();
+
+    auto* page = w.f.window.findChild<journalWidget*>("journalTable");
+    QVERIFY(page);
+    const QAbstractItemModel& rows = *page->findChild<QTableView*>("journalTable")->model();
+    page->findChild<QPushButton*>("readButton")->click();
+    QVERIFY(w.WaitForBox("Операция завершена", readWaitMs));
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция завершена / Считано новых событий: 120"});
+    QCOMPARE(Parameters(rows), Expected(120));
+    w.f.CloseBoxes();
+
+    // Only what the device wrote since is read next.
+    AddEvents(device.journal, 120, 7);
+    page->findChild<QPushButton*>("readButton")->click();
+    QVERIFY(w.WaitForBox("Операция завершена", readWaitMs));
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция завершена / Считано новых событий: 7"});
+    QCOMPARE(Parameters(rows), Expected(127));
+    w.f.CloseBoxes();
+    QTRY_COMPARE(w.Pending(), statusLineWidget::NoRequest);
+
+    page->findChild<QPushButton*>("clearTableButton")->click();
+    MessageBox* confirmation = w.WaitForBox("Запрос на очистку событий", readWaitMs);
+    QVERIFY(confirmation);
+    WindowFixture::Accept(confirmation);
+    QCOMPARE(rows.rowCount(), 0);
+    QCOMPARE(device.journal.Count(), 127u);
+}
+
+QTEST_MAIN(tst_JournalOnDevice)
+#include "tst_JournalOnDevice.moc"
