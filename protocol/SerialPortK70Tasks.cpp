@@ -8,20 +8,17 @@
 
 namespace {
 
-// Tasks whose requests open with item 2 and the device's ID (bit n: task n).
-constexpr quint32 deviceItemTasks = 0xF7EC0;
+// Tasks whose requests open with item 2 and the device's ID.
+constexpr quint32 deviceItemTasks = TaskSet({SerialPortK70::ReadInformation, SerialPortK70::ReadKey, SerialPortK70::ReadTime,
+    SerialPortK70::SyncTime, SerialPortK70::SetMac, SerialPortK70::SetFactoryNumber, SerialPortK70::SetFactoryDate,
+    SerialPortK70::UpdateCalibration, SerialPortK70::ChangeDeviceType, SerialPortK70::ReadJournalData,
+    SerialPortK70::ReadJournal, SerialPortK70::SetMasterKey});
 // Tasks that send a scenario's commands.
-constexpr quint32 scenarioTasks = 1 << SerialPortK70::ReadConfiguration | 1 << SerialPortK70::WriteConfiguration
-    | 1 << SerialPortK70::UpdateFirmware;
+constexpr quint32 scenarioTasks = TaskSet({SerialPortK70::ReadConfiguration, SerialPortK70::WriteConfiguration, SerialPortK70::UpdateFirmware});
 // The write tasks whose scenario ends with a restart the device does not answer.
-constexpr quint32 restartingTasks = 1 << SerialPortK70::WriteConfiguration | 1 << SerialPortK70::UpdateFirmware;
+constexpr quint32 restartingTasks = TaskSet({SerialPortK70::WriteConfiguration, SerialPortK70::UpdateFirmware});
 // Scenario commands that take twice the answer wait: key writes and firmware blocks.
 const int longCommands[] = {ScenarioCommand::WriteKeys, ScenarioCommand::FirmwareBlock};
-
-bool InTaskSet(quint32 tasks, SerialPortK70::Task task)
-{
-    return (tasks >> task) & 1;
-}
 
 const char *const taskCaptions[SerialPortK70::taskCount] = {
     "Ожидание команды",          "Сканирование порта",        "Блокировка ВПУ",        "Снятие блокировки ВПУ",
