@@ -82,22 +82,10 @@ struct OfflineWindow
         return *storage.GetConfiguration();
     }
 
-    // Pages repeat some of the window's own names: the shallowest widget of that name is the window's.
     template <class T>
     T* Find(const char* name) const
     {
-        T* found = nullptr;
-        int foundDepth = 0;
-        for (T* child : window.template findChildren<T*>(name)) {
-            int depth = 0;
-            for (QObject* parent = child->parent(); parent; parent = parent->parent())
-                ++depth;
-            if (!found || depth < foundDepth) {
-                found = child;
-                foundDepth = depth;
-            }
-        }
-        return found;
+        return WindowChild<T>(window, name);
     }
 
     static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
