@@ -1,4 +1,5 @@
 #include "WindowOnDevice.h"
+#include "WindowTestSupport.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void tst_TabsOnDevice::tabEditsOfAReadConsoleAreWritten()
     QVERIFY(w.Found(consoleAddress));
     QVERIFY(w.ConnectTo(consoleAddress));
     MainWindow& window = w.f.window;
-    const auto find = [&window](const char* name) { return window.findChild<QWidget*>(name); };
+    const auto find = [&window](const char* name) { return WindowChild<QWidget>(window, name); };
     qobject_cast<QComboBox*>(find("dirDevCmBx"))->setCurrentText("Прибор 4");
     deviceConfiguration& shown = *w.Configuration().GetDevice(3);
     // Where the window and the console differ: binding a device already normalises a few blocks.
@@ -61,8 +62,9 @@ void tst_TabsOnDevice::tabEditsOfAReadConsoleAreWritten()
     QStringList edited = differences();
     for (const QString& block : bound)
         edited.removeAll(block);
-    // The directions, the relay's function and the two rule lists.
-    QCOMPARE(edited.size(), 4);
+    // The directions, the relay's function, the two rule lists and the direction rule that the
+    // rules page repaired when its device's directions were deleted.
+    QVERIFY2(edited.size() == 5, qPrintable(edited.join(", ")));
 
     w.Press("GetInfo", consoleAddress);
     WindowFixture::Accept(WindowFixture::FindBox("Запись конфигурации устройства"));
