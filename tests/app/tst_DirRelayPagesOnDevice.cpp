@@ -33,6 +33,7 @@ void tst_DirRelayPagesOnDevice::EditDirection(MainWindow& window, deviceConfigur
     ZoneSettings& loop = (*panel.GetZones())[2];
     loop.SetType(1);
     loop.SetMode(2);
+    page->setEnabled(true);
     page->SetConfiguration(panel.GetZones(), panel.GetAreas(), panel.GetRelays(), panel.GetDirs(),
                            panel.GetAddrZones(), 0);
 
