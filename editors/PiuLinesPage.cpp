@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QSignalMapper>
 
+#include <iterator>
+
 namespace {
 
 const QString noChoice = QStringLiteral("Не выбран");
@@ -27,9 +29,15 @@ struct KindInfo
 const KindInfo kindInfo[] = {{"Шлейф ", 1, 24}, {"Зона ", 4, 24}, {"Реле ", 2, 10}, {"Направление ", 3, 8},
                              {"Датчик ", 5, 64}};
 
+// An item kind names one row of the table; a value beyond it reads the last row.
+const KindInfo& InfoOf(PiuLinesPage::ItemKind kind)
+{
+    return kindInfo[qBound(0, int(kind), int(std::size(kindInfo)) - 1)];
+}
+
 QString ItemText(PiuLinesPage::ItemKind kind, int k)
 {
-    return kindInfo[kind].prefix + QString::number(k + 1);
+    return InfoOf(kind).prefix + QString::number(k + 1);
 }
 
 QString DeviceText(int number)
@@ -82,7 +90,7 @@ bool Classify(const QString& text, PiuLinesPage::ItemKind& kind, int& number)
     for (const auto& word : order) {
         if (text.contains(word.first)) {
             kind = word.second;
-            number = text.mid(QString(kindInfo[kind].prefix).size()).toInt();
+            number = text.mid(QString(InfoOf(kind).prefix).size()).toInt();
             return true;
         }
     }
@@ -213,7 +221,7 @@ void PiuLinesPage::DeviceDataFill()
 void PiuLinesPage::RefreshItem(ItemKind kind, int k)
 {
     if (!ready || deviceNumber < 0 || deviceNumber >= deviceSlots || !kinds.contains(kind) || k < 0
-        || k >= kindInfo[kind].count)
+        || k >= InfoOf(kind).count)
         return;
     const QString text = ItemText(kind, k);
     const QString current = DeviceText(deviceNumber + 1);
@@ -234,7 +242,7 @@ void PiuLinesPage::RefreshItem(ItemKind kind, int k)
     }
     if (!present) {
         PiuSettings::LineEntry gone = kind == Sensors ? SensorEntry(quint16(k + 1))
-                                                      : PiuSettings::LineEntry{quint8(k + 1), kindInfo[kind].type, 0};
+                                                      : PiuSettings::LineEntry{quint8(k + 1), InfoOf(kind).type, 0};
         ClearItemLines(gone.type, gone.number);
     }
 }
@@ -286,7 +294,7 @@ void PiuLinesPage::ItemChanged(int index)
         entry.type = sensor.type;
     } else {
         entry.number = quint8(number);
-        entry.type = kindInfo[kind].type;
+        entry.type = InfoOf(kind).type;
     }
     SetEntry(*Panel(), index, entry);
 }
@@ -322,7 +330,7 @@ bool PiuLinesPage::Present(ItemKind kind, int slot, int k) const
 void PiuLinesPage::ListItems(int line, int slot)
 {
     for (ItemKind kind : kinds) {
-        for (int k = 0; k < kindInfo[kind].count; ++k) {
+        for (int k = 0; k < InfoOf(kind).count; ++k) {
             if (Present(kind, slot, k))
                 itemBoxes[line]->addItem(ItemText(kind, k));
         }
@@ -383,7 +391,7 @@ void PiuLinesPage::LineDataFill()
         const PiuSettings::LineEntry entry = Entry(*panel, i);
         const int position = entry.device > 0 ? devices->findText(DeviceText(entry.device)) : -1;
         for (ItemKind kind : kinds) {
-            for (int k = 0; k < kindInfo[kind].count; ++k)
+            for (int k = 0; k < InfoOf(kind).count; ++k)
                 LineCheck(kind, k, i, entry.device - 1);
         }
         const int shown = position >= 0 && entry.type >= 1 && entry.type <= 7 ? items->findText(EntryText(entry)) : -1;
