@@ -265,7 +265,7 @@ void tst_MainWindow::destroyingTheWindowDropsOpenBoxes()
     auto* window = new MainWindow(nullptr, FakeLists({}, {}));
     QPointer<MessageBox> box(new MessageBox);
     window->messageBoxes.append(box);
-    connect(box, SIGNAL(Decline(MessageBox::BoxType)), window, SLOT(MessageBoxDecline(MessageBox::BoxType)));
+    connect(box, &MessageBox::Decline, window, &MainWindow::MessageBoxDecline);
     QSignalSpy declined(box.data(), &MessageBox::Decline);
 
     delete window;

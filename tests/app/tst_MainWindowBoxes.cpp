@@ -19,7 +19,7 @@ namespace {
 
 QStringList warnings;
 
-// Connections by signature text fail only at run time, with a warning.
+// Queued types the meta-object system does not know and spies on nothing only warn at run time.
 void CatchWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type != QtDebugMsg && type != QtInfoMsg && (text.contains("QObject::") || text.contains("QSignalSpy")))
