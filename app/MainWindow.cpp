@@ -91,8 +91,8 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     MakePermanentConnections();
 
     ui->statusLine->setEnabled(false);
-    ui->journalTable->SetWidgetMode(0);
-    ui->monitoringTable->SetWidgetMode(1);
+    ui->journalTable->SetWidgetMode(journalWidget::JournalMode);
+    ui->monitoringTable->SetWidgetMode(journalWidget::MonitoringMode);
 
     ui->loadBtn->setToolTip("Загрузка конфигурации");
     ui->saveBtn->setToolTip("Сохранение конфигурации");

@@ -379,7 +379,7 @@ private:
     QBrush keyTableBrush;
     QVector<MessageBox*> messageBoxes;
     QTimer* portPollTimer;
-    statusLineWidget::RequestType pendingRequest = statusLineWidget::RequestType(0);
+    statusLineWidget::RequestType pendingRequest = statusLineWidget::NoRequest;
     quint16 pendingAddress = 0;
     QString portName;
     bool linkOpen = false;

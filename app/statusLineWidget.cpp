@@ -416,7 +416,7 @@ void statusLineWidget::ClearDeviceList()
     ui->lostLabel->setText(QStringLiteral("Процент потерь: Ожидание связи."));
 
     ui->allConfigChBx->setChecked(false);
-    currentTask = 0;
+    currentTask = SerialPortK70::Idle;
     requestRow = 0;
     dotCount = 0;
     blockPending = false;
@@ -599,7 +599,7 @@ void statusLineWidget::GetConnect(int index)
     const quint16 type = rows[index].info.Type();
     if (type >= deviceConfiguration::typeCount)
         return;
-    if (type != 0)
+    if (type != deviceConfiguration::UnknownType)
         RefreshRowLabel(index);
     RecordRequest(connectRequestByType[type], index);
     emit RequestToPort(connectRequestByType[type], index);
