@@ -243,10 +243,10 @@ private:
     static constexpr int noLinkPending = 0;
     static constexpr int serialLinkPending = 1;
     static constexpr int udpLinkPending = 2;
-    static constexpr quint16 noConnectedAddress = 0xAAAA;
+    static constexpr quint16 noConnectedAddress = SerialPortK70::noAddress;
     // The console is bus master while it is monitored; no device answers at this address.
     static constexpr quint16 vpuMonitoringAddress = 1000;
-    static constexpr int lastDeviceAddress = 254;
+    static constexpr int lastDeviceAddress = DevicePresence::lastSlot;
 
     void BuildZoneLines();
     void BuildAreaLines();
@@ -390,7 +390,7 @@ private:
     bool tamperOpen = false;
     QString infoText;
     Scenario* scenario;
-    quint16 connectedAddress = 0xAAAA;
+    quint16 connectedAddress = noConnectedAddress;
     int linkKind = 0;
 
     PortLists portLists;
