@@ -128,6 +128,12 @@ MainWindow::~MainWindow()
     delete addrZonePage;
 }
 
+MainWindow::StateView MainWindow::State() const
+{
+    return {workMode, connectedType, connectedAddress, pendingRequest, linkOpen, linkKind,
+            portName, guardStateKnown, onGuard, tamperOpen, messageBoxes};
+}
+
 deviceConfiguration* MainWindow::CurrentConfiguration()
 {
     switch (connectedType) {

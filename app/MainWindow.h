@@ -54,8 +54,6 @@ class MainWindow : public QMainWindow, public KeySettings
     friend class tst_MainWindowZones;
     friend class tst_MainWindowLoops;
     friend class tst_MainWindowRequests;
-    friend class tst_MainWindowLink;
-    friend class tst_MainWindowOnDevice;
     friend struct WindowFixture;
     friend class tst_MainWindowFiles;
     friend struct WindowOnDevice;
@@ -66,8 +64,26 @@ public:
     // What the window works on: nothing, a configuration without a device, or a connected device.
     enum WorkMode { ModeNone = 0, ModeOffline = 1, ModeConnected = 2 };
 
+    // Where the window stands, for a reader outside that must not reach into it.
+    struct StateView
+    {
+        int workMode;
+        deviceConfiguration::Type connectedType;
+        quint16 connectedAddress;
+        statusLineWidget::RequestType pendingRequest;
+        bool linkOpen;
+        int linkKind;
+        QString portName;
+        bool guardStateKnown;
+        bool onGuard;
+        bool tamperOpen;
+        QVector<MessageBox*> openBoxes;
+    };
+
     explicit MainWindow(QWidget* parent = nullptr, const PortLists& lists = PortLists::System());
     ~MainWindow() override;
+
+    StateView State() const;
 
     deviceConfiguration* CurrentConfiguration();
     void SetMode(int mode, bool announce);
