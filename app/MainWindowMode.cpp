@@ -333,8 +333,10 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     ui->keyTableWidget->setCurrentCell(0, 0);
     emit ui->netModeCmBx->currentIndexChanged(ui->netModeCmBx->currentIndex());
 
+    // The summary is kept for the connected address: on a console the shown subordinate device is
+    // no bus address, and the console's own reports (its guard state among them) count only there.
     if (announce)
-        emit RequestSetConfig(ConfigOf(dev), ushort(selectedDevice));
+        emit RequestSetConfig(ConfigOf(dev), connectedAddress);
     ui->monitoringTable->SetDeviceType(connectedType, uint(selectedDevice));
 }
 
