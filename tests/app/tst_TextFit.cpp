@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -196,6 +197,18 @@ private:
         }
     }
 
+    // A console's address page with devices and panels added through its buttons, and then no
+    // device chosen, as the tabs stood before.
+    static void AddAddresses(MainWindow& window)
+    {
+        for (const char* name : {"addDevBtn", "addDevBtn", "addPiuBaseBtn", "addPiuAutBtn"}) {
+            auto* button = window.findChild<QPushButton*>(name);
+            if (button->isEnabled())
+                button->click();
+        }
+        window.findChild<QComboBox*>("devCmBx")->setCurrentIndex(0);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -225,6 +238,8 @@ private slots:
         MainWindow& window = f.window;
         f.SetMode(type, 2);
         ShowFoundDevices(window, type);
+        if (deviceConfiguration::IsConsole(type))
+            AddAddresses(window);
         window.resize(size);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
