@@ -19,6 +19,16 @@ class tst_TabsOnDevice : public QObject
 {
     Q_OBJECT
 
+private:
+    static EmulatedDevice& AddSmallConsole(WindowOnDevice& w)
+    {
+        EmulatedDevice& device = w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
+        DeviceContent::OfConsole(SmallConsole(deviceConfiguration::FireConsole), deviceConfiguration::FireConsole,
+                                 consoleVersion)
+            .LoadInto(device);
+        return device;
+    }
+
 private slots:
     void tabEditsOfAReadConsoleAreWritten();
     void addressTablesAreWrittenAndReadBack();
@@ -27,10 +37,7 @@ private slots:
 void tst_TabsOnDevice::tabEditsOfAReadConsoleAreWritten()
 {
     WindowOnDevice w;
-    EmulatedDevice& device = w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
-    DeviceContent::OfConsole(SmallConsole(deviceConfiguration::FireConsole), deviceConfiguration::FireConsole,
-                             consoleVersion)
-        .LoadInto(device);
+    EmulatedDevice& device = AddSmallConsole(w);
     w.Open();
     QVERIFY(w.Found(consoleAddress));
     QVERIFY(w.ConnectTo(consoleAddress));
@@ -88,10 +95,7 @@ void tst_TabsOnDevice::tabEditsOfAReadConsoleAreWritten()
 void tst_TabsOnDevice::addressTablesAreWrittenAndReadBack()
 {
     WindowOnDevice w;
-    EmulatedDevice& device = w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
-    DeviceContent::OfConsole(SmallConsole(deviceConfiguration::FireConsole), deviceConfiguration::FireConsole,
-                             consoleVersion)
-        .LoadInto(device);
+    AddSmallConsole(w);
     w.Open();
     QVERIFY(w.Found(consoleAddress));
     QVERIFY(w.ConnectTo(consoleAddress));
