@@ -49,6 +49,8 @@ class tst_ZonePagesOnDevice : public QObject
 private slots:
     void sensorAddressIsSetInConfigurationMode();
     void panelThatHearsNothingLeavesTheModeOff();
+    void addressLoopOfferedAbove201_data();
+    void addressLoopOfferedAbove201();
     void zoneMembershipIsWrittenToTheDevice();
 };
 
@@ -195,6 +197,28 @@ void tst_ZonePagesOnDevice::panelThatHearsNothingLeavesTheModeOff()
 
     QVERIFY(pressWhenFree());
     switchedOn();
+}
+
+void tst_ZonePagesOnDevice::addressLoopOfferedAbove201_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("2.01") << 201 << false;
+    QTest::newRow("2.02") << 202 << true;
+    QTest::newRow("2.03") << 203 << true;
+}
+
+// The firmware version the status line read decides, for a fire panel reached at its bus address.
+void tst_ZonePagesOnDevice::addressLoopOfferedAbove201()
+{
+    QFETCH(int, version);
+    QFETCH(bool, offered);
+    WindowOnDevice w;
+    w.AddDevice(panelAddress, deviceConfiguration::FirePanel, version);
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    QVERIFY(w.ConnectTo(panelAddress));
+    QCOMPARE(!w.f.window.findChild<QCheckBox*>("addrLineChBx")->isHidden(), offered);
 }
 
 // Loops are taken into zones on the zones tab, one of them taken over by a second zone, and written.
