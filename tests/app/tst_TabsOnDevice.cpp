@@ -6,9 +6,6 @@
 namespace {
 
 constexpr int consoleVersion = 201;
-// How long a device is held back after a write, and how often a connect is tried meanwhile.
-constexpr int blockWaitMs = 12000;
-constexpr int restartPollMs = 500;
 const QString resultHeader = "Операция завершена";
 
 }
@@ -138,16 +135,7 @@ void tst_TabsOnDevice::addressTablesAreWrittenAndReadBack()
     QCOMPARE(WindowFixture::BoxText(result), QString("Операция завершена / Конфигурация успешно записана."));
     WindowFixture::Accept(result);
 
-    // The console is held back while it restarts: a connect is refused until then.
-    const auto refused = [&w] {
-        w.f.CloseBoxes();
-        w.Press("GetConnect", consoleAddress);
-        return WindowFixture::FindBox("Операция отменена") != nullptr;
-    };
-    QVERIFY(QTest::qWaitFor([&] { return !refused() || (QTest::qWait(restartPollMs), false); }, blockWaitMs));
-    MessageBox* connected = w.WaitForBox("Соединение установлено");
-    QVERIFY(connected);
-    WindowFixture::Accept(connected);
+    QVERIFY(w.ReconnectAfterWrite(consoleAddress));
     QCOMPARE(Items(box("devCmBx")), QStringList({"Прибор не выбран", "Прибор 1", "Прибор 4"}));
     QCOMPARE(Items(box("piuCmBx")), QStringList({"Панель не выбрана", "ПИУ-Б 1", "ПИУ-Б 2", "ПИУ-А 3"}));
     box("devCmBx")->setCurrentText("Прибор 4");
