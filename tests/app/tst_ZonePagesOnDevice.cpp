@@ -201,23 +201,32 @@ void tst_ZonePagesOnDevice::panelThatHearsNothingLeavesTheModeOff()
 
 void tst_ZonePagesOnDevice::addressLoopOfferedAbove201_data()
 {
+    QTest::addColumn<int>("type");
     QTest::addColumn<int>("version");
     QTest::addColumn<bool>("offered");
-    QTest::newRow("2.01") << 201 << false;
-    QTest::newRow("2.02") << 202 << true;
-    QTest::newRow("2.03") << 203 << true;
+    QTest::newRow("fire panel 2.01") << int(deviceConfiguration::FirePanel) << 201 << false;
+    QTest::newRow("fire panel 2.02") << int(deviceConfiguration::FirePanel) << 202 << true;
+    QTest::newRow("fire panel 2.03") << int(deviceConfiguration::FirePanel) << 203 << true;
+    QTest::newRow("fire console 2.01") << int(deviceConfiguration::FireConsole) << 201 << false;
+    QTest::newRow("fire console 2.02") << int(deviceConfiguration::FireConsole) << 202 << true;
 }
 
-// The firmware version the status line read decides, for a fire panel reached at its bus address.
+// The firmware version the status line read decides: a panel's own at its bus address, for a
+// console the console's.
 void tst_ZonePagesOnDevice::addressLoopOfferedAbove201()
 {
+    QFETCH(int, type);
     QFETCH(int, version);
     QFETCH(bool, offered);
     WindowOnDevice w;
-    w.AddDevice(panelAddress, deviceConfiguration::FirePanel, version);
+    const bool console = deviceConfiguration::IsConsole(type);
+    const quint16 address = console ? consoleAddress : panelAddress;
+    EmulatedDevice& device = w.AddDevice(address, type, version);
+    if (console)
+        DeviceContent::OfConsole(SmallConsole(type), type, version).LoadInto(device);
     w.Open();
-    QVERIFY(w.Found(panelAddress));
-    QVERIFY(w.ConnectTo(panelAddress));
+    QVERIFY(w.Found(address));
+    QVERIFY(w.ConnectTo(address));
     QCOMPARE(!w.f.window.findChild<QCheckBox*>("addrLineChBx")->isHidden(), offered);
 }
 
