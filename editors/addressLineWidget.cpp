@@ -167,6 +167,8 @@ void addressLineWidget::BuildRows(QScrollArea* area, const QString& name, int sl
 {
     auto* frame = new QFrame;
     auto* grid = new QGridLayout(frame);
+    // The group box frames the rows already; a second margin would cut the IDs short.
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(gridSpacing);
     for (int s = 0; s < slotCount; ++s) {
         auto* row = new QHBoxLayout;
@@ -193,6 +195,8 @@ void addressLineWidget::BuildFoundRows(QScrollArea* area, const QString& name, i
 {
     auto* frame = new QFrame;
     auto* grid = new QGridLayout(frame);
+    // The group box frames the rows already; a second margin would cut the IDs short.
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(gridSpacing);
     grid->setAlignment(Qt::AlignTop);
     for (int s = 0; s < slotCount; ++s) {

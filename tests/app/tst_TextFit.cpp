@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QComboBox>
 #include <QRadioButton>
@@ -197,8 +198,8 @@ private:
         }
     }
 
-    // A console's address page with devices and panels added through its buttons, and then no
-    // device chosen, as the tabs stood before.
+    // A console's address page with devices and panels added through its buttons, the last device
+    // given an ID that every row then offers, and then no device chosen, as the tabs stood before.
     static void AddAddresses(MainWindow& window)
     {
         for (const char* name : {"addDevBtn", "addDevBtn", "addPiuBaseBtn", "addPiuAutBtn"}) {
@@ -206,6 +207,11 @@ private:
             if (button->isEnabled())
                 button->click();
         }
+        auto* id = window.findChild<QLineEdit*>("devIDTxtBx");
+        id->clear();
+        id->setCursorPosition(0);
+        QTest::keyClicks(id, "0a0b0c0d0e0f101112131415");
+        window.findChild<QPushButton*>("changeDevBtn")->click();
         window.findChild<QComboBox*>("devCmBx")->setCurrentIndex(0);
     }
 
