@@ -1,4 +1,4 @@
-#include "app/ListItems.h"
+#include "editors/ListItems.h"
 #include "app/MainWindow.h"
 
 #include "editors/areaLineWidget.h"

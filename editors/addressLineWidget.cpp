@@ -1,18 +1,754 @@
 #include "editors/addressLineWidget.h"
 
-addressLineWidget::addressLineWidget(QWidget* parent)
-    : QWidget(parent)
+#include "editors/ListItems.h"
+#include "model/systemConfiguration.h"
+#include "ui_addressLineWidget.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QSignalMapper>
+
+namespace {
+
+constexpr int deviceSlots = systemConfiguration::deviceSlots;
+constexpr int basePiuSlots = systemConfiguration::basePiuCount;
+constexpr int piuSlots = systemConfiguration::basePiuCount + systemConfiguration::autPiuCount;
+constexpr int rowHeight = 25;
+constexpr int rowListWidth = 340;
+constexpr int foundFieldWidth = 360;
+constexpr int gridSpacing = 6;
+constexpr int idTextDigits = 2;
+
+const char* const idMask = "HH HH HH HH HH HH HH HH HH HH HH HH";
+const QString unsetIdText = QStringLiteral("ff ff ff ff ff ff ff ff ff ff ff ff");
+const QString noIdEntry = QStringLiteral("ID не назначен");
+const QString noneFoundText = QStringLiteral("ID не найдены.");
+
+const QString devicePrefix = QStringLiteral("Прибор ");
+const QString basePiuPrefix = QStringLiteral("ПИУ-Б ");
+// Cyrillic А in the selector, Latin A in the table row label below.
+const QString autPiuPrefix = QStringLiteral("ПИУ-А ");
+const QString devicesAbsent = QStringLiteral("Приборы отсутствуют");
+const QString deviceNotChosen = QStringLiteral("Прибор не выбран");
+const QString piusAbsent = QStringLiteral("Панели отсутствуют");
+const QString piuNotChosen = QStringLiteral("Панель не выбрана");
+const QString noConfigurations = QStringLiteral("Конфигурации отсутствуют");
+const QStringList noDeviceTexts{QStringLiteral("Нет приборов"), QStringLiteral("Не выбран"), deviceNotChosen,
+                                devicesAbsent, QString()};
+
+QString DeviceEntry(int slot)
 {
+    return ListItems::Item(devicePrefix, slot);
 }
 
-void addressLineWidget::SetConfiguration(systemConfiguration*, deviceConfiguration::Type, bool)
+QString PiuEntry(int slot)
 {
+    return slot < basePiuSlots ? ListItems::Item(basePiuPrefix, slot) : ListItems::Item(autPiuPrefix, slot - basePiuSlots);
+}
+
+QString PiuRowLabel(int slot)
+{
+    return slot < basePiuSlots ? QStringLiteral("Панель %1Б").arg(slot + 1)
+                               : QStringLiteral("Панель %1A").arg(slot - basePiuSlots + 1);
+}
+
+// The slot a selector entry names, or -1 for any other text.
+int DeviceSlot(const QString& text)
+{
+    if (!text.startsWith(devicePrefix))
+        return -1;
+    const int number = ListItems::Number(devicePrefix, text);
+    return number >= 1 && number <= deviceSlots ? number - 1 : -1;
+}
+
+int PiuSlot(const QString& text)
+{
+    if (text.startsWith(basePiuPrefix)) {
+        const int number = ListItems::Number(basePiuPrefix, text);
+        return number >= 1 && number <= basePiuSlots ? number - 1 : -1;
+    }
+    if (text.startsWith(autPiuPrefix)) {
+        const int number = ListItems::Number(autPiuPrefix, text);
+        return number >= 1 && number <= piuSlots - basePiuSlots ? number - 1 + basePiuSlots : -1;
+    }
+    return -1;
+}
+
+bool IsPresent(const QByteArray& id)
+{
+    return id.size() == systemConfiguration::idBytes && systemConfiguration::IsIdPresent(id);
+}
+
+// The row list entry as the ID it names.
+QByteArray TextToId(const QString& text)
+{
+    QByteArray id;
+    for (const QString& part : text.split(' '))
+        id.append(char(part.toUInt(nullptr, 16) & 0xFF));
+    return id;
+}
+
+int SetBits(const QBitArray& mask, int slotCount)
+{
+    int count = 0;
+    for (int i = 0; i < slotCount && i < mask.size(); ++i)
+        count += mask.testBit(i) ? 1 : 0;
+    return count;
+}
+
+void InsertAt(QComboBox* box, int position, const QString& text)
+{
+    box->insertItem(position, text);
+    box->setCurrentText(text);
+}
+
+}
+
+struct addressLineWidget::Column
+{
+    int slotCount;
+    int (*slotOf)(const QString&);
+    QString (*entryOf)(int);
+    QComboBox* selector;
+    QString chosenNothing;
+    QString nothingThere;
+    QLabel* counter;
+    QString countText;
+    QWidget* deleteButton;
+    QWidget* tableGroup;
+    void (addressLineWidget::*updateCount)();
+    QList<QLabel*>& rowLabels;
+    QStringList& idTexts;
+    QStringList& readIdTexts;
+    QList<QComboBox*>& rowLists;
+    QList<QLabel*>& foundLabels;
+    QList<QLineEdit*>& foundFields;
+    QSignalMapper* rowMapper;
+    QLineEdit* idField;
+    QByteArray (systemConfiguration::*storedId)(quint16) const;
+    QByteArray (systemConfiguration::*readId)(quint16) const;
+    void (systemConfiguration::*storeId)(const QByteArray&, quint16);
+    void (systemConfiguration::*clearId)(quint16);
+    const QBitArray& (systemConfiguration::*mask)() const;
+    void (systemConfiguration::*setPresent)(quint16, bool);
+};
+
+addressLineWidget::addressLineWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::addressLineWidget)
+    , deviceRowMapper(new QSignalMapper(this))
+    , piuRowMapper(new QSignalMapper(this))
+{
+    ui->setupUi(this);
+    for (QStringList* texts : {&deviceIdTexts, &readDeviceIdTexts, &piuIdTexts, &readPiuIdTexts}) {
+        for (int i = 0; i < deviceSlots; ++i)
+            texts->append(QString());
+    }
+    BuildRows(ui->devTableScroll, "device", deviceSlots, deviceRowLabels, deviceRowLists, deviceRowMapper,
+              DeviceEntry);
+    BuildRows(ui->piuTableScroll, "piu", piuSlots, piuRowLabels, piuRowLists, piuRowMapper, PiuRowLabel);
+    BuildFoundRows(ui->foundDevScroll, "foundDevice", deviceSlots, foundDeviceLabels, foundDeviceFields);
+    BuildFoundRows(ui->foundPiuScroll, "foundPiu", piuSlots, foundPiuLabels, foundPiuFields);
+    ConnectRowMappers(true);
+    ui->devIDTxtBx->setInputMask(idMask);
+    ui->piuIDTxtBx->setInputMask(idMask);
+}
+
+addressLineWidget::~addressLineWidget()
+{
+    delete ui;
+}
+
+void addressLineWidget::BuildRows(QScrollArea* area, const QString& name, int slotCount, QList<QLabel*>& labels,
+                                  QList<QComboBox*>& lists, QSignalMapper* mapper,
+                                  const std::function<QString(int)>& label)
+{
+    auto* frame = new QFrame;
+    auto* grid = new QGridLayout(frame);
+    // The group box frames the rows already; a second margin would cut the IDs short.
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(gridSpacing);
+    for (int s = 0; s < slotCount; ++s) {
+        auto* row = new QHBoxLayout;
+        auto* rowLabel = new QLabel(label(s), frame);
+        rowLabel->setObjectName(name + "RowLabel" + QString::number(s));
+        rowLabel->setMinimumHeight(rowHeight);
+        auto* list = new QComboBox(frame);
+        list->setObjectName(name + "RowList" + QString::number(s));
+        list->setMinimumSize(rowListWidth, rowHeight);
+        list->addItem(noIdEntry);
+        row->addWidget(rowLabel);
+        row->addWidget(list);
+        grid->addLayout(row, s, 0);
+        connect(list, &QComboBox::currentTextChanged, mapper, QOverload<>::of(&QSignalMapper::map));
+        mapper->setMapping(list, s);
+        labels.append(rowLabel);
+        lists.append(list);
+    }
+    area->setWidget(frame);
+}
+
+void addressLineWidget::BuildFoundRows(QScrollArea* area, const QString& name, int slotCount, QList<QLabel*>& labels,
+                                       QList<QLineEdit*>& fields)
+{
+    auto* frame = new QFrame;
+    auto* grid = new QGridLayout(frame);
+    // The group box frames the rows already; a second margin would cut the IDs short.
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(gridSpacing);
+    grid->setAlignment(Qt::AlignTop);
+    for (int s = 0; s < slotCount; ++s) {
+        auto* row = new QHBoxLayout;
+        row->setAlignment(Qt::AlignTop);
+        auto* rowLabel = new QLabel(QStringLiteral("ID %1:").arg(s + 1), frame);
+        rowLabel->setObjectName(name + "Label" + QString::number(s));
+        rowLabel->setMinimumHeight(rowHeight);
+        rowLabel->hide();
+        auto* field = new QLineEdit(frame);
+        field->setObjectName(name + "Field" + QString::number(s));
+        field->setMinimumSize(foundFieldWidth, rowHeight);
+        field->setEnabled(false);
+        field->setReadOnly(true);
+        if (s == 0)
+            field->setText(noneFoundText);
+        else
+            field->hide();
+        row->addWidget(rowLabel);
+        row->addWidget(field);
+        grid->addLayout(row, s, 0);
+        labels.append(rowLabel);
+        fields.append(field);
+    }
+    area->setWidget(frame);
+}
+
+addressLineWidget::Column addressLineWidget::DeviceColumn()
+{
+    return {deviceSlots,
+            DeviceSlot,
+            DeviceEntry,
+            ui->devCmBx,
+            deviceNotChosen,
+            devicesAbsent,
+            ui->devCountLabel,
+            QStringLiteral("Активных приборов: %1"),
+            ui->delDevBtn,
+            ui->devTableGpBx,
+            &addressLineWidget::UpdateDeviceCount,
+            deviceRowLabels,
+            deviceIdTexts,
+            readDeviceIdTexts,
+            deviceRowLists,
+            foundDeviceLabels,
+            foundDeviceFields,
+            deviceRowMapper,
+            ui->devIDTxtBx,
+            &systemConfiguration::GetDeviceId,
+            &systemConfiguration::GetReadDeviceId,
+            &systemConfiguration::SetDeviceId,
+            &systemConfiguration::ClearDeviceId,
+            &systemConfiguration::GetDeviceMask,
+            &systemConfiguration::SetDevice};
+}
+
+addressLineWidget::Column addressLineWidget::PiuColumn()
+{
+    return {piuSlots,
+            PiuSlot,
+            PiuEntry,
+            ui->piuCmBx,
+            piuNotChosen,
+            piusAbsent,
+            ui->piuCountLabel,
+            QStringLiteral("Активных пиу: %1"),
+            ui->deletePiuBtn,
+            ui->piuTableGpBx,
+            &addressLineWidget::UpdatePiuCount,
+            piuRowLabels,
+            piuIdTexts,
+            readPiuIdTexts,
+            piuRowLists,
+            foundPiuLabels,
+            foundPiuFields,
+            piuRowMapper,
+            ui->piuIDTxtBx,
+            &systemConfiguration::GetPiuId,
+            &systemConfiguration::GetReadPiuId,
+            &systemConfiguration::SetPiuId,
+            &systemConfiguration::ClearPiuId,
+            &systemConfiguration::GetPiuMask,
+            &systemConfiguration::SetPiu};
+}
+
+void addressLineWidget::ConnectButtons(bool on)
+{
+    const auto link = [this, on](QPushButton* button, void (addressLineWidget::*slot)()) {
+        if (on)
+            connect(button, &QPushButton::clicked, this, slot);
+        else
+            disconnect(button, &QPushButton::clicked, this, slot);
+    };
+    link(ui->addDevBtn, &addressLineWidget::DeviceAdd);
+    link(ui->delDevBtn, &addressLineWidget::DeviceDel);
+    link(ui->changeDevBtn, &addressLineWidget::DevIDChange);
+    link(ui->addPiuBaseBtn, &addressLineWidget::PiuBaseAdd);
+    link(ui->addPiuAutBtn, &addressLineWidget::PiuAutomaticAdd);
+    link(ui->deletePiuBtn, &addressLineWidget::PiuDel);
+    link(ui->changePiuBtn, &addressLineWidget::PiuIDChange);
+}
+
+void addressLineWidget::ConnectRowMappers(bool on)
+{
+    if (on) {
+        connect(deviceRowMapper, &QSignalMapper::mappedInt, this, &addressLineWidget::DevTableChanged);
+        connect(piuRowMapper, &QSignalMapper::mappedInt, this, &addressLineWidget::PiuTableChanged);
+    } else {
+        disconnect(deviceRowMapper, &QSignalMapper::mappedInt, this, &addressLineWidget::DevTableChanged);
+        disconnect(piuRowMapper, &QSignalMapper::mappedInt, this, &addressLineWidget::PiuTableChanged);
+    }
+}
+
+QString addressLineWidget::IdToText(const QByteArray& id, const QString& fallback)
+{
+    if (!IsPresent(id))
+        return fallback;
+    return QString::fromLatin1(id.toHex(' '));
+}
+
+void addressLineWidget::SetConfiguration(systemConfiguration* bound, deviceConfiguration::Type type, bool panels)
+{
+    configuration = bound;
+    deviceType = type;
+    panelsAvailable = panels;
+
+    ConnectButtons(false);
+    disconnect(ui->devCmBx, &QComboBox::currentTextChanged, this, &addressLineWidget::FormDeviceRequest);
+    disconnect(ui->devCmBx, &QComboBox::currentTextChanged, this, &addressLineWidget::DeviceChanged);
+    disconnect(ui->piuCmBx, &QComboBox::currentTextChanged, this, &addressLineWidget::FormPiuRequest);
+    disconnect(ui->piuCmBx, &QComboBox::currentTextChanged, this, &addressLineWidget::PiuChanged);
+    ConnectRowMappers(false);
+
+    const Column devices = DeviceColumn();
+    const Column pius = PiuColumn();
+    for (const Column* column : {&devices, &pius})
+        ShowFound(*column);
+    for (const Column* column : {&devices, &pius})
+        FillTable(*column);
+    for (bool read : {true, false}) {
+        RefreshIdTexts(devices, read);
+        RefreshIdTexts(pius, read);
+    }
+    UpdateControlsState();
+
+    for (int s = 0; s < deviceSlots; ++s) {
+        if (!configuration->HasDevice(quint16(s)))
+            continue;
+        deviceRowLabels[s]->setEnabled(true);
+        deviceRowLists[s]->setEnabled(true);
+        ui->devCmBx->addItem(DeviceEntry(s));
+        ui->devCmBx->setCurrentIndex(ui->devCmBx->count() - 1);
+    }
+    for (int s = 0; s < piuSlots; ++s) {
+        if (!configuration->HasPiu(quint16(s)))
+            continue;
+        piuRowLabels[s]->setEnabled(true);
+        piuRowLists[s]->setEnabled(true);
+        InsertAt(ui->piuCmBx, s + 1, PiuEntry(s));
+    }
+    UpdateDeviceCount();
+    UpdatePiuCount();
+    ShowStoredIds(devices);
+    ShowStoredIds(pius);
+    UpdateSelectionState(false);
+
+    ConnectButtons(true);
+    ConnectRowMappers(true);
+    ui->devCmBx->setCurrentIndex(0);
+    if (ui->piuCmBx->count() > 1)
+        ui->piuCmBx->setCurrentIndex(1);
+    connect(ui->devCmBx, &QComboBox::currentTextChanged, this, &addressLineWidget::FormDeviceRequest);
+    connect(ui->devCmBx, &QComboBox::currentTextChanged, this, &addressLineWidget::DeviceChanged);
+    connect(ui->piuCmBx, &QComboBox::currentTextChanged, this, &addressLineWidget::FormPiuRequest);
+    connect(ui->piuCmBx, &QComboBox::currentTextChanged, this, &addressLineWidget::PiuChanged);
+
+    const QString device = ui->devCmBx->currentText();
+    FormDeviceRequest(device);
+    DeviceChanged(device);
+    const QString piu = ui->piuCmBx->currentText();
+    FormPiuRequest(piu);
+    PiuChanged(piu);
 }
 
 void addressLineWidget::Reset()
 {
+    ConnectButtons(false);
+    disconnect(ui->devCmBx, &QComboBox::currentTextChanged, this, &addressLineWidget::FormDeviceRequest);
+    disconnect(ui->piuCmBx, &QComboBox::currentTextChanged, this, &addressLineWidget::PiuChanged);
+    ConnectRowMappers(false);
+
+    ui->devCmBx->clear();
+    ui->devCmBx->addItem(devicesAbsent);
+    ui->piuCmBx->clear();
+    ui->piuCmBx->addItem(piusAbsent);
+    ui->devIDTxtBx->clear();
+    ui->piuIDTxtBx->clear();
+    foundDeviceFields[0]->setText(noneFoundText);
+    foundPiuFields[0]->setText(noneFoundText);
+    configuration = nullptr;
+    panelsAvailable = false;
 }
 
-void addressLineWidget::DeviceChanged(QString)
+void addressLineWidget::RefreshIdTexts(const Column& column, bool read)
 {
+    QStringList& texts = read ? column.readIdTexts : column.idTexts;
+    const auto id = read ? column.readId : column.storedId;
+    for (int s = 0; s < column.slotCount; ++s)
+        texts[s] = IdToText((configuration->*id)(quint16(s)), unsetIdText);
+}
+
+void addressLineWidget::ShowFound(const Column& column)
+{
+    for (int s = 0; s < column.slotCount; ++s) {
+        const QByteArray id = (configuration->*column.readId)(quint16(s));
+        QLineEdit* field = column.foundFields[s];
+        if (IsPresent(id)) {
+            column.readIdTexts[s] = IdToText(id, unsetIdText);
+            column.foundLabels[s]->show();
+            field->show();
+            field->setEnabled(true);
+            field->setText(column.readIdTexts[s]);
+        } else {
+            field->setEnabled(false);
+            if (s > 0) {
+                column.foundLabels[s]->hide();
+                field->hide();
+            }
+        }
+    }
+}
+
+void addressLineWidget::ResetFound(const Column& column)
+{
+    for (int s = 0; s < column.slotCount; ++s) {
+        column.foundLabels[s]->hide();
+        column.foundFields[s]->setEnabled(false);
+        column.foundFields[s]->setVisible(s == 0);
+    }
+    column.foundFields[0]->setText(noneFoundText);
+}
+
+void addressLineWidget::FillTable(const Column& column)
+{
+    QStringList entries{noIdEntry};
+    for (int s = 0; s < column.slotCount; ++s) {
+        const QByteArray id = (configuration->*column.storedId)(quint16(s));
+        if (IsPresent(id)) {
+            column.idTexts[s] = IdToText(id, unsetIdText);
+            entries << column.idTexts[s];
+        }
+    }
+    for (int s = 0; s < column.slotCount; ++s) {
+        const QByteArray id = (configuration->*column.readId)(quint16(s));
+        if (IsPresent(id))
+            entries << IdToText(id, unsetIdText);
+    }
+    for (QComboBox* list : column.rowLists) {
+        list->clear();
+        list->addItems(entries);
+    }
+}
+
+void addressLineWidget::ShowStoredIds(const Column& column)
+{
+    for (int s = 0; s < column.slotCount; ++s) {
+        const QByteArray id = (configuration->*column.storedId)(quint16(s));
+        if (IsPresent(id))
+            column.rowLists[s]->setCurrentText(IdToText(id, unsetIdText));
+    }
+}
+
+void addressLineWidget::UpdateTableEntry(const Column& column, int slot, TableEntryAction action)
+{
+    // The page's own changes of the lists are no choice of the user's.
+    const QSignalBlocker suspended(column.rowMapper);
+    const QByteArray id = (configuration->*column.storedId)(quint16(slot));
+    if (action != RemoveEntry && !IsPresent(id))
+        return;
+    const QString newText = IdToText(id, unsetIdText);
+    if (action == AddEntry) {
+        column.idTexts[slot] = newText;
+        for (QComboBox* list : column.rowLists)
+            list->addItem(newText);
+        return;
+    }
+    const int position = column.rowLists.first()->findText(column.idTexts[slot]);
+    column.idTexts[slot] = action == RemoveEntry ? unsetIdText : newText;
+    if (position < 0)
+        return;
+    for (QComboBox* list : column.rowLists) {
+        if (action == RenameEntry) {
+            list->setItemText(position, newText);
+            continue;
+        }
+        const bool shown = list->currentIndex() == position;
+        list->removeItem(position);
+        if (shown)
+            list->setCurrentIndex(0);
+    }
+}
+
+void addressLineWidget::TableChanged(const Column& column, int row)
+{
+    if (!configuration || row < 0 || row >= column.slotCount)
+        return;
+    const QSignalBlocker suspended(column.rowMapper);
+    const int position = column.rowLists[row]->currentIndex();
+    if (position < 0)
+        return;
+    if (position == 0)
+        (configuration->*column.clearId)(quint16(row));
+    else
+        (configuration->*column.storeId)(TextToId(column.rowLists[row]->currentText()), quint16(row));
+    // One ID belongs to one slot: a row that showed it gives it up.
+    for (int s = 0; s < column.slotCount; ++s) {
+        if (s == row || column.rowLists[s]->currentIndex() != position)
+            continue;
+        column.rowLists[s]->setCurrentIndex(0);
+        (configuration->*column.clearId)(quint16(s));
+    }
+    RefreshIdTexts(column, false);
+    column.idField->setText(column.idTexts[row]);
+}
+
+void addressLineWidget::IdChange(const Column& column, int slot)
+{
+    if (!configuration || slot < 0)
+        return;
+    const bool had = IsPresent((configuration->*column.storedId)(quint16(slot)));
+
+    QStringList parts = column.idField->text().split(' ');
+    bool completed = false;
+    for (QString& part : parts) {
+        while (part.size() < idTextDigits) {
+            part.append('0');
+            completed = true;
+        }
+    }
+    if (completed)
+        column.idField->setText(parts.join(QString()));
+    const QByteArray id = TextToId(parts.join(' '));
+
+    if (id == (configuration->*column.storedId)(quint16(slot)))
+        return;
+    for (int s = 0; s < deviceSlots; ++s) {
+        if (id == (configuration->*column.storedId)(quint16(s)))
+            return;
+    }
+    (configuration->*column.storeId)(id, quint16(slot));
+    const bool present = IsPresent(id);
+    UpdateTableEntry(column, slot, !had ? AddEntry : present ? RenameEntry : RemoveEntry);
+
+    const QSignalBlocker suspended(column.rowMapper);
+    QComboBox* list = column.rowLists[slot];
+    if (present)
+        list->setCurrentText(IdToText(id, unsetIdText));
+    else
+        list->setCurrentIndex(0);
+}
+
+void addressLineWidget::UpdateDeviceCount()
+{
+    if (configuration)
+        emit DeviceCountChanged(UpdateCount(DeviceColumn()));
+}
+
+void addressLineWidget::UpdatePiuCount()
+{
+    if (configuration)
+        emit PiuCountChanged(UpdateCount(PiuColumn()));
+}
+
+QBitArray addressLineWidget::UpdateCount(const Column& column)
+{
+    const QBitArray& mask = (configuration->*column.mask)();
+    const int count = SetBits(mask, column.slotCount);
+    if (count > 0) {
+        for (int s = 0; s < column.slotCount; ++s) {
+            column.rowLabels[s]->setEnabled(mask.testBit(s));
+            column.rowLists[s]->setEnabled(mask.testBit(s));
+        }
+        column.counter->setText(column.countText.arg(count));
+    } else {
+        column.counter->setText(noConfigurations);
+    }
+    column.deleteButton->setEnabled(count > 0);
+    column.tableGroup->setEnabled(count > 0);
+    const QSignalBlocker quiet(column.selector);
+    column.selector->setItemText(0, count > 0 ? column.chosenNothing : column.nothingThere);
+    return mask;
+}
+
+void addressLineWidget::UpdateControlsState()
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui->addDevBtn, ui->delDevBtn, ui->currentDevLabel, ui->devCmBx, ui->devCountLabel, ui->devIDLabel,
+             ui->changeDevBtn, ui->devTableGpBx, ui->devFoundGpBx})
+        control->setEnabled(true);
+    ui->devIDTxtBx->setEnabled(false);
+
+    const bool securityConsole = deviceType == deviceConfiguration::SecurityConsole;
+    const bool panelGroups = !securityConsole || panelsAvailable;
+    for (QWidget* group : std::initializer_list<QWidget*>{ui->piuGpBx, ui->piuTableGpBx, ui->piuFoundGpBx})
+        group->setEnabled(panelGroups);
+    // The security console knows no automatic panels.
+    if (panelGroups)
+        ui->addPiuAutBtn->setEnabled(!securityConsole);
+    UpdateDeviceCount();
+    UpdatePiuCount();
+}
+
+void addressLineWidget::UpdateSelectionState(bool selectionOnly)
+{
+    if (!selectionOnly && configuration) {
+        if (ui->devFoundGpBx->isEnabledTo(this) && !configuration->AnyReadDeviceId())
+            ResetFound(DeviceColumn());
+        if (ui->piuFoundGpBx->isEnabledTo(this) && !configuration->AnyReadPiuId())
+            ResetFound(PiuColumn());
+    }
+    const bool device = ui->devCmBx->currentIndex() > 0;
+    for (QWidget* control : std::initializer_list<QWidget*>{ui->devIDLabel, ui->devIDTxtBx, ui->changeDevBtn,
+                                                            ui->devTableGpBx})
+        control->setEnabled(device);
+    const bool piu = ui->piuCmBx->currentIndex() > 0;
+    for (QWidget* control : std::initializer_list<QWidget*>{ui->piuIdLabel, ui->piuIDTxtBx, ui->changePiuBtn,
+                                                            ui->piuTableGpBx})
+        control->setEnabled(piu);
+}
+
+int addressLineWidget::Selected(const Column& column)
+{
+    return column.selector->currentIndex() > 0 ? column.slotOf(column.selector->currentText()) : -1;
+}
+
+void addressLineWidget::FormDeviceRequest(QString value)
+{
+    emit DeviceChangeRequest(value);
+}
+
+void addressLineWidget::FormPiuRequest(QString value)
+{
+    emit PiuChangeRequest(value);
+}
+
+void addressLineWidget::DeviceChanged(QString value)
+{
+    {
+        const QSignalBlocker quiet(ui->devCmBx);
+        if (noDeviceTexts.contains(value)) {
+            if (ui->devCmBx->currentIndex() != 0)
+                ui->devCmBx->setCurrentIndex(0);
+        } else if (const int s = DeviceSlot(value); s >= 0) {
+            ui->devIDTxtBx->setText(deviceIdTexts[s]);
+            const QString entry = DeviceEntry(s);
+            if (ui->devCmBx->currentText() != entry)
+                ui->devCmBx->setCurrentText(entry);
+        }
+    }
+    UpdateSelectionState(true);
+}
+
+void addressLineWidget::PiuChanged(QString value)
+{
+    if (ui->piuCmBx->currentIndex() > 0) {
+        if (const int s = PiuSlot(value); s >= 0)
+            ui->piuIDTxtBx->setText(piuIdTexts[s]);
+    }
+    UpdateSelectionState(true);
+}
+
+void addressLineWidget::DeviceAdd()
+{
+    if (!configuration)
+        return;
+    Add(DeviceColumn(), 0, deviceSlots);
+    UpdateDeviceCount();
+    UpdatePiuCount();
+}
+
+void addressLineWidget::PiuBaseAdd()
+{
+    if (!configuration)
+        return;
+    Add(PiuColumn(), 0, basePiuSlots);
+    UpdatePiuCount();
+}
+
+void addressLineWidget::PiuAutomaticAdd()
+{
+    if (!configuration)
+        return;
+    Add(PiuColumn(), basePiuSlots, piuSlots);
+    UpdatePiuCount();
+}
+
+void addressLineWidget::Add(const Column& column, int first, int end)
+{
+    const QBitArray& mask = (configuration->*column.mask)();
+    for (int s = first; s < end; ++s) {
+        if (mask.testBit(s))
+            continue;
+        (configuration->*column.setPresent)(quint16(s), true);
+        column.rowLabels[s]->setEnabled(true);
+        column.rowLists[s]->setEnabled(true);
+        InsertAt(column.selector, s + 1, column.entryOf(s));
+        return;
+    }
+}
+
+void addressLineWidget::Delete(const Column& column)
+{
+    const int s = Selected(column);
+    if (!configuration || s < 0)
+        return;
+    (configuration->*column.setPresent)(quint16(s), false);
+    (configuration->*column.clearId)(quint16(s));
+    UpdateTableEntry(column, s, RemoveEntry);
+    column.selector->removeItem(column.selector->currentIndex());
+    (this->*column.updateCount)();
+    const QSignalBlocker quiet(column.rowLists[s]);
+    column.rowLists[s]->setCurrentIndex(0);
+}
+
+void addressLineWidget::DeviceDel()
+{
+    Delete(DeviceColumn());
+}
+
+void addressLineWidget::PiuDel()
+{
+    Delete(PiuColumn());
+}
+
+void addressLineWidget::DevIDChange()
+{
+    const Column devices = DeviceColumn();
+    IdChange(devices, Selected(devices));
+}
+
+void addressLineWidget::PiuIDChange()
+{
+    const Column pius = PiuColumn();
+    IdChange(pius, Selected(pius));
+}
+
+void addressLineWidget::DevTableChanged(int index)
+{
+    TableChanged(DeviceColumn(), index);
+}
+
+void addressLineWidget::PiuTableChanged(int index)
+{
+    TableChanged(PiuColumn(), index);
 }

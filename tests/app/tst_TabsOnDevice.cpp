@@ -1,6 +1,8 @@
 #include "WindowTestSupport.h"
 #include "WrittenAndReadBack.h"
 
+#include <QLineEdit>
+
 namespace {
 
 constexpr int consoleVersion = 201;
@@ -13,17 +15,25 @@ class tst_TabsOnDevice : public QObject
 {
     Q_OBJECT
 
+private:
+    static EmulatedDevice& AddSmallConsole(WindowOnDevice& w)
+    {
+        EmulatedDevice& device = w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
+        DeviceContent::OfConsole(SmallConsole(deviceConfiguration::FireConsole), deviceConfiguration::FireConsole,
+                                 consoleVersion)
+            .LoadInto(device);
+        return device;
+    }
+
 private slots:
     void tabEditsOfAReadConsoleAreWritten();
+    void addressTablesAreWrittenAndReadBack();
 };
 
 void tst_TabsOnDevice::tabEditsOfAReadConsoleAreWritten()
 {
     WindowOnDevice w;
-    EmulatedDevice& device = w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
-    DeviceContent::OfConsole(SmallConsole(deviceConfiguration::FireConsole), deviceConfiguration::FireConsole,
-                             consoleVersion)
-        .LoadInto(device);
+    EmulatedDevice& device = AddSmallConsole(w);
     w.Open();
     QVERIFY(w.Found(consoleAddress));
     QVERIFY(w.ConnectTo(consoleAddress));
@@ -73,6 +83,68 @@ void tst_TabsOnDevice::tabEditsOfAReadConsoleAreWritten()
     QCOMPARE(shown.GetRelayType(5), 2);
     QCOMPARE(shown.GetDir(1).GetMode(), int(DirSettings::ModeAutomatic));
     QCOMPARE(shown.GetDir(2).GetMode(), int(DirSettings::ModeNone));
+}
+
+// Devices and panels added, deleted and given IDs on the address page of a read console, written,
+// and read back on the next connect. The console knows a device or panel by its ID: one without an
+// ID is not there.
+void tst_TabsOnDevice::addressTablesAreWrittenAndReadBack()
+{
+    WindowOnDevice w;
+    AddSmallConsole(w);
+    w.Open();
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.ConnectTo(consoleAddress));
+    QWidget* page = WindowChild<QWidget>(w.f.window, "addressLine");
+    const auto box = [page](const char* name) { return page->findChild<QComboBox*>(name); };
+    const auto click = [page](const char* name) { page->findChild<QPushButton*>(name)->click(); };
+    const auto giveId = [page, &click](const char* field, const char* button, const QByteArray& id) {
+        auto* edit = page->findChild<QLineEdit*>(field);
+        edit->clear();
+        edit->setCursorPosition(0);
+        QTest::keyClicks(edit, id.toHex());
+        click(button);
+    };
+    QCOMPARE(Items(box("devCmBx")), QStringList({"Прибор не выбран", "Прибор 4", "Прибор 18"}));
+    QCOMPARE(Items(box("piuCmBx")), QStringList({"Панель не выбрана", "ПИУ-Б 1", "ПИУ-Б 5", "ПИУ-А 3"}));
+    const QByteArray changedId = QByteArray::fromHex("1112131415161718191a1b1c");
+    const QByteArray addedId = QByteArray::fromHex("2122232425262728292a2b2c");
+    const QByteArray changedPiuId = QByteArray::fromHex("a1a2a3a4a5a6a7a8a9aaabac");
+    const QByteArray addedPiuId = QByteArray::fromHex("b1b2b3b4b5b6b7b8b9babbbc");
+
+    box("devCmBx")->setCurrentText("Прибор 4");
+    giveId("devIDTxtBx", "changeDevBtn", changedId);
+    box("devCmBx")->setCurrentText("Прибор 18");
+    click("delDevBtn");
+    click("addDevBtn");
+    QCOMPARE(box("devCmBx")->currentText(), QString("Прибор 1"));
+    giveId("devIDTxtBx", "changeDevBtn", addedId);
+    box("piuCmBx")->setCurrentText("ПИУ-А 3");
+    giveId("piuIDTxtBx", "changePiuBtn", changedPiuId);
+    box("piuCmBx")->setCurrentText("ПИУ-Б 5");
+    click("deletePiuBtn");
+    click("addPiuBaseBtn");
+    QCOMPARE(box("piuCmBx")->currentText(), QString("ПИУ-Б 2"));
+    giveId("piuIDTxtBx", "changePiuBtn", addedPiuId);
+
+    w.Press("GetInfo", consoleAddress);
+    WindowFixture::Accept(WindowFixture::FindBox("Запись конфигурации устройства"));
+    MessageBox* result = w.WaitForBox(resultHeader);
+    QVERIFY(result);
+    QCOMPARE(WindowFixture::BoxText(result), QString("Операция завершена / Конфигурация успешно записана."));
+    WindowFixture::Accept(result);
+
+    QVERIFY(w.ReconnectAfterWrite(consoleAddress));
+    QCOMPARE(Items(box("devCmBx")), QStringList({"Прибор не выбран", "Прибор 1", "Прибор 4"}));
+    QCOMPARE(Items(box("piuCmBx")), QStringList({"Панель не выбрана", "ПИУ-Б 1", "ПИУ-Б 2", "ПИУ-А 3"}));
+    box("devCmBx")->setCurrentText("Прибор 4");
+    QCOMPARE(page->findChild<QLineEdit*>("devIDTxtBx")->text(), QString(changedId.toHex(' ')));
+    box("devCmBx")->setCurrentText("Прибор 1");
+    QCOMPARE(page->findChild<QLineEdit*>("devIDTxtBx")->text(), QString(addedId.toHex(' ')));
+    box("piuCmBx")->setCurrentText("ПИУ-А 3");
+    QCOMPARE(page->findChild<QLineEdit*>("piuIDTxtBx")->text(), QString(changedPiuId.toHex(' ')));
+    box("piuCmBx")->setCurrentText("ПИУ-Б 2");
+    QCOMPARE(page->findChild<QLineEdit*>("piuIDTxtBx")->text(), QString(addedPiuId.toHex(' ')));
 }
 
 QTEST_MAIN(tst_TabsOnDevice)

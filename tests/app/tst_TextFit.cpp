@@ -6,6 +6,8 @@
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -196,6 +198,23 @@ private:
         }
     }
 
+    // A console's address page with devices and panels added through its buttons, the last device
+    // given an ID that every row then offers, and then no device chosen, as the tabs stood before.
+    static void AddAddresses(MainWindow& window)
+    {
+        for (const char* name : {"addDevBtn", "addDevBtn", "addPiuBaseBtn", "addPiuAutBtn"}) {
+            auto* button = window.findChild<QPushButton*>(name);
+            if (button->isEnabled())
+                button->click();
+        }
+        auto* id = window.findChild<QLineEdit*>("devIDTxtBx");
+        id->clear();
+        id->setCursorPosition(0);
+        QTest::keyClicks(id, "0a0b0c0d0e0f101112131415");
+        window.findChild<QPushButton*>("changeDevBtn")->click();
+        window.findChild<QComboBox*>("devCmBx")->setCurrentIndex(0);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -225,6 +244,8 @@ private slots:
         MainWindow& window = f.window;
         f.SetMode(type, 2);
         ShowFoundDevices(window, type);
+        if (deviceConfiguration::IsConsole(type))
+            AddAddresses(window);
         window.resize(size);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

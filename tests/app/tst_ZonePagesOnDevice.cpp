@@ -5,11 +5,18 @@
 #include "model/AreaSettings.h"
 #include "model/ZoneSettings.h"
 
+#include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QSpinBox>
 
 namespace {
 
 constexpr int modeWaitMs = 10000;
+// A silence that a request outlasts on the page, not the link.
+constexpr int silenceMs = 20000;
+// The page gives a request up after so many of its ticks.
+constexpr int pageTicks = 15;
+constexpr quint16 confModeItem = 71;
 const QString resultHeader = "Операция завершена";
 const QString modeOnTip = "Выключить режим настройки";
 const QString modeOffTip = "Включить режим настройки";
@@ -41,6 +48,9 @@ class tst_ZonePagesOnDevice : public QObject
 
 private slots:
     void sensorAddressIsSetInConfigurationMode();
+    void panelThatHearsNothingLeavesTheModeOff();
+    void addressLoopOfferedAbove201_data();
+    void addressLoopOfferedAbove201();
     void zoneMembershipIsWrittenToTheDevice();
 };
 
@@ -94,6 +104,130 @@ void tst_ZonePagesOnDevice::sensorAddressIsSetInConfigurationMode()
     modeButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(modeButton->toolTip(), modeOffTip, modeWaitMs);
     QVERIFY(!device.confMode);
+}
+
+// The panel hears nothing for a while (well under the 25 s after which the link counts as lost) while
+// a switch-on, an address change and a switch-off wait for it: the page gives each up, and once the
+// panel hears again the panel, the engine and the page all have the mode off, the address unchanged.
+void tst_ZonePagesOnDevice::panelThatHearsNothingLeavesTheModeOff()
+{
+    WindowOnDevice w;
+    EmulatedDevice& device = w.AddDevice(panelAddress, deviceConfiguration::FirePanel, 203);
+    device.sensor = smokeSensor;
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    QVERIFY(w.ConnectTo(panelAddress));
+    w.f.window.findChild<QCheckBox*>("addrLineChBx")->setChecked(true);
+    addrZoneWidget* page = AddrZonePage();
+    QVERIFY(page);
+    auto* modeButton = Child<QPushButton>(page, "setAddrModeButton");
+    QStringList messages;
+    connect(page, &addrZoneWidget::MessageRequest,
+            [&messages](const QString& header, const QString& text) { messages << header + " / " + text; });
+    const QStringList timedOut{"Наладка датчиков / Превышено время ожидания."};
+
+    const auto silence = [&device] { device.silentUntil = QDeadlineTimer(silenceMs); };
+    const auto hear = [&device] { device.silentUntil = QDeadlineTimer(); };
+    // The page's wait runs out at once: its ticks are taken here, not waited for.
+    const auto pageGivesUp = [page] {
+        for (int tick = 0; tick < pageTicks; ++tick)
+            QMetaObject::invokeMethod(page, "TaskHandler");
+    };
+    // The engine asks for no mode: its last poll of the panel carries no mode item.
+    const auto engineAsksNothing = [&w] {
+        const QList<DeviceEmulator::Request>& log = w.emulator.Log();
+        for (int i = log.size() - 1; i >= 0; --i) {
+            const EmulatorFrame& frame = log.at(i).frame;
+            if (frame.address == panelAddress && frame.command == ScenarioCommand::PresenceCheck)
+                return !frame.HasItem(confModeItem);
+        }
+        return false;
+    };
+    const auto allOff = [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(!device.confMode && engineAsksNothing(), modeWaitMs);
+        QCOMPARE(modeButton->toolTip(), modeOffTip);
+        QCOMPARE(quint8(device.sensor.at(2)), quint8(5));
+    };
+    // Pressed until the page takes it: after a request given up, until the engine's answer to the
+    // switch-off it still held.
+    const auto pressWhenFree = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                messages.clear();
+                modeButton->click();
+                return messages.isEmpty();
+            },
+            modeWaitMs);
+    };
+    const auto switchedOn = [&] {
+        QTRY_COMPARE_WITH_TIMEOUT(modeButton->toolTip(), modeOnTip, modeWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Child<QLineEdit>(page, "currentAddrTxtBx")->text(), QString("5"), modeWaitMs);
+        QVERIFY(device.confMode);
+    };
+
+    // A switch-on given up.
+    silence();
+    modeButton->click();
+    pageGivesUp();
+    QCOMPARE(messages, timedOut);
+    QCOMPARE(modeButton->toolTip(), modeOffTip);
+    hear();
+    allOff();
+
+    // An address change cancelled.
+    QVERIFY(pressWhenFree());
+    switchedOn();
+    silence();
+    Child<QSpinBox>(page, "newAddrSpinBx")->setValue(9);
+    Child<QPushButton>(page, "updateAddrButton")->click();
+    Child<QPushButton>(page, "cancelButton")->click();
+    QCOMPARE(modeButton->toolTip(), modeOffTip);
+    hear();
+    allOff();
+
+    // A switch-off given up.
+    QVERIFY(pressWhenFree());
+    switchedOn();
+    silence();
+    modeButton->click();
+    pageGivesUp();
+    QCOMPARE(messages, timedOut);
+    hear();
+    allOff();
+
+    QVERIFY(pressWhenFree());
+    switchedOn();
+}
+
+void tst_ZonePagesOnDevice::addressLoopOfferedAbove201_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("fire panel 2.01") << int(deviceConfiguration::FirePanel) << 201 << false;
+    QTest::newRow("fire panel 2.02") << int(deviceConfiguration::FirePanel) << 202 << true;
+    QTest::newRow("fire panel 2.03") << int(deviceConfiguration::FirePanel) << 203 << true;
+    QTest::newRow("fire console 2.01") << int(deviceConfiguration::FireConsole) << 201 << false;
+    QTest::newRow("fire console 2.02") << int(deviceConfiguration::FireConsole) << 202 << true;
+}
+
+// The firmware version the status line read decides: a panel's own at its bus address, for a
+// console the console's.
+void tst_ZonePagesOnDevice::addressLoopOfferedAbove201()
+{
+    QFETCH(int, type);
+    QFETCH(int, version);
+    QFETCH(bool, offered);
+    WindowOnDevice w;
+    const bool console = deviceConfiguration::IsConsole(type);
+    const quint16 address = console ? consoleAddress : panelAddress;
+    EmulatedDevice& device = w.AddDevice(address, type, version);
+    if (console)
+        DeviceContent::OfConsole(SmallConsole(type), type, version).LoadInto(device);
+    w.Open();
+    QVERIFY(w.Found(address));
+    QVERIFY(w.ConnectTo(address));
+    QCOMPARE(!w.f.window.findChild<QCheckBox*>("addrLineChBx")->isHidden(), offered);
 }
 
 // Loops are taken into zones on the zones tab, one of them taken over by a second zone, and written.
