@@ -21,10 +21,6 @@ struct WindowOnDevice
 {
     static constexpr int scanWaitMs = 5000;
     static constexpr int scenarioWaitMs = 30000;
-    // How long a device is held back after the restart that ends a write, and how often a connect
-    // is tried meanwhile.
-    static constexpr int restartWaitMs = 12000;
-    static constexpr int restartPollMs = 500;
 
     explicit WindowOnDevice(bool serial = false)
         : portName(StartEmulator(emulator, serial))
@@ -110,26 +106,6 @@ struct WindowOnDevice
 
     // Connects again once the device is back from the restart that ends a write: until then a
     // connect is refused.
-    bool ReconnectAfterWrite(quint16 address)
-    {
-        UsePassword(devicePassword);
-        const bool taken = QTest::qWaitFor(
-            [&] {
-                f.CloseBoxes();
-                Press("GetConnect", address);
-                if (!WindowFixture::FindBox("Операция отменена"))
-                    return true;
-                QTest::qWait(restartPollMs);
-                return false;
-            },
-            restartWaitMs);
-        MessageBox* result = taken ? WaitForBox("Соединение установлено") : nullptr;
-        if (!result)
-            return false;
-        WindowFixture::Accept(result);
-        return WorkMode() == 2 && ConnectedAddress() == address;
-    }
-
     // The device's settings as the window holds them, in the form the device keeps them.
     DeviceContent Content(int type, int version) const
     {

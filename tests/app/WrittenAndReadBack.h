@@ -10,7 +10,8 @@ constexpr int guardWaitMs = 30000;
 // the window starts over with nothing connected, so what the device took is seen only by reading
 // it back. The restart's block is waived: the emulated device is back at once.
 
-inline bool WrittenAndReadBack(WindowOnDevice& w, quint16 address)
+// Presses write until the device takes it and confirms; the result box is left open.
+inline MessageBox* Written(WindowOnDevice& w, quint16 address)
 {
     // A security device is written only once the scan has brought its guard state after the
     // connection: until then the press is refused, and the user presses again.
@@ -23,13 +24,23 @@ inline bool WrittenAndReadBack(WindowOnDevice& w, quint16 address)
         return false;
     };
     if (!QTest::qWaitFor(confirmation, guardWaitMs))
-        return false;
+        return nullptr;
     WindowFixture::Accept(WindowFixture::FindBox("Запись конфигурации устройства"));
-    MessageBox* result = w.WaitForBox("Операция завершена");
-    if (!result)
-        return false;
-    WindowFixture::Accept(result);
+    return w.WaitForBox("Операция завершена");
+}
+
+inline bool ReadBack(WindowOnDevice& w, quint16 address)
+{
     w.f.CloseBoxes();
     w.StatusLine()->SetBlockTime(address, 0);
     return w.ConnectTo(address);
+}
+
+inline bool WrittenAndReadBack(WindowOnDevice& w, quint16 address)
+{
+    MessageBox* result = Written(w, address);
+    if (!result)
+        return false;
+    WindowFixture::Accept(result);
+    return ReadBack(w, address);
 }

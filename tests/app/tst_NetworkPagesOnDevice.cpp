@@ -1,5 +1,5 @@
-#include "WindowOnDevice.h"
 #include "WindowTestSupport.h"
+#include "WrittenAndReadBack.h"
 
 #include "editors/expandedLineWidget.h"
 #include "editors/networkLineWidget.h"
@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int panelVersion = 203;
-const QString resultHeader = "Операция завершена";
 
 void Type(QLineEdit* edit, const QString& text)
 {
@@ -60,15 +59,13 @@ void tst_NetworkPagesOnDevice::networkAndExtendedSettingsAreWrittenAndReadBack()
     phone->findChild<QPushButton*>("applyButton")->click();
     phone->findChild<QCheckBox*>("alarmChBx")->click();
 
-    w.Press("GetInfo", panelAddress);
-    WindowFixture::Accept(WindowFixture::FindBox("Запись конфигурации устройства"));
-    MessageBox* result = w.WaitForBox(resultHeader);
+    MessageBox* result = Written(w, panelAddress);
     QVERIFY(result);
     QCOMPARE(WindowFixture::BoxText(result), QString("Операция завершена / Конфигурация успешно записана."));
     const DeviceContent written = w.Content(deviceConfiguration::FirePanel, panelVersion);
     WindowFixture::Accept(result);
 
-    QVERIFY(w.ReconnectAfterWrite(panelAddress));
+    QVERIFY(ReadBack(w, panelAddress));
     const DeviceContent read = w.Content(deviceConfiguration::FirePanel, panelVersion);
     for (quint16 item : {Scenario::NetworkItem, Scenario::ExpandedItem, Scenario::SmsItem}) {
         const EmulatedDevice::BlockKey block{item, -1};

@@ -127,14 +127,7 @@ void tst_TabsOnDevice::addressTablesAreWrittenAndReadBack()
     QCOMPARE(box("piuCmBx")->currentText(), QString("ПИУ-Б 2"));
     giveId("piuIDTxtBx", "changePiuBtn", addedPiuId);
 
-    w.Press("GetInfo", consoleAddress);
-    WindowFixture::Accept(WindowFixture::FindBox("Запись конфигурации устройства"));
-    MessageBox* result = w.WaitForBox(resultHeader);
-    QVERIFY(result);
-    QCOMPARE(WindowFixture::BoxText(result), QString("Операция завершена / Конфигурация успешно записана."));
-    WindowFixture::Accept(result);
-
-    QVERIFY(w.ReconnectAfterWrite(consoleAddress));
+    QVERIFY(WrittenAndReadBack(w, consoleAddress));
     QCOMPARE(Items(box("devCmBx")), QStringList({"Прибор не выбран", "Прибор 1", "Прибор 4"}));
     QCOMPARE(Items(box("piuCmBx")), QStringList({"Панель не выбрана", "ПИУ-Б 1", "ПИУ-Б 2", "ПИУ-А 3"}));
     box("devCmBx")->setCurrentText("Прибор 4");
