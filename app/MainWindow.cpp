@@ -7,6 +7,8 @@
 #include "model/ZoneSettings.h"
 #include "ui_MainWindow.h"
 
+#include "BuildSettings.h"
+
 #include <QGridLayout>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -20,7 +22,6 @@ const char* const hexPanelNumberRule = "[0-9B-Fb-f]+$";
 const char* const tabStyle = "QTabBar:disabled {color : rgb(127, 127, 127);} QTabBar {color : rgb(0, 180, 255);}";
 const char* const lineStyle = "QFrame {background-color : rgb(0, 180, 255);}";
 const char* const makerLine = "ООО \"Велкаро\"";
-const char* const versionText = "0.13.4";
 const char* const versionSuffix = "dp";
 
 constexpr int repCountMin = 2;
@@ -60,7 +61,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     ui->connectLabel->setText(noLinkCaption);
     ui->usartChBx->hide();
     ui->ciRepCountSpBx->setRange(repCountMin, repCountMax);
-    ui->versionLabel->setText(QString("%1 %2%3").arg(makerLine, versionText, versionSuffix));
+    ui->versionLabel->setText(QString("%1 %2%3").arg(makerLine, BuildSettings::programVersion, versionSuffix));
 
     for (QComboBox* box : {ui->zoneDevCmBx, ui->areaDevCmBx, ui->relayDevCmBx, ui->dirDevCmBx})
         box->addItem("Нет приборов");
@@ -81,7 +82,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     BuildAreaLines();
     BuildKeyTable();
 
-    SetMode(0, false);
+    SetMode(ModeNone, false);
 
     usedAreaMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));
     usedDirMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));

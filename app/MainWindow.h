@@ -62,6 +62,8 @@ class MainWindow : public QMainWindow, public KeySettings
 public:
     // The network tab's channels, of which the shown device uses at most one.
     enum Channel { UsartChannel, ContactIdChannel, TarkeshChannel };
+    // What the window works on: nothing, a configuration without a device, or a connected device.
+    enum WorkMode { ModeNone = 0, ModeOffline = 1, ModeConnected = 2 };
 
     explicit MainWindow(QWidget* parent = nullptr, const PortLists& lists = PortLists::System());
     ~MainWindow() override;
@@ -118,7 +120,7 @@ signals:
     void RequestSetTmpTimeDate(uint value);
     void RequestStopExchange();
     void RequestSetDefault();
-    void RequestUpdateScenario(Scenario* data);
+    void RequestUpdateScenario(ScenarioSnapshot data);
     void RequestStartExchange(QString comName);
     void RequestStartExchange(QString targetAddr, QString sourceAddr, uint port);
     void RequestChangeMasterKey(QByteArray data);
@@ -223,7 +225,7 @@ public slots:
     void SerialGuardSettRecieved(bool state);
     void SerialInfoStrChanged(QString data);
     void SerialExchangeStartResult(QSerialPort::SerialPortError value, bool state, bool asEthernet);
-    void SerialChangeScenario(Scenario* data);
+    void SerialChangeScenario(ScenarioSnapshot data);
     void SerialInfoRecieved(Host data, ushort addrS);
     void SerialKeyDefenceStateChanged(bool state);
     void SerialConfDataRecieved(bool connectState, uint8_t currentAddr, ushort num, ushort factoryNum, ushort type);
@@ -244,7 +246,6 @@ private:
     // The console is bus master while it is monitored; no device answers at this address.
     static constexpr quint16 vpuMonitoringAddress = 1000;
     static constexpr int lastDeviceAddress = 254;
-    static constexpr int connectedMode = 2;
 
     void BuildZoneLines();
     void BuildAreaLines();
@@ -366,7 +367,7 @@ private:
     int lastRepaintedKeyType = 3;
     QSignalMapper* keyRowMappers[2];
     deviceConfiguration::Type connectedType = deviceConfiguration::UnknownType;
-    int workMode = 0;
+    int workMode = ModeNone;
     QBitArray deviceMask;
     QBitArray piuMask;
     int selectedDevice = 0;

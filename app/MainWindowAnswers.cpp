@@ -2,31 +2,13 @@
 
 #include "ui_MainWindow.h"
 
-#include <algorithm>
-#include <initializer_list>
-
 namespace {
 
 using Request = statusLineWidget::RequestType;
 
-bool IsIn(std::initializer_list<int> requests, int request)
-{
-    return std::find(requests.begin(), requests.end(), request) != requests.end();
-}
-
 bool IsFirmwareRequest(int request)
 {
     return request == statusLineWidget::FirmwareUpdate || request == statusLineWidget::FirmwareUpdateViaLoader;
-}
-
-bool IsReadRequest(int request)
-{
-    return IsIn({4, 5, 6, 7, 8, 9, 37, 39, 40}, request);
-}
-
-bool IsWriteRequest(int request)
-{
-    return IsIn({15, 16, 17, 18, 19, 20, 38}, request) || IsFirmwareRequest(request);
 }
 
 // What a device reports in a firmware update answer, by the scenario's result.
@@ -111,8 +93,8 @@ void MainWindow::PortRequestAnswer(Host value, ushort addrS, ushort addrD)
         emit RequestComplete(request, addrS);
         return;
     default:
-        if (IsReadRequest(request) || IsWriteRequest(request)) {
-            TakeScenarioAnswer(value, IsWriteRequest(request));
+        if (statusLineWidget::IsConnectRequest(request) || statusLineWidget::IsWriteRequest(request)) {
+            TakeScenarioAnswer(value, statusLineWidget::IsWriteRequest(request));
             return;
         }
         break;
@@ -225,7 +207,7 @@ void MainWindow::DeviceTimeout(ushort address)
 {
     const QString text = address == 0 ? QString("Связь с ВПУ-К70 была потеряна.")
                                       : QString("Связь с прибором %1 была потеряна.").arg(address);
-    const bool scenarioRunning = IsReadRequest(pendingRequest) || IsWriteRequest(pendingRequest);
+    const bool scenarioRunning = statusLineWidget::IsConnectRequest(pendingRequest) || statusLineWidget::IsWriteRequest(pendingRequest);
     if (scenarioRunning && address == pendingAddress && !scenario->IsComplete()) {
         // A device that restarts after its result is meant to be silent; before it, the request is lost.
         DetachRequestBoxes(pendingRequest);
@@ -251,7 +233,7 @@ void MainWindow::SerialErrorOccured()
 {
     if (!linkOpen)
         return;
-    if (workMode == connectedMode) {
+    if (workMode == ModeConnected) {
         emit RequestSetDefault();
         connectedAddress = noConnectedAddress;
         ShowQuery(MessageBox::PortFailure);
@@ -280,7 +262,7 @@ void MainWindow::ServiceChanged(serviceSettings stateData, ushort address)
 // A console's state comes through its own monitoring, not through these reports.
 bool MainWindow::ShowsReportsOf(ushort address) const
 {
-    return workMode == connectedMode && address == connectedAddress && !deviceConfiguration::IsConsole(connectedType);
+    return workMode == ModeConnected && address == connectedAddress && !deviceConfiguration::IsConsole(connectedType);
 }
 
 // Ends the pending request that its own road did not finish.

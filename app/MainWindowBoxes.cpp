@@ -206,7 +206,7 @@ void MainWindow::ChooseOfflineType(int index)
     }
     ui->offlineBtn->setIcon(QIcon(":/images/offline_green.png"));
     ui->offlineBtn->setToolTip(endOfflineTip);
-    SetMode(1, false);
+    SetMode(ModeOffline, false);
 }
 
 void MainWindow::TakeResult(int request)
@@ -231,7 +231,7 @@ void MainWindow::TakeResult(int request)
         pendingRequest = Request::NoRequest;
         ui->connectLabel->setText("Статус подключения: " + ui->statusLine->GetRowText(pendingAddress));
         pendingAddress = 0;
-        SetMode(2, true);
+        SetMode(ModeConnected, true);
     } else if (IsWriteRequest(request) || IsFirmwareRequest(request)) {
         emit RequestComplete(Request(request), pendingAddress);
         emit RequestStartTask(SerialPortK70::ScanPort, pendingAddress);

@@ -116,7 +116,7 @@ void MainWindow::LoadConfRequest()
     if (target) {
         target->SetServiceSettings(kept.service);
         // Offline, the board variants are the file's; connected, the device's own.
-        if (deviceConfiguration::IsMainDevice(connectedType) && workMode == 2) {
+        if (deviceConfiguration::IsMainDevice(connectedType) && workMode == ModeConnected) {
             target->SetMainBoardRealiz(kept.mainBoard);
             target->SetExpBoardRealiz(kept.expBoard);
         }

@@ -182,10 +182,10 @@ void MainWindow::KeyColumnsByType(int type)
     KeySettings& keys = *configuration->GetKeySettings();
     if (deviceConfiguration::IsConsole(type))
         ui->keyLine->Init(dev->GetAddrZones(), dev->GetAreas(), dev->GetRelays(), keys, configuration->GetDeviceMask(),
-                          type, workMode == connectedMode);
+                          type, workMode == ModeConnected);
     else
         ui->keyLine->Init(dev->GetAddrZones(), dev->GetAreas(), dev->GetRelays(), keys, type,
-                          workMode == connectedMode);
+                          workMode == ModeConnected);
 }
 
 void MainWindow::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, ushort device)

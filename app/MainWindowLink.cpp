@@ -54,14 +54,14 @@ void MainWindow::ComInfoCheck()
     const QStringList names = portLists.portNames();
     const bool changed = MergeInto(ui->comCmBx, names);
     if (ui->comCmBx->count() > 0) {
-        ui->searchBtn->setEnabled(workMode != 1);
+        ui->searchBtn->setEnabled(workMode != ModeOffline);
         if (changed)
             Refill(ui->comCmBx, PortLists::SortedByPortNumber(names));
     } else {
         ui->comCmBx->addItem(noPortsText);
         ui->searchBtn->setEnabled(false);
     }
-    if (workMode != 1)
+    if (workMode != ModeOffline)
         SetLinkControls();
     portPollTimer->start(portPollMs);
 }
@@ -77,7 +77,7 @@ void MainWindow::EthernetInfoCheck()
         ui->sourceIpCmBx->addItem(noAdaptersText);
         ui->ethSearchButton->setEnabled(false);
     }
-    if (workMode != 1)
+    if (workMode != ModeOffline)
         SetLinkControls();
 }
 

@@ -158,10 +158,10 @@ void MainWindow::RebindShownDevice(deviceConfiguration& dev)
 
     if (deviceConfiguration::IsConsole(connectedType))
         ui->keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), *configuration->GetKeySettings(),
-                          configuration->GetDeviceMask(), connectedType, workMode == 2);
+                          configuration->GetDeviceMask(), connectedType, workMode == ModeConnected);
     else if (deviceConfiguration::IsPanel(connectedType))
         ui->keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), *configuration->GetKeySettings(),
-                          connectedType, workMode == 2);
+                          connectedType, workMode == ModeConnected);
 }
 
 QList<QComboBox*> MainWindow::DeviceCombos() const
@@ -269,7 +269,7 @@ void MainWindow::FillPiuLists(QBitArray mask)
 
 void MainWindow::ResetToDisconnected()
 {
-    if (workMode == 0)
+    if (workMode == ModeNone)
         return;
     if (selectedDevice == -1 || deviceConfiguration::IsConsole(connectedType))
         selectedDevice = 0;
@@ -307,5 +307,5 @@ void MainWindow::ResetToDisconnected()
                       deviceConfiguration::FirePanel, false);
     FillDeviceLists(deviceMask);
     FillPiuLists(piuMask);
-    SetMode(0, true);
+    SetMode(ModeNone, true);
 }

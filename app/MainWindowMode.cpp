@@ -88,16 +88,6 @@ SerialPortK70::ConfigStruct ConfigOf(deviceConfiguration& dev)
     return config;
 }
 
-bool IsConsole(int type)
-{
-    return type >= deviceConfiguration::FireConsole && type <= deviceConfiguration::CombinedConsole;
-}
-
-bool IsBootloader(int type)
-{
-    return type == deviceConfiguration::PanelBootloader || type == deviceConfiguration::ConsoleBootloader;
-}
-
 // Tabs 1..11 and the main-board combo by device type; types without a row leave them as they are.
 struct TabRow
 {
@@ -125,13 +115,13 @@ bool MainWindow::PanelsAvailable(int mode) const
 {
     // A security console before version 2.01 keeps no indication panels.
     constexpr quint16 oldConsoleVersion = 200;
-    return mode == 1 || connectedType != deviceConfiguration::SecurityConsole
+    return mode == ModeOffline || connectedType != deviceConfiguration::SecurityConsole
            || ui->statusLine->GetFirmwareVersion(0) > oldConsoleVersion;
 }
 
 void MainWindow::SetMode(int mode, bool announce)
 {
-    if (mode == 0) {
+    if (mode == ModeNone) {
         ui->saveBtn->setEnabled(false);
         ui->loadBtn->setEnabled(false);
         ui->offlineBtn->setEnabled(true);
@@ -143,7 +133,7 @@ void MainWindow::SetMode(int mode, bool announce)
             return;
         ui->saveBtn->setEnabled(true);
         ui->loadBtn->setEnabled(true);
-        if (mode == 1) {
+        if (mode == ModeOffline) {
             for (QWidget* control : std::initializer_list<QWidget*>{ui->searchBtn, ui->ethSearchButton, ui->comCmBx,
                                                                    ui->sourceIpCmBx, ui->targetIpWidget})
                 control->setEnabled(false);
@@ -156,7 +146,7 @@ void MainWindow::SetMode(int mode, bool announce)
         }
     }
 
-    const bool console = IsConsole(connectedType);
+    const bool console = deviceConfiguration::IsConsole(connectedType);
     for (QWidget* picker : std::initializer_list<QWidget*>{
              ui->zoneDevLabel, ui->areaDevLabel, ui->relayDevLabel, ui->dirDevLabel, ui->netDevLabel, ui->expDevLabel,
              ui->zoneDevCmBx, ui->areaDevCmBx, ui->relayDevCmBx, ui->dirDevCmBx, ui->netDevCmBx, ui->expDevCmBx,
@@ -176,12 +166,12 @@ void MainWindow::SetMode(int mode, bool announce)
         }
     }
 
-    if (mode == 0) {
+    if (mode == ModeNone) {
         ui->connectLabel->setText(noLinkCaption);
         ui->serviceTable->SetStateTableEnabled(false);
         return;
     }
-    if (mode == 1) {
+    if (mode == ModeOffline) {
         ui->connectLabel->setText(OfflineCaption(connectedType));
         ui->mainBoardRealizCmBx->setEnabled(true);
     }
@@ -195,7 +185,7 @@ void MainWindow::SetMode(int mode, bool announce)
     const TypeRow* row = FindTypeRow(connectedType);
     if (row) {
         constexpr quint16 k35ContactIdVersion = 100;
-        SetContactIdVisible(!k35 || mode == 1 || ShownVersion(2) > k35ContactIdVersion);
+        SetContactIdVisible(!k35 || mode == ModeOffline || ShownVersion(ModeConnected) > k35ContactIdVersion);
         ui->tarkeshChBx->setVisible(row->tarkesh);
         ui->mainBoardRealizLabel->setText(row->boardCaption);
         if (!row->twoLoopBoard)
@@ -237,7 +227,7 @@ void MainWindow::SetMode(int mode, bool announce)
 
 quint16 MainWindow::ShownVersion(int mode) const
 {
-    if (mode != 1)
+    if (mode != ModeOffline)
         return ui->statusLine->GetFirmwareVersion(connectedAddress);
     for (const OfflineVersion& fixed : offlineVersions) {
         if (fixed.type == connectedType)
@@ -282,7 +272,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
 
     constexpr quint16 relayModeVersion = 208;
     const quint16 version = ShownVersion(mode);
-    const bool relayFeature = mode == 1
+    const bool relayFeature = mode == ModeOffline
                               || (version > relayModeVersion
                                   && (connectedType == deviceConfiguration::FirePanel
                                       || connectedType == deviceConfiguration::FireConsole))
@@ -304,7 +294,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     LoadZoneLines(dev);
 
     const deviceConfiguration& serviceDevice =
-        IsConsole(connectedType) ? *configuration->GetDevice(0) : *configuration->GetMainConfiguration();
+        deviceConfiguration::IsConsole(connectedType) ? *configuration->GetDevice(0) : *configuration->GetMainConfiguration();
     const serviceSettings* service = serviceDevice.GetServiceSettings();
     ui->serviceTable->SetDeviceType(connectedType);
     ui->serviceTable->SetDeviceDateTime(service->GetDevTimeDate());
@@ -363,18 +353,18 @@ void MainWindow::UpdateTabs(int type)
             ui->tabWidget->setTabEnabled(tab, row.networkAndExtended);
         ui->mainBoardRealizCmBx->setEnabled(row.mainBoardEnabled);
     }
-    if (workMode == 1) {
+    if (workMode == ModeOffline) {
         ui->tabWidget->setTabEnabled(0, false);
         ui->journalTable->SetOfflineMode(true);
         ui->tabWidget->setTabEnabled(serviceTab, false);
         ui->tabWidget->setTabEnabled(journalTab, true);
         ui->tabWidget->setTabEnabled(monitoringTab, false);
-    } else if (workMode == 2) {
+    } else if (workMode == ModeConnected) {
         ui->journalTable->SetOfflineMode(false);
         ui->tabWidget->setTabEnabled(0, true);
         ui->tabWidget->setTabEnabled(serviceTab, true);
-        ui->tabWidget->setTabEnabled(journalTab, !IsBootloader(type));
-        ui->tabWidget->setTabEnabled(monitoringTab, !IsBootloader(type));
+        ui->tabWidget->setTabEnabled(journalTab, !deviceConfiguration::IsBootloader(type));
+        ui->tabWidget->setTabEnabled(monitoringTab, !deviceConfiguration::IsBootloader(type));
     } else {
         ui->tabWidget->setTabEnabled(0, true);
     }

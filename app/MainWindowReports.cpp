@@ -122,7 +122,7 @@ void MainWindow::SerialInfoStrChanged(QString data)
     infoText = data;
 }
 
-void MainWindow::SerialChangeScenario(Scenario* data)
+void MainWindow::SerialChangeScenario(ScenarioSnapshot data)
 {
     scenario->AdoptSnapshot(data);
 }

@@ -94,7 +94,7 @@ void Program::RegisterTypes()
     qRegisterMetaType<journalWidget::RequestSettings>("journalWidget::RequestSettings");
     qRegisterMetaType<journalWidget::CommonSettings>("journalWidget::CommonSettings");
     qRegisterMetaType<journalWidget::CommonVpuSettings>("journalWidget::CommonVpuSettings");
-    qRegisterMetaType<Scenario*>("Scenario*");
+    qRegisterMetaType<ScenarioSnapshot>("ScenarioSnapshot");
     qRegisterMetaType<uint8_t>("uint8_t");
 }
 

@@ -3,9 +3,12 @@
 #include "app/PasswordEdit.h"
 #include "app/WaitingSpinnerWidget.h"
 #include "model/ByteReader.h"
+#include "model/DeviceInfoText.h"
+#include "model/StateSummary.h"
 #include "model/deviceState.h"
 #include "model/systemConfiguration.h"
 #include "protocol/Host.h"
+#include "protocol/ItemTypes.h"
 #include "protocol/SerialPortK70.h"
 #include "ui_statusLineWidget.h"
 
@@ -30,12 +33,6 @@ const char *const labelDoneStyle = "QLabel:disabled {color : rgb(127, 127, 127);
 const char *const labelActiveStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QLabel {color : rgb(255, 255, 0);}";
 const char *const labelAlarmStyle = "QLabel:disabled {color : rgb(127, 127, 127);} QLabel {color : rgb(255, 125, 0);}";
 
-const char *const typeCaptions[] = {
-    "Тип: Неопределен. ",       "Тип: ППКПиУ. ",          "Тип: ППКО. ",
-    "Тип: ППК-Комбинированный. ", "Тип: ВПУ-К70/700. ",     "Тип: ВПУ-К70/700 (О). ",
-    "Тип: ВПУ-К70/700 (К). ",   "Тип: ППКО-К35. ",        "Тип: Загрузчик Кxx. ",
-    "Тип: Загрузчик ВПУ-К70. "};
-
 using Request = statusLineWidget::RequestType;
 
 // Index = stored device type 0..9.
@@ -51,9 +48,15 @@ const Request writeRequestByType[] = {
     statusLineWidget::NoRequest};
 
 // Requests that end in a connection, and those that end in a written configuration or updated firmware.
-const int connectRequests[] = {4, 5, 6, 7, 8, 9, 37, 39, 40};
-const int writeRequests[] = {15, 16, 17, 18, 19, 20, 38, 41, 42};
-const int infoButtonRequests[] = {3, 15, 16, 17, 18, 19, 20, 38};
+const int connectRequests[] = {statusLineWidget::ConnectFirePanel,     statusLineWidget::ConnectVpu,
+                               statusLineWidget::ConnectSecurityPanel, statusLineWidget::ConnectVpuSecurity,
+                               statusLineWidget::ConnectCombinedPanel, statusLineWidget::ConnectVpuCombined,
+                               statusLineWidget::ConnectK35,           statusLineWidget::ConnectLoaderKxx,
+                               statusLineWidget::ConnectLoaderVpu};
+const int configurationWrites[] = {statusLineWidget::WriteFirePanel,     statusLineWidget::WriteVpu,
+                                   statusLineWidget::WriteSecurityPanel, statusLineWidget::WriteVpuSecurity,
+                                   statusLineWidget::WriteCombinedPanel, statusLineWidget::WriteVpuCombined,
+                                   statusLineWidget::WriteK35};
 
 template <size_t N> bool IsIn(const int (&list)[N], int value)
 {
@@ -62,10 +65,12 @@ template <size_t N> bool IsIn(const int (&list)[N], int value)
 
 bool IsConnectButtonRequest(int type) { return type == statusLineWidget::ConnectUnknownType || IsIn(connectRequests, type); }
 
+bool IsInfoButtonRequest(int type) { return type == statusLineWidget::InfoRead || IsIn(configurationWrites, type); }
+
 // A scenario can run far longer than the time-out and ends on a lost device instead.
 bool IsTimedRequest(int type)
 {
-    return type != statusLineWidget::NoRequest && !IsIn(connectRequests, type) && !IsIn(writeRequests, type);
+    return type != statusLineWidget::NoRequest && !statusLineWidget::IsConnectRequest(type) && !statusLineWidget::IsWriteRequest(type);
 }
 
 bool IsRow(int address) { return address >= 0 && address < statusLineWidget::rowCount; }
@@ -78,17 +83,6 @@ const int requestTimeoutMs = 7500;
 const int deviceTypeBlockMs = 15000;
 const int writeBlockMs = 10000;
 const int maxDots = 3;
-const int knownTypeCount = 10;
-const int firstVersion = 100; // 1.00: below it the device reported no usable version
-const int versionDivisor = 100;
-const int k35Type = 7;
-const int deviceIdBytes = 12;
-
-const quint16 vpuTypeItem = 7;
-const quint16 deviceTypeItem = 24;
-const quint16 deviceIdItem = 29;
-const quint16 versionItem = 42;
-const quint16 buildItem = 78;
 
 const int rowButtonMinWidthPx = 150;
 const int rowButtonMinHeightPx = 30;
@@ -124,41 +118,14 @@ const char *const pleaseWait = "Пожалуйста, подождите.";
 const char *const impossible = "Операция невозможна.";
 
 const int lostPercentAlarm = 20;
-const int vpuStateMinBytes = 18;
-const int loopStateCodeMask = 0x07;
-const int malfunctionStates[] = {2, 3};
-const int oneSensorState = 4;
-const int twoSensorState = 5;
-// Loop modes "Охранный", "Кнопка подтвержд.", "Тамперный" raise an alarm; "Тревожный" and
-// "Круглосуточный Тревожный" a call.
-const int alarmModes[] = {3, 6, 7};
-const int callModes[] = {4, 5};
-
-// One console state label: caption and offset of its little-endian counter; no caption leaves it empty.
-struct VpuStateField
-{
-    const char *caption;
-    int offset;
-};
-
-// In the order of the labels fireCountLabel, attentCountLabel, guardLabel, emergencyLabel,
-// alarmCountLabel, malfCountLabel, powerLabel, akbLabel, memoryLabel.
-const VpuStateField fireConsoleState[] = {
-    {"Пуск: ", 0},           {"Пожар: ", 2},
-    {"Внимание: ", 4},       {"Неисправность: ", 6},
-    {"Отключение: ", 8},     {"Подключено приборов: ", 10},
-    {"Приборов сконфигурировано: ", 12}, {"Подключено ПИУ: ", 14},
-    {"ПИУ сконфигурировано: ", 16}};
-const VpuStateField securityConsoleState[] = {
-    {nullptr, 0},             {nullptr, 0},
-    {nullptr, 0},             {"Тревога: ", 2},
-    {"Охрана: ", 0},          {"Неисправность: ", 8},
-    {"Отключение: ", 10},     {"Подключено приборов: ", 12},
-    {"Приборов сконфигурировано: ", 14}};
-
-bool Bit(const QBitArray &set, int i) { return i < set.size() && set.testBit(i); }
-
 QColor Rgb(const int (&rgb)[3]) { return QColor(rgb[0], rgb[1], rgb[2]); }
+}
+
+bool statusLineWidget::IsConnectRequest(int type) { return IsIn(connectRequests, type); }
+
+bool statusLineWidget::IsWriteRequest(int type)
+{
+    return IsIn(configurationWrites, type) || type == FirmwareUpdate || type == FirmwareUpdateViaLoader;
 }
 
 statusLineWidget::statusLineWidget(QWidget *parent) : QWidget(parent), ui(new Ui::statusLineWidget)
@@ -175,15 +142,8 @@ statusLineWidget::statusLineWidget(QWidget *parent) : QWidget(parent), ui(new Ui
     ui->passwordTxtBx->setEnabled(false);
     SetupPasswordEdit(ui->passwordTxtBx);
 
-    deviceTypes.fill(0, rowCount);
-    firmwareVersions.fill(0, rowCount);
-    builds.fill(0, rowCount);
-    deviceIds.fill(QByteArray(), rowCount);
-    rowStates.fill(NoDevice, rowCount);
-    blockTimes.fill(0, rowCount);
+    rows.resize(rowCount);
     foundDevices.resize(rowCount);
-    for (const char *caption : typeCaptions)
-        typeNames << QString::fromUtf8(caption);
     stageLabels = {ui->stage1Label, ui->stage2Label, ui->stage3Label, ui->stage4Label,
                    ui->stage5Label, ui->stage6Label, ui->stage7Label, ui->stage8Label,
                    ui->stage9Label, ui->stage10Label, ui->stage11Label, ui->stage12Label};
@@ -290,35 +250,30 @@ QString statusLineWidget::InitialRowText(int address) const
 QString statusLineWidget::RowLabelText(int address) const
 {
     QString text = address == 0 ? QStringLiteral("ВПУ-К70. ") : QStringLiteral("Номер прибора %1. ").arg(address);
-    const quint16 type = deviceTypes[address];
-    text += type < knownTypeCount ? typeNames[type] : QStringLiteral("Тип: ошибка. ");
-    const quint16 version = firmwareVersions[address];
-    if (version >= firstVersion) {
-        const int minor = version % versionDivisor;
-        const QString minorText = type == k35Type ? QStringLiteral("%1").arg(minor, 2, 10, QChar('0')) : QString::number(minor);
-        text += QStringLiteral("Версия: %1.%2. ").arg(version / versionDivisor).arg(minorText);
-    } else {
-        text += QStringLiteral("Версия: ошибка. ");
-    }
-    if (builds[address] != 0)
-        text += QStringLiteral("Build: ") + QString::number(builds[address], 16);
+    const quint16 type = rows[address].type;
+    const QString typeText = DeviceInfoText::TypeText(type);
+    text += typeText.isEmpty() ? QStringLiteral("Тип: ошибка. ") : typeText;
+    const QString version = DeviceInfoText::VersionNumber(type, rows[address].version);
+    text += version.isEmpty() ? QStringLiteral("Версия: ошибка. ") : QStringLiteral("Версия: ") + version + QStringLiteral(". ");
+    if (rows[address].build != 0)
+        text += QStringLiteral("Build: ") + QString::number(rows[address].build, 16);
     return text;
 }
 
 void statusLineWidget::StoreAnswer(const Host &answer, int address)
 {
-    const packetItem &type = answer.FindItem(address == 0 ? vpuTypeItem : deviceTypeItem);
+    const packetItem &type = answer.FindItem(address == 0 ? ItemTypes::deviceType : ItemTypes::selector);
     if (type.type != 0)
-        deviceTypes[address] = ByteReader(type.data).U16();
-    const packetItem &version = answer.FindItem(versionItem);
+        rows[address].type = ByteReader(type.data).U16();
+    const packetItem &version = answer.FindItem(ItemTypes::version);
     if (version.type != 0)
-        firmwareVersions[address] = ByteReader(version.data).U16();
-    const packetItem &build = answer.FindItem(buildItem);
+        rows[address].version = ByteReader(version.data).U16();
+    const packetItem &build = answer.FindItem(ItemTypes::build);
     if (build.type != 0)
-        builds[address] = ByteReader(build.data).U32();
-    const packetItem &id = answer.FindItem(deviceIdItem);
+        rows[address].build = ByteReader(build.data).U32();
+    const packetItem &id = answer.FindItem(ItemTypes::deviceId);
     if (id.type != 0)
-        deviceIds[address] = ByteReader(id.data).Bytes(deviceIdBytes);
+        rows[address].id = ByteReader(id.data).Bytes(ItemTypes::deviceIdSize);
 }
 
 void statusLineWidget::StoreDeviceInfo(const Host &answer, ushort address)
@@ -372,7 +327,7 @@ void statusLineWidget::DeviceFounded(ushort value)
         vpuButton->show();
     }
     rowsLayout->setRowStretch(value, 1);
-    rowStates[value] = Found;
+    rows[value].state = Found;
 }
 
 void statusLineWidget::DeviceRemoved(ushort value)
@@ -387,19 +342,19 @@ void statusLineWidget::DeviceRemoved(ushort value)
     if (value == 0)
         vpuButton->hide();
     rowsLayout->setRowStretch(value, 1);
-    rowStates[value] = NoDevice;
+    rows[value].state = NoDevice;
 }
 
 void statusLineWidget::SetDeviceTimedOut(ushort address)
 {
     if (IsRow(address))
-        rowStates[address] = Lost;
+        rows[address].state = Lost;
 }
 
 void statusLineWidget::CommonHandler()
 {
     for (int address = 0; address < rowCount; ++address) {
-        if (!foundDevices.testBit(address) || rowStates[address] != Lost)
+        if (!foundDevices.testBit(address) || rows[address].state != Lost)
             continue;
         rowLabels[address]->setStyleSheet(blinkPhase ? labelStyle : labelAlarmStyle);
         connectButtons[address]->setEnabled(address == connectedRow);
@@ -414,15 +369,15 @@ void statusLineWidget::ClearDeviceInfo(ushort addr)
 {
     if (!IsRow(addr))
         return;
-    deviceTypes[addr] = 0;
-    firmwareVersions[addr] = 0;
-    blockTimes[addr] = deviceTypeBlockMs;
+    rows[addr].type = 0;
+    rows[addr].version = 0;
+    rows[addr].blockTime = deviceTypeBlockMs;
 }
 
 void statusLineWidget::SetBlockTime(ushort address, int ms)
 {
     if (IsRow(address))
-        blockTimes[address] = ms;
+        rows[address].blockTime = ms;
 }
 
 // The engine restarts an address's online countdown with every signal, so that a restarting
@@ -430,11 +385,11 @@ void statusLineWidget::SetBlockTime(ushort address, int ms)
 void statusLineWidget::SystemHandler()
 {
     for (int address = 0; address < rowCount; ++address) {
-        if (blockTimes[address] > systemTickMs) {
-            blockTimes[address] -= systemTickMs;
+        if (rows[address].blockTime > systemTickMs) {
+            rows[address].blockTime -= systemTickMs;
             emit BlockTimeChanged(address);
         } else {
-            blockTimes[address] = 0;
+            rows[address].blockTime = 0;
         }
     }
 }
@@ -477,11 +432,8 @@ void statusLineWidget::ClearDeviceList()
     EndRequest();
 
     // Block times survive: a device that restarts after a write stays blocked across a relink.
-    deviceTypes.fill(0);
-    firmwareVersions.fill(0);
-    builds.fill(0);
-    deviceIds.fill(QByteArray());
-    rowStates.fill(NoDevice);
+    for (Row &row : rows)
+        row = Row{0, 0, 0, QByteArray(), NoDevice, row.blockTime};
     foundDevices.fill(false);
 
     stageCommand = ScenarioCommand();
@@ -507,16 +459,16 @@ void statusLineWidget::ShowWaitingLabels()
 
 quint16 statusLineWidget::GetFirmwareVersion(ushort address) const
 {
-    return IsRow(address) ? firmwareVersions[address] : 0;
+    return IsRow(address) ? rows[address].version : 0;
 }
 
-quint16 statusLineWidget::GetDeviceType(ushort address) const { return IsRow(address) ? deviceTypes[address] : 0; }
+quint16 statusLineWidget::GetDeviceType(ushort address) const { return IsRow(address) ? rows[address].type : 0; }
 
-quint32 statusLineWidget::GetBuild(ushort address) const { return IsRow(address) ? builds[address] : 0; }
+quint32 statusLineWidget::GetBuild(ushort address) const { return IsRow(address) ? rows[address].build : 0; }
 
 QByteArray statusLineWidget::GetDeviceId(ushort address) const
 {
-    return IsRow(address) ? deviceIds[address] : QByteArray();
+    return IsRow(address) ? rows[address].id : QByteArray();
 }
 
 QString statusLineWidget::GetRowText(ushort address) const
@@ -581,7 +533,7 @@ QPushButton *statusLineWidget::RequestButton(int type) const
 {
     if (type == VpuBlock || type == VpuUnblock)
         return vpuButton;
-    if (IsIn(infoButtonRequests, type))
+    if (IsInfoButtonRequest(type))
         return infoButtons[requestRow];
     if (IsConnectButtonRequest(type))
         return connectButtons[requestRow];
@@ -615,7 +567,7 @@ void statusLineWidget::GetInfo(int index)
     }
     const QString text = infoButtons[index]->text();
     if (text.contains(QString::fromUtf8(infoCaption))) {
-        if (blockTimes[index] != 0) {
+        if (rows[index].blockTime != 0) {
             ShowRefusal(pleaseWait);
             return;
         }
@@ -624,8 +576,8 @@ void statusLineWidget::GetInfo(int index)
         RecordRequest(InfoRead, index);
         emit RequestToPort(InfoRead, index);
     } else if (text.contains(QString::fromUtf8(writeCaption))) {
-        const quint16 type = deviceTypes[index];
-        const Request request = type < knownTypeCount ? writeRequestByType[type] : NoRequest;
+        const quint16 type = rows[index].type;
+        const Request request = type < deviceConfiguration::typeCount ? writeRequestByType[type] : NoRequest;
         if (request == NoRequest) {
             ShowRefusal(impossible);
             return;
@@ -645,14 +597,14 @@ void statusLineWidget::GetConnect(int index)
         emit RequestToPort(Disconnect, index);
         return;
     }
-    if (blockTimes[index] != 0) {
+    if (rows[index].blockTime != 0) {
         ShowRefusal(pleaseWait);
         return;
     }
     vpuButton->setText(QString::fromUtf8(vpuRestoreCaption));
     requestRow = index;
-    const quint16 type = deviceTypes[index];
-    if (type >= knownTypeCount)
+    const quint16 type = rows[index].type;
+    if (type >= deviceConfiguration::typeCount)
         return;
     if (type != 0)
         RefreshRowLabel(index);
@@ -700,7 +652,7 @@ void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushor
         unblockPending = false;
     } else if (type == InfoRead) {
         infoButtons[requestRow]->setStyleSheet(buttonStyle);
-    } else if (IsIn(connectRequests, type)) {
+    } else if (IsConnectRequest(type)) {
         connectButtons[requestRow]->setStyleSheet(buttonStyle);
         connectButtons[requestRow]->setText(QString::fromUtf8(disconnectCaption));
         infoButtons[requestRow]->setText(QString::fromUtf8(writeCaption));
@@ -713,8 +665,8 @@ void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushor
     } else if (type == ConnectUnknownType) {
         // The information answer told the type: the typed connect follows without another press,
         // unless the device reported no type this program knows.
-        const quint16 stored = deviceTypes[requestRow];
-        if (stored == 0 || stored >= knownTypeCount) {
+        const quint16 stored = rows[requestRow].type;
+        if (stored == 0 || stored >= deviceConfiguration::typeCount) {
             RequestDeclined(ConnectUnknownType);
             ShowRefusal(impossible);
             return;
@@ -722,7 +674,7 @@ void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushor
         EndRequest();
         GetConnect(requestRow);
         return;
-    } else if (IsIn(writeRequests, type)) {
+    } else if (IsWriteRequest(type)) {
         // The device restarts: it is blocked until it is back on the bus.
         for (int row = 0; row < rowCount; ++row)
             if (row != address)
@@ -733,7 +685,7 @@ void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushor
         infoButtons[requestRow]->setText(QString::fromUtf8(infoCaption));
         infoButtons[requestRow]->setStyleSheet(buttonStyle);
         ResetStages();
-        blockTimes[requestRow] = writeBlockMs;
+        rows[requestRow].blockTime = writeBlockMs;
         connectedRow = -1;
     }
     EndRequest();
@@ -785,7 +737,7 @@ void statusLineWidget::ResetToDisconnected(ushort row)
     ui->fireCountLabel->setText(QStringLiteral("Два датчика: Ожидание связи."));
     ui->attentCountLabel->setText(QStringLiteral("Один датчик: Ожидание связи."));
 
-    if (connectedRow != -1 && rowStates[connectedRow] == Lost) {
+    if (connectedRow != -1 && rows[connectedRow].state == Lost) {
         connectButtons[connectedRow]->setEnabled(false);
         infoButtons[connectedRow]->setEnabled(false);
         if (connectedRow == 0)
@@ -894,44 +846,22 @@ void statusLineWidget::ShowDeviceState(systemConfiguration *configuration, const
 {
     if (!deviceConfiguration::IsPanel(type))
         return;
-    const QVector<ZoneSettings> &loops = *configuration->GetMainConfiguration()->GetZones();
-    const QBitArray triggered = state.GetTriggeredLoops();
-    const QBitArray guarded = state.GetGuardLoops();
-    int alarms = 0;
-    int calls = 0;
-    for (int i = 0; i < deviceConfiguration::LoopCount(type) && i < loops.size(); ++i) {
-        if (!Bit(triggered, i) || !Bit(guarded, i))
-            continue;
-        if (IsIn(alarmModes, loops[i].GetMode()))
-            ++alarms;
-        else if (IsIn(callModes, loops[i].GetMode()))
-            ++calls;
-    }
-    int malfunctions = 0;
-    int oneSensor = 0;
-    int twoSensors = 0;
-    for (char loopState : state.GetLoopStates()) {
-        const int code = loopState & loopStateCodeMask;
-        malfunctions += IsIn(malfunctionStates, code);
-        oneSensor += code == oneSensorState;
-        twoSensors += code == twoSensorState;
-    }
-    calls += state.GetCallMask().count(true) + state.GetCallMask2().count(true);
-
+    const StateSummary::PanelCounts counts =
+        StateSummary::CountPanel(state, *configuration->GetMainConfiguration()->GetZones(), type);
     if (type == deviceConfiguration::SecurityPanel || type == deviceConfiguration::K35Panel) {
-        ui->guardLabel->setText(QStringLiteral("Зон на охране: %1.").arg(state.GetGuardAreas().count(true)));
-        ui->emergencyLabel->setText(QStringLiteral("Вызов: %1.").arg(calls));
-        ui->alarmCountLabel->setText(QStringLiteral("Тревога: %1.").arg(alarms));
-        ui->fireCountLabel->setText(QStringLiteral("Два датчика: %1.").arg(twoSensors));
-        ui->attentCountLabel->setText(QStringLiteral("Один датчик: %1.").arg(oneSensor));
+        ui->guardLabel->setText(QStringLiteral("Зон на охране: %1.").arg(counts.guardAreas));
+        ui->emergencyLabel->setText(QStringLiteral("Вызов: %1.").arg(counts.calls));
+        ui->alarmCountLabel->setText(QStringLiteral("Тревога: %1.").arg(counts.alarms));
+        ui->fireCountLabel->setText(QStringLiteral("Два датчика: %1.").arg(counts.twoSensors));
+        ui->attentCountLabel->setText(QStringLiteral("Один датчик: %1.").arg(counts.oneSensor));
     } else if (type == deviceConfiguration::FirePanel) {
         ui->guardLabel->clear();
         ui->emergencyLabel->clear();
         ui->alarmCountLabel->clear();
-        ui->fireCountLabel->setText(QStringLiteral("Пожар: %1.").arg(twoSensors));
-        ui->attentCountLabel->setText(QStringLiteral("Внимание: %1.").arg(oneSensor));
+        ui->fireCountLabel->setText(QStringLiteral("Пожар: %1.").arg(counts.twoSensors));
+        ui->attentCountLabel->setText(QStringLiteral("Внимание: %1.").arg(counts.oneSensor));
     }
-    ui->malfCountLabel->setText(QStringLiteral("Неисправность: %1.").arg(malfunctions));
+    ui->malfCountLabel->setText(QStringLiteral("Неисправность: %1.").arg(counts.malfunctions));
     ui->powerLabel->setText(state.IsMainsFault() ? QStringLiteral("Питание: Нет 220В.") : QStringLiteral("Питание: Норма."));
     if (state.IsBatteryAbsent())
         ui->akbLabel->setText(QStringLiteral("Аккумулятор: Отсутствует."));
@@ -950,7 +880,7 @@ void statusLineWidget::ShowDeviceState(systemConfiguration *configuration, const
 
 void statusLineWidget::MonitoringVpuStateRecieved(QByteArray data, deviceConfiguration::Type type)
 {
-    if (data.size() >= vpuStateMinBytes)
+    if (data.size() >= StateSummary::consoleStateMinBytes)
         ShowVpuState(type, &data);
 }
 
@@ -959,22 +889,17 @@ void statusLineWidget::ResetVpuStateLabels(int type) { ShowVpuState(type, nullpt
 // Without data the captions show "Ожидание." in place of the counters.
 void statusLineWidget::ShowVpuState(int type, const QByteArray *data)
 {
-    const VpuStateField *fields = type == deviceConfiguration::FireConsole       ? fireConsoleState
-                                  : type == deviceConfiguration::SecurityConsole ? securityConsoleState
-                                                                                 : nullptr;
-    if (!fields)
+    const QVector<StateSummary::ConsoleLine> lines = StateSummary::ConsoleLines(type, data);
+    if (lines.isEmpty())
         return;
     QLabel *const labels[] = {ui->fireCountLabel, ui->attentCountLabel, ui->guardLabel,
                               ui->emergencyLabel, ui->alarmCountLabel,  ui->malfCountLabel,
                               ui->powerLabel,     ui->akbLabel,         ui->memoryLabel};
     for (int i = 0; i < int(std::size(labels)); ++i) {
-        const VpuStateField &field = fields[i];
-        if (!field.caption) {
+        const StateSummary::ConsoleLine &line = lines[i];
+        if (line.caption.isEmpty())
             labels[i]->clear();
-            continue;
-        }
-        const QString value = data ? QString::number(ByteReader(*data).U16At(field.offset)) + "."
-                                   : QStringLiteral("Ожидание.");
-        labels[i]->setText(QString::fromUtf8(field.caption) + value);
+        else
+            labels[i]->setText(line.caption + (line.value < 0 ? QStringLiteral("Ожидание.") : QString::number(line.value) + "."));
     }
 }

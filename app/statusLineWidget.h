@@ -78,6 +78,10 @@ public:
 
     static constexpr int rowCount = 255;
 
+    // Requests that end in a connection, and those that end in a written configuration or updated firmware.
+    static bool IsConnectRequest(int type);
+    static bool IsWriteRequest(int type);
+
     explicit statusLineWidget(QWidget *parent = nullptr);
     ~statusLineWidget() override;
 
@@ -147,6 +151,18 @@ private slots:
 private:
     enum RowState { NoDevice = 0, Found = 1, Lost = 2 };
 
+    // What the status line knows of the device at one address.
+    struct Row
+    {
+        quint16 type = 0;
+        quint16 version = 0;
+        quint32 build = 0;
+        QByteArray id;
+        RowState state = NoDevice;
+        // Left of the time the row's buttons refuse requests, in ms.
+        int blockTime = 0;
+    };
+
     void BuildRows();
     void BuildSpinner();
     QString InitialRowText(int address) const;
@@ -162,19 +178,13 @@ private:
 
     Ui::statusLineWidget *ui;
 
-    QVector<quint16> deviceTypes;
-    QVector<quint16> firmwareVersions;
-    QVector<quint32> builds;
-    QVector<QByteArray> deviceIds;
-    QVector<int> rowStates;
+    QVector<Row> rows;
     QBitArray foundDevices;
-    QVector<int> blockTimes;
     QVector<QLabel *> rowLabels;
     QVector<QPushButton *> connectButtons;
     QVector<QPushButton *> infoButtons;
     QPushButton *vpuButton;
     QGridLayout *rowsLayout;
-    QStringList typeNames;
     int connectedRow = -1;
     QColor vpuButtonColor;
     bool usePassword = false;

@@ -65,6 +65,16 @@ void StoreRows(QVector<RelaySettings> &relays, const QVector<BlockRow> &rows,
 }
 }
 
+int RelayBlocks::RelaysSize(bool shortForm)
+{
+    return MainLayout(RelayCount(shortForm), shortForm).Size();
+}
+
+int RelayBlocks::ModesSize(bool shortForm)
+{
+    return ModeLayout(RelayCount(shortForm)).Size();
+}
+
 QByteArray RelayBlocks::EncodeRelays(const QVector<RelaySettings> &relays, bool shortForm)
 {
     return EncodeRows(MainLayout(RelayCount(shortForm), shortForm), relays, MainRow);

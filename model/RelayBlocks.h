@@ -14,6 +14,10 @@ public:
     static constexpr int fullRelays = 10;
     static constexpr int shortRelays = 3;
 
+    // Byte sizes of the two blocks in their form.
+    static int RelaysSize(bool shortForm);
+    static int ModesSize(bool shortForm);
+
     static QByteArray EncodeRelays(const QVector<RelaySettings> &relays, bool shortForm);
     // Refuses (false, relays untouched) a block that is not exactly of its form's size.
     static bool DecodeRelays(const QByteArray &block, bool shortForm, QVector<RelaySettings> &relays);

@@ -63,6 +63,16 @@ void ForceFixedLoopParams(QVector<ZoneSettings> &loops)
 }
 }
 
+int ZoneBlocks::TypesSize(bool shortForm)
+{
+    return TypeLayout(LoopCount(shortForm)).Size();
+}
+
+int ZoneBlocks::ParamsSize(bool shortForm)
+{
+    return ParamLayout(LoopCount(shortForm)).Size();
+}
+
 QByteArray ZoneBlocks::EncodeTypes(QVector<ZoneSettings> &loops, bool shortForm)
 {
     if (shortForm)

@@ -14,6 +14,10 @@ public:
     static constexpr int fullLoops = 24;
     static constexpr int shortLoops = 14;
 
+    // Byte sizes of the two blocks in their form.
+    static int TypesSize(bool shortForm);
+    static int ParamsSize(bool shortForm);
+
     // The short form first makes loop 12 the tamper loop and loop 13 the confirmation-button loop of
     // the K35 panel, in the loops themselves, so what is written is what the device will hold.
     static QByteArray EncodeTypes(QVector<ZoneSettings> &loops, bool shortForm);

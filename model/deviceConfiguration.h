@@ -40,6 +40,7 @@ public:
     static constexpr quint32 panelMask = 0x8E;
     static constexpr quint32 consoleMask = 0x70;
     static constexpr quint32 mainDeviceMask = 0x38E; // panels and bootloaders
+    static constexpr quint32 bootloaderMask = 0x300;
 
     static constexpr int loopCount = 24;
     static constexpr int zoneCount = 24;
@@ -59,6 +60,7 @@ public:
     static bool IsPanel(int type) { return InGroup(type, panelMask); }
     static bool IsConsole(int type) { return InGroup(type, consoleMask); }
     static bool IsMainDevice(int type) { return InGroup(type, mainDeviceMask); }
+    static bool IsBootloader(int type) { return InGroup(type, bootloaderMask); }
     static QString TypeCaption(int type);
     // The loop kind of the type's loops (ZoneSettings::Kind).
     static int DeviceKind(int type);

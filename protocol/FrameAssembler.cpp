@@ -1,34 +1,31 @@
 #include "protocol/FrameAssembler.h"
 
-#include "protocol/Host.h"
-
 namespace {
 
 constexpr char startByte0 = char(0x01);
 constexpr char startByte1 = char(0x80);
 constexpr int startSize = 2;
-constexpr int headSize = 4;
+constexpr int lengthSize = 2;
+constexpr int headSize = startSize + lengthSize;
 
 }
 
-FrameAssembler::Result FrameAssembler::Run()
+FrameAssembler::Result FrameAssembler::Run(Host &answer)
 {
     if (!startFound && !FindStart())
         return Incomplete;
 
     if (frame.size() < headSize) {
         // The length field may arrive a byte at a time.
-        if (queue.size() < 2)
+        if (queue.size() < lengthSize)
             return Incomplete;
         const int length = quint8(queue[0]) | quint8(queue[1]) << 8;
-        frame.append(queue.left(2));
-        queue.remove(0, 2);
         if (length < Host::minFrameSize || length > Host::maxReceivedFrameSize) {
-            remaining = 0;
-            frame.clear();
-            startFound = false;
+            FalseStart();
             return BadLength;
         }
+        frame.append(queue.left(lengthSize));
+        queue.remove(0, lengthSize);
         remaining = length - headSize;
     }
 
@@ -38,8 +35,21 @@ FrameAssembler::Result FrameAssembler::Run()
     remaining -= moved;
     if (remaining > 0)
         return Incomplete;
+    if (answer.ParsePacket(frame) != Host::Parsed) {
+        FalseStart();
+        return BadFrame;
+    }
     startFound = false;
+    frame.clear();
     return Complete;
+}
+
+bool FrameAssembler::DropIncomplete()
+{
+    if (!startFound)
+        return false;
+    FalseStart();
+    return true;
 }
 
 bool FrameAssembler::FindStart()
@@ -58,11 +68,12 @@ bool FrameAssembler::FindStart()
     return true;
 }
 
-QByteArray FrameAssembler::TakeFrame()
+void FrameAssembler::FalseStart()
 {
-    QByteArray taken;
-    taken.swap(frame);
-    return taken;
+    queue.prepend(frame.mid(startSize));
+    frame.clear();
+    startFound = false;
+    remaining = 0;
 }
 
 void FrameAssembler::Reset()

@@ -22,6 +22,7 @@ constexpr quint16 infoScope = 12;
 constexpr quint16 result = 13;
 constexpr quint16 keyCode = 15;
 constexpr quint16 journalInfo = 17;
+constexpr quint16 deviceTime = 19;
 constexpr quint16 journalPart = 18;
 // A slot or portion selector; the type of a device under a console; the connection password.
 constexpr quint16 selector = 24;
@@ -35,6 +36,7 @@ constexpr quint16 tamper = 46;
 constexpr quint16 moduleInfo = 67;
 constexpr quint16 confMode = 71;
 constexpr quint16 confData = 72;
+constexpr quint16 build = 78;
 
 constexpr int deviceIdSize = 12;
 

@@ -1,10 +1,10 @@
 #include "protocol/JournalPlan.h"
+#include "protocol/ItemTypes.h"
 
 #include "model/ByteWriter.h"
 
 namespace {
 
-constexpr quint16 journalInfoItem = 17;
 constexpr int panelPositionSize = 2;
 constexpr int consolePositionSize = 4;
 
@@ -28,7 +28,7 @@ packetItem JournalPlan::PartItem(const JournalRequestSettings &plan)
     out.Number(plan.startPointer, plan.wideHeader ? consolePositionSize : panelPositionSize);
     // The sign of the part's count fills the high byte.
     out.U16(quint16(qint16(PartCount(plan))));
-    return packetItem(journalInfoItem, data);
+    return packetItem(ItemTypes::journalInfo, data);
 }
 
 void JournalPlan::NextPart(JournalRequestSettings &plan, quint32 start, quint32 end)

@@ -14,6 +14,9 @@ public:
     static constexpr int recordSize = 8;
     // Records one part request asks for at most.
     static constexpr int maxPartRecords = 50;
+    // Far above any real ring: a device reporting nonsense positions and counts cannot make the
+    // engine plan half a billion requests.
+    static constexpr int maxPlanRecords = 1 << 20;
 
     // count records from position, in parts of at most maxPartRecords; nothing to read for a count of 0.
     static JournalRequestSettings Make(quint32 position, int count, bool consoleForm);

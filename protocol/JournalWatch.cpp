@@ -106,10 +106,11 @@ JournalWatch::NewRecords JournalWatch::Find(qint64 start, qint64 end, qint64 old
         count = ((newWrite - start) + (end - oldWrite)) / size;
     // Both positions inside the ring keep the span within the ring's size. The device holds no more
     // than it reports: past that the span is stale memory (a journal cleared in between), and the
-    // newest records are the ones to read.
-    if (count <= recordCount)
+    // newest records are the ones to read. No plan spans more than the bound, whatever is reported.
+    const qint64 readable = qMin(recordCount, qint64(JournalPlan::maxPlanRecords));
+    if (count <= readable)
         return {quint32(oldWrite), int(count)};
-    return {JournalPlan::Step(quint32(newWrite), -recordCount, quint32(start), quint32(end)), int(recordCount)};
+    return {JournalPlan::Step(quint32(newWrite), -readable, quint32(start), quint32(end)), int(readable)};
 }
 
 bool JournalWatch::PlanRead(quint16 address, NewRecords records, bool consoleForm)

@@ -10,20 +10,19 @@ Scenario::Scenario() : password(QString::fromLatin1(BuildSettings::defaultPasswo
 {
 }
 
-Scenario *Scenario::Snapshot() const
+ScenarioSnapshot Scenario::Snapshot() const
 {
-    Scenario *copy = new Scenario(*this);
-    ThreadHandOver::Give(copy);
+    const ScenarioSnapshot copy(new Scenario(*this));
+    ThreadHandOver::Give(copy.data());
     return copy;
 }
 
-void Scenario::AdoptSnapshot(Scenario *snapshot)
+void Scenario::AdoptSnapshot(const ScenarioSnapshot &snapshot)
 {
     if (!snapshot)
         return;
-    ThreadHandOver::Take(snapshot);
+    ThreadHandOver::Take(snapshot.data());
     *this = *snapshot;
-    delete snapshot;
 }
 
 void Scenario::SetSystemConfiguration(const systemConfiguration &settings)

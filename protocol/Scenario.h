@@ -11,8 +11,14 @@
 
 #include <QByteArray>
 #include <QMetaType>
+#include <QSharedPointer>
 #include <QString>
 #include <QVector>
+
+class Scenario;
+// A scenario in flight between the threads. Its last holder frees it, so a hand-over that no slot
+// receives, or a queued one dropped with its thread, leaves nothing behind.
+using ScenarioSnapshot = QSharedPointer<const Scenario>;
 
 // One job for one device: reading its configuration, writing one to it or updating its firmware, as
 // an ordered list of commands together with the configuration it reads into or writes from. The main
@@ -81,10 +87,10 @@ public:
 
     Scenario();
 
-    // A new heap copy of this scenario as it stands, for a hand-over signal; the receiver owns it.
-    Scenario *Snapshot() const;
-    // Takes a handed-over snapshot as this scenario and frees it; a null snapshot changes nothing.
-    void AdoptSnapshot(Scenario *snapshot);
+    // A copy of this scenario as it stands, for a hand-over signal.
+    ScenarioSnapshot Snapshot() const;
+    // Takes a handed-over snapshot as this scenario; a null snapshot changes nothing.
+    void AdoptSnapshot(const ScenarioSnapshot &snapshot);
 
     void SetDeviceConfiguration(const deviceConfiguration &configuration) { device = configuration; }
     void SetKeySettings(const KeySettings &settings) { keys = settings; }
@@ -256,4 +262,4 @@ private:
 };
 
 Q_DECLARE_METATYPE(Scenario)
-Q_DECLARE_METATYPE(Scenario *)
+Q_DECLARE_METATYPE(ScenarioSnapshot)

@@ -1,12 +1,18 @@
 #include "protocol/Scenario.h"
+#include "protocol/ItemTypes.h"
 
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
+#include "model/AreaBlock.h"
 #include "model/ConfigStorage.h"
+#include "model/DirBlock.h"
+#include "model/NetworkBlock.h"
+#include "model/PiuSettings.h"
+#include "model/RelayBlocks.h"
+#include "model/ZoneBlocks.h"
 
 namespace {
 
-constexpr quint16 commandItem = 3;
 constexpr quint16 ruleMaskBytes = 16;
 constexpr int ruleMaskHalf = 8;
 constexpr quint16 confirmedPassword = 4;
@@ -15,21 +21,13 @@ constexpr int minExpandedBytes = 2;
 constexpr int identityKeyOffset = 20;
 constexpr char digitBase = 0x30;
 
-// Block sizes of the answers, full and for the K35.
-constexpr int loopTypesBytes = 72;
-constexpr int k35LoopTypesBytes = 42;
-constexpr int loopParamsBytes = 96;
-constexpr int k35LoopParamsBytes = 56;
-constexpr int networkBytes = 182;
-constexpr int relaysBytes = 90;
-constexpr int k35RelaysBytes = 28;
-constexpr int relayModesBytes = 80;
-constexpr int k35RelayModesBytes = 24;
-constexpr int areasBytes = 100;
-constexpr int k35AreasBytes = 64;
-constexpr int directionsBytes = 176;
-constexpr int basePiuLinesBytes = 288;
-constexpr int autPiuLinesBytes = 32;
+// Block sizes of the answers as the model lays the blocks out; loop and relay blocks give theirs by form.
+constexpr int networkBytes = NetworkBlock::size;
+constexpr int areasBytes = AreaBlock::fullSize;
+constexpr int k35AreasBytes = AreaBlock::shortSize;
+constexpr int directionsBytes = DirBlock::size;
+constexpr int basePiuLinesBytes = PiuSettings::linesBlockSize;
+constexpr int autPiuLinesBytes = PiuSettings::autLinesBlockSize;
 
 // Rule requests: item 24 opens with 2 for a direction rule and 3 for a fire-relay rule, then the
 // rule number + 1 in its third byte.
@@ -118,7 +116,7 @@ int Scenario::ApplyAnswer(const Host &answer)
         return ScenarioComplete;
     }
     // The branch follows the answer's own command code.
-    const Branch branch = TakeAnswer(answer.FindItem(commandItem).value, answer);
+    const Branch branch = TakeAnswer(answer.FindItem(ItemTypes::command).value, answer);
     switch (branch.kind) {
     case Branch::Result:
         return branch.result;
@@ -221,8 +219,8 @@ Scenario::Branch Scenario::TakeLoops(const Host &answer)
 {
     if (IsK35(deviceType)) {
         // Every block that has its size is stored, even when another is missing.
-        const bool types = HasSized(answer, LoopTypesItem, k35LoopTypesBytes) && device.ParseZoneTypes(answer.FindItem(LoopTypesItem).data);
-        const bool params = HasSized(answer, LoopParamsItem, k35LoopParamsBytes) && device.ParseZoneParams(answer.FindItem(LoopParamsItem).data);
+        const bool types = HasSized(answer, LoopTypesItem, ZoneBlocks::TypesSize(true)) && device.ParseZoneTypes(answer.FindItem(LoopTypesItem).data);
+        const bool params = HasSized(answer, LoopParamsItem, ZoneBlocks::ParamsSize(true)) && device.ParseZoneParams(answer.FindItem(LoopParamsItem).data);
         const bool network = HasSized(answer, NetworkItem, networkBytes) && device.ParseNetwork(answer.FindItem(NetworkItem).data);
         return {types && params && network ? Branch::Accepted : Branch::Rejected};
     }
@@ -231,13 +229,13 @@ Scenario::Branch Scenario::TakeLoops(const Host &answer)
         return {Branch::Rejected};
     const QByteArray &types = answer.FindItem(LoopTypesItem).data;
     bool typesTaken = false;
-    if (HasSized(answer, LoopTypesItem, loopTypesBytes))
+    if (HasSized(answer, LoopTypesItem, ZoneBlocks::TypesSize(false)))
         typesTaken = target->ParseZoneTypes(types);
     else if (Has(answer, LoopTypesItem) && Has(answer, SelectorItem))
         typesTaken = target->ParseZoneTypesMasked(types, PresenceMask(answer));
     if (firmwareVersion < Scenario::extendedVersion)
         return {typesTaken ? Branch::Accepted : Branch::Rejected};
-    const bool paramsTaken = HasSized(answer, LoopParamsItem, loopParamsBytes) && target->ParseZoneParams(answer.FindItem(LoopParamsItem).data);
+    const bool paramsTaken = HasSized(answer, LoopParamsItem, ZoneBlocks::ParamsSize(false)) && target->ParseZoneParams(answer.FindItem(LoopParamsItem).data);
     const bool network = HasSized(answer, NetworkItem, networkBytes);
     if (network)
         target->ParseNetwork(answer.FindItem(NetworkItem).data);
@@ -247,8 +245,8 @@ Scenario::Branch Scenario::TakeLoops(const Host &answer)
 Scenario::Branch Scenario::TakeRelays(const Host &answer)
 {
     if (IsK35(deviceType)) {
-        const bool modes = HasSized(answer, RelayModesItem, k35RelayModesBytes) && device.ParseRelayModes(answer.FindItem(RelayModesItem).data);
-        const bool relays = HasSized(answer, RelaysItem, k35RelaysBytes) && device.ParseRelays(answer.FindItem(RelaysItem).data);
+        const bool modes = HasSized(answer, RelayModesItem, RelayBlocks::ModesSize(true)) && device.ParseRelayModes(answer.FindItem(RelayModesItem).data);
+        const bool relays = HasSized(answer, RelaysItem, RelayBlocks::RelaysSize(true)) && device.ParseRelays(answer.FindItem(RelaysItem).data);
         return {modes && relays ? Branch::Accepted : Branch::Rejected};
     }
     if (deviceType == deviceConfiguration::UnknownType || deviceType >= deviceConfiguration::PanelBootloader)
@@ -262,7 +260,7 @@ Scenario::Branch Scenario::TakeRelays(const Host &answer)
         failed = true;
     const QByteArray &relays = answer.FindItem(RelaysItem).data;
     bool relaysTaken = false;
-    if (HasSized(answer, RelaysItem, relaysBytes))
+    if (HasSized(answer, RelaysItem, RelayBlocks::RelaysSize(false)))
         relaysTaken = target->ParseRelays(relays);
     else if (Has(answer, RelaysItem) && Has(answer, SelectorItem))
         relaysTaken = target->ParseRelaysMasked(relays, PresenceMask(answer));
@@ -285,7 +283,7 @@ Scenario::RelayModes Scenario::TakeRelayModes(const Host &answer, deviceConfigur
     if (!Has(answer, RelayModesItem))
         return RelayModes::Absent;
     const QByteArray &modes = answer.FindItem(RelayModesItem).data;
-    if (HasSized(answer, RelayModesItem, relayModesBytes)) {
+    if (HasSized(answer, RelayModesItem, RelayBlocks::ModesSize(false))) {
         target.ParseRelayModes(modes);
         return RelayModes::Taken;
     }

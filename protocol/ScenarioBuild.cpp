@@ -25,11 +25,6 @@ constexpr int fireRelayFunction = 1;
 constexpr int noLoopType = 0;
 constexpr int guardedLoopMode = 1;
 
-bool IsBootloader(int type)
-{
-    return type == deviceConfiguration::PanelBootloader || type == deviceConfiguration::ConsoleBootloader;
-}
-
 bool AreaUsable(const deviceConfiguration &device, int k)
 {
     return device.GetAreas()->Exists(k) || device.GetAddrZones()->AreaHasMembers(k);
@@ -219,7 +214,7 @@ int Scenario::Build(int type, quint16 version, quint8 write)
     if (type <= deviceConfiguration::UnknownType || type >= deviceConfiguration::typeCount
         || type == deviceConfiguration::CombinedConsole)
         return 0;
-    if (write && IsBootloader(type) && !IsFirmwareImageUsable())
+    if (write && deviceConfiguration::IsBootloader(type) && !IsFirmwareImageUsable())
         return 0;
 
     const bool console = deviceConfiguration::IsConsole(type);
@@ -239,7 +234,7 @@ int Scenario::Build(int type, quint16 version, quint8 write)
     }
     if (write) {
         endsWithRestart = 1;
-        if (console || IsBootloader(type))
+        if (console || deviceConfiguration::IsBootloader(type))
             hasProgress = 1;
     }
     CountTotalParts();

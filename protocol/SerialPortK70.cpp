@@ -1,27 +1,22 @@
 #include "protocol/SerialPortK70.h"
 
-#include "protocol/DeviceDatagram.h"
+#include "protocol/SerialLink.h"
+#include "protocol/UdpLink.h"
 
-#include <QNetworkDatagram>
-#include <QThread>
-#include <QTimer>
-#include <QUdpSocket>
-
-SerialPortK70::SerialPortK70()
-    : serialPort(new QSerialPort(this)), udpSocket(new QUdpSocket(this))
+SerialPortK70::SerialPortK70(TimeSource &clock) : clock(clock)
 {
 }
 
-void SerialPortK70::StartTimer(QTimer *timer, int ms)
+void SerialPortK70::StartTimer(EngineTimer *timer, int ms)
 {
     if (timer)
-        timer->start(ms);
+        timer->Start(ms);
 }
 
-void SerialPortK70::StopTimer(QTimer *timer)
+void SerialPortK70::StopTimer(EngineTimer *timer)
 {
     if (timer)
-        timer->stop();
+        timer->Stop();
 }
 
 void SerialPortK70::Run()
@@ -30,30 +25,25 @@ void SerialPortK70::Run()
     delete commandTimer;
     delete burstTimer;
     delete pollTimer;
-    systemTimer = new QTimer(this);
-    commandTimer = new QTimer(this);
-    burstTimer = new QTimer(this);
-    pollTimer = new QTimer(this);
+    systemTimer = clock.MakeTimer(this);
     // The answer waits are short enough that a coarse timer's slack would show.
-    commandTimer->setTimerType(Qt::PreciseTimer);
-    connect(systemTimer, &QTimer::timeout, this, &SerialPortK70::SystemHandler);
-    connect(commandTimer, &QTimer::timeout, this, &SerialPortK70::CommonHandler);
-    connect(pollTimer, &QTimer::timeout, this, &SerialPortK70::RecieveHandler);
-    connect(burstTimer, &QTimer::timeout, this, &SerialPortK70::ActivityStop);
-    systemTimer->start(systemIntervalMs);
+    commandTimer = clock.MakeTimer(this, true);
+    burstTimer = clock.MakeTimer(this);
+    pollTimer = clock.MakeTimer(this);
+    connect(systemTimer, &EngineTimer::Timeout, this, &SerialPortK70::SystemHandler);
+    connect(commandTimer, &EngineTimer::Timeout, this, &SerialPortK70::CommonHandler);
+    connect(pollTimer, &EngineTimer::Timeout, this, &SerialPortK70::RecieveHandler);
+    connect(burstTimer, &EngineTimer::Timeout, this, &SerialPortK70::ActivityStop);
+    systemTimer->Start(systemIntervalMs);
 }
 
 void SerialPortK70::Finished()
 {
     StopTimers();
     StopTimer(burstTimer);
-    // The port and the socket belong to this thread: they close and go here, before it ends.
+    // The link belongs to this thread: it closes and goes here, before the thread ends.
     if (link.open)
         CloseLink();
-    delete serialPort;
-    serialPort = nullptr;
-    delete udpSocket;
-    udpSocket = nullptr;
 }
 
 void SerialPortK70::StopTimers()
@@ -65,44 +55,52 @@ void SerialPortK70::StopTimers()
 
 void SerialPortK70::LaunchExchange(QString comName)
 {
-    serialPort->setPortName(comName);
-    serialPort->setBaudRate(serialBaudRate);
-    serialPort->setDataBits(QSerialPort::Data8);
-    serialPort->setParity(QSerialPort::NoParity);
-    serialPort->setStopBits(QSerialPort::OneStop);
-    serialPort->setFlowControl(QSerialPort::NoFlowControl);
-    disconnect(serialPort, &QSerialPort::readyRead, this, nullptr);
-    const bool opened = serialPort->open(QIODevice::ReadWrite);
-    if (serialPort->error() == QSerialPort::NoError) {
-        connect(serialPort, &QSerialPort::readyRead, this, &SerialPortK70::recieveRequest);
-        connect(serialPort, &QSerialPort::errorOccurred, this, &SerialPortK70::SerialErrorHandler);
-        link.open = true;
-        StartTimer(commandTimer, commandIntervalMs);
-        StartTimer(pollTimer, receivePollMs);
+    if (link.open) {
+        emit ExchangeStartResult(QSerialPort::OpenError, false, false);
+        return;
     }
-    emit ExchangeStartResult(serialPort->error(), opened, false);
+    auto *serial = new SerialLink(this);
+    const QSerialPort::SerialPortError error = serial->Open(comName);
+    if (error == QSerialPort::NoError)
+        OpenLink(serial);
+    else
+        delete serial;
+    emit ExchangeStartResult(error, error == QSerialPort::NoError, false);
 }
 
 void SerialPortK70::LaunchExchange(QString targetAddr, QString sourceAddr, uint port)
 {
-    const QHostAddress source(sourceAddr);
-    bool bound = false;
-    // A port held by another socket is not free, so the bind never shares an address.
-    for (uint candidate = port; !source.isNull() && !bound && candidate < port + udpPortsTried && candidate <= 0xFFFF; ++candidate)
-        bound = udpSocket->bind(source, quint16(candidate), QUdpSocket::DontShareAddress);
-    if (!bound) {
+    auto *udp = new UdpLink(this);
+    if (link.open || port > 0xFFFF || !udp->Open(targetAddr, sourceAddr, quint16(port))) {
+        delete udp;
         emit ExchangeStartResult(QSerialPort::OpenError, false, true);
         return;
     }
-    targetAddress = QHostAddress(targetAddr);
-    boundPort = udpSocket->localPort();
-    destinationPort = quint16(port);
-    connect(udpSocket, &QUdpSocket::readyRead, this, &SerialPortK70::ReadPendingDatagrams);
+    OpenLink(udp);
+    emit ExchangeStartResult(QSerialPort::NoError, true, true);
+}
+
+void SerialPortK70::LaunchExchange(ByteLink *openLink)
+{
+    const bool asEthernet = !openLink->IsStream();
+    if (link.open) {
+        delete openLink;
+        emit ExchangeStartResult(QSerialPort::OpenError, false, asEthernet);
+        return;
+    }
+    openLink->setParent(this);
+    OpenLink(openLink);
+    emit ExchangeStartResult(QSerialPort::NoError, true, asEthernet);
+}
+
+void SerialPortK70::OpenLink(ByteLink *openLink)
+{
+    byteLink = openLink;
+    connect(byteLink, &ByteLink::BytesArrived, this, &SerialPortK70::recieveRequest);
+    connect(byteLink, &ByteLink::Broken, this, &SerialPortK70::SerialErrorHandler);
     link.open = true;
-    udpMode = true;
     StartTimer(commandTimer, commandIntervalMs);
     StartTimer(pollTimer, receivePollMs);
-    emit ExchangeStartResult(QSerialPort::NoError, true, true);
 }
 
 void SerialPortK70::CancelExchange()
@@ -117,17 +115,11 @@ void SerialPortK70::CloseLink()
     const QSignalBlocker commandBlocker(commandTimer);
     const QSignalBlocker systemBlocker(systemTimer);
     const QSignalBlocker pollBlocker(pollTimer);
-    if (udpMode) {
-        disconnect(udpSocket, &QUdpSocket::readyRead, this, nullptr);
-        udpSocket->close();
-        udpMode = false;
-    } else {
-        disconnect(serialPort, nullptr, this, nullptr);
-        QThread::msleep(closeSettleMs);
-        serialPort->readAll();
-        serialPort->clear();
-        serialPort->close();
-    }
+    disconnect(byteLink, nullptr, this, nullptr);
+    byteLink->Close();
+    // The link may be the sender of the report that closes it.
+    byteLink->deleteLater();
+    byteLink = nullptr;
     link.open = false;
 }
 
@@ -136,8 +128,8 @@ void SerialPortK70::SetDefault()
     answerTimeout = AnswerTimeout();
     StopTimers();
     framer.Reset();
-    if (serialPort->isOpen())
-        serialPort->clear();
+    if (byteLink)
+        byteLink->Discard();
     presence.Reset();
     packetCount = 0;
     errorCount = 0;
@@ -167,43 +159,35 @@ void SerialPortK70::Send(const QByteArray &frame)
     if (!link.open)
         return;
     link.sending = true;
-    if (udpMode) {
-        udpSocket->writeDatagram(frame, targetAddress, destinationPort);
-    } else {
-        serialPort->write(frame);
-        serialPort->waitForBytesWritten(writeWaitMs);
-    }
+    byteLink->Write(frame);
     link.sending = false;
 }
 
-void SerialPortK70::SerialErrorHandler(QSerialPort::SerialPortError error)
+void SerialPortK70::SerialErrorHandler()
 {
-    // Clearing an error reports NoError, and a write that outlasts its bounded wait reports a
-    // time-out; neither means the port is gone.
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
-        return;
     if (link.open)
         CloseLink();
     emit SerialErrorDetected();
 }
 
-void SerialPortK70::recieveRequest()
+void SerialPortK70::recieveRequest(const QByteArray &bytes)
 {
+    framer.Append(bytes);
+    if (!byteLink->IsStream()) {
+        RunFramer();
+        return;
+    }
     link.bytesArriving = true;
     StartTimer(burstTimer, shortRearmMs);
     StopTimer(pollTimer);
-    RecieveHandler();
+    RunFramer();
     StartTimer(pollTimer, receivePollMs);
 }
 
 void SerialPortK70::RecieveHandler()
 {
-    if (!link.open)
-        return;
-    if (!udpMode)
-        framer.Append(serialPort->readAll());
-    // On UDP the poll only frames what the datagrams left queued.
-    if (framer.HasQueued())
+    // Frames that arrived behind the one taken last wait here.
+    if (link.open && framer.HasQueued())
         RunFramer();
 }
 
@@ -217,48 +201,37 @@ void SerialPortK70::ActivityStop()
     }
 }
 
-void SerialPortK70::ReadPendingDatagrams()
-{
-    // Qt does not notify again for datagrams left unread, so take them all now.
-    while (udpSocket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = udpSocket->receiveDatagram();
-        if (IsDeviceDatagram(datagram, targetAddress, boundPort))
-            framer.Append(datagram.data());
-    }
-    if (framer.HasQueued())
-        RunFramer();
-}
-
 void SerialPortK70::RunFramer()
 {
     if (link.sending || link.framing)
         return;
     link.framing = true;
-    switch (framer.Run()) {
+    const FrameAssembler::Result result = framer.Run(answerFrame);
+    switch (result) {
     case FrameAssembler::Incomplete:
         break;
     case FrameAssembler::BadLength:
-        if (packetCount == 0 && errorCount == 0)
-            emit PacketCount(0);
-        CountError();
+        CountLostFrame();
         break;
+    case FrameAssembler::BadFrame:
     case FrameAssembler::Complete:
-        TakeFrame(framer.TakeFrame());
+        ++packetCount;
+        emit PacketCount(packetCount);
+        emit ErrorCount(errorCount);
+        if (result == FrameAssembler::BadFrame)
+            CountError();
+        else
+            ProcessAnswer();
         break;
     }
     link.framing = false;
 }
 
-void SerialPortK70::TakeFrame(QByteArray frame)
+void SerialPortK70::CountLostFrame()
 {
-    ++packetCount;
-    emit PacketCount(packetCount);
-    emit ErrorCount(errorCount);
-    if (answerFrame.ParsePacket(frame) != Host::Parsed) {
-        CountError();
-        return;
-    }
-    ProcessAnswer();
+    if (packetCount == 0 && errorCount == 0)
+        emit PacketCount(0);
+    CountError();
 }
 
 void SerialPortK70::CountError()

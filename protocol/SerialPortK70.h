@@ -10,21 +10,21 @@
 #include "protocol/JournalWatch.h"
 #include "protocol/PacketCounters.h"
 #include "protocol/Scenario.h"
+#include "protocol/TimeSource.h"
 
 #include "model/deviceState.h"
 #include "model/serviceSettings.h"
 
 #include <QDateTime>
-#include <QHostAddress>
 #include <QObject>
 #include <QSerialPort>
 #include <QVector>
 
-class QTimer;
-class QUdpSocket;
+class ByteLink;
 
-// The protocol engine: owns the device link (a serial port or a UDP socket) and its timers, and
-// lives in the worker thread. Everything it learns leaves it as a queued signal.
+// The protocol engine: owns the device link (a serial port, a UDP socket, or for tests one end of an
+// in-process pair) and its timers, and lives in the worker thread. Everything it learns leaves it as
+// a queued signal. Time comes from its time source, so tests can run its waits on a clock of their own.
 class SerialPortK70 : public QObject
 {
     Q_OBJECT
@@ -71,7 +71,10 @@ public:
     // The name the status line shows for a task; empty outside the list.
     static QString TaskCaption(int task);
 
-    SerialPortK70();
+    explicit SerialPortK70(TimeSource &clock = TimeSource::Real());
+
+    // A link opened elsewhere (an in-process pair), in the engine's thread; the engine takes it over.
+    void LaunchExchange(ByteLink *openLink);
 
 public slots:
     void Run();
@@ -84,8 +87,8 @@ public slots:
 
     void StartTask(SerialPortK70::Task value, ushort addr);
     void StopTask();
-    // Takes a snapshot handed over by the main window as the engine's scenario, and frees it.
-    void ChangeScenario(Scenario *data);
+    // Takes a snapshot handed over by the main window as the engine's scenario.
+    void ChangeScenario(ScenarioSnapshot data);
     void ChangeConnectPassword(QByteArray data);
     void ChangeConnectedAddr(ushort addr);
     void ChangeConnectedType(deviceConfiguration::Type type);
@@ -136,8 +139,8 @@ signals:
     void ErrorCount(int value);
     void LostPercent(int value);
 
-    // A snapshot of the engine's scenario as it stood at emission; the receiver owns it.
-    void RequestUpdateScenario(Scenario *data);
+    // A snapshot of the engine's scenario as it stood at emission.
+    void RequestUpdateScenario(ScenarioSnapshot data);
     // addrS: where the request went; addrD: the answer's address item.
     void AnswerToRequest(Host value, ushort addrS, ushort addrD);
     void KeyArrayChanged(QByteArray data);
@@ -175,28 +178,23 @@ signals:
 
 protected:
     // One frame to the device; on the serial link it waits a bounded time for the write.
-    void Send(const QByteArray &frame);
+    virtual void Send(const QByteArray &frame);
 
 private slots:
     void CommonHandler();
     void SendHandler();
-    void recieveRequest();
+    void recieveRequest(const QByteArray &bytes);
     void RecieveHandler();
     void ActivityStop();
-    void ReadPendingDatagrams();
-    void SerialErrorHandler(QSerialPort::SerialPortError error);
+    // The link broke: a serial port that went away.
+    void SerialErrorHandler();
     void SystemHandler();
 
 private:
-    static constexpr int writeWaitMs = 400;
     static constexpr int commandIntervalMs = 100;
     static constexpr int shortRearmMs = 10;
     static constexpr int receivePollMs = 15;
     static constexpr int systemIntervalMs = 1000;
-    static constexpr int closeSettleMs = 50;
-    static constexpr quint16 devicePort = 703;
-    static constexpr int udpPortsTried = 20;
-    static constexpr qint32 serialBaudRate = 57600;
     static constexpr quint8 requestValueByte = 1;
     static constexpr quint16 lastBusAddress = DevicePresence::lastBusAddress;
     static constexpr quint16 lastSlotAddress = DevicePresence::lastSlot;
@@ -326,11 +324,13 @@ private:
     void TakeConsoleEvents();
     void SetCommandWordBit(quint16 bit, bool state);
 
-    static void StartTimer(QTimer *timer, int ms);
-    static void StopTimer(QTimer *timer);
+    static void StartTimer(EngineTimer *timer, int ms);
+    static void StopTimer(EngineTimer *timer);
+    void OpenLink(ByteLink *openLink);
     void CloseLink();
     void RunFramer();
-    void TakeFrame(QByteArray frame);
+    // A frame started that never became one: its length was impossible, or it was cut off.
+    void CountLostFrame();
     // Where a parsed answer goes; it closes the frame's count with the lost percentage.
     void ProcessAnswer();
     void CountError();
@@ -338,13 +338,9 @@ private:
     void StopTimers();
 
     // Link.
-    QSerialPort *serialPort;
-    QUdpSocket *udpSocket;
+    TimeSource &clock;
+    ByteLink *byteLink = nullptr;
     LinkState link;
-    bool udpMode = false;
-    QHostAddress targetAddress;
-    quint16 destinationPort = devicePort;
-    quint16 boundPort = devicePort;
 
     // Receive path.
     FrameAssembler framer;
@@ -390,10 +386,10 @@ private:
     quint16 vpuCommandWord = 0;
 
     // Made in Run, in the worker thread.
-    QTimer *systemTimer = nullptr;
-    QTimer *commandTimer = nullptr;
-    QTimer *burstTimer = nullptr;
-    QTimer *pollTimer = nullptr;
+    EngineTimer *systemTimer = nullptr;
+    EngineTimer *commandTimer = nullptr;
+    EngineTimer *burstTimer = nullptr;
+    EngineTimer *pollTimer = nullptr;
 };
 
 Q_DECLARE_METATYPE(SerialPortK70::ConfigStruct)

@@ -3,22 +3,13 @@
 #include "protocol/TaskTable.h"
 
 #include "model/ByteReader.h"
+#include "model/DeviceInfoText.h"
 
 namespace {
 
-constexpr quint16 presenceCommand = 2;
-constexpr int minValidVersion = 100;
-constexpr int versionDivisor = 100;
-constexpr int twoDigitMinorType = 7;
-
-// Value-writing tasks (bit n: task n); once confirmed they are not sent again.
-constexpr quint32 valueWritingTasks = 0x97C00;
-
-const char *const typeCaptions[] = {
-    "Тип: Неопределен. ",       "Тип: ППКПиУ. ",      "Тип: ППКО. ",          "Тип: ППК-Комбинированный. ",
-    "Тип: ВПУ-К70/700. ",       "Тип: ВПУ-К70/700 (О). ", "Тип: ВПУ-К70/700 (К). ", "Тип: ППКО-К35. ",
-    "Тип: Загрузчик Кxx. ",     "Тип: Загрузчик ВПУ-К70. "};
-constexpr int typeCaptionCount = int(sizeof typeCaptions / sizeof *typeCaptions);
+// Value-writing tasks; once confirmed they are not sent again.
+constexpr quint32 valueWritingTasks = TaskSet({SerialPortK70::SyncTime, SerialPortK70::SetMac, SerialPortK70::SetFactoryNumber,
+    SerialPortK70::SetFactoryDate, SerialPortK70::UpdateCalibration, SerialPortK70::ChangeDeviceType, SerialPortK70::SetMasterKey});
 
 }
 
@@ -69,7 +60,7 @@ void SerialPortK70::HandleTaskAnswer(quint16 addrS, quint16 addrD)
 
 void SerialPortK70::TakeScanAnswer(quint16 addrD)
 {
-    if (answerFrame.FindItem(ItemTypes::command).value == presenceCommand) {
+    if (answerFrame.FindItem(ItemTypes::command).value == ScenarioCommand::PresenceCheck) {
         const int address = presence.AddressOf(AnswerId());
         if (address >= 0)
             emit InfoRecived(answerFrame, quint16(address));
@@ -164,7 +155,7 @@ void SerialPortK70::TakeTaskAnswer(quint16 addrS, quint16 addrD)
         }
         return;
     case ReadInformation:
-        if (command == presenceCommand && addrS == 0 && addrD == busAddress) {
+        if (command == ScenarioCommand::PresenceCheck && addrS == 0 && addrD == busAddress) {
             emit InfoStrChanged(InformationText());
             taskAnswerAwaited = false;
             task = ScanPort;
@@ -181,7 +172,7 @@ void SerialPortK70::TakeTaskAnswer(quint16 addrS, quint16 addrD)
     if (task == ReadKey)
         emit KeyArrayChanged(answerFrame.FindItem(ItemTypes::keyCode).data);
     emit AnswerToRequest(answerFrame, taskAddress, addrS);
-    if ((valueWritingTasks >> task) & 1)
+    if (InTaskSet(valueWritingTasks, task))
         taskComplete = true;
 }
 
@@ -189,7 +180,7 @@ void SerialPortK70::ReplyAsMaster()
 {
     // Another master is polling: tell it that this one holds the bus.
     Host reply;
-    reply.MakePacket({ItemTypes::Word(ItemTypes::deviceAddress, 0)}, presenceCommand, 0, requestValueByte,
+    reply.MakePacket({ItemTypes::Word(ItemTypes::deviceAddress, 0)}, ScenarioCommand::PresenceCheck, 0, requestValueByte,
                      quint32(packetCounters.Advance(taskAddress)));
     Send(reply.GetRaw());
 }
@@ -203,17 +194,16 @@ QString SerialPortK70::InformationText() const
         text += QStringLiteral("Тип: нет информации. ");
     } else {
         deviceType = ByteReader(type.data).U16At(0);
-        text += deviceType < typeCaptionCount ? QString::fromUtf8(typeCaptions[deviceType]) : QStringLiteral("Тип: принят с ошибкой. ");
+        const QString typeText = DeviceInfoText::TypeText(deviceType);
+        text += typeText.isEmpty() ? QStringLiteral("Тип: принят с ошибкой. ") : typeText;
     }
     const packetItem &version = answerFrame.FindItem(ItemTypes::version);
     if (version.type == 0)
         return text + QStringLiteral("Версия: нет информации.");
-    const int value = ByteReader(version.data).U16At(0);
-    if (value < minValidVersion)
+    const QString number = DeviceInfoText::VersionNumber(deviceType, ByteReader(version.data).U16At(0));
+    if (number.isEmpty())
         return text + QStringLiteral("Версия: принята с ошибкой");
-    const int minor = value % versionDivisor;
-    return text + QStringLiteral("Версия: ") + QString::number(value / versionDivisor) + QLatin1Char('.')
-        + (deviceType == twoDigitMinorType ? QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0')) : QString::number(minor));
+    return text + QStringLiteral("Версия: ") + number;
 }
 
 void SerialPortK70::RearmAfterAnswer()

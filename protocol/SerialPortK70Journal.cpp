@@ -13,10 +13,6 @@ namespace {
 constexpr quint16 answerWordItem = ItemTypes::infoScope;
 constexpr quint16 eventCountItem = ItemTypes::journalInfo;
 constexpr quint16 consoleWordItem = ItemTypes::selector;
-constexpr quint16 presenceCommand = 2;
-constexpr quint16 journalInfoCommand = 15;
-constexpr quint16 journalPartCommand = 16;
-constexpr quint16 monitoringCommand = 33;
 
 // The result a device gives instead of a part when there is nothing more to read.
 constexpr quint16 journalReadEnd = 2;
@@ -112,9 +108,9 @@ void SerialPortK70::WatchJournal(int command)
     // The scan fetches the parts of what it asked for itself, while it stays on the device.
     if (!scanFrame || scan.address != address)
         return;
-    if (command == journalInfoCommand) {
+    if (command == ScenarioCommand::ReadJournalAddresses) {
         if (journalWatch.TakeInfo(address, answerFrame.FindItem(ItemTypes::journalInfo).data))
-            scan.commands << journalPartCommand;
+            scan.commands << ScenarioCommand::ReadJournal;
         return;
     }
     // A part that comes again after the last one would be handed on twice.
@@ -149,10 +145,10 @@ void SerialPortK70::TakeConsolePoll()
     StartTimer(commandTimer, consoleRearmMs);
     const quint16 command = answerFrame.FindItem(ItemTypes::command).value;
     QList<packetItem> reply{ItemTypes::Word(ItemTypes::deviceAddress, connectedAddress)};
-    if (command == presenceCommand) {
+    if (command == ScenarioCommand::PresenceCheck) {
         emit VpuMonitoringState(true);
         reply << ItemTypes::Word(ItemTypes::result, presenceTaken);
-    } else if (command == monitoringCommand) {
+    } else if (command == ScenarioCommand::Monitoring) {
         TakeConsoleMonitoring();
         reply << ItemTypes::Word(consoleWordItem, vpuCommandWord);
     }

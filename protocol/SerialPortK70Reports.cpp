@@ -5,11 +5,6 @@
 
 namespace {
 
-constexpr int presenceCommand = 2;
-constexpr int stateCommand = 22;
-constexpr int journalInfoCommand = 15;
-constexpr int journalPartCommand = 16;
-
 // The items of a state answer and the part of the device state each one replaces.
 const struct
 {
@@ -41,15 +36,15 @@ bool SerialPortK70::IsConnectedDevice(quint16 addrD) const
 void SerialPortK70::ReportConnectedDevice()
 {
     switch (answerFrame.FindItem(ItemTypes::command).value) {
-    case stateCommand:
+    case ScenarioCommand::ReadDeviceState:
         TakeDeviceState();
         break;
-    case presenceCommand:
+    case ScenarioCommand::PresenceCheck:
         TakeServiceState();
         TakeConfMode();
         break;
-    case journalInfoCommand:
-    case journalPartCommand:
+    case ScenarioCommand::ReadJournalAddresses:
+    case ScenarioCommand::ReadJournal:
         WatchJournal(answerFrame.FindItem(ItemTypes::command).value);
         break;
     default:

@@ -6,12 +6,6 @@
 
 namespace {
 
-constexpr int presenceCommand = 2;
-constexpr int stateCommand = 22;
-constexpr int authoriseCommand = 32;
-constexpr int journalInfoCommand = 15;
-constexpr int journalPartCommand = 16;
-
 // Item 71: bit 0 asks for the address-setting mode, bit 1 carries a new address.
 constexpr quint8 confModeWanted = 0x01;
 constexpr quint8 confAddressUpdate = 0x02;
@@ -49,7 +43,7 @@ void SerialPortK70::ScanTick()
         return;
     }
     if (scan.commands.isEmpty()) {
-        scan.commands = {presenceCommand};
+        scan.commands = {ScenarioCommand::PresenceCheck};
         scan.commandIndex = 0;
     } else if (scan.requestSent) {
         AdvanceScan();
@@ -60,7 +54,7 @@ void SerialPortK70::ScanTick()
 void SerialPortK70::AdvanceScan()
 {
     const int command = scan.commands.value(scan.commandIndex);
-    if (command != journalPartCommand || scan.address > lastSlotAddress || !JournalPartsLeft(scan.address))
+    if (command != ScenarioCommand::ReadJournal || scan.address > lastSlotAddress || !JournalPartsLeft(scan.address))
         ++scan.commandIndex;
     if (scan.commandIndex < scan.commands.size() && presence.IsPresent(scan.address))
         return;
@@ -71,15 +65,15 @@ void SerialPortK70::AdvanceScan()
 
 QList<int> SerialPortK70::ScanCommands(quint16 address) const
 {
-    QList<int> commands{presenceCommand};
+    QList<int> commands{ScenarioCommand::PresenceCheck};
     if (address > lastSlotAddress)
         return commands;
     if (presence.IsConfigured(address))
-        commands << stateCommand;
+        commands << ScenarioCommand::ReadDeviceState;
     if (address == connectedAddress && !scenario.IsPasswordPending())
-        commands << authoriseCommand;
+        commands << ScenarioCommand::Authorisation;
     if (IsJournalWatched(address))
-        commands << journalInfoCommand;
+        commands << ScenarioCommand::ReadJournalAddresses;
     return commands;
 }
 
@@ -100,7 +94,7 @@ void SerialPortK70::BuildScanRequest()
 QList<packetItem> SerialPortK70::ScanItems(int command)
 {
     switch (command) {
-    case presenceCommand: {
+    case ScenarioCommand::PresenceCheck: {
         QList<packetItem> items{ItemTypes::Word(ItemTypes::infoScope, 0)};
         if (busAddress == keyProtection.address) {
             QByteArray protection;
@@ -117,7 +111,7 @@ QList<packetItem> SerialPortK70::ScanItems(int command)
             items << ConfModeItem();
         return items;
     }
-    case stateCommand: {
+    case ScenarioCommand::ReadDeviceState: {
         const ConfigStruct &config = configs[scan.address];
         QByteArray loops;
         for (int i = 0; i < ConfigStruct::loopCount; ++i)
@@ -127,9 +121,9 @@ QList<packetItem> SerialPortK70::ScanItems(int command)
             relays.append(char(function));
         return {packetItem(ItemTypes::loopConfig, loops), packetItem(ItemTypes::relayConfig, relays)};
     }
-    case authoriseCommand:
+    case ScenarioCommand::Authorisation:
         return {packetItem(ItemTypes::selector, Scenario::PasswordData(scenario.GetPassword()))};
-    case journalPartCommand:
+    case ScenarioCommand::ReadJournal:
         return {JournalPartItem(scan.address)};
     default:
         return {};
@@ -157,7 +151,7 @@ void SerialPortK70::ResetScanStruct()
         return;
     scan.commandIndex = 0;
     scan.address = connectedAddress;
-    scan.commands = {presenceCommand, authoriseCommand};
+    scan.commands = {ScenarioCommand::PresenceCheck, ScenarioCommand::Authorisation};
     // Built now, so that the next tick polls the connected device first.
     BuildScanRequest();
     link.requestOutstanding = true;

@@ -3,27 +3,22 @@
 #include "protocol/JournalPlan.h"
 #include "protocol/TaskTable.h"
 
-#include <QMetaMethod>
-
 #include <algorithm>
 #include <iterator>
 
 namespace {
 
-// Tasks whose requests open with item 2 and the device's ID (bit n: task n).
-constexpr quint32 deviceItemTasks = 0xF7EC0;
+// Tasks whose requests open with item 2 and the device's ID.
+constexpr quint32 deviceItemTasks = TaskSet({SerialPortK70::ReadInformation, SerialPortK70::ReadKey, SerialPortK70::ReadTime,
+    SerialPortK70::SyncTime, SerialPortK70::SetMac, SerialPortK70::SetFactoryNumber, SerialPortK70::SetFactoryDate,
+    SerialPortK70::UpdateCalibration, SerialPortK70::ChangeDeviceType, SerialPortK70::ReadJournalData,
+    SerialPortK70::ReadJournal, SerialPortK70::SetMasterKey});
 // Tasks that send a scenario's commands.
-constexpr quint32 scenarioTasks = 1 << SerialPortK70::ReadConfiguration | 1 << SerialPortK70::WriteConfiguration
-    | 1 << SerialPortK70::UpdateFirmware;
+constexpr quint32 scenarioTasks = TaskSet({SerialPortK70::ReadConfiguration, SerialPortK70::WriteConfiguration, SerialPortK70::UpdateFirmware});
 // The write tasks whose scenario ends with a restart the device does not answer.
-constexpr quint32 restartingTasks = 1 << SerialPortK70::WriteConfiguration | 1 << SerialPortK70::UpdateFirmware;
+constexpr quint32 restartingTasks = TaskSet({SerialPortK70::WriteConfiguration, SerialPortK70::UpdateFirmware});
 // Scenario commands that take twice the answer wait: key writes and firmware blocks.
 const int longCommands[] = {ScenarioCommand::WriteKeys, ScenarioCommand::FirmwareBlock};
-
-bool InTaskSet(quint32 tasks, SerialPortK70::Task task)
-{
-    return (tasks >> task) & 1;
-}
 
 const char *const taskCaptions[SerialPortK70::taskCount] = {
     "Ожидание команды",          "Сканирование порта",        "Блокировка ВПУ",        "Снятие блокировки ВПУ",
@@ -82,6 +77,9 @@ void SerialPortK70::CommonHandler()
         StartTimer(commandTimer, burstRearmMs);
         return;
     }
+    // The answer's wait is over: what came of it cannot be completed by the next answer's bytes.
+    if (link.awaitingAnswer && framer.DropIncomplete())
+        CountLostFrame();
     DecideScanning();
     if (!link.requestOutstanding)
         BuildRequest();
@@ -146,9 +144,7 @@ void SerialPortK70::BuildScenarioRequest(int counter)
 
 void SerialPortK70::HandOverScenario()
 {
-    // Without a receiver the snapshot would never be freed.
-    if (isSignalConnected(QMetaMethod::fromSignal(&SerialPortK70::RequestUpdateScenario)))
-        emit RequestUpdateScenario(scenario.Snapshot());
+    emit RequestUpdateScenario(scenario.Snapshot());
 }
 
 void SerialPortK70::AppendDeviceItems(QList<packetItem> &items) const
@@ -233,7 +229,7 @@ void SerialPortK70::ArmAnswerWait()
     StartTimer(commandTimer, link.longCommand ? 2 * answerTimeout.Current() : answerTimeout.Current());
 }
 
-void SerialPortK70::ChangeScenario(Scenario *data)
+void SerialPortK70::ChangeScenario(ScenarioSnapshot data)
 {
     scenario.AdoptSnapshot(data);
     if (link.scenarioAway && !scenario.IsAnswerPending()) {

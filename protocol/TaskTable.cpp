@@ -1,24 +1,29 @@
 #include "protocol/TaskTable.h"
+#include "protocol/ItemTypes.h"
+#include "protocol/ScenarioCommand.h"
+#include "protocol/SerialPortK70.h"
 
 namespace {
 
-constexpr quint16 resultItem = 13;
+using Command = ScenarioCommand;
+using Engine = SerialPortK70;
+using namespace ItemTypes;
 
 const TaskRow taskRows[] = {
-    {2, 2, true, 0, 0},                         // console lock
-    {3, 27, true, 0, 0},                        // console release
-    {6, 2, false, 0, 0},                        // information
-    {7, 9, false, 9, 15},                       // key
-    {9, 17, false, 17, 19},                     // time
-    {10, 18, false, 18, resultItem},            // time sync
-    {11, 38, false, 38, resultItem},            // MAC address
-    {12, 38, false, 38, resultItem},            // serial number
-    {13, 38, false, 38, resultItem},            // manufacturing date
-    {14, 2, false, 2, 40},                      // calibration
-    {16, 38, false, 38, resultItem},            // device type
-    {17, 15, false, TaskTable::anyCommand, 17}, // journal data
-    {18, 16, false, 0, 0},                      // journal part
-    {19, 38, false, 38, resultItem},            // master key
+    {Engine::LockVpu, Command::PresenceCheck, true, 0, 0},
+    {Engine::UnlockVpu, Command::Restart, true, 0, 0},
+    {Engine::ReadInformation, Command::PresenceCheck, false, 0, 0},
+    {Engine::ReadKey, Command::ReadKey, false, Command::ReadKey, keyCode},
+    {Engine::ReadTime, Command::ReadTime, false, Command::ReadTime, deviceTime},
+    {Engine::SyncTime, Command::WriteTime, false, Command::WriteTime, result},
+    {Engine::SetMac, Command::WriteService, false, Command::WriteService, result},
+    {Engine::SetFactoryNumber, Command::WriteService, false, Command::WriteService, result},
+    {Engine::SetFactoryDate, Command::WriteService, false, Command::WriteService, result},
+    {Engine::UpdateCalibration, Command::PresenceCheck, false, Command::PresenceCheck, calibration},
+    {Engine::ChangeDeviceType, Command::WriteService, false, Command::WriteService, result},
+    {Engine::ReadJournalData, Command::ReadJournalAddresses, false, TaskTable::anyCommand, journalInfo},
+    {Engine::ReadJournal, Command::ReadJournal, false, 0, 0},
+    {Engine::SetMasterKey, Command::WriteService, false, Command::WriteService, result},
 };
 
 }

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <initializer_list>
+
 // What a task of the engine sends and which answer completes it.
 struct TaskRow
 {
@@ -23,3 +25,14 @@ public:
     // The row of a task that sends requests of its own; null for the others.
     static const TaskRow *Find(int task);
 };
+
+// A set of tasks: bit n stands for task n.
+constexpr quint32 TaskSet(std::initializer_list<int> tasks)
+{
+    quint32 set = 0;
+    for (int task : tasks)
+        set |= quint32(1) << task;
+    return set;
+}
+
+constexpr bool InTaskSet(quint32 set, int task) { return (set >> task) & 1; }

@@ -29,7 +29,7 @@ struct WindowFixture
     {
         if (withEngine)
             return;
-        QObject::connect(&window, &MainWindow::RequestUpdateScenario, [this](Scenario* data) {
+        QObject::connect(&window, &MainWindow::RequestUpdateScenario, [this](const ScenarioSnapshot& data) {
             handedOver.append(Scenario());
             handedOver.last().AdoptSnapshot(data);
         });

@@ -5,6 +5,7 @@
 #include "editors/relayLineWidget.h"
 #include "editors/zoneLineWidget.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -22,19 +23,18 @@ private:
     static void EditDirection(MainWindow& window, deviceConfiguration& panel);
 };
 
-// The directions tab's list is not built yet: the page is bound here as choosing "Направление 1" will.
+// The directions tab starts over with one new direction, which binds the page.
 void tst_DirRelayPagesOnDevice::EditDirection(MainWindow& window, deviceConfiguration& panel)
 {
     auto* page = window.findChild<dirLineWidget*>("dirLine");
-    for (int i = 0; i < deviceConfiguration::dirCount; ++i)
-        panel.GetDir(quint16(i)).Reset();
-    panel.GetDir(0).SetMode(DirSettings::ModeAutomatic);
     panel.GetRelay(1).SetType(2);
     ZoneSettings& loop = (*panel.GetZones())[2];
     loop.SetType(1);
     loop.SetMode(2);
-    page->SetConfiguration(panel.GetZones(), panel.GetAreas(), panel.GetRelays(), panel.GetDirs(),
-                           panel.GetAddrZones(), 0);
+    window.findChild<QPushButton*>("dirDelAllBtn")->click();
+    window.findChild<QPushButton*>("addDirBtn")->click();
+    QCOMPARE(window.findChild<QComboBox*>("dirCmBx")->currentText(), QString("Направление 1"));
+    QCOMPARE(panel.GetDir(0).GetMode(), int(DirSettings::ModeAutomatic));
 
     auto* relayButton = page->findChild<QPushButton*>("relayButton2");
     auto* loopButton = page->findChild<QPushButton*>("zoneButton3");

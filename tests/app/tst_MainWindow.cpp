@@ -4,6 +4,8 @@
 
 #include "editors/ipLineWidget.h"
 
+#include "BuildSettings.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -114,7 +116,7 @@ void tst_MainWindow::constructionLeavesTheIdleWindow()
     QCOMPARE(Find<QSpinBox>(window, "ciRepCountSpBx")->minimum(), 2);
     QCOMPARE(Find<QSpinBox>(window, "ciRepCountSpBx")->maximum(), 15);
     QVERIFY(Find<QCheckBox>(window, "usartChBx")->isHidden());
-    QVERIFY(Find<QLabel>(window, "versionLabel")->text().endsWith("0.13.4dp"));
+    QVERIFY(Find<QLabel>(window, "versionLabel")->text().endsWith(QString(BuildSettings::programVersion) + "dp"));
 
     for (QComboBox* box : {Find<QComboBox>(window, "zoneDevCmBx"), Find<QComboBox>(window, "areaDevCmBx"), Find<QComboBox>(window, "relayDevCmBx"), Find<QComboBox>(window, "dirDevCmBx")})
         QCOMPARE(Items(box), QStringList{"Нет приборов"});

@@ -58,11 +58,11 @@ void Escape(MessageBox* box)
 }
 
 // The scenarios a spy caught belong to the spy's owner.
-QList<std::shared_ptr<Scenario>> HandedOver(const QSignalSpy& spy)
+QList<ScenarioSnapshot> HandedOver(const QSignalSpy& spy)
 {
-    QList<std::shared_ptr<Scenario>> scenarios;
+    QList<ScenarioSnapshot> scenarios;
     for (const QList<QVariant>& call : spy)
-        scenarios.append(std::shared_ptr<Scenario>(call.at(0).value<Scenario*>()));
+        scenarios.append(call.at(0).value<ScenarioSnapshot>());
     return scenarios;
 }
 
@@ -111,7 +111,7 @@ private slots:
 
 void tst_MainWindowBoxes::initTestCase()
 {
-    qRegisterMetaType<Scenario*>();
+    qRegisterMetaType<ScenarioSnapshot>();
     qRegisterMetaType<statusLineWidget::RequestType>();
     qRegisterMetaType<deviceConfiguration::Type>();
     qRegisterMetaType<SerialPortK70::Task>();
@@ -225,7 +225,7 @@ void tst_MainWindowBoxes::confirmationHandsTheScenarioOverOnce()
         LetBoxesClose();
     }
 
-    const QList<std::shared_ptr<Scenario>> scenarios = HandedOver(handedOver);
+    const QList<ScenarioSnapshot> scenarios = HandedOver(handedOver);
     QCOMPARE(scenarios.size(), 1);
     QCOMPARE(scenarios[0]->GetPassword(), password);
     QVERIFY(!scenarios[0]->IsPasswordPending());

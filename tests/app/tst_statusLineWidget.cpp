@@ -811,7 +811,7 @@ private slots:
         QCOMPARE(f.Label("currentOperLabel")->text(), QStringLiteral("Ожидание команды"));
         QVERIFY(!f.line.taskTimer->isActive());
         QCOMPARE(f.line.connectedRow, -1);
-        QCOMPARE(f.line.blockTimes[9], 15000);
+        QCOMPARE(f.line.rows[9].blockTime, 15000);
         f.line.DeviceFounded(3);
         QCOMPARE(f.restored, 0);
     }

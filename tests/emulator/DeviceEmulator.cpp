@@ -4,9 +4,9 @@
 
 #include <QNetworkDatagram>
 
-#include <algorithm>
-#include <QTimer>
 #include <QUdpSocket>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,9 +21,8 @@ QByteArray Le16(quint16 value)
 
 }
 
-DeviceEmulator::DeviceEmulator(QObject *parent) : QObject(parent)
+DeviceEmulator::DeviceEmulator(QObject *parent, TimeSource &clock) : QObject(parent), clock(clock), startMs(clock.NowMs())
 {
-    clock.start();
 }
 
 DeviceEmulator::~DeviceEmulator() = default;
@@ -62,6 +61,27 @@ void DeviceEmulator::ClosePty()
 {
     if (pty)
         pty->Close();
+}
+
+ByteLink *DeviceEmulator::OpenPair()
+{
+    delete pairEnd;
+    const LinkPair pair(clock);
+    pairEnd = pair.second;
+    pairEnd->setParent(this);
+    pairStream.clear();
+    program = Peer{Transport::Pair, {}, 0};
+    connect(pairEnd, &ByteLink::BytesArrived, this, [this](const QByteArray &bytes) {
+        pairStream.append(bytes);
+        Take(pairStream, Peer{Transport::Pair, {}, 0});
+    });
+    return pair.first;
+}
+
+void DeviceEmulator::BreakPair()
+{
+    if (pairEnd)
+        pairEnd->Break();
 }
 
 EmulatedDevice &DeviceEmulator::AddDevice(quint16 address)
@@ -141,16 +161,20 @@ void DeviceEmulator::Take(QByteArray &stream, const Peer &peer)
         program = peer;
         request.transport = peer.transport;
         request.senderPort = peer.port;
-        request.receivedMs = clock.elapsed();
+        request.receivedMs = Elapsed();
         log << request;
         emit RequestLogged();
 
         for (EmulatedDevice *device : Addressees(request.frame)) {
             // A restarting device hears nothing.
-            if (!device->silentUntil.hasExpired())
+            if (IsAway(*device))
                 continue;
             const CommandHandler handler = handlers.value(request.frame.command);
             const AnswerItems items = handler ? handler(*device, request.frame) : AnswerItems(QList<EmulatorItem>());
+            if (device->restarting) {
+                device->restarting = false;
+                device->awayUntilMs = Elapsed() + device->restartMs;
+            }
             if (items)
                 Answer(request.frame, *device, *items, peer);
         }
@@ -179,7 +203,7 @@ void DeviceEmulator::Answer(const EmulatorFrame &request, EmulatedDevice &device
         --dropCount;
         return;
     }
-    if (!silence.hasExpired())
+    if (Elapsed() < silentUntilMs)
         return;
 
     EmulatorFrame answer;
@@ -229,7 +253,7 @@ void DeviceEmulator::Write(QList<QByteArray> chunks, int pauseMs, const Peer &pe
     while (!chunks.isEmpty()) {
         WriteChunk(chunks.takeFirst(), peer, from);
         if (pauseMs > 0 && !chunks.isEmpty()) {
-            QTimer::singleShot(pauseMs, this, [=] { Write(chunks, pauseMs, peer, from); });
+            clock.After(pauseMs, this, [=] { Write(chunks, pauseMs, peer, from); });
             return;
         }
     }
@@ -242,6 +266,11 @@ void DeviceEmulator::WriteChunk(const QByteArray &chunk, const Peer &peer, const
             pty->Write(chunk);
         return;
     }
+    if (peer.transport == Transport::Pair) {
+        if (pairEnd)
+            pairEnd->Write(chunk);
+        return;
+    }
     if (!udp)
         return;
     if (from.isNull()) {
@@ -251,4 +280,9 @@ void DeviceEmulator::WriteChunk(const QByteArray &chunk, const Peer &peer, const
     QUdpSocket foreign;
     if (foreign.bind(from, 0))
         foreign.writeDatagram(chunk, peer.address, peer.port);
+}
+
+bool DeviceEmulator::IsAway(EmulatedDevice &device) const
+{
+    return !device.silentUntil.hasExpired() || Elapsed() < device.awayUntilMs;
 }

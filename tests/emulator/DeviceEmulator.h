@@ -3,8 +3,9 @@
 #include "EmulatedDevice.h"
 #include "EmulatorFrame.h"
 
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
+#include "protocol/LinkPair.h"
+#include "protocol/TimeSource.h"
+
 #include <QHash>
 #include <QHostAddress>
 #include <QMap>
@@ -14,21 +15,24 @@
 #include <functional>
 #include <optional>
 
+class ByteLink;
 class EmulatorPty;
 class QUdpSocket;
 
 // Devices on a bus at the far end of the link, for the tests: they take requests over UDP on the
-// loopback address or over a pseudo-terminal, log them, and answer through a handler per command
-// code, with faults injected on demand.
+// loopback address, over a pseudo-terminal or over an in-process pair, log them, and answer through
+// a handler per command code, with faults injected on demand. Its waits (restarts, silences, pauses
+// between pieces) run on a time source, the engine's manual clock in tests that run on one.
 class DeviceEmulator : public QObject
 {
     Q_OBJECT
 
 public:
-    enum class Transport { Udp, Pty };
+    enum class Transport { Udp, Pty, Pair };
 
     // The emulator stamps a request when its thread gets to it, which a loaded machine delays; a
-    // wait measured between two requests may look this much shorter than it was.
+    // wait measured between two requests may look this much shorter than it was (none on a manual
+    // clock).
     static constexpr int receiptJitterMs = 30;
 
     struct Request
@@ -44,7 +48,7 @@ public:
     using AnswerItems = std::optional<QList<EmulatorItem>>;
     using CommandHandler = std::function<AnswerItems(EmulatedDevice &device, const EmulatorFrame &request)>;
 
-    explicit DeviceEmulator(QObject *parent = nullptr);
+    explicit DeviceEmulator(QObject *parent = nullptr, TimeSource &clock = TimeSource::Real());
     ~DeviceEmulator() override;
 
     // 127.0.0.1 only; port 0 lets the system choose. Answers go to each request's sender.
@@ -53,6 +57,10 @@ public:
     // The slave's name for the program to open, empty on failure.
     QString OpenPty();
     void ClosePty();
+    // The engine's end of an in-process pair to the emulator, for the engine to take over.
+    ByteLink *OpenPair();
+    // The pair breaks as a pulled cable would.
+    void BreakPair();
 
     EmulatedDevice &AddDevice(quint16 address);
     // A device that answers only by its twelve-byte ID: requests to 0xFFFF with that ID in item 29,
@@ -67,12 +75,12 @@ public:
 
     const QList<Request> &Log() const { return log; }
     // On the clock of the log's receipt times.
-    qint64 Elapsed() const { return clock.elapsed(); }
+    qint64 Elapsed() const { return clock.NowMs() - startMs; }
     int BadFrames() const { return badFrames; }
 
     // Faults, each for the answers that follow.
     void DropAnswers(int count) { dropCount = count; }
-    void SilenceFor(int ms) { silence = QDeadlineTimer(ms); }
+    void SilenceFor(int ms) { silentUntilMs = Elapsed() + ms; }
     void PatchNextAnswer(int offset, const QByteArray &bytes);
     void CorruptNextAnswer(int offset) { next.corruptOffset = offset; }
     void WrongCounterNext() { next.wrongCounter = true; }
@@ -124,19 +132,23 @@ private:
     QList<QByteArray> Shape(const EmulatorFrame &answer);
     void Write(QList<QByteArray> chunks, int pauseMs, const Peer &peer, const QHostAddress &from);
     void WriteChunk(const QByteArray &chunk, const Peer &peer, const QHostAddress &from);
+    bool IsAway(EmulatedDevice &device) const;
 
     QUdpSocket *udp = nullptr;
     EmulatorPty *pty = nullptr;
     QByteArray ptyStream;
+    LinkPair::End *pairEnd = nullptr;
+    QByteArray pairStream;
     Peer program;
     QMap<quint16, EmulatedDevice> devices;
     QMap<QByteArray, EmulatedDevice> idDevices;
     QHash<quint16, CommandHandler> handlers;
     QList<Request> log;
-    QElapsedTimer clock;
+    TimeSource &clock;
+    const qint64 startMs;
     int badFrames = 0;
     int dropCount = 0;
-    QDeadlineTimer silence;
+    qint64 silentUntilMs = 0;
     NextAnswer next;
     // Seeded, so that every run sends the same answer bytes.
     QRandomGenerator random{0x4B37};

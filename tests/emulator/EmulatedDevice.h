@@ -65,8 +65,12 @@ struct EmulatedDevice
     int firmwareBlocks = 0;
     bool firmwareComplete = false;
 
-    // How long the device is away after a restart, and until when it is.
+    // How long the device is away after a restart; a handler that restarts it sets restarting, and
+    // the emulator keeps it away until then on its own clock.
     int restartMs = 300;
+    bool restarting = false;
+    qint64 awayUntilMs = 0;
+    // Silent in real time, for tests that take a device off the bus (Forever) and bring it back.
     QDeadlineTimer silentUntil;
 
     EmulatedJournal journal;

@@ -540,7 +540,7 @@ EmulatorCommands::AnswerItems EmulatorCommands::ReadService(EmulatedDevice &devi
 
 EmulatorCommands::AnswerItems EmulatorCommands::Restart(EmulatedDevice &device, const EmulatorFrame &)
 {
-    device.silentUntil = QDeadlineTimer(device.restartMs);
+    device.restarting = true;
     return AnswerItems();
 }
 
@@ -548,7 +548,7 @@ EmulatorCommands::AnswerItems EmulatorCommands::SwitchToBootloader(EmulatedDevic
 {
     // The confirmation still goes out; then the device restarts as its bootloader.
     device.type = BootloaderType(device.type);
-    device.silentUntil = QDeadlineTimer(device.restartMs);
+    device.restarting = true;
     return Result(device, true);
 }
 

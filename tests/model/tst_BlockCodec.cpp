@@ -1,6 +1,8 @@
 #include "model/BitMask.h"
 #include "model/ColumnBlock.h"
 #include "model/MaskedBlock.h"
+#include "model/RelayBlocks.h"
+#include "model/ZoneBlocks.h"
 
 #include <QtTest>
 
@@ -20,6 +22,21 @@ private slots:
         QVector<BlockRow> decoded;
         QVERIFY(layout.Decode(block, decoded));
         QCOMPARE(decoded, rows);
+    }
+
+    // The sizes that the engine checks answers against, full and in the K35's short form.
+    void loopAndRelayBlocksHaveTheSizesDevicesSend()
+    {
+        QCOMPARE(ZoneBlocks::TypesSize(false), 72);
+        QCOMPARE(ZoneBlocks::TypesSize(true), 42);
+        QCOMPARE(ZoneBlocks::ParamsSize(false), 96);
+        QCOMPARE(ZoneBlocks::ParamsSize(true), 56);
+        QCOMPARE(RelayBlocks::RelaysSize(false), 90);
+        QCOMPARE(RelayBlocks::RelaysSize(true), 28);
+        QCOMPARE(RelayBlocks::ModesSize(false), 80);
+        QCOMPARE(RelayBlocks::ModesSize(true), 24);
+        QVector<RelaySettings> relays(RelayBlocks::shortRelays);
+        QCOMPARE(RelayBlocks::EncodeRelays(relays, true).size(), RelayBlocks::RelaysSize(true));
     }
 
     void columnBlockWritesZeroForMissingRowsAndFields()

@@ -109,6 +109,8 @@ private slots:
         QCOMPARE(deviceConfiguration::IsPanel(type), panel);
         QCOMPARE(deviceConfiguration::IsConsole(type), console);
         QCOMPARE(deviceConfiguration::IsMainDevice(type), mainDevice);
+        // The main devices that are not panels are the two bootloaders.
+        QCOMPARE(deviceConfiguration::IsBootloader(type), mainDevice && !panel);
         QCOMPARE(deviceConfiguration::DeviceKind(type), kind);
         QCOMPARE(deviceConfiguration::TypeCaption(type), caption);
         QCOMPARE(deviceConfiguration::LoopCount(type), loops);

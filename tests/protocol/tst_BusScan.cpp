@@ -25,22 +25,21 @@ private slots:
     // address 0 that answers the engine's poll is reported.
     void scanOrder()
     {
-        Bus bus;
+        Bus bus(Bus::Link::Pair);
         bus.emulator.AddDevice(0).type = 4;
         bus.emulator.AddDevice(3).id = Bus::Id('A');
         bus.emulator.AddIdDevice(Bus::Id('B'));
         bus.emulator.AddIdDevice(Bus::Id('C'));
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 start = bus.run.NowMs();
 
         bus.run.StartTask(SerialPortK70::ScanPort, 0);
         QVERIFY(bus.WaitFor(QStringLiteral("0"), 0, silentTicks * commandTickMs + slackMs) == 0);
-        QVERIFY2(clock.elapsed() >= silentTicks * commandTickMs - commandTickMs, qPrintable(QString::number(clock.elapsed())));
-        QTRY_COMPARE(bus.reports.presence.mid(0, 2), (QStringList{"found 0", "master answered"}));
+        QVERIFY2(bus.run.NowMs() - start >= silentTicks * commandTickMs - commandTickMs, qPrintable(QString::number(bus.run.NowMs() - start)));
+        ENGINE_TRY_COMPARE(bus.run, bus.reports.presence.mid(0, 2), (QStringList{"found 0", "master answered"}));
 
         // The first round finds the devices, the ID-only ones in the first free slots.
         QVERIFY(bus.WaitFor(QStringLiteral("all"), 0) > 0);
-        QTRY_VERIFY(bus.reports.presence.contains("found 32"));
+        ENGINE_TRY_VERIFY(bus.run, bus.reports.presence.contains("found 32"));
         QCOMPARE(bus.reports.presence.filter("found"), (QStringList{"found 0", "found 3", "found 31", "found 32"}));
         bus.Configure(31);
         bus.Configure(32);
@@ -81,21 +80,21 @@ private slots:
     // A device known by its ID alone is found in a slot; heard at a bus address it gives the slot up.
     void idOnlyDeviceMovesToBusAddress()
     {
-        Bus bus;
+        Bus bus(Bus::Link::Pair);
         EmulatedDevice &moving = bus.emulator.AddIdDevice(Bus::Id('M'));
         bus.Scan();
         QVERIFY(bus.Found(31));
         // It answers every call but is found once.
         const int call = bus.WaitFor("all", bus.Find("all", 0) + 1);
         QVERIFY(call > 0);
-        QTRY_VERIFY(bus.emulator.Log().size() > call + 1);
+        ENGINE_TRY_VERIFY(bus.run, bus.emulator.Log().size() > call + 1);
         QCOMPARE(bus.reports.presence, QStringList{"found 31"});
 
         moving.silentUntil = QDeadlineTimer(QDeadlineTimer::Forever);
         bus.emulator.AddDevice(7).id = Bus::Id('M');
         QVERIFY(bus.Found(7));
         QCOMPARE(bus.reports.presence, (QStringList{"found 31", "repeated 31", "found 7"}));
-        QTRY_VERIFY(!bus.reports.infos.isEmpty() && bus.reports.infos.last().address == 7);
+        ENGINE_TRY_VERIFY(bus.run, !bus.reports.infos.isEmpty() && bus.reports.infos.last().address == 7);
     }
 
 
@@ -103,20 +102,20 @@ private slots:
     // bus again and the engine only listens, however long it hears nothing.
     void releasedConsoleKeepsTheEngineListening()
     {
-        Bus bus;
+        Bus bus(Bus::Link::Pair);
         bus.emulator.AddDevice(0).type = 4;
         bus.run.StartTask(SerialPortK70::LockVpu, 0);
-        QTRY_VERIFY(!bus.run.answers.isEmpty());
+        ENGINE_TRY_VERIFY(bus.run, !bus.run.answers.isEmpty());
         bus.run.StartTask(SerialPortK70::ScanPort, 0);
         QVERIFY(bus.Found(0));
         // Taken over by the lock, not by the scan: the console's answer is no surprise.
         QVERIFY(!bus.reports.presence.contains("master answered"));
 
         bus.run.StartTask(SerialPortK70::UnlockVpu, 0);
-        QTRY_COMPARE(bus.emulator.Log().last().frame.command, quint16(27));
+        ENGINE_TRY_COMPARE(bus.run, bus.emulator.Log().last().frame.command, quint16(27));
         bus.run.StartTask(SerialPortK70::ScanPort, 0);
         const int released = bus.emulator.Log().size();
-        QTest::qWait((silentTicks + 10) * commandTickMs);
+        bus.run.Pass((silentTicks + 10) * commandTickMs);
         QCOMPARE(bus.emulator.Log().size(), released);
     }
 };

@@ -41,7 +41,7 @@ private slots:
     // answers report nothing.
     void connectedDevice()
     {
-        Bus bus;
+        Bus bus(Bus::Link::Pair);
         EmulatedDevice &device = bus.emulator.AddDevice(5);
         device.stateItems = {{8, Bytes(24, 1)}, {41, QByteArray::fromHex("0100000000000000")}, {67, Bytes(6, 9)}};
         device.presenceItems = {{39, Bytes(70, 3)}, {40, Calibration()}, {41, QByteArray(8, '\0')}, {46, Le16(1)}};
@@ -61,11 +61,11 @@ private slots:
         QCOMPARE(authorise.Item(24), QByteArray("123456"));
         QCOMPARE(authorise.ItemTypes(), (QList<quint16>{24, 2, 29}));
 
-        QTRY_VERIFY(!bus.reports.states.isEmpty());
+        ENGINE_TRY_VERIFY(bus.run, !bus.reports.states.isEmpty());
         QCOMPARE(bus.reports.states.last().GetLoopStates(), Bytes(24, 1));
         QVERIFY(bus.reports.states.last().GetGuardLoops().testBit(0));
         QCOMPARE(bus.reports.modules.last(), Bytes(6, 9));
-        QTRY_VERIFY(!bus.reports.services.isEmpty());
+        ENGINE_TRY_VERIFY(bus.run, !bus.reports.services.isEmpty());
         serviceSettings expected;
         expected.DecodeState(Bytes(70, 3));
         expected.DecodeCalibration(Calibration());
@@ -89,10 +89,10 @@ private slots:
         const int services = bus.reports.services.size();
         Scenario waiting;
         waiting.SetPasswordPending(1);
-        Scenario *snapshot = waiting.Snapshot();
+        const ScenarioSnapshot snapshot = waiting.Snapshot();
         bus.run.Call([&] { bus.run.engine->ChangeScenario(snapshot); });
         QCOMPARE(bus.NextRound("5", bus.emulator.Log().size()), (QList<int>{2, 22}));
-        QTRY_VERIFY(bus.reports.states.size() > states);
+        ENGINE_TRY_VERIFY(bus.run, bus.reports.states.size() > states);
         QCOMPARE(bus.reports.services.size(), services);
         QCOMPARE(bus.reports.states.last().GetLoopStates(), Bytes(24, 1));
         QCOMPARE(bus.reports.states.last().GetSensorStates(), Bytes(64, 5));
@@ -100,7 +100,7 @@ private slots:
         // After a reset of the scan the connected device is polled first, and authorised.
         bus.run.Call([&] { bus.run.engine->ResetScanStruct(); });
         const int reset = bus.emulator.Log().size();
-        QTRY_VERIFY(bus.Requests(reset).indexOf("6:2") > 0);
+        ENGINE_TRY_VERIFY(bus.run, bus.Requests(reset).indexOf("6:2") > 0);
         const QStringList after = bus.Requests(reset);
         const int first = after.indexOf("5:2");
         // A request sent before the reset may still be on its way.
@@ -112,7 +112,7 @@ private slots:
     // to the connected one; each answer is reported once.
     void keyProtectionAndAddressSetting()
     {
-        Bus bus;
+        Bus bus(Bus::Link::Pair);
         EmulatedDevice &device = bus.emulator.AddDevice(5);
         device.sensor = QByteArray::fromHex("0100040b34120100");
         bus.Scan();
@@ -126,10 +126,10 @@ private slots:
             engine->ChangeKeyDefenceReq(true);
             engine->ChangeConfModeState(true);
         });
-        QTRY_COMPARE(bus.reports.confModes, QList<bool>{true});
+        ENGINE_TRY_COMPARE(bus.run, bus.reports.confModes, QList<bool>{true});
         QCOMPARE(bus.reports.keyDefence, QList<bool>{true});
         QCOMPARE(device.keyProtection, QByteArray::fromHex("01000000"));
-        QTRY_VERIFY(!bus.reports.confData.isEmpty());
+        ENGINE_TRY_VERIFY(bus.run, !bus.reports.confData.isEmpty());
         const EngineReports::ConfData data = bus.reports.confData.last();
         QCOMPARE(data.connectState, true);
         QCOMPARE(data.currentAddr, 4);
@@ -138,13 +138,13 @@ private slots:
         QCOMPARE(data.factoryNum, ushort(1));
 
         bus.run.Call([&] { bus.run.engine->UpdateConfAddr(9); });
-        QTRY_COMPARE(bus.reports.addressUpdates, 1);
-        QTRY_COMPARE(bus.reports.confData.last().currentAddr, 9);
+        ENGINE_TRY_COMPARE(bus.run, bus.reports.addressUpdates, 1);
+        ENGINE_TRY_COMPARE(bus.run, bus.reports.confData.last().currentAddr, 9);
         QVERIFY(bus.Sent(71, QByteArray::fromHex("01000000")));
         QVERIFY(bus.Sent(71, QByteArray::fromHex("03000900")));
 
         bus.run.Call([&] { bus.run.engine->ChangeConfModeState(false); });
-        QTRY_COMPARE(bus.reports.confModes, (QList<bool>{true, false}));
+        ENGINE_TRY_COMPARE(bus.run, bus.reports.confModes, (QList<bool>{true, false}));
         QVERIFY(!device.confMode);
         // Out of the mode the poll carries no address-setting item; the protection stays on it.
         bus.NextRound("5", bus.emulator.Log().size());

@@ -44,12 +44,12 @@ private slots:
         const QList<int> plain{wait, wait, wait, wait};
         // Each unexpected counter lengthens the wait for the answer.
         const QList<int> growing{wait, wait + step, wait + 2 * step, wait + 3 * step};
-        for (const Bus::Link link : {Bus::Link::Udp, Bus::Link::Pty}) {
-            const char *name = link == Bus::Link::Udp ? "udp" : "serial";
-            QTest::addRow("%s: silence", name) << link << int(Silence) << plain;
-            QTest::addRow("%s: corrupt frames", name) << link << int(CorruptFrames) << plain;
-            QTest::addRow("%s: wrong counters", name) << link << int(WrongCounters) << growing;
-        }
+        QTest::addRow("pair: silence") << Bus::Link::Pair << int(Silence) << plain;
+        QTest::addRow("pair: corrupt frames") << Bus::Link::Pair << int(CorruptFrames) << plain;
+        QTest::addRow("pair: wrong counters") << Bus::Link::Pair << int(WrongCounters) << growing;
+        // Real sockets and a real clock, on a machine that may be loaded.
+        QTest::addRow("udp: wrong counters") << Bus::Link::Udp << int(WrongCounters) << growing;
+        QTest::addRow("serial: wrong counters") << Bus::Link::Pty << int(WrongCounters) << growing;
     }
 
     // While the device does not answer soundly the request is repeated at its answer wait, without
@@ -76,21 +76,27 @@ private slots:
         });
 
         bus.run.StartTask(SerialPortK70::SyncTime, deviceAddress);
-        QTRY_VERIFY(bus.emulator.Log().size() >= 2);
+        ENGINE_TRY_VERIFY(bus.run, bus.emulator.Log().size() >= 2);
         QElapsedTimer call;
         call.start();
         bus.run.Call([] {});
         QVERIFY2(call.elapsed() < responsiveMs, qPrintable(QString::number(call.elapsed())));
-        QTRY_VERIFY_WITH_TIMEOUT(!bus.run.answers.isEmpty(), slackMs + 2000);
+        ENGINE_TRY_VERIFY_WITH_TIMEOUT(bus.run, !bus.run.answers.isEmpty(), slackMs + 2000);
 
         // The value was written once it was taken; it is not written again.
-        QTest::qWait(2 * AnswerTimeout::maximumMs);
+        bus.run.Pass(2 * AnswerTimeout::maximumMs);
         QCOMPARE(bus.emulator.Log().size(), faultyAnswers + 1);
         QCOMPARE(bus.run.answers.size(), 1);
         QCOMPARE(bus.run.answers.first().frame.FindItem(3).value, quint16(18));
+        // Measured where the engine writes; on the manual clock exact.
+        const QList<qint64> sent = bus.run.engine->SentMs();
+        QCOMPARE(sent.size(), faultyAnswers + 1);
         for (int i = 1; i <= faultyAnswers; ++i) {
-            const qint64 interval = bus.emulator.Log().at(i).receivedMs - bus.emulator.Log().at(i - 1).receivedMs;
-            QVERIFY2(interval >= waits[i - 1] - DeviceEmulator::receiptJitterMs && interval < waits[i - 1] + slackMs,
+            const qint64 interval = sent.at(i) - sent.at(i - 1);
+            if (link == Bus::Link::Pair)
+                QCOMPARE(interval, qint64(waits[i - 1]));
+            // A millisecond clock may round a precise timer's interval down by one.
+            QVERIFY2(interval >= waits[i - 1] - 1 && interval < waits[i - 1] + slackMs,
                      qPrintable(QStringLiteral("request %1 came %2 ms after the one before").arg(i).arg(interval)));
             QCOMPARE(bus.emulator.Log().at(i).frame.counter, bus.emulator.Log().at(i - 1).frame.counter + 1);
         }
@@ -102,7 +108,7 @@ private slots:
     // connected one also as such; the others stay. It is found again when it answers again.
     void silentDeviceIsLostAndFoundAgain()
     {
-        Bus bus(Bus::Link::Pty);
+        Bus bus(Bus::Link::Pair);
         EmulatedDevice &silent = bus.emulator.AddDevice(deviceAddress);
         bus.emulator.AddDevice(deviceAddress + 1);
         bus.Scan();
@@ -112,13 +118,13 @@ private slots:
 
         // Every request it got so far it answered.
         silent.silentUntil = QDeadlineTimer(QDeadlineTimer::Forever);
-        const qint64 silencedAt = bus.reports.clock.elapsed();
+        const qint64 silencedAt = bus.run.NowMs();
         int last = bus.emulator.Log().size() - 1;
         while (bus.emulator.Log().at(last).frame.address != deviceAddress)
             --last;
         const qint64 sinceAnswer = bus.emulator.Elapsed() - bus.emulator.Log().at(last).receivedMs;
 
-        QTRY_VERIFY_WITH_TIMEOUT(!bus.reports.lostAtMs.isEmpty(), onlineTimeMs + slackMs);
+        ENGINE_TRY_VERIFY_WITH_TIMEOUT(bus.run, !bus.reports.lostAtMs.isEmpty(), onlineTimeMs + slackMs);
         const qint64 lostAfter = bus.reports.lostAtMs.first() - silencedAt + sinceAnswer;
         // The presence tick is a coarse timer: a tick may come a little early.
         QVERIFY2(lostAfter >= onlineTimeMs - presenceTickMs - DeviceEmulator::receiptJitterMs - 50 && lostAfter < onlineTimeMs + slackMs,
@@ -127,7 +133,7 @@ private slots:
         QCOMPARE(bus.reports.presence.mid(bus.reports.presence.indexOf(lost.first()), 2), lost);
 
         silent.silentUntil = QDeadlineTimer();
-        QTRY_COMPARE(bus.reports.Count(QStringLiteral("found %1").arg(deviceAddress)), 2);
+        ENGINE_TRY_COMPARE(bus.run, bus.reports.Count(QStringLiteral("found %1").arg(deviceAddress)), 2);
         QVERIFY(bus.reports.presence.contains("connected back"));
         QCOMPARE(bus.reports.Count(lost.last()), 1);
         QCOMPARE(bus.reports.lostAtMs.size(), 1);

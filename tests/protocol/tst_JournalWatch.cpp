@@ -163,6 +163,21 @@ private slots:
             << quint32(0x1FF00) << Parts({1}) << true;
     }
 
+    // A console whose ring spans the whole address range and whose count is all ones plans no more
+    // than the bound: the newest records, ending where it now writes.
+    void nonsenseConsoleRingIsBounded()
+    {
+        JournalWatch watch;
+        watch.TakeInfo(watched, ConsoleInfo(0, 0xFFFFFFF8, 0x8, 0xFFFFFFFF));
+        QVERIFY(watch.TakeInfo(watched, ConsoleInfo(0, 0xFFFFFFF8, 0, 0xFFFFFFFF)));
+        const JournalRequestSettings plan = watch.Plan(watched);
+        int records = 0;
+        for (const char part : plan.chunkSizes)
+            records += part;
+        QCOMPARE(records, JournalPlan::maxPlanRecords);
+        QCOMPARE(plan.startPointer, quint32(0xFFFFFFF8 - JournalPlan::maxPlanRecords * JournalPlan::recordSize));
+    }
+
     // The records between the last and the new write position are planned for reading, never more
     // than the device holds or its ring takes.
     void watch()

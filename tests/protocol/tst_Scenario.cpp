@@ -47,7 +47,7 @@ public slots:
     }
 
 signals:
-    void RequestUpdateScenario(Scenario *data);
+    void RequestUpdateScenario(ScenarioSnapshot data);
 };
 
 class ScenarioReceiver : public QObject
@@ -60,7 +60,7 @@ public:
     QList<int> deviceCounts;
 
 public slots:
-    void ChangeScenario(Scenario *data)
+    void ChangeScenario(ScenarioSnapshot data)
     {
         own.AdoptSnapshot(data);
         addresses.append(own.GetAddress());
@@ -276,7 +276,7 @@ void tst_Scenario::currentCommandPastTheEnd()
 
 void tst_Scenario::handOverCarriesSnapshots()
 {
-    qRegisterMetaType<Scenario *>("Scenario*");
+    qRegisterMetaType<ScenarioSnapshot>("ScenarioSnapshot");
     constexpr int handOvers = 200;
 
     QThread worker;
@@ -301,7 +301,7 @@ void tst_Scenario::handOverCarriesSnapshots()
         QCOMPARE(receiver.deviceCounts.at(i), qMin(i, int(systemConfiguration::deviceSlots)));
 
     Scenario untouched;
-    untouched.AdoptSnapshot(nullptr);
+    untouched.AdoptSnapshot(ScenarioSnapshot());
     QCOMPARE(untouched.GetCommandCount(), 0);
 }
 

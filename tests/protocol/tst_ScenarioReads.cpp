@@ -11,7 +11,7 @@ class tst_ScenarioReads : public QObject
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<Scenario *>("Scenario*");
+        qRegisterMetaType<ScenarioSnapshot>("ScenarioSnapshot");
     }
 
     void read_data()

@@ -10,7 +10,7 @@ class tst_ScenarioWrites : public QObject
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<Scenario *>("Scenario*");
+        qRegisterMetaType<ScenarioSnapshot>("ScenarioSnapshot");
     }
 
     void writeThenRead_data()

@@ -1,4 +1,5 @@
 #include "protocol/DeviceDatagram.h"
+#include "protocol/SerialLink.h"
 
 #include "DeviceEmulator.h"
 #include "EngineInThread.h"
@@ -235,29 +236,22 @@ private slots:
         QCOMPARE(run.serialErrors, 1);
     }
 
-    void harmlessSerialReportsKeepTheLink_data()
+    void serialReportsThatBreakTheLink_data()
     {
         QTest::addColumn<int>("error");
-        QTest::newRow("no error") << int(QSerialPort::NoError);
-        QTest::newRow("write wait ran out") << int(QSerialPort::TimeoutError);
+        QTest::addColumn<bool>("breaks");
+        QTest::newRow("no error") << int(QSerialPort::NoError) << false;
+        QTest::newRow("write wait ran out") << int(QSerialPort::TimeoutError) << false;
+        QTest::newRow("resource gone") << int(QSerialPort::ResourceError) << true;
+        QTest::newRow("read failed") << int(QSerialPort::ReadError) << true;
+        QTest::newRow("unknown") << int(QSerialPort::UnknownError) << true;
     }
 
-    void harmlessSerialReportsKeepTheLink()
+    void serialReportsThatBreakTheLink()
     {
         QFETCH(int, error);
-        DeviceEmulator emulator;
-        emulator.AddDevice(busAddress);
-        EngineInThread run;
-        run.OpenSerial(emulator.OpenPty());
-
-        SerialPortK70 *engine = run.engine;
-        run.Call([engine, error] {
-            const auto report = QSerialPort::SerialPortError(error);
-            QMetaObject::invokeMethod(engine, "SerialErrorHandler", Qt::DirectConnection, Q_ARG(QSerialPort::SerialPortError, report));
-        });
-        run.Request(busAddress, 1);
-        QTRY_COMPARE(run.events, QStringList({"P1", "E0", "L0"}));
-        QCOMPARE(run.serialErrors, 0);
+        QFETCH(bool, breaks);
+        QCOMPARE(SerialLink::Breaks(QSerialPort::SerialPortError(error)), breaks);
     }
 
     // Counts run on across frames until SetDefault; the lost percentage is errors per frame started.
