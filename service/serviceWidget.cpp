@@ -62,10 +62,6 @@ serviceWidget::serviceWidget(QWidget* parent)
         row.row->insertWidget(2, row.edit);
     }
 
-    // The scroll area scrolls rather than squeeze the groups' captions below their text.
-    ui->innerLayout->setSizeConstraint(QLayout::SetMinimumSize);
-    ui->devTypeCmBx->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-
     buttonColor = ui->updateCalButton->palette().color(QPalette::Current, QPalette::Button);
 
     ui->serviceTable->setRowCount(0);
@@ -127,6 +123,9 @@ serviceWidget::serviceWidget(QWidget* parent)
     ui->line_2->setStyleSheet("QFrame {background-color : rgb(0, 180, 255);}");
 
     ResetModuleLabels();
+    // The groups keep the width that every row needs: hiding a type's rows must not narrow them.
+    for (QGroupBox* group : {ui->calibrationGpBx, ui->firmwareGpBx, ui->serviceGpBx, ui->firmAutoUpdGpBx, ui->firmUpdateGpBx})
+        group->setMinimumWidth(qMax(group->minimumWidth(), group->sizeHint().width()));
 }
 
 serviceWidget::~serviceWidget()
