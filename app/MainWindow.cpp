@@ -147,17 +147,6 @@ deviceConfiguration* MainWindow::CurrentConfiguration()
     }
 }
 
-void MainWindow::BuildZoneLines()
-{
-    for (int i = 0; i < rowCount; ++i) {
-        auto* row = new zoneLineWidget;
-        row->setObjectName(QString("zoneLine%1").arg(i + 1));
-        row->hide();
-        ui->zoneGridLayout->addWidget(row, i, 0, Qt::AlignTop);
-        loopRows.append(row);
-    }
-}
-
 void MainWindow::BuildAreaLines()
 {
     if (!zoneRows.isEmpty())

@@ -52,6 +52,7 @@ class MainWindow : public QMainWindow, public KeySettings
     friend class tst_MainWindowBoxes;
     friend class tst_MainWindowLists;
     friend class tst_MainWindowZones;
+    friend class tst_MainWindowLoops;
     friend class tst_MainWindowRequests;
     friend class tst_MainWindowLink;
     friend class tst_MainWindowOnDevice;
@@ -264,6 +265,10 @@ private:
     void KeyColumnsByType(int type);
     void FillExtendedPage(deviceConfiguration& dev);
     void LoadZoneLines(deviceConfiguration& dev);
+    void BindLoop(int row, int loop, deviceConfiguration& dev, int family);
+    void ResetLoop(int loop, deviceConfiguration& dev);
+    void SwitchAddrLoopOff(deviceConfiguration& dev);
+    bool AddrLoopOffered() const;
     void FillRuleLists();
     void RefreshNetworkPage();
     void SetNumberValidator(bool decimal);

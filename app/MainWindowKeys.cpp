@@ -196,6 +196,9 @@ void MainWindow::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, u
     table->setUpdatesEnabled(false);
     {
         const QSignalBlocker blocker(table);
+        // Showing the flags is no edit: the check boxes must not write them back.
+        const QSignalBlocker resetRows(keyRowMappers[0]);
+        const QSignalBlocker soundRows(keyRowMappers[1]);
         const QVector<DeviceKeys> index = configuration->GetKeySettings()->BuildDeviceKeyIndex();
         const bool owner = type == OwnerKeyType;
         const auto showColumns = [table](std::initializer_list<int> columns, bool shown) {

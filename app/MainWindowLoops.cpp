@@ -1,15 +1,167 @@
 #include "app/MainWindow.h"
 
+#include "app/TextRoom.h"
+#include "app/statusLineWidget.h"
+#include "editors/addrZoneWidget.h"
+#include "editors/areaLineWidget.h"
+#include "editors/zoneLineWidget.h"
+#include "model/ExpandedSettings.h"
 #include "model/ZoneSettings.h"
+#include "model/addrZoneSettings.h"
+#include "model/systemConfiguration.h"
+#include "ui_MainWindow.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const emptyBufferText = "Пустой буфер";
+constexpr int mainBoardLoops = 8;
+constexpr int k35BoardLoops = 12;
+// Firmware from 2.02 on knows the address loop.
+constexpr int addrLoopVersion = 201;
+// Loops 1 and 2 carry the address loop when it is on.
+constexpr int addrLoopRows = 2;
+
+// The loop row's own family code: fire rows, security rows, combined rows.
+int RowFamily(int type)
+{
+    switch (type) {
+    case deviceConfiguration::SecurityPanel:
+    case deviceConfiguration::SecurityConsole:
+    case deviceConfiguration::K35Panel:
+        return 1;
+    case deviceConfiguration::CombinedPanel:
+    case deviceConfiguration::CombinedConsole:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+QString LoopCaption(int k)
+{
+    return QString("Шлейф %1").arg(k + 1);
+}
+
+void DisableUnusedMap(deviceConfiguration* dev)
+{
+    if (dev->GetExpanded()->GetAddrZoneMode() == 0)
+        dev->GetAddrZones()->SetEnabled(false);
+}
+
+}
+
+void MainWindow::BuildZoneLines()
+{
+    if (!loopRows.isEmpty())
+        return;
+    auto* box = new QVBoxLayout;
+    box->addWidget(addrZonePage);
+    for (int i = 0; i < rowCount; ++i) {
+        auto* row = new zoneLineWidget(this);
+        loopRows.append(row);
+        row->setObjectName(QString("zoneLine%1").arg(i + 1));
+        row->SetCaption(LoopCaption(i), i);
+        row->hide();
+        box->addWidget(row);
+    }
+    ui->zoneGridLayout->addLayout(box, 0, 0);
+}
+
+void MainWindow::BindLoop(int row, int loop, deviceConfiguration& dev, int family)
+{
+    loopRows[row]->SetCaption(LoopCaption(loop), loop);
+    loopRows[row]->SetSettings(dev.GetZone(quint16(loop)), family);
+    // The family decides the row's items, so their room is known only now.
+    TextRoom::Fit(loopRows[row]);
+}
+
+void MainWindow::ResetLoop(int loop, deviceConfiguration& dev)
+{
+    const int before = dev.GetZone(quint16(loop)).GetType();
+    dev.InitZone(quint16(loop), connectedType);
+    if (before != 0)
+        emit loopRows[loop]->ZoneModeTypeChanged(ushort(loop));
+}
+
+void MainWindow::SwitchAddrLoopOff(deviceConfiguration& dev)
+{
+    const QSignalBlocker blocker(ui->addrLineChBx);
+    ui->addrLineChBx->setChecked(false);
+    dev.GetAddrZones()->SetEnabled(false);
+    addrZonePage->hide();
+    ui->addrLineChBx->hide();
+}
 
 void MainWindow::ZoneConfChanged()
 {
+    deviceConfiguration* dev = CurrentConfiguration();
+    if (!dev)
+        return;
+    const int family = RowFamily(connectedType);
+    const int mainIndex = ui->mainBoardRealizCmBx->currentIndex();
+
+    if (connectedType == deviceConfiguration::K35Panel) {
+        if (mainIndex < 0)
+            return;
+        SwitchAddrLoopOff(*dev);
+        const int shown = 2 * (6 - mainIndex);
+        for (int k = 0; k < shown; ++k) {
+            BindLoop(k, k, *dev, family);
+            loopRows[k]->show();
+        }
+        for (int k = shown; k < k35BoardLoops; ++k) {
+            ResetLoop(k, *dev);
+            loopRows[k]->hide();
+        }
+        for (int p = k35BoardLoops; p < rowCount; ++p)
+            loopRows[p]->hide();
+        dev->SetMainBoardRealiz(mainIndex);
+        return;
+    }
+
+    const int expIndex = ui->expBoardRealizCmBx->currentIndex();
+    if (mainIndex < 0 || expIndex < 0)
+        return;
+    const int mainCount = 2 * (4 - mainIndex);
+    const int expCount = 8 * (2 - expIndex);
+    if (connectedType == deviceConfiguration::CombinedPanel || connectedType == deviceConfiguration::CombinedConsole)
+        SwitchAddrLoopOff(*dev);
+
+    int start = 0;
+    if (dev->GetAddrZones()->IsEnabled()) {
+        for (int k = 0; k < addrLoopRows; ++k) {
+            loopRows[k]->hide();
+            BindLoop(k, k, *dev, family);
+            ResetLoop(k, *dev);
+        }
+        start = addrLoopRows;
+    }
+    for (int k = start; k < mainCount; ++k) {
+        BindLoop(k, k, *dev, family);
+        loopRows[k]->show();
+    }
+    for (int k = mainCount; k < mainBoardLoops; ++k)
+        ResetLoop(k, *dev);
+    for (int k = mainBoardLoops; k < mainBoardLoops + expCount; ++k) {
+        const int row = mainCount + (k - mainBoardLoops);
+        BindLoop(row, k, *dev, family);
+        loopRows[row]->show();
+    }
+    for (int p = mainCount + expCount; p < rowCount; ++p)
+        loopRows[p]->hide();
+    for (int k = mainBoardLoops + expCount; k < rowCount; ++k)
+        ResetLoop(k, *dev);
+    dev->SetMainBoardRealiz(mainIndex);
+    dev->SetExpBoardRealiz(expIndex);
 }
 
 void MainWindow::ZoneCopy(int index, ZoneSettings& settings)
 {
     if (index == -1)
         return;
+    ui->zoneCopyLabel->setText(QString("Данные в буфере -> Шлейф %1").arg(index + 1));
     zoneBufferIndex = index;
     *zoneBuffer = settings;
     emit ZoneBufferChanged(true);
@@ -20,6 +172,7 @@ void MainWindow::ZoneClearBuffer()
     if (zoneBufferIndex == -1)
         return;
     zoneBufferIndex = -1;
+    ui->zoneCopyLabel->setText(emptyBufferText);
     emit ZoneBufferChanged(false);
 }
 
@@ -28,14 +181,101 @@ void MainWindow::ZonePaste(int index)
     emit ZonePasteSend(index, *zoneBuffer);
 }
 
-void MainWindow::AddrZoneStateChanged(int)
+void MainWindow::AddrZoneStateChanged(int state)
 {
+    const bool on = state != 0;
+    addrZonePage->setVisible(on);
+    deviceConfiguration* dev = CurrentConfiguration();
+    if (!dev)
+        return;
+    if (on) {
+        for (int k = 0; k < addrLoopRows; ++k)
+            loopRows[k]->ResetTypes();
+    } else if (selectedDevice >= 0) {
+        QBitArray& used = ShownAreaMask();
+        for (int i = 0; i < rowCount; ++i) {
+            areaLineWidget* row = zoneRows[i];
+            if (!used.testBit(i) || row->GetLineType() != areaLineWidget::SensorLine)
+                continue;
+            row->hide();
+            row->AnnounceMembers();
+            used.clearBit(i);
+            ui->areaDelCmBx->removeItem(ui->areaDelCmBx->findText(QString("Зона %1").arg(i + 1)));
+        }
+    }
+    dev->GetAddrZones()->SetEnabled(on);
+    for (int k = 0; k < addrLoopRows; ++k)
+        loopRows[k]->setVisible(!on);
+    ui->addAddrAreaBtn->setVisible(on);
+    if (!on)
+        addrZonePage->Reset();
+}
+
+bool MainWindow::AddrLoopOffered() const
+{
+    const bool console =
+        connectedType == deviceConfiguration::FireConsole || connectedType == deviceConfiguration::SecurityConsole;
+    if (!console && connectedType != deviceConfiguration::FirePanel
+        && connectedType != deviceConfiguration::SecurityPanel)
+        return false;
+    if (workMode == 1)
+        return true;
+    const int address = console ? 0 : selectedDevice;
+    return address >= 0 && ui->statusLine->GetFirmwareVersion(ushort(address)) > addrLoopVersion;
+}
+
+void MainWindow::LoadZoneLines(deviceConfiguration& dev)
+{
+    if (!AddrLoopOffered()) {
+        addrZonePage->hide();
+        ui->addAddrAreaBtn->hide();
+        ui->addrLineChBx->hide();
+        return;
+    }
+    const bool on = dev.GetAddrZones()->IsEnabled();
+    addrZonePage->setVisible(on);
+    ui->addAddrAreaBtn->setVisible(on);
+    {
+        const QSignalBlocker blocker(ui->addrLineChBx);
+        ui->addrLineChBx->setChecked(on);
+    }
+    ui->addrLineChBx->show();
+    const bool marks =
+        connectedType == deviceConfiguration::SecurityPanel || connectedType == deviceConfiguration::SecurityConsole;
+    addrZonePage->SetSettings(dev.GetAddrZones(), marks ? 1 : 0);
 }
 
 void MainWindow::PrepareConfigForWrite()
 {
-}
-
-void MainWindow::LoadZoneLines(deviceConfiguration&)
-{
+    deviceConfiguration* main = configuration->GetMainConfiguration();
+    auto forDevices = [this](auto step) {
+        for (quint16 i = 0; i < systemConfiguration::deviceSlots; ++i)
+            step(configuration->GetDevice(i));
+    };
+    switch (connectedType) {
+    case deviceConfiguration::FirePanel:
+    case deviceConfiguration::SecurityPanel:
+        main->GetExpanded()->SetAddrZoneMode(main->GetAddrZones()->IsEnabled() ? 1 : 0);
+        DisableUnusedMap(main);
+        break;
+    case deviceConfiguration::CombinedPanel:
+    case deviceConfiguration::K35Panel:
+        main->GetExpanded()->SetAddrZoneMode(0);
+        main->GetAddrZones()->SetEnabled(false);
+        break;
+    case deviceConfiguration::FireConsole:
+    case deviceConfiguration::SecurityConsole:
+        forDevices([](deviceConfiguration* dev) {
+            dev->GetExpanded()->SetAddrZoneMode(dev->GetAddrZones()->IsEnabled() ? 1 : 0);
+            DisableUnusedMap(dev);
+        });
+        break;
+    case deviceConfiguration::CombinedConsole:
+        main->GetExpanded()->SetAddrZoneMode(0);
+        forDevices(DisableUnusedMap);
+        break;
+    default:
+        DisableUnusedMap(main);
+        break;
+    }
 }

@@ -177,6 +177,8 @@ void MainWindow::SetMode(int mode, bool announce)
     }
 
     const bool k35 = connectedType == deviceConfiguration::K35Panel;
+    // Refilling the board list must not lay the loops out for a transient variant and store it.
+    const QSignalBlocker boardBlocker(ui->mainBoardRealizCmBx);
     ui->mainBoardRealizCmBx->clear();
     ui->mainBoardRealizCmBx->addItems(k35 ? k35Boards : k70Boards);
     ui->expBoardRealizCmBx->setVisible(!k35);
@@ -267,8 +269,13 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     ShowNetworkOptions(dev, usart);
 
     ui->zoneGridLayout->setAlignment(Qt::AlignTop);
-    ui->mainBoardRealizCmBx->setCurrentIndex(dev.GetMainBoardRealiz());
-    ui->expBoardRealizCmBx->setCurrentIndex(dev.GetExpBoardRealiz());
+    {
+        // Both variants are set before the layout below reads them.
+        const QSignalBlocker mainBoard(ui->mainBoardRealizCmBx);
+        const QSignalBlocker expBoard(ui->expBoardRealizCmBx);
+        ui->mainBoardRealizCmBx->setCurrentIndex(dev.GetMainBoardRealiz());
+        ui->expBoardRealizCmBx->setCurrentIndex(dev.GetExpBoardRealiz());
+    }
 
     constexpr quint16 relayModeVersion = 208;
     const quint16 version = ShownVersion(mode);

@@ -575,7 +575,8 @@ int keyLineWidget::ConsoleSlot(KeyType type, int row) const
 {
     if (selectedDevice < 0 || selectedDevice >= maxDevice || row < 0)
         return -1;
-    const QVector<quint16>& positions = Positions(boundKeys->BuildDeviceKeyIndex().at(selectedDevice), type);
+    const QVector<DeviceKeys> index = boundKeys->BuildDeviceKeyIndex();
+    const QVector<quint16>& positions = Positions(index.at(selectedDevice), type);
     return row < positions.size() ? positions.at(row) : -1;
 }
 

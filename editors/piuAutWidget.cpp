@@ -1,26 +1,42 @@
 #include "editors/piuAutWidget.h"
 
+#include "model/systemConfiguration.h"
+
+namespace {
+constexpr int firstAutSlot = systemConfiguration::basePiuCount;
+constexpr quint8 directionType = 3;
+}
+
 piuAutWidget::piuAutWidget(QWidget* parent)
-    : QWidget(parent)
+    : PiuLinesPage(parent, PiuSettings::autLineCount, {Directions}, {585})
 {
+    if (objectName().isEmpty())
+        setObjectName("piuAutWidget");
 }
 
-void piuAutWidget::SetConfiguration(systemConfiguration*)
+QList<int> piuAutWidget::PanelSlots() const
 {
+    QList<int> panels;
+    for (int slot = firstAutSlot; slot < firstAutSlot + systemConfiguration::autPiuCount; ++slot)
+        panels << slot;
+    return panels;
 }
 
-void piuAutWidget::SetDeviceNumber(int)
+int piuAutWidget::AdjustedSlot(int slot) const
 {
+    return slot < firstAutSlot ? slot + firstAutSlot : slot;
 }
 
-void piuAutWidget::SetPiuNumber(int)
+// Low byte the device, high byte the direction.
+PiuSettings::LineEntry piuAutWidget::Entry(const PiuSettings& panel, int line) const
 {
+    const quint16 value = panel.GetAutLine(quint16(line));
+    const quint8 direction = quint8(value >> 8);
+    return {direction, quint8(direction != 0 ? directionType : 0), quint8(value & 0xFF)};
 }
 
-void piuAutWidget::DirDataFill(ushort)
+void piuAutWidget::SetEntry(PiuSettings& panel, int line, const PiuSettings::LineEntry& entry) const
 {
-}
-
-void piuAutWidget::DeviceDataFill()
-{
+    const quint8 direction = entry.type == directionType ? entry.number : 0;
+    panel.SetAutLine(quint16(entry.device | direction << 8), quint16(line));
 }

@@ -1,22 +1,19 @@
 #pragma once
 
-#include <QWidget>
+#include "editors/PiuLinesPage.h"
 
-class systemConfiguration;
-
-// Automatic indication-panel tab page: the 16 autonomous lines of one automatic panel.
-class piuAutWidget : public QWidget
+// Automatic indication-panel tab page: the 16 autonomous lines of one automatic panel, each bound
+// to a direction of a device.
+class piuAutWidget : public PiuLinesPage
 {
     Q_OBJECT
 
 public:
     explicit piuAutWidget(QWidget* parent = nullptr);
 
-    void SetConfiguration(systemConfiguration* configuration);
-    void SetDeviceNumber(int index);
-    void SetPiuNumber(int slot);
-    void DirDataFill(ushort index);
-
-public slots:
-    void DeviceDataFill();
+protected:
+    QList<int> PanelSlots() const override;
+    int AdjustedSlot(int slot) const override;
+    PiuSettings::LineEntry Entry(const PiuSettings& panel, int line) const override;
+    void SetEntry(PiuSettings& panel, int line, const PiuSettings::LineEntry& entry) const override;
 };

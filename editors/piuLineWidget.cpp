@@ -1,42 +1,54 @@
 #include "editors/piuLineWidget.h"
 
+#include "model/deviceConfiguration.h"
+#include "model/systemConfiguration.h"
+
+namespace {
+constexpr int shownLines = 128;
+}
+
 piuLineWidget::piuLineWidget(QWidget* parent)
-    : QWidget(parent)
+    : PiuLinesPage(parent, shownLines, {Loops, Zones, Relays, Directions, Sensors}, {585, 1485})
 {
+    if (objectName().isEmpty())
+        setObjectName("piuLineWidget");
 }
 
-void piuLineWidget::SetConfiguration(systemConfiguration*)
+void piuLineWidget::RelayDataFill(ushort index)
 {
+    RefreshItem(Relays, index);
 }
 
-void piuLineWidget::SetDeviceNumber(int)
+void piuLineWidget::ZoneDataFill(ushort index)
 {
-}
-
-void piuLineWidget::SetPiuNumber(int)
-{
-}
-
-void piuLineWidget::DirDataFill(ushort)
-{
-}
-
-void piuLineWidget::RelayDataFill(ushort)
-{
-}
-
-void piuLineWidget::ZoneDataFill(ushort)
-{
+    RefreshItem(Loops, index);
 }
 
 void piuLineWidget::AreaDataFill()
 {
+    for (int k = 0; k < deviceConfiguration::zoneCount; ++k)
+        RefreshItem(Zones, k);
 }
 
-void piuLineWidget::AddrSensorFill(ushort)
+void piuLineWidget::AddrSensorFill(ushort index)
 {
+    RefreshItem(Sensors, index);
 }
 
-void piuLineWidget::DeviceDataFill()
+QList<int> piuLineWidget::PanelSlots() const
 {
+    QList<int> panels;
+    for (int slot = 0; slot < systemConfiguration::basePiuCount; ++slot)
+        panels << slot;
+    return panels;
+}
+
+PiuSettings::LineEntry piuLineWidget::Entry(const PiuSettings& panel, int line) const
+{
+    return panel.GetLine(quint16(line));
+}
+
+void piuLineWidget::SetEntry(PiuSettings& panel, int line, const PiuSettings::LineEntry& entry) const
+{
+    panel.SetLine(entry, quint16(line));
 }

@@ -1,26 +1,24 @@
 #pragma once
 
-#include <QWidget>
+#include "editors/PiuLinesPage.h"
 
-class systemConfiguration;
-
-// Base indication-panel tab page: the 128 indicator lines of one base panel.
-class piuLineWidget : public QWidget
+// Base indication-panel tab page: the 128 indicator lines of one base panel, each bound to a loop,
+// zone, relay, direction or addressable sensor of a device. Entries 128..143 are not this page's.
+class piuLineWidget : public PiuLinesPage
 {
     Q_OBJECT
 
 public:
     explicit piuLineWidget(QWidget* parent = nullptr);
 
-    void SetConfiguration(systemConfiguration* configuration);
-    void SetDeviceNumber(int index);
-    void SetPiuNumber(int slot);
-    void DirDataFill(ushort index);
-
 public slots:
     void RelayDataFill(ushort index);
     void ZoneDataFill(ushort index);
     void AreaDataFill();
     void AddrSensorFill(ushort index);
-    void DeviceDataFill();
+
+protected:
+    QList<int> PanelSlots() const override;
+    PiuSettings::LineEntry Entry(const PiuSettings& panel, int line) const override;
+    void SetEntry(PiuSettings& panel, int line, const PiuSettings::LineEntry& entry) const override;
 };

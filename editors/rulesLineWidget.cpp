@@ -1,54 +1,864 @@
 #include "editors/rulesLineWidget.h"
 
+#include "editors/ButtonMark.h"
+#include "model/systemConfiguration.h"
+#include "ui_rulesLineWidget.h"
+
+#include <QIcon>
+#include <QSignalBlocker>
+#include <QSignalMapper>
+
+namespace {
+
+const QString devicePrefix = QStringLiteral("Прибор ");
+const QString directionPrefix = QStringLiteral("Направление ");
+const QString noDevices = QStringLiteral("Нет приборов");
+const QString noDeviceChosen = QStringLiteral("Не выбран");
+const QString noItemChosen = QStringLiteral("Не выбрано");
+const QString refusedHeader = QStringLiteral("Операция отменена");
+constexpr int deviceSlots = systemConfiguration::deviceSlots;
+constexpr int buttonCount = deviceConfiguration::zoneCount;
+constexpr int directionNotInUse = 2;
+constexpr int fireRelay = 1;
+
+QString DeviceEntry(int number)
+{
+    return devicePrefix + QString::number(number);
+}
+
+int DeviceNumber(const QString& text)
+{
+    return text.contains(devicePrefix) ? text.mid(devicePrefix.size()).toInt() : 0;
+}
+
+// The first entry names the list's state: nothing to choose, or nothing chosen yet.
+void SetFirstText(QComboBox* box, const QString& empty, const QString& unchosen)
+{
+    const QSignalBlocker quiet(box);
+    box->setItemText(0, box->count() < 2 ? empty : unchosen);
+}
+
+void CutToFirst(QComboBox* box, const QString& text)
+{
+    const QSignalBlocker quiet(box);
+    while (box->count() > 1)
+        box->removeItem(box->count() - 1);
+    if (box->count() == 0)
+        box->addItem(text);
+    box->setCurrentIndex(0);
+    box->setItemText(0, text);
+}
+
+QStringList RelayNames(deviceConfiguration::Type type)
+{
+    QString prefix;
+    switch (type) {
+    case deviceConfiguration::FirePanel:
+    case deviceConfiguration::CombinedPanel:
+    case deviceConfiguration::FireConsole:
+    case deviceConfiguration::CombinedConsole:
+        prefix = QStringLiteral("ППКПиУ");
+        break;
+    case deviceConfiguration::SecurityPanel:
+    case deviceConfiguration::SecurityConsole:
+        prefix = QStringLiteral("ППКО");
+        break;
+    default:
+        break;
+    }
+    return {prefix + ". Реле 1", prefix + ". Реле 2", prefix + ". Реле 3", prefix + ". Реле 4 (О.К.)",
+            prefix + ". Реле 5 (О.К.)", "ЛТ-К70/3. Реле 1", "ЛТ-К70/3. Реле 2", "ЛТ-К70/3. Реле 3",
+            "ЗВ-K70/8(16). Реле 1", "ЗВ-K70/8(16). Реле 2"};
+}
+
+// Suffix and selectability of a loop by its mode; fire, control and access-button loops never join.
+struct LoopMode
+{
+    const char* suffix;
+    bool selectable;
+};
+const LoopMode loopModes[] = {{"\nпожарный", false},     {"\nтехнологический", true}, {"\nконтрольный", false},
+                              {"\nохранный", true},      {"\nтревожный", true},       {"\nкруглосут.", true},
+                              {"\nкнопка подтв.", true}, {"\nтамперный", true},       {"\nкнопка СКД", false}};
+
+template<typename Slot>
+void MapButtons(rulesLineWidget* page, const QList<QPushButton*>& buttons, Slot slot)
+{
+    auto* mapper = new QSignalMapper(page);
+    for (int i = 0; i < buttons.size(); ++i) {
+        QObject::connect(buttons[i], &QPushButton::clicked, mapper, qOverload<>(&QSignalMapper::map));
+        mapper->setMapping(buttons[i], i);
+    }
+    QObject::connect(mapper, &QSignalMapper::mappedInt, page, slot);
+}
+
+}
+
 rulesLineWidget::rulesLineWidget(QWidget* parent)
     : QWidget(parent)
+    , ui(new Ui::rulesLineWidget)
 {
+    ui->setupUi(this);
+    defaultColor = ButtonMark::Get(ui->areaButton1);
+    for (int i = 1; i <= buttonCount; ++i) {
+        loopButtons << findChild<QPushButton*>(QStringLiteral("areaButton%1").arg(i));
+        dirAreaButtons << findChild<QPushButton*>(QStringLiteral("zoneButton%1_2").arg(i));
+        relayAreaButtons << findChild<QPushButton*>(QStringLiteral("zoneButton%1_3").arg(i));
+        loopButtons.last()->setText(QStringLiteral("Шлейф %1").arg(i));
+        dirAreaButtons.last()->setText(QStringLiteral("Зона %1").arg(i));
+        relayAreaButtons.last()->setText(QStringLiteral("Зона %1").arg(i));
+        loopSuffixes << QString();
+    }
+    relayNames = RelayNames(deviceConfiguration::UnknownType);
+    for (QComboBox* box : {ui->dirDevCmBx, ui->dirSourceAreaCmBx, ui->dirSourceZoneCmBx, ui->dirSourceAreaAddCmBx,
+                           ui->dirSourceZoneAddCmBx, ui->relayDevCmBx, ui->relaySourceCmBx, ui->relaySourceAddCmBx})
+        box->addItem(noDevices);
+    ui->dirNumCmBx->addItem(QStringLiteral("Нет направлений"));
+    ui->relayNumCmBx->addItem(QStringLiteral("Нет реле"));
+    for (QPushButton* add : {ui->addAreaDevBtn, ui->addZoneDevBtn, ui->addRelayAreaDevBtn})
+        add->setIcon(QIcon(":/images/add_blue.png"));
+    for (QPushButton* del : {ui->delAreaDevBtn, ui->delZoneDevBtn, ui->delRelayAreaDevBtn})
+        del->setIcon(QIcon(":/images/garbage_blue.png"));
+    ui->addAreaDevBtn->setToolTip("Добавить прибор-источник зон");
+    ui->delAreaDevBtn->setToolTip("Удалить прибор-источник зон");
+    ui->addZoneDevBtn->setToolTip("Добавить прибор-источник шлейфов");
+    ui->delZoneDevBtn->setToolTip("Удалить прибор-источник шлейфов");
+
+    dirView = {ui->dirGpBx, ui->dirDevCmBx, ui->dirNumCmBx, ui->dirDirRuleLabel, ui->dirNumCmBx->itemText(0),
+               deviceConfiguration::dirCount, -1, QBitArray(deviceSlots), {}};
+    relayView = {ui->relayGpBx, ui->relayDevCmBx, ui->relayNumCmBx, ui->relayRelayRuleLabel,
+                 ui->relayNumCmBx->itemText(0), deviceConfiguration::relayCount, -1, QBitArray(deviceSlots), {}};
+    sourceViews = {{DirSection, ui->dirSourceAreaCmBx, ui->dirSourceAreaAddCmBx, ui->dirAreaGpBx, dirAreaButtons},
+                   {DirSection, ui->dirSourceZoneCmBx, ui->dirSourceZoneAddCmBx, ui->dirZoneGpBx, loopButtons},
+                   {RelaySection, ui->relaySourceCmBx, ui->relaySourceAddCmBx, ui->relayAreaGpBx, relayAreaButtons}};
+    ui->dirGpBx->setEnabled(false);
+    ui->relayGpBx->setEnabled(false);
+
+    ConnectTargets(DirSection);
+    ConnectTargets(RelaySection);
+    connect(ui->dirSourceAreaCmBx, &QComboBox::currentTextChanged, this, &rulesLineWidget::DirDevAreaChanged);
+    connect(ui->dirSourceZoneCmBx, &QComboBox::currentTextChanged, this, &rulesLineWidget::DirDevZoneChanged);
+    connect(ui->relaySourceCmBx, &QComboBox::currentTextChanged, this, &rulesLineWidget::RelayDevAreaChanged);
+    connect(ui->addAreaDevBtn, &QPushButton::clicked, this, &rulesLineWidget::DevAreaAdd);
+    connect(ui->delAreaDevBtn, &QPushButton::clicked, this, &rulesLineWidget::DevAreaDel);
+    connect(ui->addZoneDevBtn, &QPushButton::clicked, this, &rulesLineWidget::DevZoneAdd);
+    connect(ui->delZoneDevBtn, &QPushButton::clicked, this, &rulesLineWidget::DevZoneDel);
+    connect(ui->addRelayAreaDevBtn, &QPushButton::clicked, this, &rulesLineWidget::RelayAreaAdd);
+    connect(ui->delRelayAreaDevBtn, &QPushButton::clicked, this, &rulesLineWidget::RelayAreaDel);
+    MapButtons(this, dirAreaButtons, &rulesLineWidget::DirAreaButtonPressed);
+    MapButtons(this, loopButtons, &rulesLineWidget::DirZoneButtonPressed);
+    MapButtons(this, relayAreaButtons, &rulesLineWidget::RelayAreaButtonPressed);
 }
 
-void rulesLineWidget::SetConfiguration(systemConfiguration*, deviceConfiguration::Type)
+rulesLineWidget::~rulesLineWidget()
 {
+    configuration = nullptr;
+    delete ui;
 }
 
-void rulesLineWidget::SetDeviceNumber(int)
+void rulesLineWidget::SetConfiguration(systemConfiguration* newConfiguration, deviceConfiguration::Type type)
 {
+    // Devices listed for an earlier configuration must not stay choosable.
+    ClearSectionView(DirSection);
+    ClearSectionView(RelaySection);
+    relayNames = RelayNames(type);
+    bound = true;
+    configuration = newConfiguration;
+}
+
+void rulesLineWidget::SetDeviceNumber(int index)
+{
+    deviceIndex = index;
 }
 
 void rulesLineWidget::ClearView()
 {
+    ClearSectionView(DirSection);
+    ClearSectionView(RelaySection);
 }
 
-void rulesLineWidget::SetDirRule(int)
+void rulesLineWidget::SetDirRule(int index)
 {
+    dirView.ruleIndex = index >= 0 && index < systemConfiguration::ruleCount ? index : -1;
+    RuleFill(DirSection);
 }
 
-void rulesLineWidget::SetDirRuleEnabled(bool)
+void rulesLineWidget::SetDirRuleEnabled(bool enabled)
 {
+    ui->dirGpBx->setEnabled(enabled);
 }
 
-void rulesLineWidget::DirDataFill(ushort)
+void rulesLineWidget::SetRelayRule(int index)
 {
+    relayView.ruleIndex = index >= 0 && index < systemConfiguration::ruleCount ? index : -1;
+    RuleFill(RelaySection);
 }
 
-void rulesLineWidget::SetRelayRule(int)
+void rulesLineWidget::SetRelayRuleEnabled(bool enabled)
 {
+    ui->relayGpBx->setEnabled(enabled);
 }
 
-void rulesLineWidget::SetRelayRuleEnabled(bool)
+void rulesLineWidget::DirDataFill(ushort index)
 {
+    if (deviceIndex == -1 || !RuleSelected(DirSection) || index >= deviceConfiguration::dirCount
+        || DeviceNumber(ui->dirDevCmBx->currentText()) != deviceIndex + 1)
+        return;
+    if (SyncItem(DirSection, deviceIndex, index + 1))
+        TargetItemGone(DirSection, index + 1);
+    SetItemsFirstText(DirSection);
 }
 
-void rulesLineWidget::RelayDataFill(ushort)
+void rulesLineWidget::RelayDataFill(ushort index)
 {
+    if (deviceIndex == -1 || !RuleSelected(RelaySection) || index >= deviceConfiguration::relayCount
+        || DeviceNumber(ui->relayDevCmBx->currentText()) != deviceIndex + 1)
+        return;
+    if (SyncItem(RelaySection, deviceIndex, index + 1))
+        TargetItemGone(RelaySection, index + 1);
+    SetItemsFirstText(RelaySection);
 }
 
-void rulesLineWidget::ZoneDataFill(ushort)
+void rulesLineWidget::ZoneDataFill(ushort index)
 {
+    if (deviceIndex == -1 || !RuleSelected(DirSection) || index >= buttonCount
+        || DeviceNumber(ui->dirSourceZoneCmBx->currentText()) != deviceIndex + 1)
+        return;
+    UpdateLoopButton(deviceIndex, index);
 }
 
 void rulesLineWidget::AreaDataFill()
 {
+    if (deviceIndex == -1)
+        return;
+    for (Kind kind : {DirAreas, RelayAreas}) {
+        if (RuleSelected(Sources(kind).section) && DeviceNumber(Sources(kind).sources->currentText()) == deviceIndex + 1)
+            UpdateAreaButtons(kind, deviceIndex);
+    }
 }
 
 void rulesLineWidget::DeviceDataFill()
 {
+    if (bound)
+        RefreshDeviceLists();
+}
+
+void rulesLineWidget::DevAreaAdd()
+{
+    SourceAdd(DirAreas);
+}
+
+void rulesLineWidget::DevAreaDel()
+{
+    SourceDel(DirAreas);
+}
+
+void rulesLineWidget::DevZoneAdd()
+{
+    SourceAdd(DirLoops);
+}
+
+void rulesLineWidget::DevZoneDel()
+{
+    SourceDel(DirLoops);
+}
+
+void rulesLineWidget::RelayAreaAdd()
+{
+    SourceAdd(RelayAreas);
+}
+
+void rulesLineWidget::RelayAreaDel()
+{
+    SourceDel(RelayAreas);
+}
+
+void rulesLineWidget::DirDevNumChanged(QString value)
+{
+    TargetChanged(DirSection, value);
+}
+
+void rulesLineWidget::DirNumChanged(QString value)
+{
+    ItemChanged(DirSection, value);
+}
+
+void rulesLineWidget::RelayDevNumChanged(QString value)
+{
+    TargetChanged(RelaySection, value);
+}
+
+void rulesLineWidget::RelayNumChanged(QString value)
+{
+    ItemChanged(RelaySection, value);
+}
+
+void rulesLineWidget::DirDevAreaChanged(QString value)
+{
+    SourceChanged(DirAreas, value);
+}
+
+void rulesLineWidget::DirDevZoneChanged(QString value)
+{
+    SourceChanged(DirLoops, value);
+}
+
+void rulesLineWidget::RelayDevAreaChanged(QString value)
+{
+    SourceChanged(RelayAreas, value);
+}
+
+void rulesLineWidget::DirAreaButtonPressed(int index)
+{
+    SourceButtonPressed(DirAreas, index);
+}
+
+void rulesLineWidget::DirZoneButtonPressed(int index)
+{
+    SourceButtonPressed(DirLoops, index);
+}
+
+void rulesLineWidget::RelayAreaButtonPressed(int index)
+{
+    SourceButtonPressed(RelayAreas, index);
+}
+
+QList<rulesLineWidget::Kind> rulesLineWidget::KindsOf(Section section) const
+{
+    return section == DirSection ? QList<Kind>{DirAreas, DirLoops} : QList<Kind>{RelayAreas};
+}
+
+bool rulesLineWidget::RuleSelected(Section section) const
+{
+    return bound && configuration && (section == DirSection ? dirView : relayView).ruleIndex >= 0;
+}
+
+quint8 rulesLineWidget::TargetDevice(Section section) const
+{
+    const int i = (section == DirSection ? dirView : relayView).ruleIndex;
+    return section == DirSection ? configuration->GetDirRule(quint16(i))->GetDevice()
+                                 : configuration->GetRelayRule(quint16(i))->GetDevice();
+}
+
+void rulesLineWidget::SetTargetDevice(Section section, quint8 device)
+{
+    if (section == DirSection)
+        configuration->GetDirRule(quint16(dirView.ruleIndex))->SetDevice(device);
+    else
+        configuration->GetRelayRule(quint16(relayView.ruleIndex))->SetDevice(device);
+}
+
+quint8 rulesLineWidget::TargetItem(Section section) const
+{
+    return section == DirSection ? configuration->GetDirRule(quint16(dirView.ruleIndex))->GetDirection()
+                                 : configuration->GetRelayRule(quint16(relayView.ruleIndex))->GetRelay();
+}
+
+void rulesLineWidget::SetTargetItem(Section section, quint8 item)
+{
+    if (section == DirSection)
+        configuration->GetDirRule(quint16(dirView.ruleIndex))->SetDirection(item);
+    else
+        configuration->GetRelayRule(quint16(relayView.ruleIndex))->SetRelay(item);
+}
+
+quint8 rulesLineWidget::SourceDevice(Kind kind, int slot) const
+{
+    switch (kind) {
+    case DirAreas:
+        return configuration->GetDirRule(quint16(dirView.ruleIndex))->GetAreaSource(quint16(slot));
+    case DirLoops:
+        return configuration->GetDirRule(quint16(dirView.ruleIndex))->GetZoneSource(quint16(slot));
+    default:
+        return configuration->GetRelayRule(quint16(relayView.ruleIndex))->GetAreaSource(quint16(slot));
+    }
+}
+
+quint32 rulesLineWidget::SourceMask(Kind kind, int slot) const
+{
+    switch (kind) {
+    case DirAreas:
+        return configuration->GetDirRule(quint16(dirView.ruleIndex))->GetAreaMask(quint16(slot));
+    case DirLoops:
+        return configuration->GetDirRule(quint16(dirView.ruleIndex))->GetZoneMask(quint16(slot));
+    default:
+        return configuration->GetRelayRule(quint16(relayView.ruleIndex))->GetAreaMask(quint16(slot));
+    }
+}
+
+void rulesLineWidget::SetSource(Kind kind, int slot, quint8 device, quint32 mask)
+{
+    const auto i = quint16(slot);
+    switch (kind) {
+    case DirAreas:
+        configuration->GetDirRule(quint16(dirView.ruleIndex))->SetAreaSource(i, device);
+        configuration->GetDirRule(quint16(dirView.ruleIndex))->SetAreaMask(i, mask);
+        break;
+    case DirLoops:
+        configuration->GetDirRule(quint16(dirView.ruleIndex))->SetZoneSource(i, device);
+        configuration->GetDirRule(quint16(dirView.ruleIndex))->SetZoneMask(i, mask);
+        break;
+    default:
+        configuration->GetRelayRule(quint16(relayView.ruleIndex))->SetAreaSource(i, device);
+        configuration->GetRelayRule(quint16(relayView.ruleIndex))->SetAreaMask(i, mask);
+        break;
+    }
+}
+
+int rulesLineWidget::SourceSlot(Kind kind, quint8 device) const
+{
+    for (int i = 0; i < RuleSources::sourceCount; ++i) {
+        if (SourceDevice(kind, i) == device)
+            return i;
+    }
+    return -1;
+}
+
+QString rulesLineWidget::ItemText(Section section, int item) const
+{
+    if (section == DirSection)
+        return directionPrefix + QString::number(item);
+    return relayNames.value(item - 1);
+}
+
+int rulesLineWidget::ItemNumber(Section section, const QString& text) const
+{
+    if (section == DirSection)
+        return text.contains(directionPrefix) ? text.mid(directionPrefix.size()).toInt() : 0;
+    return relayNames.indexOf(text) + 1;
+}
+
+bool rulesLineWidget::ItemInUse(Section section, int slot, int item) const
+{
+    if (slot < 0 || slot >= deviceSlots)
+        return false;
+    deviceConfiguration* device = configuration->GetDevice(quint16(slot));
+    if (section == DirSection)
+        return device->GetDir(quint16(item - 1)).GetMode() != directionNotInUse;
+    return device->GetRelayType(quint16(item - 1)) == fireRelay;
+}
+
+void rulesLineWidget::ConnectTargets(Section section)
+{
+    SectionView& view = View(section);
+    if (section == DirSection)
+        view.targetLinks = {connect(view.target, &QComboBox::currentTextChanged, this, &rulesLineWidget::DirDevNumChanged),
+                            connect(view.items, &QComboBox::currentTextChanged, this, &rulesLineWidget::DirNumChanged)};
+    else
+        view.targetLinks = {
+            connect(view.target, &QComboBox::currentTextChanged, this, &rulesLineWidget::RelayDevNumChanged),
+            connect(view.items, &QComboBox::currentTextChanged, this, &rulesLineWidget::RelayNumChanged)};
+}
+
+void rulesLineWidget::DisconnectTargets(Section section)
+{
+    for (const QMetaObject::Connection& link : View(section).targetLinks)
+        disconnect(link);
+    View(section).targetLinks.clear();
+}
+
+void rulesLineWidget::RefreshDeviceLists()
+{
+    for (Section section : {DirSection, RelaySection}) {
+        if (!RuleSelected(section))
+            continue;
+        FillDeviceList(section, View(section).target);
+        for (Kind kind : KindsOf(section))
+            FillDeviceList(section, Sources(kind).candidates);
+        View(section).shownMask = configuration->GetDeviceMask();
+    }
+}
+
+void rulesLineWidget::FillDeviceList(Section section, QComboBox* box)
+{
+    SectionView& view = View(section);
+    const QBitArray& mask = configuration->GetDeviceMask();
+    for (int b = 0; b < deviceSlots; ++b) {
+        const bool shown = view.shownMask.testBit(b);
+        const bool present = b < mask.size() && mask.testBit(b);
+        const QString entry = DeviceEntry(b + 1);
+        if (shown && !present) {
+            if (box->findText(entry) >= 0) {
+                if (box->currentText() == entry)
+                    box->setCurrentIndex(0);
+                const QSignalBlocker quiet(box);
+                box->removeItem(box->findText(entry));
+            }
+            if (box == view.target && RuleSelected(section)) {
+                if (TargetDevice(section) == b + 1)
+                    SetTargetDevice(section, 0);
+                DropFromSources(section, quint8(b + 1));
+            }
+        } else if (!shown && present && box->findText(entry) < 0) {
+            const QSignalBlocker quiet(box);
+            box->addItem(entry);
+        }
+    }
+    SetFirstText(box, noDevices, noDeviceChosen);
+}
+
+void rulesLineWidget::ClearSectionView(Section section)
+{
+    SectionView& view = View(section);
+    view.shownMask.fill(false);
+    CutToFirst(view.target, noDevices);
+    CutToFirst(view.items, view.noItems);
+    for (Kind kind : KindsOf(section)) {
+        CutToFirst(Sources(kind).sources, noDevices);
+        CutToFirst(Sources(kind).candidates, noDevices);
+        for (QPushButton* button : Sources(kind).buttons)
+            ButtonMark::Set(button, defaultColor);
+    }
+}
+
+void rulesLineWidget::RuleFill(Section section)
+{
+    if (!bound)
+        return;
+    SectionView& view = View(section);
+    if (view.ruleIndex < 0) {
+        view.box->setEnabled(false);
+        ClearSectionView(section);
+        return;
+    }
+    view.box->setEnabled(true);
+    RefreshDeviceLists();
+    if (TargetDevice(section) == 0 || TargetItem(section) == 0) {
+        {
+            const QSignalBlocker quiet(view.target);
+            view.target->setCurrentIndex(0);
+        }
+        TargetChanged(section, view.target->currentText());
+        {
+            const QSignalBlocker quiet(view.items);
+            view.items->setCurrentIndex(0);
+        }
+        ItemChanged(section, view.items->currentText());
+        for (Kind kind : KindsOf(section)) {
+            CutToFirst(Sources(kind).sources, noDevices);
+            SourceChanged(kind, noDevices);
+        }
+        return;
+    }
+    DisconnectTargets(section);
+    const int shown = view.target->findText(DeviceEntry(TargetDevice(section)));
+    const bool hasTarget = shown > 0;
+    view.target->setCurrentIndex(hasTarget ? shown : 0);
+    if (!hasTarget)
+        SetTargetDevice(section, 0);
+    view.items->setEnabled(hasTarget);
+    view.itemsLabel->setEnabled(hasTarget);
+    FillItemList(section);
+    const int item = TargetItem(section);
+    const int itemIndex = item >= 1 && item <= view.itemCount ? view.items->findText(ItemText(section, item)) : -1;
+    view.items->setCurrentIndex(itemIndex > 0 ? itemIndex : 0);
+    SetSourcesEnabled(section, hasTarget && ItemNumber(section, view.items->currentText()) > 0);
+    ConnectTargets(section);
+    for (Kind kind : KindsOf(section))
+        ShowSources(kind);
+}
+
+void rulesLineWidget::ShowSources(Kind kind)
+{
+    SourceView& view = Sources(kind);
+    {
+        const QSignalBlocker quiet(view.sources);
+        QStringList kept;
+        for (int i = 0; i < RuleSources::sourceCount; ++i) {
+            const quint8 device = SourceDevice(kind, i);
+            if (device == 0)
+                continue;
+            const QString entry = DeviceEntry(device);
+            const int candidate = view.candidates->findText(entry);
+            if (candidate < 1) {
+                SetSource(kind, i, 0, 0);
+                continue;
+            }
+            if (view.sources->findText(entry) < 0)
+                view.sources->insertItem(qMin(candidate, view.sources->count()), entry);
+            kept << entry;
+        }
+        for (int j = view.sources->count() - 1; j >= 1; --j) {
+            if (!kept.contains(view.sources->itemText(j)))
+                view.sources->removeItem(j);
+        }
+        const bool any = view.sources->count() >= 2;
+        view.sources->setItemText(0, any ? noDeviceChosen : noDevices);
+        view.sources->setCurrentIndex(any ? 1 : 0);
+    }
+    SourceChanged(kind, view.sources->currentText());
+}
+
+void rulesLineWidget::FillItemList(Section section)
+{
+    SectionView& view = View(section);
+    const int target = DeviceNumber(view.target->currentText());
+    if (target == 0) {
+        const QSignalBlocker quiet(view.items);
+        while (view.items->count() > 1)
+            view.items->removeItem(view.items->count() - 1);
+    } else {
+        for (int item = 1; item <= view.itemCount; ++item)
+            SyncItem(section, target - 1, item);
+    }
+    SetItemsFirstText(section);
+}
+
+bool rulesLineWidget::SyncItem(Section section, int slot, int item)
+{
+    QComboBox* items = View(section).items;
+    const QString text = ItemText(section, item);
+    const bool inUse = ItemInUse(section, slot, item);
+    if (!inUse && items->findText(text) >= 0) {
+        // Not quiet: the rule shown must lose the item it points at.
+        if (items->currentText() == text)
+            items->setCurrentIndex(0);
+        const QSignalBlocker quiet(items);
+        items->removeItem(items->findText(text));
+        return true;
+    }
+    if (inUse && items->findText(text) < 0) {
+        int position = items->count();
+        for (int j = 1; j < items->count(); ++j) {
+            if (ItemNumber(section, items->itemText(j)) > item) {
+                position = j;
+                break;
+            }
+        }
+        const QSignalBlocker quiet(items);
+        items->insertItem(position, text);
+    }
+    return false;
+}
+
+void rulesLineWidget::SetItemsFirstText(Section section)
+{
+    SetFirstText(View(section).items, View(section).noItems, noItemChosen);
+}
+
+void rulesLineWidget::TargetChanged(Section section, const QString& value)
+{
+    if (!RuleSelected(section))
+        return;
+    SectionView& view = View(section);
+    const int target = DeviceNumber(value);
+    if (target == 0) {
+        SetTargetDevice(section, 0);
+        view.items->setCurrentIndex(0);
+        view.items->setEnabled(false);
+        view.itemsLabel->setEnabled(false);
+        SetSourcesEnabled(section, false);
+        return;
+    }
+    SetTargetDevice(section, quint8(target));
+    FillItemList(section);
+    if (ItemNumber(section, view.items->currentText()) > 0)
+        SetSourcesEnabled(section, true);
+    view.items->setEnabled(true);
+    view.itemsLabel->setEnabled(true);
+    DropFromSources(section, quint8(target));
+}
+
+void rulesLineWidget::ItemChanged(Section section, const QString& value)
+{
+    if (!RuleSelected(section))
+        return;
+    const int item = ItemNumber(section, value);
+    SetTargetItem(section, quint8(item));
+    if (item == 0)
+        SetSourcesEnabled(section, false);
+    else if (DeviceNumber(View(section).target->currentText()) > 0)
+        SetSourcesEnabled(section, true);
+}
+
+void rulesLineWidget::SetSourcesEnabled(Section section, bool enabled)
+{
+    QList<QWidget*> controls;
+    if (section == DirSection)
+        controls = {ui->areaDirRuleLabel, ui->zoneDirRuleLabel, ui->addAreDevLabel, ui->addZoneDevLabel,
+                    ui->addAreaDevBtn, ui->addZoneDevBtn, ui->delAreaDevBtn, ui->delZoneDevBtn};
+    else
+        controls = {ui->relaySourceLabel, ui->addRelayAreaDevLabel, ui->addRelayAreaDevBtn, ui->delRelayAreaDevBtn};
+    for (Kind kind : KindsOf(section))
+        controls << Sources(kind).sources << Sources(kind).candidates;
+    for (QWidget* control : controls)
+        control->setEnabled(enabled);
+    if (enabled)
+        return;
+    for (Kind kind : KindsOf(section)) {
+        if (Sources(kind).sources->currentIndex() != 0)
+            Sources(kind).sources->setCurrentIndex(0);
+    }
+}
+
+void rulesLineWidget::DropFromSources(Section section, quint8 device)
+{
+    const QString entry = DeviceEntry(device);
+    for (Kind kind : KindsOf(section)) {
+        for (int i = 0; i < RuleSources::sourceCount; ++i) {
+            if (SourceDevice(kind, i) == device)
+                SetSource(kind, i, 0, 0);
+        }
+        QComboBox* sources = Sources(kind).sources;
+        if (sources->findText(entry) < 0)
+            continue;
+        {
+            const QSignalBlocker quiet(sources);
+            sources->removeItem(sources->findText(entry));
+            sources->setCurrentIndex(0);
+        }
+        // Through the list's slot, so that the buttons follow the entry now shown.
+        if (sources->count() >= 2) {
+            sources->setCurrentIndex(1);
+        } else {
+            SetFirstText(sources, noDevices, noDeviceChosen);
+            SourceChanged(kind, sources->currentText());
+        }
+    }
+}
+
+void rulesLineWidget::SourceAdd(Kind kind)
+{
+    const SourceView& view = Sources(kind);
+    if (!RuleSelected(view.section))
+        return;
+    const QString candidate = view.candidates->currentText();
+    QString refusal;
+    if (view.candidates->currentIndex() == 0)
+        refusal = "Выберите прибор, который нужно добавить.";
+    else if (candidate == View(view.section).target->currentText())
+        refusal = "Выбранный прибор совпадает с прибором-назначением.";
+    else if (view.sources->findText(candidate) >= 0)
+        refusal = "Выбранный прибор уже используется.";
+    else if (view.sources->count() > RuleSources::sourceCount || SourceSlot(kind, 0) < 0)
+        refusal = "Использовано максимальное количество приборов (10).";
+    if (!refusal.isEmpty()) {
+        emit MessageRequest(refusedHeader, refusal);
+        return;
+    }
+    const int slot = SourceSlot(kind, 0);
+    SetSource(kind, slot, quint8(DeviceNumber(candidate)), SourceMask(kind, slot));
+    const QSignalBlocker quiet(view.sources);
+    view.sources->addItem(candidate);
+    view.sources->setItemText(0, noDeviceChosen);
+}
+
+void rulesLineWidget::SourceDel(Kind kind)
+{
+    const SourceView& view = Sources(kind);
+    if (!RuleSelected(view.section))
+        return;
+    const QString candidate = view.candidates->currentText();
+    if (view.candidates->currentIndex() == 0) {
+        emit MessageRequest(refusedHeader, "Выберите прибор, который нужно удалить.");
+        return;
+    }
+    const int listed = view.sources->findText(candidate);
+    if (listed < 1) {
+        emit MessageRequest(refusedHeader, "Выбранный прибор не используется.");
+        return;
+    }
+    const int slot = SourceSlot(kind, quint8(DeviceNumber(candidate)));
+    if (slot >= 0)
+        SetSource(kind, slot, 0, 0);
+    view.sources->removeItem(listed);
+    SetFirstText(view.sources, noDevices, noDeviceChosen);
+}
+
+void rulesLineWidget::SourceChanged(Kind kind, const QString& value)
+{
+    const SourceView& view = Sources(kind);
+    if (!RuleSelected(view.section))
+        return;
+    const int device = DeviceNumber(value);
+    if (device < 1 || device > deviceSlots) {
+        for (QPushButton* button : view.buttons)
+            ButtonMark::Set(button, defaultColor);
+        view.group->setEnabled(false);
+        return;
+    }
+    view.group->setEnabled(true);
+    if (kind == DirLoops) {
+        for (int j = 0; j < buttonCount; ++j)
+            UpdateLoopButton(device - 1, j);
+    } else {
+        UpdateAreaButtons(kind, device - 1);
+    }
+    const int slot = SourceSlot(kind, quint8(device));
+    const quint32 mask = slot >= 0 ? SourceMask(kind, slot) : 0;
+    for (int j = 0; j < buttonCount; ++j)
+        ButtonMark::Set(view.buttons[j], (mask >> j) & 1u ? memberColor : defaultColor);
+}
+
+void rulesLineWidget::SourceButtonPressed(Kind kind, int index)
+{
+    const SourceView& view = Sources(kind);
+    if (!RuleSelected(view.section) || index < 0 || index >= buttonCount)
+        return;
+    const int device = DeviceNumber(view.sources->currentText());
+    const int slot = device > 0 ? SourceSlot(kind, quint8(device)) : -1;
+    if (slot < 0)
+        return;
+    QPushButton* button = view.buttons[index];
+    const bool member = ButtonMark::Get(button) == memberColor;
+    const quint32 bit = 1u << index;
+    const quint32 mask = SourceMask(kind, slot);
+    SetSource(kind, slot, quint8(device), member ? mask & ~bit : mask | bit);
+    ButtonMark::Set(button, member ? defaultColor : memberColor);
+}
+
+void rulesLineWidget::UpdateAreaButtons(Kind kind, int slot)
+{
+    const deviceConfiguration* device = configuration->GetDevice(quint16(slot));
+    const quint32 used = device->GetAddrZones()->GetUsedAreas();
+    for (int j = 0; j < buttonCount; ++j) {
+        const bool available = device->GetAreas()->Exists(quint16(j)) || ((used >> j) & 1u);
+        Sources(kind).buttons[j]->setEnabled(available);
+        if (!available)
+            DisableSourceButton(kind, slot, j);
+    }
+}
+
+void rulesLineWidget::UpdateLoopButton(int slot, int loop)
+{
+    const ZoneSettings& settings = configuration->GetDevice(quint16(slot))->GetZones()->at(loop);
+    bool selectable;
+    if (settings.GetType() == 0) {
+        loopSuffixes[loop] = "\nотключен";
+        selectable = false;
+    } else if (settings.GetMode() >= 0 && settings.GetMode() < int(std::size(loopModes))) {
+        loopSuffixes[loop] = loopModes[settings.GetMode()].suffix;
+        selectable = loopModes[settings.GetMode()].selectable;
+    } else {
+        return;
+    }
+    QPushButton* button = loopButtons[loop];
+    button->setText(loopWord + " " + QString::number(loop + 1) + " " + loopSuffixes[loop]);
+    button->setEnabled(selectable);
+    if (!selectable)
+        DisableSourceButton(DirLoops, slot, loop);
+}
+
+void rulesLineWidget::DisableSourceButton(Kind kind, int slot, int index)
+{
+    for (int i = 0; i < RuleSources::sourceCount; ++i) {
+        if (SourceDevice(kind, i) == slot + 1)
+            SetSource(kind, i, quint8(slot + 1), SourceMask(kind, i) & ~(1u << index));
+    }
+    ButtonMark::Set(Sources(kind).buttons[index], defaultColor);
+}
+
+void rulesLineWidget::TargetItemGone(Section section, int item)
+{
+    for (quint16 i = 0; i < systemConfiguration::ruleCount; ++i) {
+        if (section == DirSection) {
+            DirRuleSettings* rule = configuration->GetDirRule(i);
+            if (rule->GetDevice() == deviceIndex + 1 && rule->GetDirection() == item)
+                rule->SetDirection(0);
+        } else {
+            RelayRuleSettings* rule = configuration->GetRelayRule(i);
+            if (rule->GetDevice() == deviceIndex + 1 && rule->GetRelay() == item)
+                rule->SetRelay(0);
+        }
+    }
 }

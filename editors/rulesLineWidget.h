@@ -2,18 +2,34 @@
 
 #include "model/deviceConfiguration.h"
 
+#include <QBitArray>
+#include <QColor>
+#include <QList>
+#include <QMetaObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
 class systemConfiguration;
 
-// Rules tab page: the installation's inter-device direction rules and fire-relay rules.
+namespace Ui
+{
+class rulesLineWidget;
+}
+
+// Rules tab page: the installation's inter-device direction rules and fire-relay rules. Every edit
+// goes at once into the rule shown; the page repairs references that other pages made invalid.
 class rulesLineWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit rulesLineWidget(QWidget* parent = nullptr);
+    ~rulesLineWidget() override;
 
     void SetConfiguration(systemConfiguration* configuration, deviceConfiguration::Type type);
     void SetDeviceNumber(int index);
@@ -32,4 +48,108 @@ public slots:
     void ZoneDataFill(ushort index);
     void AreaDataFill();
     void DeviceDataFill();
+
+private slots:
+    void DevAreaAdd();
+    void DevAreaDel();
+    void DevZoneAdd();
+    void DevZoneDel();
+    void RelayAreaAdd();
+    void RelayAreaDel();
+    void DirDevNumChanged(QString value);
+    void DirNumChanged(QString value);
+    void RelayDevNumChanged(QString value);
+    void RelayNumChanged(QString value);
+    void DirDevAreaChanged(QString value);
+    void DirDevZoneChanged(QString value);
+    void RelayDevAreaChanged(QString value);
+    void DirAreaButtonPressed(int index);
+    void DirZoneButtonPressed(int index);
+    void RelayAreaButtonPressed(int index);
+
+private:
+    // The two sections: a direction or a fire relay of the target device.
+    enum Section { DirSection, RelaySection };
+    // The three kinds of rule sources: zones and loops of a direction rule, zones of a relay rule.
+    enum Kind { DirAreas, DirLoops, RelayAreas };
+
+    struct SectionView
+    {
+        QGroupBox* box;
+        QComboBox* target;
+        QComboBox* items;
+        QLabel* itemsLabel;
+        QString noItems;
+        int itemCount;
+        int ruleIndex = -1;
+        QBitArray shownMask;
+        QList<QMetaObject::Connection> targetLinks;
+    };
+    struct SourceView
+    {
+        Section section;
+        QComboBox* sources;
+        QComboBox* candidates;
+        QGroupBox* group;
+        QList<QPushButton*> buttons;
+    };
+
+    SectionView& View(Section section) { return section == DirSection ? dirView : relayView; }
+    SourceView& Sources(Kind kind) { return sourceViews[kind]; }
+    QList<Kind> KindsOf(Section section) const;
+    bool RuleSelected(Section section) const;
+
+    // Rule record access, by section and kind.
+    quint8 TargetDevice(Section section) const;
+    void SetTargetDevice(Section section, quint8 device);
+    quint8 TargetItem(Section section) const;
+    void SetTargetItem(Section section, quint8 item);
+    quint8 SourceDevice(Kind kind, int slot) const;
+    quint32 SourceMask(Kind kind, int slot) const;
+    void SetSource(Kind kind, int slot, quint8 device, quint32 mask);
+    int SourceSlot(Kind kind, quint8 device) const;
+
+    // Target items: directions 1..8 or relays 1..10 of the target device.
+    QString ItemText(Section section, int item) const;
+    int ItemNumber(Section section, const QString& text) const;
+    bool ItemInUse(Section section, int slot, int item) const;
+
+    void ConnectTargets(Section section);
+    void DisconnectTargets(Section section);
+    void RefreshDeviceLists();
+    void FillDeviceList(Section section, QComboBox* box);
+    void ClearSectionView(Section section);
+    void RuleFill(Section section);
+    void ShowSources(Kind kind);
+    void FillItemList(Section section);
+    bool SyncItem(Section section, int slot, int item);
+    void SetItemsFirstText(Section section);
+    void TargetChanged(Section section, const QString& value);
+    void ItemChanged(Section section, const QString& value);
+    void SetSourcesEnabled(Section section, bool enabled);
+    void DropFromSources(Section section, quint8 device);
+    void SourceAdd(Kind kind);
+    void SourceDel(Kind kind);
+    void SourceChanged(Kind kind, const QString& value);
+    void SourceButtonPressed(Kind kind, int index);
+    void UpdateAreaButtons(Kind kind, int slot);
+    void UpdateLoopButton(int slot, int loop);
+    void DisableSourceButton(Kind kind, int slot, int index);
+    void TargetItemGone(Section section, int item);
+
+    Ui::rulesLineWidget* ui;
+    systemConfiguration* configuration = nullptr;
+    bool bound = false;
+    int deviceIndex = -1;
+    const QColor memberColor = QColor(29, 140, 16);
+    QColor defaultColor;
+    const QString loopWord = QStringLiteral("Шлейф");
+    QStringList loopSuffixes;
+    QStringList relayNames;
+    QList<QPushButton*> loopButtons;
+    QList<QPushButton*> dirAreaButtons;
+    QList<QPushButton*> relayAreaButtons;
+    SectionView dirView;
+    SectionView relayView;
+    QList<SourceView> sourceViews;
 };

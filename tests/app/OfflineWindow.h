@@ -85,7 +85,7 @@ struct OfflineWindow
     template <class T>
     T* Find(const char* name) const
     {
-        return window.findChild<T*>(name);
+        return WindowChild<T>(window, name);
     }
 
     static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -21,3 +21,21 @@ inline QStringList Items(const QComboBox* box)
         items.append(box->itemText(i));
     return items;
 }
+
+// Pages repeat some of the window's own names: the shallowest widget of that name is the window's.
+template <class T>
+T* WindowChild(const QObject& window, const char* name)
+{
+    T* found = nullptr;
+    int foundDepth = 0;
+    for (T* child : window.findChildren<T*>(name)) {
+        int depth = 0;
+        for (QObject* parent = child->parent(); parent; parent = parent->parent())
+            ++depth;
+        if (!found || depth < foundDepth) {
+            found = child;
+            foundDepth = depth;
+        }
+    }
+    return found;
+}

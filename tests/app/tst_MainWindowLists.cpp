@@ -47,7 +47,7 @@ private:
             window.SetMode(mode, false);
         }
         template<class T>
-        T* Find(const char* name) { return window.findChild<T*>(name); }
+        T* Find(const char* name) { return WindowChild<T>(window, name); }
         systemConfiguration& config() { return *window.configuration; }
         QString EnabledDeviceTabs()
         {

@@ -126,8 +126,11 @@ void tst_MainWindowOnDevice::panelWriteAndReadBack()
     QVERIFY(w.Found(panelAddress));
     QVERIFY(w.ConnectTo(panelAddress));
 
-    FillDevice(*w.Configuration().GetMainConfiguration(), 1, 99);
+    deviceConfiguration* main = w.Configuration().GetMainConfiguration();
+    FillDevice(*main, 1, 99);
     FillKeys(*w.Configuration().GetKeySettings(), 5);
+    // The write carries the address-loop mode that the map's own state decides.
+    main->GetExpanded()->SetAddrZoneMode(main->GetAddrZones()->IsEnabled() ? 1 : 0);
     const DeviceContent written = w.Content(1, 203);
     QCOMPARE(NextPress(w, "GetInfo", panelAddress), statusLineWidget::WriteFirePanel);
     MessageBox* confirmation = WindowFixture::FindBox("Запись конфигурации устройства");

@@ -16,11 +16,11 @@ const QString modeOffTip = "Включить режим настройки";
 // In contact, address 5, a smoke detector, serial number 1234, made in July 2021.
 const QByteArray smokeSensor = QByteArray::fromHex("01000501d2040715");
 
-// The window creates the addressable-loop page without a parent.
+// The addressable-loop page stands above the loop rows of the window.
 addrZoneWidget* AddrZonePage()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* page = qobject_cast<addrZoneWidget*>(widget))
+        if (auto* page = widget->findChild<addrZoneWidget*>())
             return page;
     }
     return nullptr;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "model/PiuSettings.h"
+
+#include <QBitArray>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class deviceConfiguration;
+class systemConfiguration;
+
+// What the two panel pages share: lines that each bind a device and one of its items, drawn as a
+// numbered grid of columns of 16, kept in step with the installation's devices and items.
+class PiuLinesPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Item kinds in the order the item lists group them.
+    enum ItemKind { Loops, Zones, Relays, Directions, Sensors };
+
+    void SetConfiguration(systemConfiguration* configuration);
+    void SetDeviceNumber(int index);
+    void SetPiuNumber(int slot);
+    void DirDataFill(ushort index);
+
+public slots:
+    void DeviceDataFill();
+
+protected:
+    PiuLinesPage(QWidget* parent, int lineCount, QList<ItemKind> kinds, QList<int> separators);
+
+    // The panel slots a page edits and how one line reads and writes its entry.
+    virtual QList<int> PanelSlots() const = 0;
+    virtual int AdjustedSlot(int slot) const { return slot; }
+    virtual PiuSettings::LineEntry Entry(const PiuSettings& panel, int line) const = 0;
+    virtual void SetEntry(PiuSettings& panel, int line, const PiuSettings::LineEntry& entry) const = 0;
+
+    // The current device's item k of a kind appeared or vanished.
+    void RefreshItem(ItemKind kind, int k);
+
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void DeviceChanged(int index);
+    void ItemChanged(int index);
+
+private:
+    PiuSettings* Panel() const;
+    bool HasDevice(int slot) const;
+    bool Present(ItemKind kind, int slot, int k) const;
+    void ListItems(int line, int slot);
+    void LineCheck(ItemKind kind, int k, int line, int slot);
+    void ItemListFill(ItemKind kind, int k, int line);
+    void LineDataFill();
+    void RebuildDeviceLists();
+    void ClearDeviceLines(int device);
+    void ClearItemLines(quint8 type, quint8 number);
+
+    const QList<ItemKind> kinds;
+    QList<QComboBox*> deviceBoxes;
+    QList<QComboBox*> itemBoxes;
+    systemConfiguration* configuration = nullptr;
+    QBitArray listedDevices;
+    bool ready = false;
+    int piuNumber = -1;
+    int deviceNumber = -1;
+};

@@ -1,0 +1,253 @@
+#include "OfflineWindow.h"
+#include "editors/zoneLineWidget.h"
+#include "model/AreaSettings.h"
+#include "model/ExpandedSettings.h"
+#include "model/ZoneSettings.h"
+#include "model/addrZoneSettings.h"
+
+#include <QCheckBox>
+#include <QSignalSpy>
+
+namespace {
+
+// The captions of the loop rows on screen, top to bottom.
+QStringList ShownLoops(const OfflineWindow& f)
+{
+    QStringList shown;
+    for (int p = 1; p <= 24; ++p) {
+        auto* row = f.Find<zoneLineWidget>(QString("zoneLine%1").arg(p).toUtf8().constData());
+        if (!row->isHidden())
+            shown << row->findChild<QLabel*>("nameLabel")->text();
+    }
+    return shown;
+}
+
+QStringList Loops(std::initializer_list<std::pair<int, int>> ranges)
+{
+    QStringList loops;
+    for (const auto& [first, last] : ranges) {
+        for (int k = first; k <= last; ++k)
+            loops << QString("Шлейф %1").arg(k);
+    }
+    return loops;
+}
+
+zoneLineWidget* Row(const OfflineWindow& f, int p)
+{
+    return f.Find<zoneLineWidget>(QString("zoneLine%1").arg(p).toUtf8().constData());
+}
+
+}
+
+class tst_MainWindowLoops : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void boardVariantsChooseTheRows_data();
+    void boardVariantsChooseTheRows();
+    void droppedLoopsAreResetAndAnnounced();
+    void addressLoopOnAndOff();
+    void addressLoopOffDropsSensorZonesOnly();
+    void addressLoopNotOfferedToK35();
+    void copyAndPaste();
+    void prepareForWrite_data();
+    void prepareForWrite();
+};
+
+void tst_MainWindowLoops::boardVariantsChooseTheRows_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("mainIndex");
+    QTest::addColumn<int>("expIndex");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("К70/8 + ЗВ-К70/16") << int(deviceConfiguration::FirePanel) << 0 << 0 << Loops({{1, 24}});
+    QTest::newRow("К70/4 + ЗВ-К70/8") << int(deviceConfiguration::FirePanel) << 2 << 1 << Loops({{1, 4}, {9, 16}});
+    QTest::newRow("К70/8 alone") << int(deviceConfiguration::FirePanel) << 0 << 2 << Loops({{1, 8}});
+    QTest::newRow("К70/6 + ЗВ-К70/8 on a console")
+        << int(deviceConfiguration::FireConsole) << 1 << 1 << Loops({{1, 6}, {9, 16}});
+    QTest::newRow("К35/12") << int(deviceConfiguration::K35Panel) << 0 << -1 << Loops({{1, 12}});
+    QTest::newRow("К35/4") << int(deviceConfiguration::K35Panel) << 4 << -1 << Loops({{1, 4}});
+}
+
+void tst_MainWindowLoops::boardVariantsChooseTheRows()
+{
+    QFETCH(int, type);
+    QFETCH(int, mainIndex);
+    QFETCH(int, expIndex);
+    QFETCH(QStringList, shown);
+    OfflineWindow f(type);
+    systemConfiguration configuration;
+    configuration.SetDevice(0, true);
+    f.Load(configuration);
+
+    f.Find<QComboBox>("mainBoardRealizCmBx")->setCurrentIndex(mainIndex);
+    if (expIndex >= 0)
+        f.Find<QComboBox>("expBoardRealizCmBx")->setCurrentIndex(expIndex);
+
+    QCOMPARE(ShownLoops(f), shown);
+    const systemConfiguration saved = f.Saved();
+    const deviceConfiguration* dev =
+        type == deviceConfiguration::FireConsole ? saved.GetDevice(0) : saved.GetMainConfiguration();
+    QCOMPARE(int(dev->GetMainBoardRealiz()), mainIndex);
+    if (expIndex >= 0)
+        QCOMPARE(int(dev->GetExpBoardRealiz()), expIndex);
+}
+
+void tst_MainWindowLoops::droppedLoopsAreResetAndAnnounced()
+{
+    OfflineWindow f(deviceConfiguration::FirePanel);
+    systemConfiguration configuration;
+    deviceConfiguration* main = configuration.GetMainConfiguration();
+    for (quint16 k : {4, 5, 6, 7, 16})
+        main->GetZone(k).SetType(1);
+    f.Load(configuration);
+
+    QList<QSharedPointer<QSignalSpy>> spies;
+    for (int p = 1; p <= 24; ++p)
+        spies << QSharedPointer<QSignalSpy>::create(Row(f, p), &zoneLineWidget::ZoneModeTypeChanged);
+    f.Find<QComboBox>("mainBoardRealizCmBx")->setCurrentIndex(2);
+    f.Find<QComboBox>("expBoardRealizCmBx")->setCurrentIndex(1);
+
+    // Loops 5..8 go with the smaller board, loop 17 with the smaller module; loops already off stay quiet.
+    for (int p = 0; p < 24; ++p) {
+        const bool announced = (p >= 4 && p <= 7) || p == 16;
+        QCOMPARE(spies[p]->count(), announced ? 1 : 0);
+        if (announced)
+            QCOMPARE(spies[p]->first().at(0).value<ushort>(), ushort(p));
+    }
+    systemConfiguration saved = f.Saved();
+    for (quint16 k : {4, 5, 6, 7, 16})
+        QCOMPARE(saved.GetMainConfiguration()->GetZone(k).GetType(), 0);
+}
+
+void tst_MainWindowLoops::addressLoopOnAndOff()
+{
+    OfflineWindow f(deviceConfiguration::FirePanel);
+    f.Load(systemConfiguration());
+    auto* box = f.Find<QCheckBox>("addrLineChBx");
+    auto* addButton = f.Find<QPushButton>("addAddrAreaBtn");
+    QVERIFY(!box->isHidden());
+    QVERIFY(!box->isChecked());
+    QVERIFY(addButton->isHidden());
+
+    box->setChecked(true);
+    QVERIFY(Row(f, 1)->isHidden());
+    QVERIFY(Row(f, 2)->isHidden());
+    QVERIFY(!addButton->isHidden());
+    QCOMPARE(ShownLoops(f).first(), QString("Шлейф 3"));
+
+    box->setChecked(false);
+    QCOMPARE(ShownLoops(f), Loops({{1, 24}}));
+    QVERIFY(addButton->isHidden());
+}
+
+void tst_MainWindowLoops::addressLoopOffDropsSensorZonesOnly()
+{
+    OfflineWindow f(deviceConfiguration::FirePanel);
+    systemConfiguration configuration;
+    deviceConfiguration* main = configuration.GetMainConfiguration();
+    main->GetAddrZones()->SetEnabled(true);
+    main->GetAddrZones()->SetSensorType(addrZoneSettings::SmokeSensor, 3);
+    main->GetAddrZones()->SetMember(0, 3, true);
+    main->GetAreas()->SetZone(1, 5, true);
+    f.Load(configuration);
+    auto* list = f.Find<QComboBox>("areaDelCmBx");
+    QCOMPARE(Items(list), (QStringList{"Зона не выбрана", "Зона 1", "Зона 2"}));
+    QVERIFY(f.Find<QCheckBox>("addrLineChBx")->isChecked());
+
+    f.Find<QCheckBox>("addrLineChBx")->setChecked(false);
+
+    QCOMPARE(Items(list), (QStringList{"Зона не выбрана", "Зона 2"}));
+    QVERIFY(f.Find<QWidget>("areaLine1")->isHidden());
+    QVERIFY(!f.Find<QWidget>("areaLine2")->isHidden());
+    systemConfiguration saved = f.Saved();
+    QVERIFY(!saved.GetMainConfiguration()->GetAddrZones()->AreaHasMembers(0));
+    QVERIFY(!saved.GetMainConfiguration()->GetAddrZones()->IsEnabled());
+    QVERIFY(saved.GetMainConfiguration()->GetAreas()->Exists(1));
+}
+
+void tst_MainWindowLoops::addressLoopNotOfferedToK35()
+{
+    OfflineWindow f(deviceConfiguration::K35Panel);
+    f.Load(systemConfiguration());
+    QVERIFY(f.Find<QCheckBox>("addrLineChBx")->isHidden());
+    QVERIFY(f.Find<QPushButton>("addAddrAreaBtn")->isHidden());
+}
+
+void tst_MainWindowLoops::copyAndPaste()
+{
+    OfflineWindow f(deviceConfiguration::FirePanel);
+    systemConfiguration configuration;
+    ZoneSettings& source = configuration.GetMainConfiguration()->GetZone(4);
+    source.SetType(2);
+    source.SetMode(1);
+    f.Load(configuration);
+    auto* label = f.Find<QLabel>("zoneCopyLabel");
+    QCOMPARE(label->text(), QString("Пустой буфер"));
+    QVERIFY(!Row(f, 7)->findChild<QPushButton*>("pasteButton")->isEnabled());
+
+    Row(f, 5)->findChild<QPushButton*>("copyButton")->click();
+    QCOMPARE(label->text(), QString("Данные в буфере -> Шлейф 5"));
+    QVERIFY(Row(f, 7)->findChild<QPushButton*>("pasteButton")->isEnabled());
+    Row(f, 7)->findChild<QPushButton*>("pasteButton")->click();
+
+    QCOMPARE(label->text(), QString("Данные в буфере -> Шлейф 5"));
+    systemConfiguration saved = f.Saved();
+    QCOMPARE(saved.GetMainConfiguration()->GetZone(6).GetType(), 2);
+    QCOMPARE(saved.GetMainConfiguration()->GetZone(6).GetMode(), saved.GetMainConfiguration()->GetZone(4).GetMode());
+}
+
+void tst_MainWindowLoops::prepareForWrite_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("mainEnabled");
+    QTest::addColumn<int>("mainMode");
+    QTest::addColumn<bool>("mainKept");
+    QTest::addColumn<int>("deviceMode");
+    QTest::addColumn<bool>("deviceKept");
+    // The main map and device 3's map hold members; device 3 starts with mode 1, its map enabled.
+    QTest::newRow("fire panel, on") << int(deviceConfiguration::FirePanel) << true << 1 << true << 1 << true;
+    QTest::newRow("fire panel, off") << int(deviceConfiguration::FirePanel) << false << 0 << false << 1 << true;
+    QTest::newRow("K35 panel") << int(deviceConfiguration::K35Panel) << true << 0 << false << 1 << true;
+    QTest::newRow("fire console") << int(deviceConfiguration::FireConsole) << true << 1 << true << 1 << true;
+    QTest::newRow("combined console") << int(deviceConfiguration::CombinedConsole) << true << 0 << true << 1 << true;
+}
+
+void tst_MainWindowLoops::prepareForWrite()
+{
+    QFETCH(int, type);
+    QFETCH(bool, mainEnabled);
+    QFETCH(int, mainMode);
+    QFETCH(bool, mainKept);
+    QFETCH(int, deviceMode);
+    QFETCH(bool, deviceKept);
+    MainWindow window(nullptr, NoPorts());
+    window.connectedType = deviceConfiguration::Type(type);
+    systemConfiguration& configuration = *window.configuration;
+    deviceConfiguration* main = configuration.GetMainConfiguration();
+    main->GetAddrZones()->SetEnabled(true);
+    main->GetAddrZones()->SetMember(0, 1, true);
+    main->GetAddrZones()->SetEnabled(mainEnabled);
+    if (mainEnabled)
+        main->GetAddrZones()->SetMember(0, 1, true);
+    main->GetExpanded()->SetAddrZoneMode(1);
+    deviceConfiguration* device = configuration.GetDevice(3);
+    device->GetAddrZones()->SetEnabled(true);
+    device->GetAddrZones()->SetMember(2, 4, true);
+    device->GetExpanded()->SetAddrZoneMode(1);
+    // Device 5 is off with a stale mode of 0 and a leftover member.
+    configuration.GetDevice(5)->GetAddrZones()->SetMember(1, 1, true);
+
+    window.PrepareConfigForWrite();
+
+    QCOMPARE(int(main->GetExpanded()->GetAddrZoneMode()), mainMode);
+    QCOMPARE(main->GetAddrZones()->AreaHasMembers(0), mainKept);
+    QCOMPARE(int(device->GetExpanded()->GetAddrZoneMode()), deviceMode);
+    QCOMPARE(device->GetAddrZones()->AreaHasMembers(2), deviceKept);
+    const bool consoleRun = deviceConfiguration::IsConsole(type);
+    QCOMPARE(configuration.GetDevice(5)->GetAddrZones()->AreaHasMembers(1), !consoleRun);
+}
+
+QTEST_MAIN(tst_MainWindowLoops)
+#include "tst_MainWindowLoops.moc"

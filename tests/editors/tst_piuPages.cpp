@@ -1,0 +1,351 @@
+#include "app/DarkStyle.h"
+#include "editors/piuAutWidget.h"
+#include "editors/piuLineWidget.h"
+#include "model/systemConfiguration.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QtTest>
+
+namespace
+{
+using Entry = PiuSettings::LineEntry;
+
+// Devices 1 and 5. Device 5 has loops 1 and 3, zone 2, relay 2, directions 1 and 4 and sensors at
+// addresses 30, 31, 61, 62 and 63 (numbers 31, 32, 62, 63, 64); device 1 has loop 3 and direction 4.
+struct Installation
+{
+    systemConfiguration configuration;
+
+    Installation()
+    {
+        AddDevice(1);
+        AddDevice(5);
+        deviceConfiguration* five = Device(5);
+        five->GetZone(0).SetType(1);
+        five->GetZone(2).SetType(1);
+        five->GetAreas()->SetZone(1, 0, true);
+        five->SetRelayType(1, 1);
+        five->GetDir(0).SetMode(DirSettings::ModeAutomatic);
+        five->GetDir(3).SetMode(DirSettings::ModeAutomatic);
+        five->GetAddrZones()->SetEnabled(true);
+        for (quint16 address : {30, 31, 61, 62, 63})
+            five->GetAddrZones()->SetSensorType(addrZoneSettings::SmokeSensor, address);
+        Device(1)->GetZone(2).SetType(1);
+        Device(1)->GetDir(3).SetMode(DirSettings::ModeAutomatic);
+    }
+    void AddDevice(int number)
+    {
+        configuration.GetDeviceMask().setBit(number - 1);
+        deviceConfiguration* device = Device(number);
+        for (ZoneSettings& loop : *device->GetZones())
+            loop.SetType(0);
+        for (DirSettings& dir : *device->GetDirs())
+            dir.SetMode(DirSettings::ModeNone);
+    }
+    deviceConfiguration* Device(int number) { return configuration.GetDevice(quint16(number - 1)); }
+    PiuSettings* Panel(int slot) { return configuration.GetPiu(quint16(slot)); }
+};
+
+QComboBox* Box(const QWidget& page, int index)
+{
+    return page.findChildren<QComboBox*>().at(index);
+}
+// Lines' lists in creation order: device list of line i at 2i, item list at 2i + 1.
+QComboBox* DeviceBox(const QWidget& page, int line)
+{
+    return Box(page, 2 * line);
+}
+QComboBox* ItemBox(const QWidget& page, int line)
+{
+    return Box(page, 2 * line + 1);
+}
+
+QStringList Items(const QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+void Choose(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text);
+    if (index < 0)
+        qFatal("no entry %s", qPrintable(text));
+    combo->setCurrentIndex(index);
+}
+
+bool Same(const Entry& a, const Entry& b)
+{
+    return a.number == b.number && a.type == b.type && a.device == b.device;
+}
+
+void Bind(piuLineWidget& page, Installation& installation, int device = 4, int slot = 0)
+{
+    page.SetConfiguration(&installation.configuration);
+    page.SetDeviceNumber(device);
+    page.SetPiuNumber(slot);
+}
+}  // namespace
+
+class tst_piuPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void deviceChoiceListsItsItemsInGroups();
+    void sensorEncoding_data();
+    void sensorEncoding();
+    void switchedOffLoopClearsTheCurrentDeviceOnly();
+    void devicesInsertedInOrderAndDeletedEverywhere();
+    void refillKeepsValidEntriesAndClearsInvalidOnes();
+    void rebindingWithFewerDevices();
+    void entriesPastTheShownLinesUntouched();
+    void autonomousLines();
+    void autonomousDirectionDeleted();
+    void painting();
+};
+
+void tst_piuPages::initTestCase()
+{
+    QApplication::setStyle(new DarkStyle);
+}
+
+void tst_piuPages::deviceChoiceListsItsItemsInGroups()
+{
+    Installation installation;
+    piuLineWidget page;
+    Bind(page, installation);
+    QCOMPARE(Items(DeviceBox(page, 6)), QStringList({"Не выбран", "Прибор 1", "Прибор 5"}));
+
+    Choose(DeviceBox(page, 6), "Прибор 5");
+
+    QVERIFY(Same(installation.Panel(0)->GetLine(6), {0, 0, 5}));
+    QCOMPARE(Items(ItemBox(page, 6)),
+             QStringList({"Не выбран", "Шлейф 1", "Шлейф 3", "Зона 2", "Реле 2", "Направление 1", "Направление 4",
+                          "Датчик 31", "Датчик 32", "Датчик 62", "Датчик 63", "Датчик 64"}));
+    Choose(ItemBox(page, 6), "Направление 4");
+    QVERIFY(Same(installation.Panel(0)->GetLine(6), {4, 3, 5}));
+    Choose(ItemBox(page, 6), "Не выбран");
+    QVERIFY(Same(installation.Panel(0)->GetLine(6), {0, 0, 5}));
+    Choose(DeviceBox(page, 6), "Не выбран");
+    QVERIFY(Same(installation.Panel(0)->GetLine(6), {0, 0, 0}));
+    QCOMPARE(Items(ItemBox(page, 6)), QStringList({"Не выбран"}));
+
+    // A relay given a function again goes before the directions.
+    Choose(DeviceBox(page, 0), "Прибор 5");
+    installation.Device(5)->SetRelayType(0, 1);
+    page.RelayDataFill(0);
+    QCOMPARE(ItemBox(page, 0)->itemText(4), QString("Реле 1"));
+}
+
+void tst_piuPages::sensorEncoding_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("number");
+    QTest::newRow("31") << "Датчик 31" << 5 << 31;
+    QTest::newRow("32") << "Датчик 32" << 6 << 1;
+    QTest::newRow("62") << "Датчик 62" << 6 << 31;
+    QTest::newRow("63") << "Датчик 63" << 7 << 1;
+    QTest::newRow("64") << "Датчик 64" << 7 << 2;
+}
+
+void tst_piuPages::sensorEncoding()
+{
+    QFETCH(QString, item);
+    QFETCH(int, type);
+    QFETCH(int, number);
+    Installation installation;
+    piuLineWidget page;
+    Bind(page, installation);
+    Choose(DeviceBox(page, 2), "Прибор 5");
+    Choose(ItemBox(page, 2), item);
+    QVERIFY(Same(installation.Panel(0)->GetLine(2), {quint8(number), quint8(type), 5}));
+
+    page.SetPiuNumber(1);
+    page.SetPiuNumber(0);
+    QCOMPARE(ItemBox(page, 2)->currentText(), item);
+    QVERIFY(Same(installation.Panel(0)->GetLine(2), {quint8(number), quint8(type), 5}));
+
+    installation.Device(5)->GetAddrZones()->SetSensorType(addrZoneSettings::NoSensor, quint16(item.mid(7).toInt() - 1));
+    page.AddrSensorFill(quint16(item.mid(7).toInt() - 1));
+    QCOMPARE(ItemBox(page, 2)->currentIndex(), 0);
+    QVERIFY(Same(installation.Panel(0)->GetLine(2), {0, 0, 0}));
+}
+
+void tst_piuPages::switchedOffLoopClearsTheCurrentDeviceOnly()
+{
+    Installation installation;
+    for (int slot = 0; slot < 6; ++slot) {
+        installation.Panel(slot)->SetLine({3, 1, 5}, 0);
+        installation.Panel(slot)->SetLine({3, 1, 1}, 1);
+    }
+    installation.Panel(6)->SetLine({3, 1, 5}, 0);
+    piuLineWidget page;
+    Bind(page, installation);
+    QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 3"));
+
+    installation.Device(5)->GetZone(2).SetType(0);
+    page.ZoneDataFill(2);
+
+    QCOMPARE(ItemBox(page, 0)->currentIndex(), 0);
+    QCOMPARE(ItemBox(page, 0)->findText("Шлейф 3"), -1);
+    QCOMPARE(ItemBox(page, 1)->currentText(), QString("Шлейф 3"));
+    for (int slot = 0; slot < 6; ++slot) {
+        QVERIFY(Same(installation.Panel(slot)->GetLine(0), {0, 0, 0}));
+        QVERIFY(Same(installation.Panel(slot)->GetLine(1), {3, 1, 1}));
+    }
+    QVERIFY(Same(installation.Panel(6)->GetLine(0), {3, 1, 5}));
+}
+
+void tst_piuPages::devicesInsertedInOrderAndDeletedEverywhere()
+{
+    Installation installation;
+    installation.Panel(0)->SetLine({1, 3, 5}, 3);
+    installation.Panel(4)->SetLine({1, 3, 5}, 9);
+    installation.Panel(4)->SetLine({4, 3, 1}, 10);
+    piuLineWidget page;
+    Bind(page, installation);
+    Choose(DeviceBox(page, 5), "Прибор 1");
+
+    installation.AddDevice(3);
+    page.DeviceDataFill();
+    QCOMPARE(Items(DeviceBox(page, 100)), QStringList({"Не выбран", "Прибор 1", "Прибор 3", "Прибор 5"}));
+    QCOMPARE(DeviceBox(page, 5)->currentText(), QString("Прибор 1"));
+    QCOMPARE(DeviceBox(page, 3)->currentText(), QString("Прибор 5"));
+
+    installation.configuration.GetDeviceMask().clearBit(4);
+    page.DeviceDataFill();
+    QCOMPARE(DeviceBox(page, 3)->currentIndex(), 0);
+    QCOMPARE(Items(ItemBox(page, 3)), QStringList({"Не выбран"}));
+    QCOMPARE(DeviceBox(page, 3)->findText("Прибор 5"), -1);
+    QVERIFY(Same(installation.Panel(0)->GetLine(3), {0, 0, 0}));
+    QVERIFY(Same(installation.Panel(4)->GetLine(9), {0, 0, 0}));
+    QVERIFY(Same(installation.Panel(4)->GetLine(10), {4, 3, 1}));
+}
+
+void tst_piuPages::refillKeepsValidEntriesAndClearsInvalidOnes()
+{
+    Installation installation;
+    PiuSettings* panel = installation.Panel(2);
+    panel->SetLine({2, 4, 5}, 0);   // zone 2 of device 5
+    panel->SetLine({4, 3, 1}, 1);   // direction 4 of device 1
+    panel->SetLine({0, 0, 5}, 2);   // a device without an item
+    panel->SetLine({2, 1, 5}, 3);   // loop 2 is off
+    panel->SetLine({1, 1, 2}, 4);   // device 2 is absent
+    panel->SetLine({31, 6, 5}, 5);  // sensor 62
+    piuLineWidget page;
+    page.SetConfiguration(&installation.configuration);
+    page.SetPiuNumber(2);
+
+    QCOMPARE(ItemBox(page, 0)->currentText(), QString("Зона 2"));
+    QCOMPARE(DeviceBox(page, 1)->currentText(), QString("Прибор 1"));
+    QCOMPARE(ItemBox(page, 1)->currentText(), QString("Направление 4"));
+    QCOMPARE(ItemBox(page, 5)->currentText(), QString("Датчик 62"));
+    QVERIFY(Same(panel->GetLine(0), {2, 4, 5}));
+    QVERIFY(Same(panel->GetLine(1), {4, 3, 1}));
+    QVERIFY(Same(panel->GetLine(5), {31, 6, 5}));
+    for (int line : {2, 3, 4}) {
+        QVERIFY(Same(panel->GetLine(quint16(line)), {0, 0, 0}));
+        QCOMPARE(DeviceBox(page, line)->currentIndex(), 0);
+    }
+}
+
+void tst_piuPages::rebindingWithFewerDevices()
+{
+    Installation first;
+    Installation second;
+    second.configuration.GetDeviceMask().clearBit(0);
+    second.Panel(0)->SetLine({1, 1, 5}, 0);
+    second.Panel(0)->SetLine({3, 1, 1}, 1);
+    piuLineWidget page;
+    Bind(page, first);
+    Choose(DeviceBox(page, 0), "Прибор 1");
+
+    page.SetConfiguration(&second.configuration);
+
+    QCOMPARE(Items(DeviceBox(page, 0)), QStringList({"Не выбран", "Прибор 5"}));
+    QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 1"));
+    QVERIFY(Same(second.Panel(0)->GetLine(0), {1, 1, 5}));
+    QVERIFY(Same(second.Panel(0)->GetLine(1), {0, 0, 0}));
+    QVERIFY(Same(first.Panel(0)->GetLine(0), {0, 0, 1}));
+}
+
+void tst_piuPages::entriesPastTheShownLinesUntouched()
+{
+    Installation installation;
+    for (quint16 line = 128; line < PiuSettings::lineCount; ++line)
+        installation.Panel(0)->SetLine({2, 1, 7}, line);
+    piuLineWidget page;
+    Bind(page, installation);
+    installation.configuration.GetDeviceMask().clearBit(4);
+    page.DeviceDataFill();
+    for (quint16 line = 128; line < PiuSettings::lineCount; ++line)
+        QVERIFY(Same(installation.Panel(0)->GetLine(line), {2, 1, 7}));
+}
+
+void tst_piuPages::autonomousLines()
+{
+    Installation installation;
+    installation.AddDevice(3);
+    installation.Device(3)->GetDir(1).SetMode(DirSettings::ModeManual);
+    piuAutWidget page;
+    page.SetConfiguration(&installation.configuration);
+    page.SetDeviceNumber(2);
+    page.SetPiuNumber(0);
+
+    Choose(DeviceBox(page, 0), "Прибор 3");
+    QCOMPARE(Items(ItemBox(page, 0)), QStringList({"Не выбран", "Направление 2"}));
+    Choose(ItemBox(page, 0), "Направление 2");
+    QCOMPARE(installation.Panel(6)->GetAutLine(0), quint16(0x0203));
+    Choose(ItemBox(page, 0), "Не выбран");
+    QCOMPARE(installation.Panel(6)->GetAutLine(0), quint16(0x0003));
+    Choose(DeviceBox(page, 0), "Не выбран");
+    QCOMPARE(installation.Panel(6)->GetAutLine(0), quint16(0));
+
+    installation.Panel(20)->SetAutLine(0x0405, 3);
+    installation.Panel(20)->SetAutLine(0x0003, 4);
+    page.SetPiuNumber(20);
+    QCOMPARE(ItemBox(page, 3)->currentText(), QString("Направление 4"));
+    QCOMPARE(installation.Panel(20)->GetAutLine(3), quint16(0x0405));
+    QCOMPARE(installation.Panel(20)->GetAutLine(4), quint16(0));
+}
+
+void tst_piuPages::autonomousDirectionDeleted()
+{
+    Installation installation;
+    for (int slot : {6, 20}) {
+        installation.Panel(slot)->SetAutLine(0x0405, 0);
+        installation.Panel(slot)->SetAutLine(0x0401, 1);
+    }
+    piuAutWidget page;
+    page.SetConfiguration(&installation.configuration);
+    page.SetDeviceNumber(4);
+    page.SetPiuNumber(6);
+
+    installation.Device(5)->GetDir(3).SetMode(DirSettings::ModeNone);
+    page.DirDataFill(3);
+
+    QCOMPARE(Items(ItemBox(page, 0)), QStringList({"Не выбран", "Направление 1"}));
+    for (int slot : {6, 20}) {
+        QCOMPARE(installation.Panel(slot)->GetAutLine(0), quint16(0));
+        QCOMPARE(installation.Panel(slot)->GetAutLine(1), quint16(0x0401));
+    }
+}
+
+void tst_piuPages::painting()
+{
+    piuLineWidget page;
+    QImage image(page.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    page.render(&image);
+    // The left edge of line 1's number box.
+    QCOMPARE(QColor(image.pixel(15, 15)), QColor(0, 180, 255));
+}
+
+QTEST_MAIN(tst_piuPages)
+#include "tst_piuPages.moc"
