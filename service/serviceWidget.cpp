@@ -3,6 +3,7 @@
 #include "ui_serviceWidget.h"
 
 #include "app/MyLineEdit.h"
+#include "model/deviceConfiguration.h"
 
 #include <QHeaderView>
 #include <QTimer>
@@ -123,9 +124,14 @@ serviceWidget::serviceWidget(QWidget* parent)
     ui->line_2->setStyleSheet("QFrame {background-color : rgb(0, 180, 255);}");
 
     ResetModuleLabels();
+    FitDeviceTypeBox();
     // The groups keep the width that every row needs: hiding a type's rows must not narrow them.
-    for (QGroupBox* group : {ui->calibrationGpBx, ui->firmwareGpBx, ui->serviceGpBx, ui->firmAutoUpdGpBx, ui->firmUpdateGpBx})
+    // Their nested layouts still hold sizes from before the texts were set: measure them anew.
+    for (QGroupBox* group : {ui->calibrationGpBx, ui->firmwareGpBx, ui->serviceGpBx, ui->firmAutoUpdGpBx, ui->firmUpdateGpBx}) {
+        group->layout()->invalidate();
+        group->layout()->activate();
         group->setMinimumWidth(qMax(group->minimumWidth(), group->sizeHint().width()));
+    }
 }
 
 serviceWidget::~serviceWidget()
@@ -135,6 +141,16 @@ serviceWidget::~serviceWidget()
     delete clockTimer;
     delete blinkTimer;
     delete ui;
+}
+
+// The type box gets its items only with the device type: it takes the width of the widest caption
+// it can show now, so that neither its group nor the window's text room is measured without them.
+void serviceWidget::FitDeviceTypeBox()
+{
+    for (int type : {1, 2, 4, 5})
+        ui->devTypeCmBx->addItem(deviceConfiguration::TypeCaption(type));
+    ui->devTypeCmBx->setMinimumWidth(qMax(ui->devTypeCmBx->minimumWidth(), ui->devTypeCmBx->sizeHint().width()));
+    ui->devTypeCmBx->clear();
 }
 
 void serviceWidget::BuildStateTable(const QString& caption)

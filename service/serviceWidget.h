@@ -124,6 +124,7 @@ private:
     enum Calibration { kxxK, zv40K, akbK, kxxOffset, zv40Offset, akbOffset, calibrationCount };
 
     void BuildStateTable(const QString& caption);
+    void FitDeviceTypeBox();
     void ConnectOffsets();
     void DisconnectOffsets();
     void ShowDeviceIdentity();
