@@ -2,15 +2,26 @@
 
 #include "../service/FirmwareFiles.h"
 
+#include "EmulatedConsole.h"
+
 #include "journal/journalWidget.h"
+#include "model/ByteWriter.h"
 #include "service/serviceWidget.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
 
 const QString resultHeader = "Операция завершена";
+constexpr int consoleVersion = 201;
+constexpr int consoleReplyMs = 5000;
+// Bits of the program's command word to a monitoring console.
+constexpr quint16 dirToManualBit = 0x0001;
+constexpr quint16 dirToAutoBit = 0x0100;
 
 } // namespace
 
@@ -45,6 +56,31 @@ private:
         QCOMPARE(WindowFixture::BoxText(result), resultHeader + " / Обновление ПО завершено успешно.");
     }
 
+    // One monitoring poll of the console, answering the commands in answerWord; the command word of
+    // the program's reply to it.
+    static quint16 PollOnce(WindowOnDevice& w, EmulatedConsole& console, std::optional<quint16> answerWord = {})
+    {
+        const int before = w.emulator.Log().size();
+        console.PollMonitoring(answerWord);
+        if (!QTest::qWaitFor([&] { return w.emulator.Log().size() > before; }, consoleReplyMs))
+            return 0xFFFF;
+        return console.CommandWord();
+    }
+
+    // The console polls until the program's reply carries that command word.
+    static bool ConsoleIsAsked(WindowOnDevice& w, EmulatedConsole& console, quint16 word)
+    {
+        return QTest::qWaitFor([&] { return PollOnce(w, console) == word; }, WindowOnDevice::scanWaitMs);
+    }
+
+    static bool ConsoleReleased(const WindowOnDevice& w)
+    {
+        for (const DeviceEmulator::Request& request : w.emulator.Log())
+            if (request.frame.command == ScenarioCommand::Restart && request.frame.address == consoleAddress)
+                return true;
+        return false;
+    }
+
     QTemporaryDir dir;
     QByteArray file;
 
@@ -52,6 +88,7 @@ private slots:
     void clockReadAndSync();
     void firmwareOfABootloader();
     void firmwareOfARunningDevice();
+    void consoleMonitoringCommands();
 };
 
 void tst_ServicePagesOnDevice::clockReadAndSync()
@@ -103,6 +140,60 @@ void tst_ServicePagesOnDevice::firmwareOfARunningDevice()
     UpdateFromFile(w);
     QVERIFY(device.firmwareComplete);
     QCOMPARE(device.firmwarePayload, file.mid(file.size() - 130 * 1024));
+}
+
+// The monitoring page hands the bus to the console, sends its direction command in the replies to
+// the console's polls until the console acknowledges it, and gives the bus back when switched off.
+void tst_ServicePagesOnDevice::consoleMonitoringCommands()
+{
+    WindowOnDevice w;
+    w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
+    w.Open();
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.ConnectTo(consoleAddress));
+    w.f.CloseBoxes();
+    auto* page = w.f.window.findChild<journalWidget*>("monitoringTable");
+    auto* commands = page->findChild<QGroupBox*>("distanceControlGpBx");
+    auto* toManual = page->findChild<QPushButton*>("toManualButton");
+    auto* toAuto = page->findChild<QPushButton*>("toAutoButton");
+    QVERIFY(!commands->isHidden());
+    QVERIFY(!commands->isEnabled());
+    QSignalSpy autoRequests(page, &journalWidget::DirToAutoRequest);
+
+    page->findChild<QPushButton*>("readButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(ConsoleReleased(w), WindowOnDevice::scanWaitMs);
+    EmulatedConsole console(w.emulator);
+    QByteArray state;
+    ByteWriter(state).U16(3);
+    state.append(EmulatedConsole::stateSize - state.size(), '\0');
+    console.state = state;
+    console.PollPresence();
+    MessageBox* box = w.WaitForBox("Операция выполнена");
+    QVERIFY(box);
+    QCOMPARE(WindowFixture::BoxText(box), QString("Операция выполнена / Режим мониторинга включен."));
+    w.f.CloseBoxes();
+    QVERIFY(commands->isEnabled());
+
+    toManual->click();
+    // The other direction waits for the first one's acknowledgement.
+    toAuto->click();
+    QVERIFY(ConsoleIsAsked(w, console, dirToManualBit));
+    QVERIFY(autoRequests.isEmpty());
+    QTRY_COMPARE(w.StatusLine()->findChild<QLabel*>("fireCountLabel")->text(), QString("Пуск: 3."));
+
+    QCOMPARE(PollOnce(w, console, dirToManualBit), quint16(0));
+    QTRY_VERIFY((toAuto->click(), !autoRequests.isEmpty()));
+    QVERIFY(ConsoleIsAsked(w, console, dirToAutoBit));
+
+    // Switching off withdraws the command still waiting and gives the bus back to the program.
+    page->findChild<QPushButton*>("readButton")->click();
+    box = w.WaitForBox("Операция выполнена");
+    QVERIFY(box);
+    QCOMPARE(WindowFixture::BoxText(box), QString("Операция выполнена / Режим мониторинга отключен."));
+    QCOMPARE(autoRequests.last(), QList<QVariant>{false});
+    QVERIFY(!commands->isEnabled());
+    QCOMPARE(w.ConnectedAddress(), consoleAddress);
+    QCOMPARE(w.Pending(), statusLineWidget::NoRequest);
 }
 
 QTEST_MAIN(tst_ServicePagesOnDevice)
