@@ -6,11 +6,14 @@
 #include "model/deviceConfiguration.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
 
 constexpr int clockIntervalMs = 100;
+constexpr int identityEditWidth = 150;
 constexpr quint16 versionMarker = 0x1984;
 constexpr quint16 firmwarePresentBit = 0x02;
 const float defaultCalibration[] = {25.09f, 25.09f, 24.63f, 0, 0, 0};
@@ -22,6 +25,15 @@ QString VersionText(quint16 version, bool twoDigits)
 {
     const QString minor = twoDigits ? QString::asprintf("%02d", version % 100) : QString::number(version % 100);
     return QString::number(version / 100) + "." + minor + ".";
+}
+
+// The width an edit needs to show the text whole: its own frame and margins are what its size
+// hint adds to the width of the 17 characters it is made for.
+int TextRoomOf(const QLineEdit* edit, const QString& text)
+{
+    const QFontMetrics metrics(edit->font());
+    const int chrome = edit->sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+    return metrics.horizontalAdvance(text) + chrome;
 }
 
 } // namespace
@@ -48,16 +60,17 @@ serviceWidget::serviceWidget(QWidget* parent)
         MyLineEdit* edit;
         QLineEdit* formBox;
         QHBoxLayout* row;
+        const char* placeholder;
     } identityRows[] = {
-        {firmwareNumEdit, ui->firmwareNumTxtBx, ui->firmwareNumLayout},
-        {firmwareDateEdit, ui->firmwareDateTxtBx, ui->firmwareDateLayout},
-        {macEdit, ui->macTxtBx, ui->macLayout},
+        {firmwareNumEdit, ui->firmwareNumTxtBx, ui->firmwareNumLayout, serialPlaceholder},
+        {firmwareDateEdit, ui->firmwareDateTxtBx, ui->firmwareDateLayout, datePlaceholder},
+        {macEdit, ui->macTxtBx, ui->macLayout, macPlaceholder},
     };
     macEdit->setObjectName("macEdit");
     firmwareNumEdit->setObjectName("firmwareNumEdit");
     firmwareDateEdit->setObjectName("firmwareDateEdit");
     for (const auto& row : identityRows) {
-        row.edit->setMinimumWidth(150);
+        row.edit->setMinimumWidth(qMax(identityEditWidth, TextRoomOf(row.edit, QString::fromUtf8(row.placeholder))));
         row.edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row.formBox->hide();
         row.row->insertWidget(2, row.edit);
@@ -132,6 +145,7 @@ serviceWidget::serviceWidget(QWidget* parent)
         group->layout()->activate();
         group->setMinimumWidth(qMax(group->minimumWidth(), group->sizeHint().width()));
     }
+    FitPageToGroups();
 }
 
 serviceWidget::~serviceWidget()
@@ -151,6 +165,19 @@ void serviceWidget::FitDeviceTypeBox()
         ui->devTypeCmBx->addItem(deviceConfiguration::TypeCaption(type));
     ui->devTypeCmBx->setMinimumWidth(qMax(ui->devTypeCmBx->minimumWidth(), ui->devTypeCmBx->sizeHint().width()));
     ui->devTypeCmBx->clear();
+}
+
+// The form's widths were made for a smaller font: where the window has room, the page widens as far
+// as its table and groups need rather than hide part of them behind its scroll bar.
+void serviceWidget::FitPageToGroups()
+{
+    ui->innerLayout->invalidate();
+    ui->innerLayout->activate();
+    const QMargins margins = ui->gridLayout->contentsMargins();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->scrollArea_2->verticalScrollBar());
+    const int needed = ui->innerLayout->totalMinimumSize().width() + 2 * ui->scrollArea_2->frameWidth() + scrollBar
+        + margins.left() + margins.right() + ui->gridLayout->horizontalSpacing();
+    setMaximumWidth(qMax(maximumWidth(), needed));
 }
 
 void serviceWidget::BuildStateTable(const QString& caption)

@@ -123,8 +123,14 @@ private slots:
 private:
     enum Calibration { kxxK, zv40K, akbK, kxxOffset, zv40Offset, akbOffset, calibrationCount };
 
+    // What an identity edit shows while the device has no value for it.
+    static constexpr const char* macPlaceholder = "MAC не установлен.";
+    static constexpr const char* serialPlaceholder = "Номер не установлен.";
+    static constexpr const char* datePlaceholder = "Дата не установлена.";
+
     void BuildStateTable(const QString& caption);
     void FitDeviceTypeBox();
+    void FitPageToGroups();
     void ConnectOffsets();
     void DisconnectOffsets();
     void ShowDeviceIdentity();

@@ -32,10 +32,6 @@ constexpr quint8 dateAlreadySetBit = 0x04;
 constexpr quint8 serialAlreadySetBit = 0x08;
 constexpr quint8 typeUnsupportedBit = 0x80;
 
-const char* const macPlaceholder = "MAC не установлен.";
-const char* const serialPlaceholder = "Номер не установлен.";
-const char* const datePlaceholder = "Дата не установлена.";
-
 QString MacText(const QByteArray& mac)
 {
     return QString(mac.toHex(':').toUpper());
