@@ -6,12 +6,14 @@
 
 #include "journal/journalWidget.h"
 #include "model/ByteWriter.h"
+#include "protocol/ItemTypes.h"
 #include "service/serviceWidget.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -89,6 +91,7 @@ private slots:
     void firmwareOfABootloader();
     void firmwareOfARunningDevice();
     void consoleMonitoringCommands();
+    void stateTableFollowsThePoll();
 };
 
 void tst_ServicePagesOnDevice::clockReadAndSync()
@@ -194,6 +197,31 @@ void tst_ServicePagesOnDevice::consoleMonitoringCommands()
     QVERIFY(!commands->isEnabled());
     QCOMPARE(w.ConnectedAddress(), consoleAddress);
     QCOMPARE(w.Pending(), statusLineWidget::NoRequest);
+}
+
+// The panel's measurements come with the scan's presence polls and fill the state table.
+void tst_ServicePagesOnDevice::stateTableFollowsThePoll()
+{
+    WindowOnDevice w;
+    EmulatedDevice& device = w.AddFilledPanel(panelAddress);
+    // The first loop input reads 400 in a full-size answer.
+    QByteArray state;
+    ByteWriter(state).U16(400);
+    state.append(70 - state.size(), '\0');
+    QByteArray calibration;
+    ByteWriter writer(calibration);
+    for (float value : {25.09f, 25.09f, 24.63f, 0.0f, 0.0f, 0.0f})
+        writer.U32(FloatToBits(value));
+    device.presenceItems.insert(ItemTypes::serviceState, state);
+    device.presenceItems.insert(ItemTypes::calibration, calibration);
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    QVERIFY(w.ConnectTo(panelAddress));
+    w.f.CloseBoxes();
+    auto* table = Page(w)->findChild<QTableWidget*>("serviceTable");
+    QCOMPARE(table->item(3, 0)->text(), QString("Шлейф 1"));
+    QTRY_COMPARE_WITH_TIMEOUT(table->item(3, 1)->text(), QString::number(int(400 * 25.09f)), WindowOnDevice::scanWaitMs);
+    QVERIFY(table->isEnabled());
 }
 
 QTEST_MAIN(tst_ServicePagesOnDevice)
