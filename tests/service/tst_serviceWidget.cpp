@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 Q_DECLARE_METATYPE(packetItem)
 
@@ -68,6 +70,8 @@ private slots:
     void moduleBlocks_data();
     void moduleBlocks();
     void resetReturnsToWaiting();
+    void widestPageScrollsOnlyDown_data();
+    void widestPageScrollsOnlyDown();
 };
 
 void tst_serviceWidget::tableRowsAndCaptions()
@@ -468,6 +472,28 @@ void tst_serviceWidget::resetReturnsToWaiting()
     QCOMPARE(p.Cell(3, 2), QString("0"));
     p.Child<QAbstractButton>("getDateTimeBtn")->click();
     QCOMPARE(p.Requests().size(), 2);
+}
+
+void tst_serviceWidget::widestPageScrollsOnlyDown_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("fire panel") << 1;
+    QTest::newRow("fire console") << 4;
+    QTest::newRow("K35") << 7;
+}
+
+// As wide as it may grow, the page shows its table and groups whole, the type box's captions too.
+void tst_serviceWidget::widestPageScrollsOnlyDown()
+{
+    QFETCH(int, type);
+    ServicePage p(type);
+    p.page.resize(p.page.maximumWidth(), 600);
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    QCOMPARE(p.Child<QScrollArea>("scrollArea_2")->horizontalScrollBar()->maximum(), 0);
+    auto* types = p.Child<QComboBox>("devTypeCmBx");
+    for (int i = 0; i < types->count(); ++i)
+        QVERIFY(types->fontMetrics().horizontalAdvance(types->itemText(i)) < types->width());
 }
 
 QTEST_MAIN(tst_serviceWidget)
