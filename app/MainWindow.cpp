@@ -74,8 +74,8 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     connect(portPollTimer, &QTimer::timeout, this, &MainWindow::EthernetInfoCheck);
     portPollTimer->start(firstPollMs);
 
-    connect(ui->offlineBtn, SIGNAL(clicked()), this, SLOT(OfflineMode()));
-    connect(ui->searchBtn, SIGNAL(clicked()), this, SLOT(SearchRequest()));
+    connect(ui->offlineBtn, &QPushButton::clicked, this, &MainWindow::OfflineMode);
+    connect(ui->searchBtn, &QPushButton::clicked, this, &MainWindow::SearchRequest);
     connect(ui->ethSearchButton, &QPushButton::clicked, this, &MainWindow::SearchEthernetRequest);
 
     BuildZoneLines();
@@ -91,8 +91,8 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     MakePermanentConnections();
 
     ui->statusLine->setEnabled(false);
-    ui->journalTable->SetWidgetMode(0);
-    ui->monitoringTable->SetWidgetMode(1);
+    ui->journalTable->SetWidgetMode(journalWidget::JournalMode);
+    ui->monitoringTable->SetWidgetMode(journalWidget::MonitoringMode);
 
     ui->loadBtn->setToolTip("Загрузка конфигурации");
     ui->saveBtn->setToolTip("Сохранение конфигурации");
@@ -126,6 +126,12 @@ MainWindow::~MainWindow()
     delete scenario;
     delete ui;
     delete addrZonePage;
+}
+
+MainWindow::StateView MainWindow::State() const
+{
+    return {workMode, connectedType, connectedAddress, pendingRequest, linkOpen, linkKind,
+            portName, guardStateKnown, onGuard, tamperOpen, messageBoxes};
 }
 
 deviceConfiguration* MainWindow::CurrentConfiguration()
@@ -189,9 +195,9 @@ void MainWindow::MakePermanentConnections()
     connect(ui->delDirRuleBtn, &QPushButton::clicked, this, &MainWindow::DirRuleDel);
     connect(ui->addRelayRuleBtn, &QPushButton::clicked, this, &MainWindow::RelayRuleAdd);
     connect(ui->delRelayRuleBtn, &QPushButton::clicked, this, &MainWindow::RelayRuleDel);
-    connect(ui->saveBtn, SIGNAL(clicked()), this, SLOT(SaveConfRequest()));
-    connect(ui->loadBtn, SIGNAL(clicked()), this, SLOT(LoadConfRequest()));
-    connect(ui->tabWidget, SIGNAL(currentChanged(int)), addrZonePage, SLOT(LostFocus()));
+    connect(ui->saveBtn, &QPushButton::clicked, this, &MainWindow::SaveConfRequest);
+    connect(ui->loadBtn, &QPushButton::clicked, this, &MainWindow::LoadConfRequest);
+    connect(ui->tabWidget, &QTabWidget::currentChanged, addrZonePage, &addrZoneWidget::LostFocus);
     connect(addrZonePage, &addrZoneWidget::ChangeConfModeState, this, &MainWindow::AddrZoneChangeConfModeState);
     connect(addrZonePage, &addrZoneWidget::UpdateConfAddr, this, &MainWindow::AddrZoneUpdateConfAddr);
     connect(addrZonePage, &addrZoneWidget::DeclineRequests, this, &MainWindow::AddrZoneDeclineReq);
@@ -206,54 +212,58 @@ void MainWindow::ConnectUi()
 {
     for (int i = 0; i < rowCount; ++i) {
         for (int j = 0; j < rowCount; ++j) {
-            Link(connect(loopRows[j], SIGNAL(ZoneModeTypeChanged(ushort)), zoneRows[i], SLOT(ZoneChanged(ushort))));
+            Link(connect(loopRows[j], &zoneLineWidget::ZoneModeTypeChanged, zoneRows[i], &areaLineWidget::ZoneChanged));
             if (j != i)
                 Link(connect(zoneRows[j], &areaLineWidget::AreaIntersection, zoneRows[i], &areaLineWidget::AreaChanged));
         }
         zoneLineWidget* loop = loopRows[i];
         areaLineWidget* zone = zoneRows[i];
-        Link(connect(loop, SIGNAL(CopyButtonPressed(int, ZoneSettings&)), this, SLOT(ZoneCopy(int, ZoneSettings&))));
-        Link(connect(loop, SIGNAL(PasteButtonPressed(int)), this, SLOT(ZonePaste(int))));
-        Link(connect(this, SIGNAL(ZoneBufferChanged(bool)), loop, SLOT(PasteState(bool))));
-        Link(connect(this, SIGNAL(ZonePasteSend(int, ZoneSettings&)), loop, SLOT(PasteRequest(int, ZoneSettings&))));
-        Link(connect(loop, SIGNAL(ZoneModeTypeChanged(ushort)), ui->relayLine, SLOT(StateChanged())));
-        Link(connect(loop, SIGNAL(ZoneModeTypeChanged(ushort)), ui->relayLine, SLOT(SetName())));
-        Link(connect(loop, SIGNAL(ZoneModeTypeChanged(ushort)), ui->dirLine, SLOT(ZoneButtonFill(ushort))));
-        Link(connect(loop, SIGNAL(ZoneModeTypeChanged(ushort)), ui->piuLine, SLOT(ZoneDataFill(ushort))));
-        Link(connect(loop, SIGNAL(ZoneModeTypeChanged(ushort)), ui->rulesLine, SLOT(ZoneDataFill(ushort))));
+        Link(connect(loop, &zoneLineWidget::CopyButtonPressed, this, &MainWindow::ZoneCopy));
+        Link(connect(loop, &zoneLineWidget::PasteButtonPressed, this, &MainWindow::ZonePaste));
+        Link(connect(this, &MainWindow::ZoneBufferChanged, loop, &zoneLineWidget::PasteState));
+        Link(connect(this, &MainWindow::ZonePasteSend, loop, &zoneLineWidget::PasteRequest));
+        Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->relayLine, &relayLineWidget::StateChanged));
+        Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->relayLine, &relayLineWidget::SetName));
+        Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->dirLine, &dirLineWidget::ZoneButtonFill));
+        Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->piuLine, &piuLineWidget::ZoneDataFill));
+        Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->rulesLine, &rulesLineWidget::ZoneDataFill));
         Link(connect(zone, &areaLineWidget::AreaIntersection, ui->relayLine, &relayLineWidget::StateChanged));
         Link(connect(zone, &areaLineWidget::AreaIntersection, ui->dirLine, &dirLineWidget::AreaStateChanged));
-        Link(connect(zone, SIGNAL(AreaChangeRequest()), ui->keyLine, SLOT(AreaMaskChanged())));
-        Link(connect(zone, SIGNAL(AreaChangeRequest()), ui->piuLine, SLOT(AreaDataFill())));
-        Link(connect(zone, SIGNAL(AreaChangeRequest()), ui->rulesLine, SLOT(AreaDataFill())));
+        Link(connect(zone, &areaLineWidget::AreaChangeRequest, ui->keyLine, &keyLineWidget::AreaMaskChanged));
+        Link(connect(zone, &areaLineWidget::AreaChangeRequest, ui->piuLine, &piuLineWidget::AreaDataFill));
+        Link(connect(zone, &areaLineWidget::AreaChangeRequest, ui->rulesLine, &rulesLineWidget::AreaDataFill));
         Link(connect(addrZonePage, &addrZoneWidget::SensorTypeChanged, zone, &areaLineWidget::SensorChanged));
     }
     Link(connect(addrZonePage, &addrZoneWidget::SensorTypeChanged, ui->piuLine, &piuLineWidget::AddrSensorFill));
 
-    Link(connect(ui->areaAckTimeSpinBx, SIGNAL(valueChanged(int)), this, SLOT(AreaAckTimeChanged(int))));
+    Link(connect(ui->areaAckTimeSpinBx, qOverload<int>(&QSpinBox::valueChanged), this, &MainWindow::AreaAckTimeChanged));
     Link(connect(ui->addrLineChBx, &QCheckBox::stateChanged, this, &MainWindow::AddrZoneStateChanged));
-    Link(connect(ui->mainBoardRealizCmBx, SIGNAL(currentIndexChanged(int)), this, SLOT(ZoneConfChanged())));
-    Link(connect(ui->expBoardRealizCmBx, SIGNAL(currentIndexChanged(int)), this, SLOT(ZoneConfChanged())));
-    Link(connect(ui->dirCmBx, SIGNAL(currentIndexChanged(int)), this, SLOT(CurrentDirChanged(int))));
+    Link(connect(ui->mainBoardRealizCmBx, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                 &MainWindow::ZoneConfChanged));
+    Link(connect(ui->expBoardRealizCmBx, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                 &MainWindow::ZoneConfChanged));
+    Link(connect(ui->dirCmBx, qOverload<int>(&QComboBox::currentIndexChanged), this, &MainWindow::CurrentDirChanged));
 
-    Link(connect(ui->addAreaBtn, SIGNAL(clicked()), this, SLOT(AreaAdd())));
+    Link(connect(ui->addAreaBtn, &QPushButton::clicked, this, &MainWindow::AreaAdd));
     Link(connect(ui->addAddrAreaBtn, &QPushButton::clicked, this, &MainWindow::AddrAreaAdd));
-    Link(connect(ui->deleteAreaBtn, SIGNAL(clicked()), this, SLOT(AreaDel())));
-    Link(connect(ui->areaDelAllBtn, SIGNAL(clicked()), this, SLOT(AreaDelAll())));
-    Link(connect(ui->addDirBtn, SIGNAL(clicked()), this, SLOT(DirAdd())));
-    Link(connect(ui->deleteDirBtn, SIGNAL(clicked()), this, SLOT(DirDel())));
-    Link(connect(ui->dirDelAllBtn, SIGNAL(clicked()), this, SLOT(DirDelAll())));
+    Link(connect(ui->deleteAreaBtn, &QPushButton::clicked, this, &MainWindow::AreaDel));
+    Link(connect(ui->areaDelAllBtn, &QPushButton::clicked, this, &MainWindow::AreaDelAll));
+    Link(connect(ui->addDirBtn, &QPushButton::clicked, this, &MainWindow::DirAdd));
+    Link(connect(ui->deleteDirBtn, &QPushButton::clicked, this, &MainWindow::DirDel));
+    Link(connect(ui->dirDelAllBtn, &QPushButton::clicked, this, &MainWindow::DirDelAll));
 
-    Link(connect(ui->netModeCmBx, SIGNAL(currentIndexChanged(int)), ui->networkLine, SLOT(ModeChanged(int))));
-    Link(connect(ui->netModeCmBx, SIGNAL(currentIndexChanged(int)), this, SLOT(NetworkModeChanged(int))));
+    Link(connect(ui->netModeCmBx, qOverload<int>(&QComboBox::currentIndexChanged), ui->networkLine,
+                 &networkLineWidget::ModeChanged));
+    Link(connect(ui->netModeCmBx, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                 &MainWindow::NetworkModeChanged));
 
-    Link(connect(this, SIGNAL(AreaChanged()), ui->keyLine, SLOT(AreaMaskChanged())));
-    Link(connect(this, SIGNAL(RelayChanged()), ui->keyLine, SLOT(RelayTypeChanged())));
+    Link(connect(this, &MainWindow::AreaChanged, ui->keyLine, &keyLineWidget::AreaMaskChanged));
+    Link(connect(this, &MainWindow::RelayChanged, ui->keyLine, &keyLineWidget::RelayTypeChanged));
 
     Link(connect(ui->ruleDirCmBx, &QComboBox::currentTextChanged, this, &MainWindow::CurrentDirRuleChanged));
     Link(connect(ui->ruleRelayCmBx, &QComboBox::currentTextChanged, this, &MainWindow::CurrentRelayRuleChange));
 
-    Link(connect(ui->addressLine, SIGNAL(DeviceCountChanged(QBitArray)), this, SLOT(DeviceMaskChanged(QBitArray))));
+    Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, this, &MainWindow::DeviceMaskChanged));
     Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->piuLine, &piuLineWidget::DeviceDataFill));
     Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->piuAutLine, &piuAutWidget::DeviceDataFill));
     Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->rulesLine,
@@ -264,35 +274,34 @@ void MainWindow::ConnectUi()
     Link(connect(ui->piuBaseCmBx, &QComboBox::currentTextChanged, this, &MainWindow::BasePiuNumChanged));
     Link(connect(ui->piuAutCmBx, &QComboBox::currentTextChanged, this, &MainWindow::AutPiuNumChanged));
 
-    Link(connect(ui->keyLine, SIGNAL(SetKeyRequest(ushort, QString)), this, SLOT(KeyCodeChanged(ushort, QString))));
+    Link(connect(ui->keyLine, &keyLineWidget::SetKeyRequest, this, &MainWindow::KeyCodeChanged));
     Link(connect(ui->keyLine, &keyLineWidget::DeviceChangeRequest, this, &MainWindow::ExternDeviceNumChanged));
     Link(connect(ui->keyLine, &keyLineWidget::MessageRequest, this, &MainWindow::WidgetMessageRequest));
-    Link(connect(ui->keyLine, SIGNAL(KeySettingsChanged(KeySettings::KeyType, KeySettings&, ushort)), this,
-                 SLOT(KeyTableRepaint(KeySettings::KeyType, KeySettings&, ushort))));
+    Link(connect(ui->keyLine, &keyLineWidget::KeySettingsChanged, this, &MainWindow::KeyTableRepaint));
     Link(connect(ui->keyLine, &keyLineWidget::ChannelAreaChanged, this, &MainWindow::KeyChannelAreaChanged));
     Link(connect(ui->keyLine, &keyLineWidget::AddKeyRequest, this, &MainWindow::KeyAddRequest));
     Link(connect(ui->keyLine, &keyLineWidget::DeleteKeyRequest, this, &MainWindow::KeyDeleteRequest));
 
-    Link(connect(ui->keyTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this,
-                 SLOT(KeyTableCellChanged(int, int, int, int))));
-    Link(connect(ui->relayNumCmBx, SIGNAL(currentIndexChanged(const QString)), this,
-                 SLOT(CurrentRelayChanged(const QString))));
-    Link(connect(ui->relayTypeCmBx, SIGNAL(currentIndexChanged(const QString)), this,
-                 SLOT(RelayTypeChanged(const QString))));
+    Link(connect(ui->keyTableWidget, &QTableWidget::currentCellChanged, this, &MainWindow::KeyTableCellChanged));
+    // The relay slots take the chosen entry's text.
+    Link(connect(ui->relayNumCmBx, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                 [this](int index) { CurrentRelayChanged(ui->relayNumCmBx->itemText(index)); }));
+    Link(connect(ui->relayTypeCmBx, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                 [this](int index) { RelayTypeChanged(ui->relayTypeCmBx->itemText(index)); }));
 
     for (QComboBox* box : {ui->zoneDevCmBx, ui->areaDevCmBx, ui->relayDevCmBx, ui->dirDevCmBx, ui->netDevCmBx,
                            ui->expDevCmBx})
         Link(connect(box, &QComboBox::currentTextChanged, this, &MainWindow::ExternDeviceNumChanged));
 
-    Link(connect(ui->dirLine, SIGNAL(RelayStateChanged(int)), ui->dirLine, SLOT(RelayButtonFill(int))));
+    Link(connect(ui->dirLine, &dirLineWidget::RelayStateChanged, ui->dirLine, &dirLineWidget::RelayButtonFill));
     Link(connect(ui->keyLine, &keyLineWidget::SetKeyError, this, &MainWindow::KeyAddError));
 
-    Link(connect(ui->keyLine, SIGNAL(DefenceChanged(bool)), this, SLOT(KeyDefenceRequest(bool))));
-    Link(connect(ui->keyLine, SIGNAL(DefenceTO(bool)), this, SLOT(KeyDefenceTimeOut(bool))));
+    Link(connect(ui->keyLine, &keyLineWidget::DefenceChanged, this, &MainWindow::KeyDefenceRequest));
+    Link(connect(ui->keyLine, &keyLineWidget::DefenceTO, this, &MainWindow::KeyDefenceTimeOut));
     Link(connect(ui->keyLine, &keyLineWidget::KeyRequest, this, &MainWindow::KeyLineRequest));
-    Link(connect(this, SIGNAL(DefenceKeyChanged(bool)), ui->keyLine, SLOT(DefenceRequestAnswer(bool))));
+    Link(connect(this, &MainWindow::DefenceKeyChanged, ui->keyLine, &keyLineWidget::DefenceRequestAnswer));
 
-    Link(connect(ui->tabWidget, SIGNAL(currentChanged(int)), this, SLOT(TabIndexChanged(int))));
+    Link(connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MainWindow::TabIndexChanged));
 
     Link(connect(ui->serviceTable, &serviceWidget::RequestIsSet, this, &MainWindow::ServiceWidgetRequest));
     Link(connect(ui->serviceTable, &serviceWidget::DisconnectFromDevice, ui->statusLine,
@@ -309,8 +318,8 @@ void MainWindow::ConnectUi()
     Link(connect(ui->usartChBx, &QCheckBox::stateChanged, this, &MainWindow::UsartChBxChecked));
     Link(connect(ui->contactIdChBx, &QCheckBox::stateChanged, this, &MainWindow::ContactIdChBxChecked));
     Link(connect(ui->tarkeshChBx, &QCheckBox::stateChanged, this, &MainWindow::TarkeshChBxChecked));
-    Link(connect(ui->ciPanelNumberTxBx, SIGNAL(textChanged(QString)), this, SLOT(ContactIdPanelNumChanged(QString))));
-    Link(connect(ui->ciRepCountSpBx, SIGNAL(valueChanged(int)), this, SLOT(ContactIdRepCountChanged(int))));
+    Link(connect(ui->ciPanelNumberTxBx, &QLineEdit::textChanged, this, &MainWindow::ContactIdPanelNumChanged));
+    Link(connect(ui->ciRepCountSpBx, qOverload<int>(&QSpinBox::valueChanged), this, &MainWindow::ContactIdRepCountChanged));
 
     uiConnected = true;
 }

@@ -54,8 +54,6 @@ class MainWindow : public QMainWindow, public KeySettings
     friend class tst_MainWindowZones;
     friend class tst_MainWindowLoops;
     friend class tst_MainWindowRequests;
-    friend class tst_MainWindowLink;
-    friend class tst_MainWindowOnDevice;
     friend struct WindowFixture;
     friend class tst_MainWindowFiles;
     friend struct WindowOnDevice;
@@ -66,8 +64,26 @@ public:
     // What the window works on: nothing, a configuration without a device, or a connected device.
     enum WorkMode { ModeNone = 0, ModeOffline = 1, ModeConnected = 2 };
 
+    // Where the window stands, for a reader outside that must not reach into it.
+    struct StateView
+    {
+        int workMode;
+        deviceConfiguration::Type connectedType;
+        quint16 connectedAddress;
+        statusLineWidget::RequestType pendingRequest;
+        bool linkOpen;
+        int linkKind;
+        QString portName;
+        bool guardStateKnown;
+        bool onGuard;
+        bool tamperOpen;
+        QVector<MessageBox*> openBoxes;
+    };
+
     explicit MainWindow(QWidget* parent = nullptr, const PortLists& lists = PortLists::System());
     ~MainWindow() override;
+
+    StateView State() const;
 
     deviceConfiguration* CurrentConfiguration();
     void SetMode(int mode, bool announce);
@@ -243,10 +259,10 @@ private:
     static constexpr int noLinkPending = 0;
     static constexpr int serialLinkPending = 1;
     static constexpr int udpLinkPending = 2;
-    static constexpr quint16 noConnectedAddress = 0xAAAA;
+    static constexpr quint16 noConnectedAddress = SerialPortK70::noAddress;
     // The console is bus master while it is monitored; no device answers at this address.
     static constexpr quint16 vpuMonitoringAddress = 1000;
-    static constexpr int lastDeviceAddress = 254;
+    static constexpr int lastDeviceAddress = DevicePresence::lastSlot;
 
     void BuildZoneLines();
     void BuildAreaLines();
@@ -379,7 +395,7 @@ private:
     QBrush keyTableBrush;
     QVector<MessageBox*> messageBoxes;
     QTimer* portPollTimer;
-    statusLineWidget::RequestType pendingRequest = statusLineWidget::RequestType(0);
+    statusLineWidget::RequestType pendingRequest = statusLineWidget::NoRequest;
     quint16 pendingAddress = 0;
     QString portName;
     bool linkOpen = false;
@@ -390,7 +406,7 @@ private:
     bool tamperOpen = false;
     QString infoText;
     Scenario* scenario;
-    quint16 connectedAddress = 0xAAAA;
+    quint16 connectedAddress = noConnectedAddress;
     int linkKind = 0;
 
     PortLists portLists;

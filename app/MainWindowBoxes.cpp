@@ -63,9 +63,8 @@ MessageBox* MainWindow::OpenBox(MessageBox::BoxType type)
     messageBoxes.append(box);
     box->SetType(type);
     box->SetPendingRequest(pendingRequest);
-    connect(box, SIGNAL(SendData(MessageBox::BoxType, int, int, QString)), this,
-            SLOT(MessageBoxClosed(MessageBox::BoxType, int, int, QString)));
-    connect(box, SIGNAL(Decline(MessageBox::BoxType)), this, SLOT(MessageBoxDecline(MessageBox::BoxType)));
+    connect(box, &MessageBox::SendData, this, &MainWindow::MessageBoxClosed);
+    connect(box, &MessageBox::Decline, this, &MainWindow::MessageBoxDecline);
     box->setWindowModality(Qt::ApplicationModal);
     return box;
 }

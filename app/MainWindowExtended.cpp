@@ -16,7 +16,7 @@ void MainWindow::FillExtendedPage(deviceConfiguration& dev)
 {
     ushort version = offlineVersion;
     uint build = offlineBuild;
-    if (workMode != 1) {
+    if (workMode != ModeOffline) {
         version = ui->statusLine->GetFirmwareVersion(connectedAddress);
         build = ui->statusLine->GetBuild(connectedAddress);
     }

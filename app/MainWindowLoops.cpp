@@ -218,7 +218,7 @@ bool MainWindow::AddrLoopOffered() const
     if (!console && connectedType != deviceConfiguration::FirePanel
         && connectedType != deviceConfiguration::SecurityPanel)
         return false;
-    if (workMode == 1)
+    if (workMode == ModeOffline)
         return true;
     const int address = console ? 0 : selectedDevice;
     return address >= 0 && ui->statusLine->GetFirmwareVersion(ushort(address)) > addrLoopVersion;

@@ -16,8 +16,7 @@ constexpr int serviceTab = 12;
 constexpr int journalTab = 13;
 constexpr int monitoringTab = 14;
 constexpr int usartNetworkMode = 2;
-constexpr quint16 allDevicesAddress = 0xFFFF;
-constexpr int highestDeviceNumber = 30;
+constexpr quint16 allDevicesAddress = DevicePresence::allIdDevices;
 
 const QStringList k70Boards{"К70/8", "К70/6", "К70/4", "К70/2"};
 const QStringList k35Boards{"К35/12", "К35/10", "К35/8", "К35/6", "К35/4"};
@@ -334,8 +333,10 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     ui->keyTableWidget->setCurrentCell(0, 0);
     emit ui->netModeCmBx->currentIndexChanged(ui->netModeCmBx->currentIndex());
 
+    // The summary is kept for the connected address: on a console the shown subordinate device is
+    // no bus address, and the console's own reports (its guard state among them) count only there.
     if (announce)
-        emit RequestSetConfig(ConfigOf(dev), ushort(selectedDevice));
+        emit RequestSetConfig(ConfigOf(dev), connectedAddress);
     ui->monitoringTable->SetDeviceType(connectedType, uint(selectedDevice));
 }
 
@@ -397,7 +398,7 @@ void MainWindow::TabIndexChanged(int index)
 
 ushort MainWindow::PanelBusAddress() const
 {
-    return selectedDevice > highestDeviceNumber ? allDevicesAddress : ushort(selectedDevice);
+    return selectedDevice > DevicePresence::lastBusAddress ? allDevicesAddress : ushort(selectedDevice);
 }
 
 void MainWindow::NetworkModeChanged(int index)

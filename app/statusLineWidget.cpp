@@ -2,8 +2,7 @@
 
 #include "app/PasswordEdit.h"
 #include "app/WaitingSpinnerWidget.h"
-#include "model/ByteReader.h"
-#include "model/DeviceInfoText.h"
+#include "model/DeviceInfo.h"
 #include "model/StateSummary.h"
 #include "model/deviceState.h"
 #include "model/systemConfiguration.h"
@@ -249,31 +248,26 @@ QString statusLineWidget::InitialRowText(int address) const
 
 QString statusLineWidget::RowLabelText(int address) const
 {
-    QString text = address == 0 ? QStringLiteral("ВПУ-К70. ") : QStringLiteral("Номер прибора %1. ").arg(address);
-    const quint16 type = rows[address].type;
-    const QString typeText = DeviceInfoText::TypeText(type);
-    text += typeText.isEmpty() ? QStringLiteral("Тип: ошибка. ") : typeText;
-    const QString version = DeviceInfoText::VersionNumber(type, rows[address].version);
-    text += version.isEmpty() ? QStringLiteral("Версия: ошибка. ") : QStringLiteral("Версия: ") + version + QStringLiteral(". ");
-    if (rows[address].build != 0)
-        text += QStringLiteral("Build: ") + QString::number(rows[address].build, 16);
-    return text;
+    const QString prefix = address == 0 ? QStringLiteral("ВПУ-К70. ") : QStringLiteral("Номер прибора %1. ").arg(address);
+    return prefix + rows[address].info.Text();
 }
 
 void statusLineWidget::StoreAnswer(const Host &answer, int address)
 {
-    const packetItem &type = answer.FindItem(address == 0 ? ItemTypes::deviceType : ItemTypes::selector);
-    if (type.type != 0)
-        rows[address].type = ByteReader(type.data).U16();
-    const packetItem &version = answer.FindItem(ItemTypes::version);
-    if (version.type != 0)
-        rows[address].version = ByteReader(version.data).U16();
-    const packetItem &build = answer.FindItem(ItemTypes::build);
-    if (build.type != 0)
-        rows[address].build = ByteReader(build.data).U32();
-    const packetItem &id = answer.FindItem(ItemTypes::deviceId);
-    if (id.type != 0)
-        rows[address].id = ByteReader(id.data).Bytes(ItemTypes::deviceIdSize);
+    // The console names its own type in another item than the devices under it do.
+    const struct
+    {
+        quint16 item;
+        void (DeviceInfo::*decode)(const QByteArray &data);
+    } decoders[] = {{address == 0 ? ItemTypes::deviceType : ItemTypes::selector, &DeviceInfo::SetType},
+                    {ItemTypes::version, &DeviceInfo::SetVersion},
+                    {ItemTypes::build, &DeviceInfo::SetBuild},
+                    {ItemTypes::deviceId, &DeviceInfo::SetId}};
+    for (const auto &decoder : decoders) {
+        const packetItem &item = answer.FindItem(decoder.item);
+        if (item.type != 0)
+            (rows[address].info.*decoder.decode)(item.data);
+    }
 }
 
 void statusLineWidget::StoreDeviceInfo(const Host &answer, ushort address)
@@ -369,8 +363,7 @@ void statusLineWidget::ClearDeviceInfo(ushort addr)
 {
     if (!IsRow(addr))
         return;
-    rows[addr].type = 0;
-    rows[addr].version = 0;
+    rows[addr].info.ForgetTypeAndVersion();
     rows[addr].blockTime = deviceTypeBlockMs;
 }
 
@@ -423,7 +416,7 @@ void statusLineWidget::ClearDeviceList()
     ui->lostLabel->setText(QStringLiteral("Процент потерь: Ожидание связи."));
 
     ui->allConfigChBx->setChecked(false);
-    currentTask = 0;
+    currentTask = SerialPortK70::Idle;
     requestRow = 0;
     dotCount = 0;
     blockPending = false;
@@ -433,7 +426,7 @@ void statusLineWidget::ClearDeviceList()
 
     // Block times survive: a device that restarts after a write stays blocked across a relink.
     for (Row &row : rows)
-        row = Row{0, 0, 0, QByteArray(), NoDevice, row.blockTime};
+        row = Row{DeviceInfo(), NoDevice, row.blockTime};
     foundDevices.fill(false);
 
     stageCommand = ScenarioCommand();
@@ -459,16 +452,16 @@ void statusLineWidget::ShowWaitingLabels()
 
 quint16 statusLineWidget::GetFirmwareVersion(ushort address) const
 {
-    return IsRow(address) ? rows[address].version : 0;
+    return IsRow(address) ? rows[address].info.Version() : 0;
 }
 
-quint16 statusLineWidget::GetDeviceType(ushort address) const { return IsRow(address) ? rows[address].type : 0; }
+quint16 statusLineWidget::GetDeviceType(ushort address) const { return IsRow(address) ? rows[address].info.Type() : 0; }
 
-quint32 statusLineWidget::GetBuild(ushort address) const { return IsRow(address) ? rows[address].build : 0; }
+quint32 statusLineWidget::GetBuild(ushort address) const { return IsRow(address) ? rows[address].info.Build() : 0; }
 
 QByteArray statusLineWidget::GetDeviceId(ushort address) const
 {
-    return IsRow(address) ? rows[address].id : QByteArray();
+    return IsRow(address) ? rows[address].info.Id() : QByteArray();
 }
 
 QString statusLineWidget::GetRowText(ushort address) const
@@ -576,7 +569,7 @@ void statusLineWidget::GetInfo(int index)
         RecordRequest(InfoRead, index);
         emit RequestToPort(InfoRead, index);
     } else if (text.contains(QString::fromUtf8(writeCaption))) {
-        const quint16 type = rows[index].type;
+        const quint16 type = rows[index].info.Type();
         const Request request = type < deviceConfiguration::typeCount ? writeRequestByType[type] : NoRequest;
         if (request == NoRequest) {
             ShowRefusal(impossible);
@@ -603,10 +596,10 @@ void statusLineWidget::GetConnect(int index)
     }
     vpuButton->setText(QString::fromUtf8(vpuRestoreCaption));
     requestRow = index;
-    const quint16 type = rows[index].type;
+    const quint16 type = rows[index].info.Type();
     if (type >= deviceConfiguration::typeCount)
         return;
-    if (type != 0)
+    if (type != deviceConfiguration::UnknownType)
         RefreshRowLabel(index);
     RecordRequest(connectRequestByType[type], index);
     emit RequestToPort(connectRequestByType[type], index);
@@ -665,7 +658,7 @@ void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushor
     } else if (type == ConnectUnknownType) {
         // The information answer told the type: the typed connect follows without another press,
         // unless the device reported no type this program knows.
-        const quint16 stored = rows[requestRow].type;
+        const quint16 stored = rows[requestRow].info.Type();
         if (stored == 0 || stored >= deviceConfiguration::typeCount) {
             RequestDeclined(ConnectUnknownType);
             ShowRefusal(impossible);

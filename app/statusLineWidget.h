@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DeviceInfo.h"
 #include "model/deviceConfiguration.h"
 #include "protocol/ScenarioCommand.h"
 
@@ -154,10 +155,7 @@ private:
     // What the status line knows of the device at one address.
     struct Row
     {
-        quint16 type = 0;
-        quint16 version = 0;
-        quint32 build = 0;
-        QByteArray id;
+        DeviceInfo info;
         RowState state = NoDevice;
         // Left of the time the row's buttons refuse requests, in ms.
         int blockTime = 0;

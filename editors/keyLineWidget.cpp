@@ -31,7 +31,6 @@ const int keyGroupDigits = 2;
 const char plainFamily = 0x01;
 const char protectedFamily = 0x33;
 
-const QString noKeyText = QStringLiteral("Ключ не установлен");
 const QString noZonesItem = QStringLiteral("Нет зон");
 const QString noRelayItem = QStringLiteral("Не использовать");
 const QString noDevicesItem = QStringLiteral("Нет приборов");
@@ -684,7 +683,7 @@ void keyLineWidget::KeyDeleteRequest()
         ClearConsoleKey(type, row, index);
         boundKeys->CompactKeys();
     }
-    emit SetKeyRequest(row, noKeyText);
+    emit SetKeyRequest(row, KeySettings::NoKeyText());
     if (IsConsoleWithLists(deviceType))
         emit DeleteKeyRequest(type, row, ushort(selectedDevice));
     else if (ready)
@@ -699,13 +698,13 @@ void keyLineWidget::AllKeyDeleteRequest()
     if (UsesKeyTable(deviceType)) {
         for (quint16 i = 0; i < maxOwnerKeys; ++i) {
             boundKeys->SetKeyTableItem(QByteArray(entrySize, '\0'), i);
-            emit SetKeyRequest(i, noKeyText);
+            emit SetKeyRequest(i, KeySettings::NoKeyText());
         }
     } else if (IsPanelWithOwnerList(deviceType)) {
         const quint16 size = type == OwnerKeyType ? maxOwnerKeys : type == GzKeyType ? maxGzKeys : maxInstallerKeys;
         for (quint16 i = 0; i < size; ++i) {
             ClearPanelKey(type, i);
-            emit SetKeyRequest(i, noKeyText);
+            emit SetKeyRequest(i, KeySettings::NoKeyText());
         }
     } else if (IsConsoleWithLists(deviceType)) {
         if (ui->devCmBx->currentIndex() <= 0 || selectedDevice < 0)
@@ -716,7 +715,7 @@ void keyLineWidget::AllKeyDeleteRequest()
             return;
         for (quint16 row = 0; row < count; ++row) {
             ClearConsoleKey(type, row, index);
-            emit SetKeyRequest(row, noKeyText);
+            emit SetKeyRequest(row, KeySettings::NoKeyText());
         }
         if (type == OwnerKeyType) {
             Cut(AreaLink);

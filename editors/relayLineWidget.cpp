@@ -5,6 +5,7 @@
 #include "model/RelaySettings.h"
 #include "model/ZoneSettings.h"
 #include "model/addrZoneSettings.h"
+#include "model/deviceConfiguration.h"
 #include "ui_relayLineWidget.h"
 
 #include <QSignalMapper>
@@ -14,8 +15,7 @@
 namespace
 {
 constexpr int buttonCount = 24;
-// Type 7 panels have 12 loops and zones.
-constexpr int shortDeviceType = 7;
+// The K35 has 12 loops and zones.
 constexpr int shortButtonCount = 12;
 constexpr int customMode = 4;
 constexpr int modeCount = 5;
@@ -180,7 +180,7 @@ void relayLineWidget::SetSettings(QVector<ZoneSettings>* loops, AreaSettings* zo
     this->addressZones = addressZones;
     this->deviceType = deviceType;
     relayFunction = relay.GetType();
-    const bool shortDevice = deviceType == shortDeviceType;
+    const bool shortDevice = deviceType == deviceConfiguration::K35Panel;
     for (int i = shortButtonCount; i < buttonCount; ++i)
         buttons[i]->setHidden(shortDevice);
     if (shortDevice)
@@ -230,7 +230,7 @@ void relayLineWidget::DisconnectControls()
 
 void relayLineWidget::DataFill(bool visionOnly)
 {
-    if (deviceType == 0)
+    if (deviceType == deviceConfiguration::UnknownType)
         return;
     ApplyFunction();
     if (!RowOf(relayFunction).area) {
@@ -286,13 +286,14 @@ void relayLineWidget::ApplyFunction()
     }
 
     if (CircuitControlOffered(relayFunction))
-        ui->controlChBx->setEnabled(deviceType != shortDeviceType);
+        ui->controlChBx->setEnabled(deviceType != deviceConfiguration::K35Panel);
     else if (reset)
         ui->controlChBx->setEnabled(false);
     if (relayFunction == 0 || relayFunction == 3 || relayFunction == faultFunction || reset)
         ui->controlChBx->setChecked(false);
 
-    const bool ownDeviceFaults = deviceType == 1 || deviceType == 4;
+    const bool ownDeviceFaults =
+        deviceType == deviceConfiguration::FirePanel || deviceType == deviceConfiguration::FireConsole;
     ui->expGpBx2->setEnabled(row.factors && !(relayFunction == faultFunction && ownDeviceFaults));
     ui->areaZoneGpBx->setEnabled(row.area);
     RenameForFunction();
@@ -339,7 +340,8 @@ void relayLineWidget::FillFactors()
         }
         return;
     }
-    if (deviceType == 2 || deviceType == 5 || deviceType == shortDeviceType || relayFunction == 5) {
+    if (deviceType == deviceConfiguration::SecurityPanel || deviceType == deviceConfiguration::SecurityConsole
+        || deviceType == deviceConfiguration::K35Panel || relayFunction == 5) {
         for (QCheckBox* box : qAsConst(factorBoxes))
             box->setEnabled(true);
         return;

@@ -1,14 +1,21 @@
 #include "journal/JournalMessages.h"
 
+#include "model/deviceConfiguration.h"
+
 namespace {
 
 // Device types as bits: a row of the table names the types it speaks for.
 using Types = quint32;
 constexpr Types Of(int type) { return Types(1) << type; }
-constexpr Types panels = Of(1) | Of(2) | Of(3) | Of(7);
-constexpr Types consoles = Of(4) | Of(5) | Of(6);
-constexpr Types dirPanels = Of(1) | Of(2) | Of(3);
-constexpr Types devices = dirPanels | consoles | Of(7);
+constexpr Types firePanel = Of(deviceConfiguration::FirePanel);
+constexpr Types securityPanel = Of(deviceConfiguration::SecurityPanel);
+constexpr Types fireConsole = Of(deviceConfiguration::FireConsole);
+constexpr Types securityConsole = Of(deviceConfiguration::SecurityConsole);
+constexpr Types k35Panel = Of(deviceConfiguration::K35Panel);
+constexpr Types panels = deviceConfiguration::panelMask;
+constexpr Types consoles = deviceConfiguration::consoleMask;
+constexpr Types dirPanels = panels & ~k35Panel;
+constexpr Types devices = panels | consoles;
 constexpr Types all = ~Types(0);
 
 const char unknownMessage[] = "Неизвестное сообщение";
@@ -100,20 +107,20 @@ const FixedEvent fixedEvents[] = {
     {73, panels, "Попытка подбора ключей. \"ТРЕВОГА ЧУЖОЙ\""},
     {87, panels, "Изменен мастерключ."},
     {100, panels, "Тамперный шлейф \"НЕИСПРАВНОСТЬ\""},
-    {103, Of(1), "Адресный шлейф \"ПОЖАР\"."},
-    {104, Of(1) | Of(2), "Адресный шлейф \"НОРМА\"."},
-    {105, Of(1) | Of(2), "Целостность Адресной петли нарушена (ОБРЫВ)."},
-    {106, Of(1) | Of(2), "Целостность Адресной петли ВОССТАНОВЛЕНА."},
-    {113, Of(1) | Of(2), "Адресный шлейф \"НЕИСПРАВНОСТЬ\"."},
-    {116, Of(1), "Адресный шлейф \"ВНИМАНИЕ\"."},
-    {123, Of(1) | Of(2), "Адресный шлейф \"ОТКЛЮЧЕН\"."},
-    {125, Of(1) | Of(2), "Адресный шлейф \"ПОДКЛЮЧЕН\"."},
-    {144, Of(2) | Of(5), "Адресный шлейф \"ТРЕВОГА\"."},
-    {149, Of(1) | Of(2), "Соединение по протоколу ContactID установлено."},
+    {103, firePanel, "Адресный шлейф \"ПОЖАР\"."},
+    {104, firePanel | securityPanel, "Адресный шлейф \"НОРМА\"."},
+    {105, firePanel | securityPanel, "Целостность Адресной петли нарушена (ОБРЫВ)."},
+    {106, firePanel | securityPanel, "Целостность Адресной петли ВОССТАНОВЛЕНА."},
+    {113, firePanel | securityPanel, "Адресный шлейф \"НЕИСПРАВНОСТЬ\"."},
+    {116, firePanel, "Адресный шлейф \"ВНИМАНИЕ\"."},
+    {123, firePanel | securityPanel, "Адресный шлейф \"ОТКЛЮЧЕН\"."},
+    {125, firePanel | securityPanel, "Адресный шлейф \"ПОДКЛЮЧЕН\"."},
+    {144, securityPanel | securityConsole, "Адресный шлейф \"ТРЕВОГА\"."},
+    {149, firePanel | securityPanel, "Соединение по протоколу ContactID установлено."},
     {150, dirPanels, "Ошибка открытия соединения по протоколу ContactID."},
     {151, dirPanels, "Связь по протоколу ContactID потеряна."},
     {152, dirPanels, "Связь по протоколу ContactID восстановлена."},
-    {153, Of(1) | Of(2), "Соединение по протоколу Tarkesh установлено."},
+    {153, firePanel | securityPanel, "Соединение по протоколу Tarkesh установлено."},
     {154, dirPanels, "Ошибка открытия соединения по протоколу Tarkesh."},
     {155, dirPanels, "Связь по протоколу Tarkesh потеряна."},
     {156, dirPanels, "Связь по протоколу Tarkesh восстановлена."},
@@ -125,18 +132,18 @@ const FixedEvent fixedEvents[] = {
 // A console reports these for one of its devices: "Прибор " + the low byte + ". " + the text.
 const FixedEvent consoleDeviceEvents[] = {
     {72, consoles, "Использован неизвестный ключ. Прибор "},
-    {113, Of(4), "Адресный шлейф \"НЕИСПРАВНОСТЬ\"."},
-    {116, Of(4), "Адресный шлейф \"ВНИМАНИЕ\"."},
-    {123, Of(4), "Адресный шлейф \"ОТКЛЮЧЕН\"."},
-    {125, Of(4), "Адресный шлейф \"ПОДКЛЮЧЕН\"."},
-    {149, Of(4) | Of(5), "Соединение по протоколу ContactID установлено."},
-    {150, Of(4) | Of(5), "Ошибка открытия соединения по протоколу ContactID."},
-    {151, Of(4) | Of(5), "Связь по протоколу ContactID потеряна."},
-    {152, Of(4) | Of(5), "Связь по протоколу ContactID восстановлена."},
-    {153, Of(4) | Of(5), "Соединение по протоколу Tarkesh установлено."},
-    {154, Of(4) | Of(5), "Ошибка открытия соединения по протоколу Tarkesh."},
-    {155, Of(4) | Of(5), "Связь по протоколу Tarkesh потеряна."},
-    {156, Of(4) | Of(5), "Связь по протоколу Tarkesh восстановлена."},
+    {113, fireConsole, "Адресный шлейф \"НЕИСПРАВНОСТЬ\"."},
+    {116, fireConsole, "Адресный шлейф \"ВНИМАНИЕ\"."},
+    {123, fireConsole, "Адресный шлейф \"ОТКЛЮЧЕН\"."},
+    {125, fireConsole, "Адресный шлейф \"ПОДКЛЮЧЕН\"."},
+    {149, fireConsole | securityConsole, "Соединение по протоколу ContactID установлено."},
+    {150, fireConsole | securityConsole, "Ошибка открытия соединения по протоколу ContactID."},
+    {151, fireConsole | securityConsole, "Связь по протоколу ContactID потеряна."},
+    {152, fireConsole | securityConsole, "Связь по протоколу ContactID восстановлена."},
+    {153, fireConsole | securityConsole, "Соединение по протоколу Tarkesh установлено."},
+    {154, fireConsole | securityConsole, "Ошибка открытия соединения по протоколу Tarkesh."},
+    {155, fireConsole | securityConsole, "Связь по протоколу Tarkesh потеряна."},
+    {156, fireConsole | securityConsole, "Связь по протоколу Tarkesh восстановлена."},
 };
 
 // A console reports these with the device's number as the whole parameter.
@@ -144,43 +151,43 @@ const FixedEvent consoleNumberEvents[] = {
     {33, consoles, ". Восстановление связи."},
     {34, consoles, ". Потеря связи."},
     {50, consoles, ". Подмена прибора."},
-    {103, Of(4), ". Адресный шлейф \"ПОЖАР\"."},
-    {104, Of(4) | Of(5), ". Адресный шлейф \"НОРМА\"."},
-    {105, Of(4) | Of(5), ". Целостность Адресной петли нарушена (ОБРЫВ)."},
-    {106, Of(4) | Of(5), ". Целостность Адресной петли ВОССТАНОВЛЕНА."},
+    {103, fireConsole, ". Адресный шлейф \"ПОЖАР\"."},
+    {104, fireConsole | securityConsole, ". Адресный шлейф \"НОРМА\"."},
+    {105, fireConsole | securityConsole, ". Целостность Адресной петли нарушена (ОБРЫВ)."},
+    {106, fireConsole | securityConsole, ". Целостность Адресной петли ВОССТАНОВЛЕНА."},
 };
 
 // A console's sensor events: "Прибор " + the low byte + ". Адресный датчик № " + the high byte + the ending.
 const FixedEvent consoleSensorEvents[] = {
-    {109, Of(4) | Of(5), " ПОТЕРЯ СВЯЗИ."},
-    {110, Of(4) | Of(5), " СВЯЗЬ ВОССТАНОВЛЕНА."},
-    {111, Of(4), " \"ПОЖАР\"."},
-    {112, Of(4) | Of(5), " \"НОРМА\"."},
-    {114, Of(4), " НЕВЕРНЫЙ ТИП."},
-    {115, Of(4), " ОБНАРУЖЕН ДУБЛИКАТ."},
-    {117, Of(4), " \"ОБРЫВ ТЕПЛОЭЛЕМЕНТА\"."},
-    {118, Of(4), " \"КЗ ТЕПЛОЭЛЕМЕНТА\"."},
-    {119, Of(4), " \"ЗАПЫЛЕНИЕ\"."},
-    {120, Of(4), " \"НЕИСПРАВНОСТЬ В ОПТИЧЕСКОМ ТРАКТЕ\"."},
-    {121, Of(4), " \"НЕИСПРАВНОСТЬ\"."},
-    {124, Of(4) | Of(5), " \"ОТКЛЮЧЕН\"."},
-    {126, Of(4) | Of(5), " \"ПОДКЛЮЧЕН\"."},
-    {145, Of(5), " \"ТРЕВОГА\"."},
+    {109, fireConsole | securityConsole, " ПОТЕРЯ СВЯЗИ."},
+    {110, fireConsole | securityConsole, " СВЯЗЬ ВОССТАНОВЛЕНА."},
+    {111, fireConsole, " \"ПОЖАР\"."},
+    {112, fireConsole | securityConsole, " \"НОРМА\"."},
+    {114, fireConsole, " НЕВЕРНЫЙ ТИП."},
+    {115, fireConsole, " ОБНАРУЖЕН ДУБЛИКАТ."},
+    {117, fireConsole, " \"ОБРЫВ ТЕПЛОЭЛЕМЕНТА\"."},
+    {118, fireConsole, " \"КЗ ТЕПЛОЭЛЕМЕНТА\"."},
+    {119, fireConsole, " \"ЗАПЫЛЕНИЕ\"."},
+    {120, fireConsole, " \"НЕИСПРАВНОСТЬ В ОПТИЧЕСКОМ ТРАКТЕ\"."},
+    {121, fireConsole, " \"НЕИСПРАВНОСТЬ\"."},
+    {124, fireConsole | securityConsole, " \"ОТКЛЮЧЕН\"."},
+    {126, fireConsole | securityConsole, " \"ПОДКЛЮЧЕН\"."},
+    {145, securityConsole, " \"ТРЕВОГА\"."},
 };
 
 // A panel's own sensor events: "Адресный датчик № " + the low byte + the ending.
 const FixedEvent panelSensorEvents[] = {
-    {114, Of(1) | Of(2), ". НЕВЕРНЫЙ ТИП."},
-    {124, Of(1) | Of(2), " \"ОТКЛЮЧЕН\"."},
-    {126, Of(1) | Of(2), " \"ПОДКЛЮЧЕН\"."},
-    {136, Of(2), " \"ТРЕВОГА\"."},
-    {137, Of(2), " \"ТРЕВОГА\"."},
-    {138, Of(2), " \"ТРЕВОГА. НЕИСПРАВНОСТЬ\"."},
-    {139, Of(2), " \"ТРЕВОГА. НОРМА\"."},
-    {140, Of(2), " \"ТРЕВОГА. ПОТЕРЯ СВЯЗИ\"."},
-    {141, Of(2), " \"ТРЕВОГА. СВЯЗЬ ВОССТАНОВЛЕНА\"."},
-    {142, Of(2), " \"ТРЕВОГА. ПОДМЕНА\"."},
-    {143, Of(2), " \"ТРЕВОГА. ДУБЛИКАТ\"."},
+    {114, firePanel | securityPanel, ". НЕВЕРНЫЙ ТИП."},
+    {124, firePanel | securityPanel, " \"ОТКЛЮЧЕН\"."},
+    {126, firePanel | securityPanel, " \"ПОДКЛЮЧЕН\"."},
+    {136, securityPanel, " \"ТРЕВОГА\"."},
+    {137, securityPanel, " \"ТРЕВОГА\"."},
+    {138, securityPanel, " \"ТРЕВОГА. НЕИСПРАВНОСТЬ\"."},
+    {139, securityPanel, " \"ТРЕВОГА. НОРМА\"."},
+    {140, securityPanel, " \"ТРЕВОГА. ПОТЕРЯ СВЯЗИ\"."},
+    {141, securityPanel, " \"ТРЕВОГА. СВЯЗЬ ВОССТАНОВЛЕНА\"."},
+    {142, securityPanel, " \"ТРЕВОГА. ПОДМЕНА\"."},
+    {143, securityPanel, " \"ТРЕВОГА. ДУБЛИКАТ\"."},
 };
 
 // Restart events hold for every type: the text + " Код " + H + ". Код " + L.
@@ -397,7 +404,7 @@ QString Decoder::ConsoleCase() const
 QString Decoder::ConsoleKey() const
 {
     static const char* const owners[] = {"\"ХОЗЯИН\"", "\"ГЗ\"", "\"МОНТЕР\""};
-    if (In(Of(4)))
+    if (In(fireConsole))
         return "ВПУ Использован ключ № " + N(L()) + ".";
     const uint kind = Bits(8, 11);
     if (kind > 2)
@@ -449,7 +456,7 @@ QString Decoder::Special() const
             return "Шлейф " + N(p) + ending;
         if (console)
             return "Прибор " + N(Bits(0, 5)) + ". Зона " + N(Bits(6, 10)) + ". Шлейф " + N(Bits(11, 15)) + ending;
-        if (code == 76 && In(Of(7)))
+        if (code == 76 && In(k35Panel))
             return "Зона " + N(p) + ending;
         return {};
     }
@@ -487,29 +494,29 @@ QString Decoder::Special() const
     case 107:
     case 108: {
         const char* ending = code == 107 ? ".\"КЗ\"." : ".\"НОРМА\".";
-        if (In(Of(1)))
+        if (In(firePanel))
             return "Адресный шлейф. Плечо № " + N(p) + ending;
-        if (In(Of(4) | Of(5)))
+        if (In(fireConsole | securityConsole))
             return "Прибор " + N(L()) + ". Адресный шлейф. Плечо № " + N(H()) + ending;
         return {};
     }
     case 109:
     case 110:
     case 112:
-        if (!In(Of(1) | Of(2)))
+        if (!In(firePanel | securityPanel))
             return {};
         return "Адресный датчик № " + N(L()) + ". Тип: " + SensorType(H(), true)
                + (code == 109 ? ". ПОТЕРЯ СВЯЗИ." : code == 110 ? ". СВЯЗЬ ВОССТАНОВЛЕНА." : ". \"НОРМА\".");
     case 111:
-        return In(Of(1)) ? "Адресный датчик № " + N(L()) + ". Тип: " + SensorType(H(), false) + ". \"ПОЖАР\"."
+        return In(firePanel) ? "Адресный датчик № " + N(L()) + ". Тип: " + SensorType(H(), false) + ". \"ПОЖАР\"."
                          : QString();
     case 115:
-        return In(Of(1) | Of(2))
+        return In(firePanel | securityPanel)
                    ? "Адресный датчик № " + N(L()) + ". Тип: " + SensorType(H(), false) + ". ОБНАРУЖЕН ДУБЛИКАТ."
                    : QString();
     case 117:
     case 118: {
-        if (!In(Of(1)))
+        if (!In(firePanel))
             return {};
         const char* smoke = code == 117 ? ". Тип: \"Дымовой\". \"ЗАПЫЛЕНИЕ\"."
                                         : ". Тип: \"Дымовой\". \"НЕИСПРАВНОСТЬ В ОПТИЧЕСКОМ ТРАКТЕ\".";
@@ -522,15 +529,15 @@ QString Decoder::Special() const
         return {};
     }
     case 122:
-        if (In(Of(1) | Of(2)))
+        if (In(firePanel | securityPanel))
             return p == 0 ? "Режим наладки адресных датчиков отключен." : "Режим наладки адресных датчиков включен.";
-        if (In(Of(4)))
+        if (In(fireConsole))
             return "Прибор №" + N(L())
                    + ((p & 0x100u) ? ". Режим наладки адресных датчиков включен."
                                    : ". Режим наладки адресных датчиков отключен.");
         return {};
     case 135:
-        return In(Of(2)) ? "Ошибка постановки на охрану. Зона " + N(p) + ". Датчики не в норме." : QString();
+        return In(securityPanel) ? "Ошибка постановки на охрану. Зона " + N(p) + ". Датчики не в норме." : QString();
     case 146:
     case 147:
         if (panel)

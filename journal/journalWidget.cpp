@@ -102,24 +102,24 @@ void journalWidget::SetToolTips()
     ui->saveButton->setToolTip("Сохранение событий");
     ui->clearTableButton->setToolTip("Очистка событий");
     ui->printButton->setToolTip("Распечатать");
-    ui->readButton->setToolTip(widgetMode == 1 ? monitoringLook.readToolTip : journalLook.readToolTip);
+    ui->readButton->setToolTip(widgetMode == MonitoringMode ? monitoringLook.readToolTip : journalLook.readToolTip);
 }
 
 void journalWidget::SetWidgetMode(int mode)
 {
     widgetMode = mode;
-    if (mode != 0 && mode != 1)
+    if (mode != JournalMode && mode != MonitoringMode)
         return;
-    const ModeLook& look = mode == 0 ? journalLook : monitoringLook;
-    ui->readBar->setVisible(mode == 0);
+    const ModeLook& look = mode == JournalMode ? journalLook : monitoringLook;
+    ui->readBar->setVisible(mode == JournalMode);
     for (QPushButton* button : {ui->readButton, ui->stopReadButton, ui->clearTableButton}) {
         button->setFixedSize(look.buttonSize, look.buttonSize);
         button->setIconSize(QSize(look.iconSize, look.iconSize));
     }
     ui->stopReadButton->hide();
-    ui->loadButton->setVisible(mode == 0);
+    ui->loadButton->setVisible(mode == JournalMode);
     ui->readButton->setToolTip(look.readToolTip);
-    if (mode == 0)
+    if (mode == JournalMode)
         ui->distanceControlGpBx->hide();
 }
 
@@ -127,8 +127,8 @@ void journalWidget::SetDeviceType(int type, uint address)
 {
     deviceType = type;
     deviceAddress = address;
-    if (widgetMode == 1)
-        ui->distanceControlGpBx->setVisible(type == 4);
+    if (widgetMode == MonitoringMode)
+        ui->distanceControlGpBx->setVisible(type == deviceConfiguration::FireConsole);
 }
 
 void journalWidget::SetOfflineMode(bool state)
@@ -162,7 +162,7 @@ void journalWidget::ResetWidget()
     offlineMode = false;
     startCount = 0;
     deviceAddress = 0;
-    deviceType = 1;
+    deviceType = deviceConfiguration::FirePanel;
     kindHideMask.clear();
     textHideMask.clear();
     dateHideMask.clear();

@@ -5,6 +5,7 @@
 #include "model/DeviceTime.h"
 #include "model/JournalRecord.h"
 #include "model/JournalRecordList.h"
+#include "model/deviceConfiguration.h"
 #include "model/serviceSettings.h"
 #include "protocol/Host.h"
 #include "protocol/JournalCommonSettings.h"
@@ -34,6 +35,8 @@ class journalWidget : public QWidget, public serviceSettings
     Q_OBJECT
 
 public:
+    // The journal page reads the device's journal; the monitoring page follows a console live.
+    enum WidgetMode { JournalMode = 0, MonitoringMode = 1 };
     enum JournalRequest {
         NoJournalRequest = 0,
         JournalInfoRead = 1,
@@ -136,8 +139,8 @@ private:
     JournalRecordList records;
     int currentRequest = NoJournalRequest;
     // 0 journal page, 1 monitoring page.
-    int widgetMode = 0;
-    int deviceType = 1;
+    int widgetMode = JournalMode;
+    int deviceType = deviceConfiguration::FirePanel;
     uint deviceAddress = 0;
     quint16 startCount = 0;
     bool dateFilterActive = false;

@@ -53,7 +53,7 @@ void journalWidget::ReadJournal()
         emit MessageRequest("Операция отменена", "Вы находитесь в оффлайн режиме.");
         return;
     }
-    if (widgetMode != 0) {
+    if (widgetMode != JournalMode) {
         SwitchMonitoring();
         return;
     }
@@ -201,7 +201,7 @@ void journalWidget::JournalPartRecieved(QByteArray data, ushort stageNum, ushort
     if (currentRequest == NoJournalRequest && !monitoringActive)
         return;
     records.ParsePart(data, requestSettings.wideHeader ? consolePartHeader : panelPartHeader);
-    if (widgetMode == 0) {
+    if (widgetMode == JournalMode) {
         const double done = totalCount ? 100.0 / totalCount * stageNum : 0.0;
         ui->readBar->setFormat(QString::number(done, 'f', 1) + "%");
         ui->readBar->setValue(int(done));
@@ -256,7 +256,7 @@ void journalWidget::ClearTable()
         emit MessageRequest("Ошибка запроса", "Данные отсутствуют.");
         return;
     }
-    currentRequest = widgetMode != 0 ? EventsClear : JournalClear;
+    currentRequest = widgetMode != JournalMode ? EventsClear : JournalClear;
     emit RequestIsSet(JournalRequest(currentRequest));
 }
 
@@ -271,7 +271,7 @@ void journalWidget::ClearAnswered()
     prevVpuInfo = CommonVpuSettings();
     curVpuInfo = CommonVpuSettings();
     requestSettings = RequestSettings();
-    if (deviceType == 7)
+    if (deviceType == deviceConfiguration::K35Panel)
         requestSettings.wideHeader = 1;
     ResetProgress();
     UpdateStatistics();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/ItemTypes.h"
+
 #include <QBitArray>
 #include <QByteArray>
 #include <QList>
@@ -18,7 +20,7 @@ public:
     // The call to every device that answers only by its ID.
     static constexpr quint16 allIdDevices = 0xFFFF;
     static constexpr int onlineTimeMs = 25000;
-    static constexpr int idSize = 12;
+    static constexpr int idSize = ItemTypes::deviceIdSize;
 
     // What one answer changed: the addresses that gave up a device now heard elsewhere, and the
     // address registered anew (-1 for none).

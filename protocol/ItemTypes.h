@@ -3,6 +3,7 @@
 #include "protocol/packetItem.h"
 
 #include "model/ByteWriter.h"
+#include "model/systemConfiguration.h"
 
 // The frame items that the engine itself reads and writes, by type.
 namespace ItemTypes {
@@ -38,7 +39,18 @@ constexpr quint16 confMode = 71;
 constexpr quint16 confData = 72;
 constexpr quint16 build = 78;
 
-constexpr int deviceIdSize = 12;
+// The items of a state answer besides the guard masks; an answer to another command may use the same
+// numbers for other items.
+constexpr quint16 loopStates = 8;
+constexpr quint16 stateTlv9 = 9;
+constexpr quint16 stateBlock = 21;
+constexpr quint16 stateTlv28 = 28;
+constexpr quint16 callMasks = 45;
+constexpr quint16 sensorMasks = 72;
+constexpr quint16 sensorStates = 73;
+constexpr quint16 sensorMasksExt = 79;
+
+constexpr int deviceIdSize = systemConfiguration::idBytes;
 
 // An item holding one 16-bit value.
 inline packetItem Word(quint16 type, quint16 value)

@@ -5,6 +5,7 @@
 #include "model/systemConfiguration.h"
 #include "protocol/FirmwareImage.h"
 #include "protocol/Host.h"
+#include "protocol/ItemTypes.h"
 #include "protocol/ScenarioBuildItem.h"
 #include "protocol/ScenarioCommand.h"
 #include "protocol/packetItem.h"
@@ -30,20 +31,21 @@ class Scenario
     friend class tst_Scenario;
 
 public:
-    // Request and answer items of the scenario commands.
+    // Request and answer items of the scenario commands; those the engine reads elsewhere too are
+    // numbered in ItemTypes.
     enum Item : quint16 {
         EndItem = 2,
-        LoopTypesItem = 5,
+        LoopTypesItem = ItemTypes::loopConfig,
         AreasItem = 6,
-        RelaysItem = 10,
-        ResultItem = 13,
+        RelaysItem = ItemTypes::relayConfig,
+        ResultItem = ItemTypes::result,
         DirectionsItem = 14,
         KeyTableItem = 16,
-        ServiceTimeItem = 19,
+        ServiceTimeItem = ItemTypes::deviceTime,
         IdListItem = 21,
-        SelectorItem = 24,
+        SelectorItem = ItemTypes::selector,
         PiuLinesItem = 26,
-        DeviceIdItem = 29,
+        DeviceIdItem = ItemTypes::deviceId,
         DirRuleItem = 31,
         RelayRuleItem = 32,
         LoopParamsItem = 33,

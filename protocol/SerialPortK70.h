@@ -68,6 +68,8 @@ public:
     };
 
     static constexpr int taskCount = 22;
+    // The connected address when no device is connected; the window sends it on letting go.
+    static constexpr quint16 noAddress = 0xAAAA;
     // The name the status line shows for a task; empty outside the list.
     static QString TaskCaption(int task);
 
@@ -199,7 +201,6 @@ private:
     static constexpr quint16 lastBusAddress = DevicePresence::lastBusAddress;
     static constexpr quint16 lastSlotAddress = DevicePresence::lastSlot;
     static constexpr quint16 allIdDevices = DevicePresence::allIdDevices;
-    static constexpr quint16 noAddress = 0xAAAA;
     static constexpr int burstRearmMs = 3 * shortRearmMs;
     static constexpr int scanWaitMs = commandIntervalMs;
     static constexpr int idSlotWaitMs = 2 * commandIntervalMs;

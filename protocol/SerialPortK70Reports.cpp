@@ -11,9 +11,15 @@ const struct
     quint16 item;
     void (deviceState::*decode)(const QByteArray &data);
 } stateItems[] = {
-    {8, &deviceState::SetLoopStates},       {28, &deviceState::SetTlv28Data},    {9, &deviceState::SetTlv9Data},
-    {21, &deviceState::ParseStateBlock},    {41, &deviceState::ParseGuardMasks}, {45, &deviceState::ParseCallMasks},
-    {73, &deviceState::SetSensorStates},    {72, &deviceState::ParseSensorMasks}, {79, &deviceState::ParseSensorMasksExt},
+    {ItemTypes::loopStates, &deviceState::SetLoopStates},
+    {ItemTypes::stateTlv28, &deviceState::SetTlv28Data},
+    {ItemTypes::stateTlv9, &deviceState::SetTlv9Data},
+    {ItemTypes::stateBlock, &deviceState::ParseStateBlock},
+    {ItemTypes::guard, &deviceState::ParseGuardMasks},
+    {ItemTypes::callMasks, &deviceState::ParseCallMasks},
+    {ItemTypes::sensorStates, &deviceState::SetSensorStates},
+    {ItemTypes::sensorMasks, &deviceState::ParseSensorMasks},
+    {ItemTypes::sensorMasksExt, &deviceState::ParseSensorMasksExt},
 };
 
 constexpr int guardBytes = 4;

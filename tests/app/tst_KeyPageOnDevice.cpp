@@ -1,6 +1,8 @@
-#include "WindowOnDevice.h"
+#include "WrittenAndReadBack.h"
 
 #include "editors/keyLineWidget.h"
+
+#include <QTableWidget>
 
 namespace {
 
@@ -9,10 +11,12 @@ constexpr int requestWaitMs = 10000;
 constexpr int authorisationWaitMs = 30000;
 
 const QByteArray protectedKey = QByteArray::fromHex("33a1b2c3d4e5f600");
+constexpr int codeColumn = 6;
 
 }
 
-// The keys page in the window on the engine and an emulated security console: the two key requests.
+// The keys page in the window on the engine and emulated devices: keys entered there and written
+// are read back as entered; the key requests and protected-key initialisation reach the device.
 class tst_KeyPageOnDevice : public QObject
 {
     Q_OBJECT
@@ -26,23 +30,122 @@ private:
         return Page(w)->findChild<T*>(name);
     }
 
-    // Connected to a security console and showing its fourth device, chosen as the user chooses it.
-    static bool Connected(WindowOnDevice& w, EmulatedDevice*& device)
+    static QTableWidget* Table(WindowOnDevice& w) { return w.f.window.findChild<QTableWidget*>("keyTableWidget"); }
+
+    // Connected to a console and showing its fourth device, chosen as the user chooses it.
+    static bool Connected(WindowOnDevice& w, EmulatedDevice*& device, int type = deviceConfiguration::SecurityConsole)
     {
-        device = &w.AddDevice(consoleAddress, deviceConfiguration::SecurityConsole, 201);
-        DeviceContent::OfConsole(SmallConsole(deviceConfiguration::SecurityConsole), deviceConfiguration::SecurityConsole, 201)
-            .LoadInto(*device);
+        device = &w.AddDevice(consoleAddress, type, 201);
+        DeviceContent::OfConsole(SmallConsole(type), type, 201).LoadInto(*device);
+        // Off guard: a security console is written only once it has said so.
+        device->presenceItems[41] = QByteArray(8, '\0');
         w.Open();
         if (!w.Found(consoleAddress) || !w.ConnectTo(consoleAddress))
             return false;
         w.f.window.findChild<QComboBox*>("zoneDevCmBx")->setCurrentText("Прибор 4");
-        return Control<QComboBox>(w, "devCmBx")->currentText() == "Прибор 4";
+        return FourthDeviceShown(w);
     }
 
+    static bool FourthDeviceShown(WindowOnDevice& w)
+    {
+        QComboBox* devices = Control<QComboBox>(w, "devCmBx");
+        return !devices->isEnabled() || devices->currentText() == "Прибор 4";
+    }
+
+    // Enters a code on the row as the user does: the row chosen in the table, the code typed, the button pressed.
+    static void EnterKey(WindowOnDevice& w, int row, const QString& code)
+    {
+        Table(w)->setCurrentCell(row, codeColumn);
+        Control<QLineEdit>(w, "keyTxtBx")->setText(code);
+        Control<QPushButton>(w, "setKeyBtn")->click();
+    }
+
+    static QString Shown(WindowOnDevice& w, int row) { return Table(w)->item(row, codeColumn)->text(); }
+
 private slots:
+    void keyTableWrittenAndReadBack_data();
+    void keyTableWrittenAndReadBack();
+    void consoleListKeysWrittenAndReadBack();
     void readKeyCanBeStoredAsProtected();
     void changedMasterKeyBecomesThePassword();
 };
+
+void tst_KeyPageOnDevice::keyTableWrittenAndReadBack_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("fire panel") << int(deviceConfiguration::FirePanel);
+    QTest::newRow("fire console") << int(deviceConfiguration::FireConsole);
+}
+
+// A code replaced, a key deleted and a reset flag set on the key table reach the device and come back.
+void tst_KeyPageOnDevice::keyTableWrittenAndReadBack()
+{
+    QFETCH(int, type);
+    WindowOnDevice w;
+    EmulatedDevice* device = nullptr;
+    quint16 address = consoleAddress;
+    int version = 201;
+    if (type == deviceConfiguration::FirePanel) {
+        device = &w.AddFilledPanel(panelAddress);
+        address = panelAddress;
+        version = filledPanelVersion;
+        w.Open();
+        QVERIFY(w.Found(address));
+        QVERIFY(w.ConnectTo(address));
+    } else {
+        QVERIFY(Connected(w, device, type));
+    }
+    EnterKey(w, 4, "01 11 22 33 44 55 66");
+    QCOMPARE(Shown(w, 4), QString("01 11 22 33 44 55 66"));
+    Table(w)->setCurrentCell(7, codeColumn);
+    Control<QPushButton>(w, "delKeyBtn")->click();
+    QCOMPARE(Shown(w, 7), KeySettings::NoKeyText());
+    QCheckBox* reset = Table(w)->findChild<QCheckBox*>("chBxT2");
+    const bool resetWas = reset->isChecked();
+    reset->click();
+    const DeviceContent entered = w.Content(type, version);
+
+    QVERIFY(WrittenAndReadBack(w, address));
+    QCOMPARE(DeviceContent::Of(*device).keys, entered.keys);
+    QCOMPARE(w.Content(type, version).keys, entered.keys);
+    QCOMPARE(Shown(w, 4), QString("01 11 22 33 44 55 66"));
+    QCOMPARE(Shown(w, 7), KeySettings::NoKeyText());
+    QCOMPARE(Table(w)->findChild<QCheckBox*>("chBxT2")->isChecked(), !resetWas);
+}
+
+// On a console whose owner list is full, device 4's first key replaced, its second deleted and a
+// key added in the room that made: the console's lists keep them for device 4, in order.
+void tst_KeyPageOnDevice::consoleListKeysWrittenAndReadBack()
+{
+    WindowOnDevice w;
+    EmulatedDevice* device = nullptr;
+    QVERIFY(Connected(w, device));
+    const auto ownerKeys = [&w] { return w.Configuration().GetKeySettings()->BuildDeviceKeyIndex().at(3).ownerKeys; };
+    const int count = ownerKeys().size();
+    QVERIFY(count > 2);
+    const QString third = Shown(w, 2);
+    EnterKey(w, 0, "01 10 20 30 40 50 60");
+    Table(w)->setCurrentCell(1, codeColumn);
+    Control<QPushButton>(w, "delKeyBtn")->click();
+    QCOMPARE(Shown(w, 1), third);
+    Control<QPushButton>(w, "AddKeyBtn")->click();
+    QCOMPARE(Table(w)->currentRow(), count - 1);
+    EnterKey(w, count - 1, "01 0A 0B 0C 0D 0E 0F");
+    // The added key took a free slot; the write packs each device's keys to the front.
+    systemConfiguration packed = w.Configuration();
+    packed.GetKeySettings()->CompactKeys();
+    const DeviceContent entered = DeviceContent::OfConsole(packed, deviceConfiguration::SecurityConsole, 201);
+
+    QVERIFY(WrittenAndReadBack(w, consoleAddress));
+    QCOMPARE(DeviceContent::Of(*device).keys, entered.keys);
+    QCOMPARE(w.Content(deviceConfiguration::SecurityConsole, 201).keys, entered.keys);
+    w.f.window.findChild<QComboBox*>("zoneDevCmBx")->setCurrentText("Прибор 4");
+    QVERIFY(FourthDeviceShown(w));
+    QCOMPARE(ownerKeys().size(), count);
+    QCOMPARE(Shown(w, 0), QString("01 10 20 30 40 50 60"));
+    QCOMPARE(Shown(w, 1), third);
+    QCOMPARE(Shown(w, count - 1), QString("01 0A 0B 0C 0D 0E 0F"));
+}
 
 void tst_KeyPageOnDevice::readKeyCanBeStoredAsProtected()
 {
@@ -58,8 +161,12 @@ void tst_KeyPageOnDevice::readKeyCanBeStoredAsProtected()
     QTRY_COMPARE_WITH_TIMEOUT(field->text(), QString("33 A1 B2 C3 D4 E5 F6"), requestWaitMs);
     QTRY_COMPARE(w.Pending(), statusLineWidget::NoRequest);
 
-    // The device reports protected-key initialisation on.
-    QMetaObject::invokeMethod(&w.f.window, "SerialKeyDefenceStateChanged", Q_ARG(bool, true));
+    // Initialisation is switched on at the device by the next poll of the bus.
+    QPushButton* initialisation = Control<QPushButton>(w, "initKeyBtn");
+    QVERIFY(initialisation->text().startsWith("Включить"));
+    initialisation->click();
+    QTRY_VERIFY_WITH_TIMEOUT(initialisation->text().startsWith("Отключить"), requestWaitMs);
+    QCOMPARE(device->keyProtection.left(2), QByteArray::fromHex("0100"));
     w.f.CloseBoxes();
     QSignalSpy refusals(Page(w), &keyLineWidget::SetKeyError);
     Control<QPushButton>(w, "setKeyBtn")->click();

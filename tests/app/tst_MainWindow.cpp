@@ -265,7 +265,7 @@ void tst_MainWindow::destroyingTheWindowDropsOpenBoxes()
     auto* window = new MainWindow(nullptr, FakeLists({}, {}));
     QPointer<MessageBox> box(new MessageBox);
     window->messageBoxes.append(box);
-    connect(box, SIGNAL(Decline(MessageBox::BoxType)), window, SLOT(MessageBoxDecline(MessageBox::BoxType)));
+    connect(box, &MessageBox::Decline, window, &MainWindow::MessageBoxDecline);
     QSignalSpy declined(box.data(), &MessageBox::Decline);
 
     delete window;
@@ -343,6 +343,7 @@ void tst_MainWindow::setModeAnnouncesTheShownDevice()
     QSignalSpy announced(&window, &MainWindow::RequestSetConfig);
 
     window.connectedType = deviceConfiguration::FirePanel;
+    window.connectedAddress = 5;
     window.SetMode(2, false);
     QCOMPARE(announced.count(), 0);
     window.SetMode(2, true);
@@ -355,7 +356,7 @@ void tst_MainWindow::setModeAnnouncesTheShownDevice()
     }
     for (quint16 i = 0; i < 10; ++i)
         QCOMPARE(int(config.relayTypes[i]), int(i + 1));
-    QCOMPARE(announced.at(0).at(1).toInt(), window.selectedDevice);
+    QCOMPARE(announced.at(0).at(1).toInt(), 5);
 }
 
 void tst_MainWindow::setModeIdleDropsTheType()

@@ -19,7 +19,7 @@ namespace {
 
 QStringList warnings;
 
-// Connections by signature text fail only at run time, with a warning.
+// Queued types the meta-object system does not know and spies on nothing only warn at run time.
 void CatchWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type != QtDebugMsg && type != QtInfoMsg && (text.contains("QObject::") || text.contains("QSignalSpy")))
@@ -350,6 +350,8 @@ void tst_MainWindowBoxes::consoleResultTakesTheInstallation()
     QCOMPARE(tasks.count(), 1);
     QCOMPARE(tasks.at(0).at(0).value<SerialPortK70::Task>(), SerialPortK70::ScanPort);
     QCOMPARE(announced.count(), 1);
+    // For the console's own address, not the subordinate device it shows.
+    QCOMPARE(announced.at(0).at(1).toInt(), 0);
     QCOMPARE(typeChanged.count(), 1);
     QVERIFY(f.window.findChild<QLabel*>("connectLabel")->text().startsWith("Статус подключения: "));
     QVERIFY(f.window.messageBoxes.isEmpty());

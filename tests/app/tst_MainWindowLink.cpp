@@ -83,12 +83,12 @@ void tst_MainWindowLink::openResults()
     QCOMPARE(Button(f, "searchBtn")->toolTip(), serialTip);
     QCOMPARE(Button(f, "ethSearchButton")->toolTip(), ethernetTip);
     const bool open = box.isEmpty();
-    QCOMPARE(f.window.linkOpen, open);
+    QCOMPARE(f.window.State().linkOpen, open);
     QCOMPARE(f.window.findChild<statusLineWidget*>("statusLine")->isEnabled(), open);
     QCOMPARE(Button(f, "offlineBtn")->isEnabled(), !open);
     QCOMPARE(f.LastTask(), open ? qMakePair(1, 0) : qMakePair(-1, -1));
-    QCOMPARE(f.window.portName, open && !ethernet ? QString("ttyTest0") : QString());
-    QCOMPARE(f.window.linkKind, 0);
+    QCOMPARE(f.window.State().portName, open && !ethernet ? QString("ttyTest0") : QString());
+    QCOMPARE(f.window.State().linkKind, 0);
 }
 
 void tst_MainWindowLink::closingStopsBeforeReset()
@@ -98,17 +98,17 @@ void tst_MainWindowLink::closingStopsBeforeReset()
         Button(f, name)->click();
         f.window.SerialExchangeStartResult(QSerialPort::NoError, true, QByteArray(name) != "searchBtn");
         f.window.StatusLineRequest(statusLineWidget::WriteFirePanel, 3);
-        QCOMPARE(f.window.messageBoxes.size(), 1);
+        QCOMPARE(f.window.State().openBoxes.size(), 1);
         QStringList order;
         connect(&f.window, &MainWindow::RequestStopExchange, [&] { order << "stop"; });
         connect(&f.window, &MainWindow::RequestSetDefault, [&] { order << "reset"; });
         Button(f, name)->click();
         QCOMPARE(order, (QStringList{"stop", "reset"}));
-        QCOMPARE(f.window.connectedAddress, quint16(0xAAAA));
-        QCOMPARE(f.window.pendingRequest, statusLineWidget::NoRequest);
+        QCOMPARE(f.window.State().connectedAddress, quint16(0xAAAA));
+        QCOMPARE(f.window.State().pendingRequest, statusLineWidget::NoRequest);
         // The confirmation of the write that the link took with it confirms nothing any more.
-        QVERIFY(f.window.messageBoxes.isEmpty());
-        QVERIFY(!f.window.linkOpen);
+        QVERIFY(f.window.State().openBoxes.isEmpty());
+        QVERIFY(!f.window.State().linkOpen);
         QCOMPARE(Button(f, name)->toolTip(),
                  QString(QByteArray(name) == "searchBtn" ? "Открыть порт" : "Подключиться по ethernet"));
     }
@@ -145,14 +145,14 @@ void tst_MainWindowLink::portFailure()
 
     Button(f, "searchBtn")->click();
     f.window.SerialExchangeStartResult(QSerialPort::NoError, true, false);
-    f.window.workMode = mode;
+    f.SetMode(deviceConfiguration::FirePanel, mode);
     QSignalSpy reset(&f.window, &MainWindow::RequestSetDefault);
     QSignalSpy stop(&f.window, &MainWindow::RequestStopExchange);
     f.window.SerialErrorOccured();
     QCOMPARE(WindowFixture::Boxes(), QStringList{box});
     QCOMPARE(reset.count(), 1);
     QCOMPARE(stop.count(), closed ? 1 : 0);
-    QCOMPARE(f.window.connectedAddress, quint16(0xAAAA));
+    QCOMPARE(f.window.State().connectedAddress, quint16(0xAAAA));
     QCOMPARE(Button(f, "searchBtn")->toolTip(), QString(closed ? "Открыть порт" : "Закрыть порт"));
 }
 

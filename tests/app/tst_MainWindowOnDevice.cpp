@@ -79,10 +79,10 @@ void tst_MainWindowOnDevice::connectAfterARefusedPassword()
     QVERIFY(result);
     WindowFixture::Accept(result);
 
-    QCOMPARE(w.f.window.workMode, 2);
-    QCOMPARE(w.f.window.connectedType, deviceConfiguration::FirePanel);
-    QCOMPARE(w.f.window.connectedAddress, panelAddress);
-    QCOMPARE(w.f.window.pendingRequest, statusLineWidget::NoRequest);
+    QCOMPARE(w.f.window.State().workMode, 2);
+    QCOMPARE(w.f.window.State().connectedType, deviceConfiguration::FirePanel);
+    QCOMPARE(w.f.window.State().connectedAddress, panelAddress);
+    QCOMPARE(w.f.window.State().pendingRequest, statusLineWidget::NoRequest);
     QCOMPARE(Differences(w.ReadContent(1, 203), device), QStringList());
 }
 
@@ -141,10 +141,10 @@ void tst_MainWindowOnDevice::panelWriteAndReadBack()
     // Silent while it restarts: that ends nothing.
     w.f.window.DeviceTimeout(panelAddress);
     QVERIFY(!WindowFixture::FindBox("Соединение прервано"));
-    QCOMPARE(w.f.window.pendingRequest, statusLineWidget::WriteFirePanel);
+    QCOMPARE(w.f.window.State().pendingRequest, statusLineWidget::WriteFirePanel);
     WindowFixture::Accept(WindowFixture::FindBox(resultHeader));
-    QCOMPARE(w.f.window.workMode, 0);
-    QCOMPARE(w.f.window.pendingRequest, statusLineWidget::NoRequest);
+    QCOMPARE(w.f.window.State().workMode, 0);
+    QCOMPARE(w.f.window.State().pendingRequest, statusLineWidget::NoRequest);
     QCOMPARE(Differences(written, device), QStringList());
 
     w.f.CloseBoxes();
@@ -191,14 +191,14 @@ void tst_MainWindowOnDevice::guardRefusesAWrite()
     w.Open();
     QVERIFY(w.Found(panelAddress));
     QVERIFY(w.ConnectTo(panelAddress));
-    QTRY_VERIFY(w.f.window.guardStateKnown && w.f.window.onGuard);
+    QTRY_VERIFY(w.f.window.State().guardStateKnown && w.f.window.State().onGuard);
     QCOMPARE(NextPress(w, "GetInfo", panelAddress), statusLineWidget::WriteSecurityPanel);
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Прибор на охране / Для записи конфигурации необходимо вскрыть прибор."});
 
     // With the case open the write goes on to its confirmation.
     w.f.CloseBoxes();
     device.presenceItems[46] = QByteArray::fromHex("0100");
-    QTRY_VERIFY(w.f.window.tamperOpen);
+    QTRY_VERIFY(w.f.window.State().tamperOpen);
     QCOMPARE(NextPress(w, "GetInfo", panelAddress), statusLineWidget::WriteSecurityPanel);
     QVERIFY(WindowFixture::FindBox("Запись конфигурации устройства"));
 }
@@ -237,7 +237,7 @@ void tst_MainWindowOnDevice::firmwareDeviceErrorShowsItsText()
     QVERIFY(error);
     QCOMPARE(WindowFixture::BoxText(error), QString("Обновление прервано / Устройство сообщило о критической ошибке."));
     QCOMPARE(declined.count(), 1);
-    QCOMPARE(w.f.window.pendingRequest, statusLineWidget::NoRequest);
+    QCOMPARE(w.f.window.State().pendingRequest, statusLineWidget::NoRequest);
 }
 
 void tst_MainWindowOnDevice::firmwareBuildFailureLeavesTheStatusLineIdle()
@@ -248,7 +248,7 @@ void tst_MainWindowOnDevice::firmwareBuildFailureLeavesTheStatusLineIdle()
     ConnectBootloader(w, false);
     w.f.window.ServiceWidgetRequest(serviceWidget::BootloaderFirmwareUpdate);
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Ошибка сценария / Ошибка создания сценария при записи программы."});
-    QCOMPARE(w.f.window.pendingRequest, statusLineWidget::NoRequest);
+    QCOMPARE(w.f.window.State().pendingRequest, statusLineWidget::NoRequest);
     QVERIFY(NextPress(w, "GetInfo", panelAddress) != statusLineWidget::AnotherRequestRunning);
 }
 

@@ -1,10 +1,9 @@
-#include "WindowOnDevice.h"
 #include "WindowTestSupport.h"
+#include "WrittenAndReadBack.h"
 
 namespace {
 
 constexpr int consoleVersion = 201;
-const QString resultHeader = "Операция завершена";
 
 }
 
@@ -66,14 +65,14 @@ void tst_TabsOnDevice::tabEditsOfAReadConsoleAreWritten()
     // rules page repaired when its device's directions were deleted.
     QVERIFY2(edited.size() == 5, qPrintable(edited.join(", ")));
 
-    w.Press("GetInfo", consoleAddress);
-    WindowFixture::Accept(WindowFixture::FindBox("Запись конфигурации устройства"));
-    MessageBox* result = w.WaitForBox(resultHeader);
-    QVERIFY(result);
-    WindowFixture::Accept(result);
-    const QStringList after = differences();
-    for (const QString& block : edited)
-        QVERIFY2(!after.contains(block), qPrintable(block));
+    // Read back, the console holds the edits and the window shows what it holds.
+    QVERIFY(WrittenAndReadBack(w, consoleAddress));
+    QCOMPARE(differences(), QStringList());
+    QVERIFY(!w.Configuration().HasDirRule(1));
+    QVERIFY(!w.Configuration().HasRelayRule(0));
+    QCOMPARE(shown.GetRelayType(5), 2);
+    QCOMPARE(shown.GetDir(1).GetMode(), int(DirSettings::ModeAutomatic));
+    QCOMPARE(shown.GetDir(2).GetMode(), int(DirSettings::ModeNone));
 }
 
 QTEST_MAIN(tst_TabsOnDevice)
