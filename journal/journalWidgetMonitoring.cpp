@@ -27,16 +27,6 @@ constexpr quint8 manualAckBit = 0x01; // byte 0
 constexpr quint8 testAckBit = 0x02;   // byte 0
 constexpr quint8 autoAckBit = 0x01;   // byte 1
 
-bool IsPanel(int type)
-{
-    return (type >= 1 && type <= 3) || type == 7;
-}
-
-bool IsConsole(int type)
-{
-    return type >= 4 && type <= 6;
-}
-
 } // namespace
 
 void journalWidget::ShowMonitoringSwitch(bool on)
@@ -48,15 +38,15 @@ void journalWidget::ShowMonitoringSwitch(bool on)
 
 void journalWidget::SwitchMonitoring()
 {
-    if (IsPanel(deviceType)) {
+    if (deviceConfiguration::IsPanel(deviceType)) {
         monitoringActive = !monitoringActive;
         if (monitoringActive)
-            requestSettings.wideHeader = deviceType == 7 ? 1 : 0;
+            requestSettings.wideHeader = deviceType == deviceConfiguration::K35Panel ? 1 : 0;
         emit SetMonitoring(deviceAddress, monitoringActive);
         ShowMonitoringSwitch(monitoringActive);
         return;
     }
-    if (IsConsole(deviceType)) {
+    if (deviceConfiguration::IsConsole(deviceType)) {
         if (monitoringActive) {
             monitoringActive = false;
             currentRequest = MonitoringOff;

@@ -161,7 +161,7 @@ serviceWidget::~serviceWidget()
 // it can show now, so that neither its group nor the window's text room is measured without them.
 void serviceWidget::FitDeviceTypeBox()
 {
-    for (int type : {1, 2, 4, 5})
+    for (int type : {deviceConfiguration::FirePanel, deviceConfiguration::SecurityPanel, deviceConfiguration::FireConsole, deviceConfiguration::SecurityConsole})
         ui->devTypeCmBx->addItem(deviceConfiguration::TypeCaption(type));
     ui->devTypeCmBx->setMinimumWidth(qMax(ui->devTypeCmBx->minimumWidth(), ui->devTypeCmBx->sizeHint().width()));
     ui->devTypeCmBx->clear();
@@ -227,7 +227,7 @@ void serviceWidget::Reset()
     record = serviceSettings();
     for (int row = 0; row < ui->serviceTable->rowCount(); ++row)
         ui->serviceTable->item(row, 3)->setText("Ожидание");
-    deviceType = 0;
+    deviceType = deviceConfiguration::UnknownType;
     calibrationKnown = false;
     currentRequest = NoServiceRequest;
     const QList<QAbstractButton*> buttons = {ui->updateCalButton, ui->clearCalButton, ui->returnCalButton,
@@ -294,7 +294,7 @@ void serviceWidget::SetVersionInfo(const serviceSettings::VersionStruct& version
     ui->firmUpdateGpBx->setEnabled(true);
     ui->loaderVersionLabel->setText("Версия загрузчика: " + VersionText(version.bootloaderVersion, true));
     if (version.flags & firmwarePresentBit)
-        ui->devVersionLabel->setText("Версия ПО устройства: " + VersionText(version.firmwareVersion, deviceType == 7));
+        ui->devVersionLabel->setText("Версия ПО устройства: " + VersionText(version.firmwareVersion, deviceType == deviceConfiguration::K35Panel));
     else
         ui->devVersionLabel->setText("Версия ПО устройства: ПО отсутствует.");
     ui->lastVersionLabel->setText("Последняя версия ПО: Нет информации.");

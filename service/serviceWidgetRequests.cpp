@@ -4,6 +4,7 @@
 
 #include "app/MyLineEdit.h"
 #include "model/ByteReader.h"
+#include "model/deviceConfiguration.h"
 #include "protocol/ItemTypes.h"
 
 #include <QIntValidator>
@@ -352,7 +353,7 @@ void serviceWidget::ReturnCalibration()
 
 float serviceWidget::Nominal(int channel) const
 {
-    const bool k35 = deviceType == 7;
+    const bool k35 = deviceType == deviceConfiguration::K35Panel;
     if (channel == akbK)
         return k35 ? 18.21f : 24.63f;
     return k35 ? 9.9f : 25.09f;
@@ -374,7 +375,7 @@ void serviceWidget::OffsetKxxChanged(double value)
     if (!calibrationKnown)
         return;
     const float k = Coefficient(kxxK, value);
-    if (deviceType == 7) {
+    if (deviceType == deviceConfiguration::K35Panel) {
         for (int i = 0; i < 12; ++i)
             SetCorrected(firstLoopRow + i, record.ScaleInput(k, quint16(i)));
         SetCorrected(tamperRow, record.ScaleInput(k, 12));
@@ -395,7 +396,7 @@ void serviceWidget::OffsetZV40Changed(double value)
         return;
     const float k = Coefficient(zv40K, value);
     // On type 7 rows 11 to 14 are loops of the board itself and keep the loop coefficient.
-    for (int i = deviceType == 7 ? 12 : 8; i < serviceSettings::inputCount; ++i)
+    for (int i = deviceType == deviceConfiguration::K35Panel ? 12 : 8; i < serviceSettings::inputCount; ++i)
         SetCorrected(firstLoopRow + i, record.ScaleInput(k, quint16(i)));
     record.SetZV40K(k);
     record.SetZV40Offset(float(value));
@@ -406,7 +407,7 @@ void serviceWidget::OffsetAkbChanged(double value)
     if (!calibrationKnown)
         return;
     const float k = Coefficient(akbK, value);
-    if (deviceType == 7)
+    if (deviceType == deviceConfiguration::K35Panel)
         SetCorrected(powerRow, record.ScalePower(k));
     SetCorrected(akbRow, record.ScaleAkb(k));
     record.SetAkbK(k);

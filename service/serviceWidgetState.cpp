@@ -42,18 +42,18 @@ void serviceWidget::SetDeviceType(int type)
     deviceType = type;
     ui->devTypeCmBx->clear();
     const auto addType = [this](int value) { ui->devTypeCmBx->addItem(deviceConfiguration::TypeCaption(value), value); };
-    if (type >= 1 && type <= 3) {
-        addType(1);
-        addType(2);
-    } else if (type >= 4 && type <= 6) {
-        addType(4);
-        addType(5);
+    if (type >= deviceConfiguration::FirePanel && type <= deviceConfiguration::CombinedPanel) {
+        addType(deviceConfiguration::FirePanel);
+        addType(deviceConfiguration::SecurityPanel);
+    } else if (deviceConfiguration::IsConsole(type)) {
+        addType(deviceConfiguration::FireConsole);
+        addType(deviceConfiguration::SecurityConsole);
     }
-    if (type == 8 || type == 9) {
+    if (deviceConfiguration::IsBootloader(type)) {
         ui->calibrationGpBx->setEnabled(false);
         ui->firmwareGpBx->setEnabled(false);
         ui->serviceGpBx->setEnabled(false);
-    } else if (type == 7) {
+    } else if (type == deviceConfiguration::K35Panel) {
         for (int row = 0; row < rowCount; ++row)
             SetRowVisible(row, row != reserveRow && (row < firstLoopRow + k35Loops || (row >= tamperRow && row <= 30)));
         ui->devTypeLabel->hide();
@@ -66,7 +66,7 @@ void serviceWidget::SetDeviceType(int type)
     } else {
         for (int row = 0; row < firstSensorRow; ++row)
             SetRowVisible(row, row < tamperRow);
-        if (type == 1) {
+        if (type == deviceConfiguration::FirePanel) {
             for (int row = firstSensorRow; row < rowCount; ++row)
                 SetRowVisible(row, true);
         }
@@ -78,12 +78,12 @@ void serviceWidget::SetDeviceType(int type)
         ui->label_2->show();
         ui->zoneCalMainLabel->setText("Калибровка шлейфного коэффициента К70:");
     }
-    if (type != 8 && type != 9) {
+    if (!deviceConfiguration::IsBootloader(type)) {
         savedCalibration[kxxK] = Nominal(kxxK);
         savedCalibration[zv40K] = Nominal(zv40K);
         savedCalibration[akbK] = Nominal(akbK);
     }
-    if (type != 0) {
+    if (type != deviceConfiguration::UnknownType) {
         const int index = ui->devTypeCmBx->findText(deviceConfiguration::TypeCaption(type));
         if (index >= 0)
             ui->devTypeCmBx->setCurrentIndex(index);
@@ -115,7 +115,7 @@ void serviceWidget::ShowDeviceState(const deviceState& state)
     else
         setState(akbRow, "Норма");
     ShowLoopStates(state);
-    if (deviceType == 1 || deviceType == 2)
+    if (deviceType == deviceConfiguration::FirePanel || deviceType == deviceConfiguration::SecurityPanel)
         ShowSensorStates(state);
 }
 
@@ -128,12 +128,12 @@ void serviceWidget::ShowLoopStates(const deviceState& state)
             ui->serviceTable->item(row, 3)->setText(QString::fromUtf8(texts[quint8(loops.at(byte)) & stateCodeMask]));
     };
     switch (deviceType) {
-    case 1:
-    case 2:
+    case deviceConfiguration::FirePanel:
+    case deviceConfiguration::SecurityPanel:
         for (int i = 0; i < serviceSettings::inputCount; ++i)
-            setLoop(firstLoopRow + i, i, deviceType == 1 ? firePanelLoops : securityLoops);
+            setLoop(firstLoopRow + i, i, deviceType == deviceConfiguration::FirePanel ? firePanelLoops : securityLoops);
         break;
-    case 7:
+    case deviceConfiguration::K35Panel:
         for (int i = 0; i < k35Loops; ++i)
             setLoop(firstLoopRow + i, i, securityLoops);
         setLoop(tamperRow, 12, k35Inputs);
@@ -168,7 +168,7 @@ void serviceWidget::ShowSensorStates(const deviceState& state)
         QString text;
         if (!Bit(set7, i))
             text = "Не используется";
-        else if (deviceType == 1)
+        else if (deviceType == deviceConfiguration::FirePanel)
             text = byCode(fireSensors, "");
         else if (!alarmsKnown)
             text = "Не поддерживается.";
