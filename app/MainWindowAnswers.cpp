@@ -255,7 +255,7 @@ void MainWindow::ServiceChanged(serviceSettings stateData, ushort address)
 {
     if (!ShowsReportsOf(address))
         return;
-    ui->serviceTable->setEnabled(true);
+    ui->serviceTable->SetStateTableEnabled(true);
     ui->serviceTable->ServiceChanged(stateData);
 }
 

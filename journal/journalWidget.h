@@ -130,6 +130,9 @@ private:
     void ResetProgress();
     // Switches the live watch of the bound device; the monitoring page's own.
     void SwitchMonitoring();
+    void ShowMonitoringSwitch(bool on);
+    // Clears the three console commands and tells the engine so.
+    void WithdrawCommands();
 
     Ui::journalWidget* ui;
     JournalSeams seams = JournalSeams::System();

@@ -5,11 +5,23 @@
 #include "model/serviceSettings.h"
 #include "protocol/FirmwareImage.h"
 #include "protocol/Host.h"
+#include "service/ServiceSeams.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+class MyLineEdit;
+class QAbstractButton;
+class QDoubleSpinBox;
+class QTimer;
+
+namespace Ui {
+class serviceWidget;
+}
 
 // Service page: device clock, state table, calibration, identity, device type and firmware update.
 class serviceWidget : public QWidget
@@ -36,7 +48,21 @@ public:
     };
     Q_ENUM(ServiceRequest)
 
+    // Table rows.
+    static constexpr int akbRow = 0;
+    static constexpr int powerRow = 1;
+    static constexpr int reserveRow = 2;
+    static constexpr int firstLoopRow = 3;
+    static constexpr int tamperRow = 27;
+    static constexpr int buttonRow = 28;
+    static constexpr int firstSensorRow = 29;
+    static constexpr int rowCount = 93;
+
     explicit serviceWidget(QWidget* parent = nullptr);
+    ~serviceWidget() override;
+
+    // The clock and the file dialog come from here; the system's unless a test says otherwise.
+    void SetSeams(const ServiceSeams& value) { seams = value; }
 
     void Reset();
     void SetAddress(ushort address);
@@ -46,8 +72,9 @@ public:
     void SetDeviceIdentity(const serviceSettings::IdentityStruct& identity);
     void SetVersionInfo(const serviceSettings::VersionStruct& version);
     void SetStateTableEnabled(bool enabled);
-    void ServiceChanged(const serviceSettings& record);
+    void ServiceChanged(const serviceSettings& answer);
     void ShowDeviceState(const deviceState& state);
+    void SetRowVisible(int row, bool visible);
 
     void RequestAnswer(const Host& answer);
     void EndRequest();
@@ -58,6 +85,8 @@ public:
     quint32 GetFirmwareNumber() const;
     DeviceTime GetFirmwareDate() const;
     FirmwareImage GetFirmwareImage() const;
+    // The device's own calibration, to which ReturnCalibration goes back: three coefficients, then three offsets.
+    float GetSavedCalibration(int i) const { return savedCalibration[i]; }
 
 signals:
     void RequestIsSet(serviceWidget::ServiceRequest value);
@@ -69,12 +98,88 @@ public slots:
     void ModuleInfoUpdate(QByteArray data);
 
 private slots:
+    void UpdateCalibration();
+    void ClearCalibration();
+    void ReturnCalibration();
+    void SetMAC();
+    void SetFirmwareNumber();
+    void SetFirmwareDate();
+    void GetDeviceDateTime();
+    void SyncDateTime();
+    void ChangeDevType();
+    void ResetDevAddress();
+    void ChangeDevAddress();
+    void ClearProgramm();
     void MacFocussed(bool focussed);
     void FirmwareNumFocussed(bool focussed);
+    void OffsetKxxChanged(double value);
+    void OffsetZV40Changed(double value);
+    void OffsetAkbChanged(double value);
+    void DateTimeHandler();
+    void TaskHandler();
+    void OpenFirmwareFile();
+    void UpdateFromFileReq();
 
 private:
-    // The page's own service record: the values to write live here.
+    enum Calibration { kxxK, zv40K, akbK, kxxOffset, zv40Offset, akbOffset, calibrationCount };
+
+    // What an identity edit shows while the device has no value for it.
+    static constexpr const char* macPlaceholder = "MAC не установлен.";
+    static constexpr const char* serialPlaceholder = "Номер не установлен.";
+    static constexpr const char* datePlaceholder = "Дата не установлена.";
+
+    void BuildStateTable(const QString& caption);
+    void FitDeviceTypeBox();
+    void FitPageToGroups();
+    void ConnectOffsets();
+    void DisconnectOffsets();
+    void ShowDeviceIdentity();
+    void ShowDeviceClock();
+    // Tells the user when the page's own request still runs.
+    bool Busy();
+    // Starts a request unless the page's own request still runs.
+    void StartRequest(ServiceRequest value);
+    QAbstractButton* RequestButton(int request) const;
+    void SetButtonColor(QAbstractButton* button, const QColor& color);
+    void ShowCalibration(const float values[calibrationCount]);
+    void SetCorrected(int row, qint32 value);
+    float Nominal(int channel) const;
+    float Coefficient(int channel, double offset) const;
+    void ShowLoopStates(const deviceState& state);
+    void ShowSensorStates(const deviceState& state);
+    void ShowModules(const QByteArray& data);
+    void ShowShortModule(const QByteArray& data);
+    void ShowGsmMode(quint16 version, bool modeKnown);
+    void ResetModuleLabels();
+    void ResetFirmwareCaptions();
+    // Refuses a bad firmware file: nothing of an earlier file stays usable.
+    void DropFirmwareFile();
+    void AnswerIdentity(const Host& answer, int doneBit, quint8 setFlag, quint16 valueItem, const QString& already,
+                        const QString& done);
+
+    Ui::serviceWidget* ui;
+    ServiceSeams seams = ServiceSeams::System();
+    MyLineEdit* macEdit;
+    MyLineEdit* firmwareNumEdit;
+    MyLineEdit* firmwareDateEdit;
     serviceSettings record;
+    QTimer* clockTimer;
+    QTimer* blinkTimer;
     QDateTime deviceClock;
+    QColor buttonColor;
+    int currentRequest = NoServiceRequest;
+    float savedCalibration[calibrationCount];
+    bool calibrationKnown = false;
+    int deviceType = 0;
+    ushort deviceAddress = 0;
+    qint32 powerValue = 0;
+    qint32 reserveValue = 0;
+    serviceSettings::VersionStruct versionInfo;
+    QStringList networkModes;
+    int moduleTypes[3] = {0, 0, 0};
+    quint16 moduleVersions[3] = {0, 0, 0};
+    quint16 signalLevels[2] = {0, 0};
+    quint16 networkMode = 0;
+    int lastPcSecond = -1;
     FirmwareImage firmwareImage;
 };

@@ -5,13 +5,15 @@
 #include <QAbstractItemModel>
 #include <QTableView>
 
-// The journal page in the program's window, joined to the engine, on an emulated fire panel.
+// The journal and monitoring pages in the program's window, joined to the engine, on an emulated
+// fire panel.
 class tst_JournalOnDevice : public QObject
 {
     Q_OBJECT
 
 private slots:
     void ReadNewEventsAndClear();
+    void monitoringShowsNewEvents();
 };
 
 namespace {
@@ -19,6 +21,8 @@ namespace {
 constexpr quint32 ringStart = 0x1000;
 constexpr quint32 ringRecords = 1000;
 constexpr int readWaitMs = 20000;
+// A whole round of the bus scan, on a loaded machine.
+constexpr int scanRoundMs = 30000;
 
 void AddEvents(EmulatedJournal& journal, int first, int count)
 {
@@ -34,6 +38,27 @@ QStringList Parameters(const QAbstractItemModel& rows)
     return parameters;
 }
 
+bool JournalAsked(const WindowOnDevice& w)
+{
+    for (const DeviceEmulator::Request& request : w.emulator.Log())
+        if (request.frame.command == ScenarioCommand::ReadJournalAddresses && request.frame.address == panelAddress)
+            return true;
+    return false;
+}
+
+// The panel, with that many events in its journal, found and connected in the window; null when not.
+EmulatedDevice* ConnectPanel(WindowOnDevice& w, int events)
+{
+    EmulatedDevice& device = w.AddDevice(panelAddress, deviceConfiguration::FirePanel, 203);
+    device.journal.Place(ringStart, ringStart + ringRecords * EmulatedJournal::recordSize);
+    AddEvents(device.journal, 0, events);
+    w.Open();
+    if (!w.Found(panelAddress) || !w.ConnectTo(panelAddress))
+        return nullptr;
+    w.f.CloseBoxes();
+    return &device;
+}
+
 QStringList Expected(int count)
 {
     QStringList parameters;
@@ -47,13 +72,8 @@ QStringList Expected(int count)
 void tst_JournalOnDevice::ReadNewEventsAndClear()
 {
     WindowOnDevice w;
-    EmulatedDevice& device = w.AddDevice(panelAddress, deviceConfiguration::FirePanel, 203);
-    device.journal.Place(ringStart, ringStart + ringRecords * EmulatedJournal::recordSize);
-    AddEvents(device.journal, 0, 120);
-    w.Open();
-    QVERIFY(w.Found(panelAddress));
-    QVERIFY(w.ConnectTo(panelAddress));
-    w.f.CloseBoxes();
+    EmulatedDevice* device = ConnectPanel(w, 120);
+    QVERIFY(device);
 
     auto* page = w.f.window.findChild<journalWidget*>("journalTable");
     QVERIFY(page);
@@ -65,7 +85,7 @@ void tst_JournalOnDevice::ReadNewEventsAndClear()
     w.f.CloseBoxes();
 
     // Only what the device wrote since is read next.
-    AddEvents(device.journal, 120, 7);
+    AddEvents(device->journal, 120, 7);
     page->findChild<QPushButton*>("readButton")->click();
     QVERIFY(w.WaitForBox("Операция завершена", readWaitMs));
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция завершена / Считано новых событий: 7"});
@@ -78,7 +98,32 @@ void tst_JournalOnDevice::ReadNewEventsAndClear()
     QVERIFY(confirmation);
     WindowFixture::Accept(confirmation);
     QCOMPARE(rows.rowCount(), 0);
-    QCOMPARE(device.journal.Count(), 127u);
+    QCOMPARE(device->journal.Count(), 127u);
+}
+
+// While the monitoring page watches the panel, the bus scan brings the events the panel writes.
+void tst_JournalOnDevice::monitoringShowsNewEvents()
+{
+    WindowOnDevice w;
+    EmulatedDevice* device = ConnectPanel(w, 5);
+    QVERIFY(device);
+    auto* page = w.f.window.findChild<journalWidget*>("monitoringTable");
+    const QAbstractItemModel& rows = *page->findChild<QTableView*>("journalTable")->model();
+
+    page->findChild<QPushButton*>("readButton")->click();
+    MessageBox* box = w.WaitForBox("Операция выполнена");
+    QVERIFY(box);
+    QCOMPARE(WindowFixture::BoxText(box), QString("Операция выполнена / Режим мониторинга включен."));
+    w.f.CloseBoxes();
+    // The first report of the journal is where watching starts; what the panel writes after it shows.
+    QTRY_VERIFY_WITH_TIMEOUT(JournalAsked(w), scanRoundMs);
+    AddEvents(device->journal, 5, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(Parameters(rows), (QStringList{"5", "6", "7"}), scanRoundMs);
+
+    page->findChild<QPushButton*>("readButton")->click();
+    box = w.WaitForBox("Операция выполнена");
+    QVERIFY(box);
+    QCOMPARE(WindowFixture::BoxText(box), QString("Операция выполнена / Режим мониторинга отключен."));
 }
 
 QTEST_MAIN(tst_JournalOnDevice)
