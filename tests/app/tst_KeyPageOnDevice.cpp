@@ -55,8 +55,8 @@ void tst_KeyPageOnDevice::readKeyCanBeStoredAsProtected()
 
     read->click();
     QLineEdit* field = Control<QLineEdit>(w, "keyTxtBx");
-    QTRY_COMPARE_WITH_TIMEOUT(field->text(), QString("33 A1 B2 C3 D4 E5 F6"), requestWaitMs);
-    QTRY_COMPARE(w.Pending(), statusLineWidget::NoRequest);
+    ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, field->text(), QString("33 A1 B2 C3 D4 E5 F6"), requestWaitMs);
+    ENGINE_TRY_COMPARE(w.run, w.Pending(), statusLineWidget::NoRequest);
 
     // The device reports protected-key initialisation on.
     QMetaObject::invokeMethod(&w.f.window, "SerialKeyDefenceStateChanged", Q_ARG(bool, true));
@@ -105,7 +105,7 @@ void tst_KeyPageOnDevice::changedMasterKeyBecomesThePassword()
         }
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(authorisedWithNewKey(), authorisationWaitMs);
+    ENGINE_TRY_VERIFY_WITH_TIMEOUT(w.run, authorisedWithNewKey(), authorisationWaitMs);
 
     // Asking for the key it already holds changes nothing.
     Control<QPushButton>(w, "setMasterKeyButton")->click();

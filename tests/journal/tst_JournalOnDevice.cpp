@@ -46,7 +46,8 @@ QStringList Expected(int count)
 
 void tst_JournalOnDevice::ReadNewEventsAndClear()
 {
-    WindowOnDevice w;
+    // Real links and clock: the page spaces its requests on a timer of its own.
+    WindowOnDevice w(false, true);
     EmulatedDevice& device = w.AddDevice(panelAddress, deviceConfiguration::FirePanel, 203);
     device.journal.Place(ringStart, ringStart + ringRecords * EmulatedJournal::recordSize);
     AddEvents(device.journal, 0, 120);
@@ -71,7 +72,7 @@ void tst_JournalOnDevice::ReadNewEventsAndClear()
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция завершена / Считано новых событий: 7"});
     QCOMPARE(Parameters(rows), Expected(127));
     w.f.CloseBoxes();
-    QTRY_COMPARE(w.Pending(), statusLineWidget::NoRequest);
+    ENGINE_TRY_COMPARE(w.run, w.Pending(), statusLineWidget::NoRequest);
 
     page->findChild<QPushButton*>("clearTableButton")->click();
     MessageBox* confirmation = w.WaitForBox("Запрос на очистку событий", readWaitMs);
