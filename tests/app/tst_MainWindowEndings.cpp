@@ -61,10 +61,13 @@ void tst_MainWindowEndings::unansweredPageRequest()
     QVERIFY(w.ConnectTo(panelAddress));
 
     w.emulator.SilenceFor(requestTimeoutMs + 1000);
+    const qint64 asked = w.run.NowMs();
     w.f.window.ServiceWidgetRequest(serviceWidget::DeviceClockRead);
     QCOMPARE(w.Pending(), statusLineWidget::DeviceTimeRead);
     MessageBox* timeout = w.WaitForBox("Таймаут запроса", requestTimeoutMs + 2000);
     QVERIFY(timeout);
+    // The status line keeps the time-out on the engine's clock.
+    QCOMPARE(w.run.NowMs() - asked, qint64(requestTimeoutMs));
     QCOMPARE(WindowFixture::BoxText(timeout), QString("Таймаут запроса / Превышен интервал ожидания ответа на запрос."));
     QCOMPARE(w.Pending(), statusLineWidget::NoRequest);
 

@@ -77,7 +77,12 @@ struct Bench
     }
 
     const EmulatorFrame &Request(int index) const { return emulator.Log().at(index).frame; }
-    qint64 Interval(int index) const { return emulator.Log().at(index).receivedMs - emulator.Log().at(index - 1).receivedMs; }
+    // Between two requests, where the engine wrote them.
+    qint64 Interval(int index) const
+    {
+        const QList<qint64> sent = run.engine->SentMs();
+        return sent.at(index) - sent.at(index - 1);
+    }
 
     ManualClock clock;
     DeviceEmulator emulator{nullptr, clock};
@@ -253,8 +258,7 @@ private slots:
         const QList<int> expected = {125, 225, 325, 425, 425, 10, 125};
         for (int i = 1; i < 8; ++i) {
             const qint64 interval = bench.Interval(i);
-            QVERIFY2(interval >= expected[i - 1] - DeviceEmulator::receiptJitterMs && interval < expected[i - 1] + AnswerTimeout::stepMs - 10,
-                     qPrintable(QStringLiteral("request %1 came %2 ms after the one before").arg(i).arg(interval)));
+            QVERIFY2(interval == expected[i - 1], qPrintable(QStringLiteral("request %1 came %2 ms after the one before").arg(i).arg(interval)));
             QCOMPARE(bench.Request(i).counter, bench.Request(i - 1).counter + 1);
         }
         QCOMPARE(bench.run.answers.size(), 1);
