@@ -131,11 +131,9 @@ statusLineWidget::statusLineWidget(QWidget *parent) : QWidget(parent), ui(new Ui
 {
     ui->setupUi(this);
     ui->allConfigChBx->hide();
-    systemTimer = new QTimer(this);
     blinkTimer = new QTimer(this);
     taskTimer = new QTimer(this);
     requestTimer = new QTimer(this);
-    requestTimeoutTimer = new QTimer(this);
     BuildRows();
     ui->autoPasswChBx->setChecked(false);
     ui->passwordTxtBx->setEnabled(false);
@@ -150,11 +148,9 @@ statusLineWidget::statusLineWidget(QWidget *parent) : QWidget(parent), ui(new Ui
         stageLabels[i]->hide();
     stageLabels[0]->setText(QString::fromUtf8(waitingForTask));
 
-    connect(systemTimer, &QTimer::timeout, this, &statusLineWidget::SystemHandler);
     connect(blinkTimer, &QTimer::timeout, this, &statusLineWidget::CommonHandler);
     connect(taskTimer, &QTimer::timeout, this, &statusLineWidget::TaskHandler);
     connect(requestTimer, &QTimer::timeout, this, &statusLineWidget::RequestHandler);
-    connect(requestTimeoutTimer, &QTimer::timeout, this, &statusLineWidget::RequestTOHandler);
     connect(vpuButton, &QPushButton::clicked, this, &statusLineWidget::DisableVpu);
     auto *infoMapper = new QSignalMapper(this);
     auto *connectMapper = new QSignalMapper(this);
@@ -171,12 +167,28 @@ statusLineWidget::statusLineWidget(QWidget *parent) : QWidget(parent), ui(new Ui
     vpuButtonColor = vpuButton->palette().color(QPalette::Button);
     blinkTimer->start(blinkTickMs);
     connect(ui->autoPasswChBx, &QCheckBox::stateChanged, this, &statusLineWidget::PasswordCheckChanged);
-    systemTimer->start(systemTickMs);
+    UseClock(TimeSource::Real());
 }
 
 statusLineWidget::~statusLineWidget()
 {
     delete ui;
+}
+
+void statusLineWidget::UseClock(TimeSource &clock)
+{
+    const bool ticking = !systemTimer || systemTimer->IsActive();
+    const bool timing = requestTimeoutTimer && requestTimeoutTimer->IsActive();
+    delete systemTimer;
+    delete requestTimeoutTimer;
+    systemTimer = clock.MakeTimer(this);
+    requestTimeoutTimer = clock.MakeTimer(this);
+    connect(systemTimer, &EngineTimer::Timeout, this, &statusLineWidget::SystemHandler);
+    connect(requestTimeoutTimer, &EngineTimer::Timeout, this, &statusLineWidget::RequestTOHandler);
+    if (ticking)
+        systemTimer->Start(systemTickMs);
+    if (timing)
+        requestTimeoutTimer->Start(requestTimeoutMs);
 }
 
 void statusLineWidget::BuildRows()
@@ -389,7 +401,7 @@ void statusLineWidget::SystemHandler()
 
 void statusLineWidget::ClearDeviceList()
 {
-    systemTimer->stop();
+    systemTimer->Stop();
     for (int address = 0; address < rowCount; ++address) {
         rowLabels[address]->setText(InitialRowText(address));
         rowLabels[address]->setStyleSheet(labelStyle);
@@ -433,7 +445,7 @@ void statusLineWidget::ClearDeviceList()
     ResetStages();
     ui->searchGpBx->setEnabled(true);
     connectedRow = -1;
-    systemTimer->start(systemTickMs);
+    systemTimer->Start(systemTickMs);
 }
 
 // The task caption and the labels that every return to the idle look shows waiting.
@@ -491,15 +503,15 @@ void statusLineWidget::RecordRequest(RequestType type, ushort row)
 void statusLineWidget::StartRequestTimeout()
 {
     if (IsTimedRequest(currentRequest) && !timeoutHeld)
-        requestTimeoutTimer->start(requestTimeoutMs);
+        requestTimeoutTimer->Start(requestTimeoutMs);
     else
-        requestTimeoutTimer->stop();
+        requestTimeoutTimer->Stop();
 }
 
 void statusLineWidget::EndRequest()
 {
     requestTimer->stop();
-    requestTimeoutTimer->stop();
+    requestTimeoutTimer->Stop();
     currentRequest = NoRequest;
     timeoutHeld = false;
 }
@@ -512,8 +524,8 @@ void statusLineWidget::SetCurrentRequest(statusLineWidget::RequestType type)
 
 void statusLineWidget::RestartRequestTimeout()
 {
-    if (requestTimeoutTimer->isActive())
-        requestTimeoutTimer->start(requestTimeoutMs);
+    if (requestTimeoutTimer->IsActive())
+        requestTimeoutTimer->Start(requestTimeoutMs);
 }
 
 void statusLineWidget::HoldRequestTimeout(bool hold)
@@ -630,7 +642,7 @@ void statusLineWidget::RequestTOHandler()
 void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushort address)
 {
     requestTimer->stop();
-    requestTimeoutTimer->stop();
+    requestTimeoutTimer->Stop();
     if (type == VpuBlock) {
         if (blockPending) {
             vpuButton->setText(QString::fromUtf8(vpuRestoreCaption));

@@ -15,7 +15,9 @@ class Host;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class EngineTimer;
 class QTimer;
+class TimeSource;
 class WaitingSpinnerWidget;
 class deviceState;
 class systemConfiguration;
@@ -114,6 +116,9 @@ public:
     void SetProgress(bool show, double percent);
     void SetLinkOpen(bool open);
     void LockDeviceList(bool lock);
+    // The clock of the device countdowns and the request time-out: the engine's own, which for the
+    // program is the real one.
+    void UseClock(TimeSource &clock);
 
     void ShowDeviceState(systemConfiguration *configuration, const deviceState &state, int type, ushort address);
     void ResetVpuStateLabels(int type);
@@ -201,9 +206,9 @@ private:
     ScenarioCommand stageCommand;
     WaitingSpinnerWidget *spinner;
 
-    QTimer *systemTimer;
+    EngineTimer *systemTimer = nullptr;
     QTimer *blinkTimer;
     QTimer *taskTimer;
     QTimer *requestTimer;
-    QTimer *requestTimeoutTimer;
+    EngineTimer *requestTimeoutTimer = nullptr;
 };

@@ -21,7 +21,8 @@ void LinkPair::End::Break()
     }
 }
 
-LinkPair::LinkPair(TimeSource &clock) : first(new End(clock, nullptr)), second(new End(clock, nullptr))
+LinkPair::LinkPair(TimeSource &clock, bool datagrams)
+    : first(new End(clock, datagrams, nullptr)), second(new End(clock, datagrams, nullptr))
 {
     first->peer = second;
     second->peer = first;

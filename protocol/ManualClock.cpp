@@ -57,21 +57,25 @@ void ManualClock::Forget(Timer *timer)
 
 void ManualClock::Advance(int ms)
 {
-    const qint64 target = now + qMax(0, ms);
-    QCoreApplication::sendPostedEvents();
-    while (FireNext(target))
-        QCoreApplication::sendPostedEvents();
-    now = target;
+    RunTo(now + qMax(0, ms), nullptr);
 }
 
-bool ManualClock::AdvanceUntil(const std::function<bool()> &condition, int ms, int stepMs)
+bool ManualClock::AdvanceUntil(const std::function<bool()> &condition, int ms)
 {
-    for (int passed = 0; !condition(); passed += stepMs) {
-        if (passed >= ms)
-            return false;
-        Advance(stepMs);
+    QCoreApplication::sendPostedEvents();
+    return condition() || RunTo(now + qMax(0, ms), &condition);
+}
+
+bool ManualClock::RunTo(qint64 target, const std::function<bool()> *stop)
+{
+    QCoreApplication::sendPostedEvents();
+    while (FireNext(target)) {
+        QCoreApplication::sendPostedEvents();
+        if (stop && (*stop)())
+            return true;
     }
-    return true;
+    now = target;
+    return false;
 }
 
 bool ManualClock::FireNext(qint64 limit)

@@ -18,8 +18,9 @@ public:
     void After(int ms, QObject *context, std::function<void()> function) override;
 
     void Advance(int ms);
-    // Advances in steps of stepMs until the condition holds or ms have passed; whether it holds.
-    bool AdvanceUntil(const std::function<bool()> &condition, int ms, int stepMs = 1);
+    // Advances until the condition holds or ms have passed, whichever comes first, looking after
+    // every timer and call fired: the clock stops at the moment it came true. Whether it holds.
+    bool AdvanceUntil(const std::function<bool()> &condition, int ms);
 
 private:
     class Timer;
@@ -33,6 +34,9 @@ private:
 
     void Schedule(Timer *timer, int ms);
     void Forget(Timer *timer);
+    // Fires what falls due up to the target, then stands there; true once stop holds, the clock
+    // left at that moment.
+    bool RunTo(qint64 target, const std::function<bool()> *stop);
     // Fires the earliest due item at or before the limit; false when there is none.
     bool FireNext(qint64 limit);
 

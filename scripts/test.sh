@@ -11,12 +11,10 @@ bash "$root/scripts/build.sh" "$root/build"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 bash "$root/scripts/build.sh" "$root/build-asan" -DK70_SANITIZE=address,undefined
-# The engine's tests also look for leaks (a scenario snapshot nobody frees shows there). The window's
-# tests do not yet: what the toolkit's platform and font code leaves at exit is still to be listed.
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -R '^protocol/'
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -E '^protocol/'
+# Every test looks for leaks (a scenario snapshot nobody frees shows there); only what the toolkit
+# itself leaves at exit is suppressed (tests/lsan.supp).
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
 # The engine runs in a thread of its own; only its tests are built here. Qt is not built with
 # ThreadSanitizer, so the reports its invisible locking causes are suppressed (tests/tsan.supp).

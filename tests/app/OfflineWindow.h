@@ -46,7 +46,11 @@ struct OfflineWindow
         Settle();
     }
 
-    ~OfflineWindow() { CloseBoxes(); }
+    ~OfflineWindow()
+    {
+        CloseBoxes();
+        DropPendingEvents();
+    }
 
     // Loads the configuration as a file of the window's type.
     void Load(systemConfiguration configuration)

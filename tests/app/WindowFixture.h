@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowTestSupport.h"
+
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
 #include "protocol/Host.h"
@@ -35,7 +37,11 @@ struct WindowFixture
         });
     }
 
-    ~WindowFixture() { CloseBoxes(); }
+    ~WindowFixture()
+    {
+        CloseBoxes();
+        DropPendingEvents();
+    }
 
     // Every box on screen goes, the window's own ones without their outcome.
     void CloseBoxes()

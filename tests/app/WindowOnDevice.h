@@ -12,18 +12,30 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 #include "editors/ipLineWidget.h"
 
-// The window with the engine in its worker thread, joined by queued connections as the program
-// joins them, on a UDP link or a pseudo-terminal to emulated devices.
+// The window with the engine joined by queued connections as the program joins them, on emulated
+// devices. By default both run in the test thread on a manual clock over an in-process pair, taken
+// for UDP or, with serial, for a serial port: the fixture's waits pass at once and to the
+// millisecond, the status line's countdowns and request time-out included. QTRY_* and qWait still
+// work there: while the test thread waits in its event loop, the clock follows real time. With
+// realLinks the engine runs in its worker thread on the real clock over UDP on 127.0.0.1 or a
+// pseudo-terminal, for what only real sockets show.
 struct WindowOnDevice
 {
     static constexpr int scanWaitMs = 5000;
     static constexpr int scenarioWaitMs = 30000;
 
-    explicit WindowOnDevice(bool serial = false)
-        : portName(StartEmulator(emulator, serial))
+    explicit WindowOnDevice(bool serial = false, bool realLinks = false)
+        : clock(realLinks ? nullptr : new ManualClock)
+        , emulator(nullptr, clock ? static_cast<TimeSource&>(*clock) : TimeSource::Real())
+        , portName(StartEmulator(emulator, serial, realLinks))
+        , run(clock.get())
         , f(Lists(serial ? portName : QString("ttyNone"), emulator.UdpPort()), true)
     {
         Program::RegisterTypes();
@@ -31,12 +43,17 @@ struct WindowOnDevice
         Program::Connect(&f.window, run.engine);
         QObject::connect(run.engine, &SerialPortK70::DeviceFound, &f.window, [this](ushort address) { found << address; });
         f.window.findChild<ipLineWidget*>("targetIpWidget")->SetIp(QByteArray::fromHex("7f000001"));
+        if (clock)
+            UsePair();
     }
 
-    // The devices answer over UDP and, for a serial link, over a pseudo-terminal, whose name it gives.
-    static QString StartEmulator(DeviceEmulator& emulator, bool serial)
+    // The devices answer over UDP and, for a serial link, over a pseudo-terminal, whose name it gives;
+    // on the pair the serial port's name only stands in the window's list.
+    static QString StartEmulator(DeviceEmulator& emulator, bool serial, bool realLinks)
     {
         EmulatorCommands::Install(emulator);
+        if (!realLinks)
+            return serial ? QStringLiteral("ttyPair") : QString();
         emulator.ListenUdp();
         return serial ? emulator.OpenPty() : QString();
     }
@@ -46,6 +63,25 @@ struct WindowOnDevice
         PortLists lists = WindowFixture::Lists(port);
         lists.devicePort = devicePort;
         return lists;
+    }
+
+    // The window's requests to open a link open the pair instead, and the status line keeps time on
+    // the engine's clock, which follows real time whenever the test waits in the event loop.
+    void UsePair()
+    {
+        QObject::disconnect(&f.window, SIGNAL(RequestStartExchange(QString)), run.engine, SLOT(LaunchExchange(QString)));
+        QObject::disconnect(&f.window, SIGNAL(RequestStartExchange(QString, QString, uint)), run.engine,
+                            SLOT(LaunchExchange(QString, QString, uint)));
+        QObject::connect(
+            &f.window, qOverload<QString>(&MainWindow::RequestStartExchange), run.engine,
+            [this] { run.engine->LaunchExchange(emulator.OpenPair(false)); }, Qt::QueuedConnection);
+        QObject::connect(
+            &f.window, qOverload<QString, QString, uint>(&MainWindow::RequestStartExchange), run.engine,
+            [this] { run.engine->LaunchExchange(emulator.OpenPair(true)); }, Qt::QueuedConnection);
+        StatusLine()->UseClock(*clock);
+        realTime.setTimerType(Qt::PreciseTimer);
+        realTime.callOnTimeout([this] { clock->Advance(realTimeStepMs); });
+        realTime.start(realTimeStepMs);
     }
 
     EmulatedDevice& AddDevice(quint16 address, int type, int version)
@@ -65,13 +101,13 @@ struct WindowOnDevice
     void Open(const char* button = "ethSearchButton")
     {
         f.window.findChild<QPushButton*>(button)->click();
-        QTRY_VERIFY(LinkOpen());
+        QVERIFY(Within(scanWaitMs, [this] { return LinkOpen(); }));
         run.Call([engine = run.engine] { engine->ForceDiableVPU(); });
     }
 
     bool Found(quint16 address, int ms = scanWaitMs)
     {
-        return QTest::qWaitFor([&] { return found.contains(address); }, ms);
+        return Within(ms, [&] { return found.contains(address); });
     }
 
     void UsePassword(const QString& password)
@@ -88,8 +124,7 @@ struct WindowOnDevice
 
     MessageBox* WaitForBox(const QString& header, int ms = scenarioWaitMs)
     {
-        return QTest::qWaitFor([&] { return WindowFixture::FindBox(header) != nullptr; }, ms) ? WindowFixture::FindBox(header)
-                                                                                             : nullptr;
+        return Within(ms, [&] { return WindowFixture::FindBox(header) != nullptr; }) ? WindowFixture::FindBox(header) : nullptr;
     }
 
     // Connects to a found device with the status line's password and takes what was read.
@@ -119,15 +154,24 @@ struct WindowOnDevice
     // What the last read brought, before the pages bound to it had their say.
     DeviceContent ReadContent(int type, int version) { return ::ReadContent(*f.window.scenario, type, version); }
 
+    // Lets time pass until the condition holds, at most ms; whether it holds.
+    bool Within(int ms, const std::function<bool()>& condition) { return run.Within(ms, condition); }
+    // Lets time pass: at once on the manual clock, waited out on the real one.
+    void Pass(int ms) { run.Pass(ms); }
+
     bool LinkOpen() const { return f.window.linkOpen; }
     int WorkMode() const { return f.window.workMode; }
     quint16 ConnectedAddress() const { return f.window.connectedAddress; }
     statusLineWidget::RequestType Pending() const { return f.window.pendingRequest; }
     systemConfiguration& Configuration() { return *f.window.configuration; }
 
+    static constexpr int realTimeStepMs = 1;
+
+    std::unique_ptr<ManualClock> clock;
     DeviceEmulator emulator;
     QString portName;
     EngineInThread run;
     WindowFixture f;
     QList<quint16> found;
+    QTimer realTime;
 };

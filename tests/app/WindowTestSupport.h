@@ -3,9 +3,20 @@
 #include "app/PortLists.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QStringList>
 
 // Pieces the window tests share: no serial ports or host addresses, and a combo's entries.
+// Before a window goes: what was deleted later goes now, and the rest of what is queued (layout
+// and update requests by the thousand) is dropped at once rather than hunted down widget by widget
+// as each is destroyed.
+inline void DropPendingEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::removePostedEvents(nullptr);
+}
+
 inline PortLists NoPorts()
 {
     PortLists lists;

@@ -158,8 +158,8 @@ void tst_KeyPageOnDevice::readKeyCanBeStoredAsProtected()
 
     read->click();
     QLineEdit* field = Control<QLineEdit>(w, "keyTxtBx");
-    QTRY_COMPARE_WITH_TIMEOUT(field->text(), QString("33 A1 B2 C3 D4 E5 F6"), requestWaitMs);
-    QTRY_COMPARE(w.Pending(), statusLineWidget::NoRequest);
+    ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, field->text(), QString("33 A1 B2 C3 D4 E5 F6"), requestWaitMs);
+    ENGINE_TRY_COMPARE(w.run, w.Pending(), statusLineWidget::NoRequest);
 
     // Initialisation is switched on at the device by the next poll of the bus.
     QPushButton* initialisation = Control<QPushButton>(w, "initKeyBtn");
@@ -212,7 +212,7 @@ void tst_KeyPageOnDevice::changedMasterKeyBecomesThePassword()
         }
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(authorisedWithNewKey(), authorisationWaitMs);
+    ENGINE_TRY_VERIFY_WITH_TIMEOUT(w.run, authorisedWithNewKey(), authorisationWaitMs);
 
     // Asking for the key it already holds changes nothing.
     Control<QPushButton>(w, "setMasterKeyButton")->click();

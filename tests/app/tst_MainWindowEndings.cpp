@@ -61,15 +61,18 @@ void tst_MainWindowEndings::unansweredPageRequest()
     QVERIFY(w.ConnectTo(panelAddress));
 
     w.emulator.SilenceFor(requestTimeoutMs + 1000);
+    const qint64 asked = w.run.NowMs();
     w.f.window.ServiceWidgetRequest(serviceWidget::DeviceClockRead);
     QCOMPARE(w.Pending(), statusLineWidget::DeviceTimeRead);
     MessageBox* timeout = w.WaitForBox("Таймаут запроса", requestTimeoutMs + 2000);
     QVERIFY(timeout);
+    // The status line keeps the time-out on the engine's clock.
+    QCOMPARE(w.run.NowMs() - asked, qint64(requestTimeoutMs));
     QCOMPARE(WindowFixture::BoxText(timeout), QString("Таймаут запроса / Превышен интервал ожидания ответа на запрос."));
     QCOMPARE(w.Pending(), statusLineWidget::NoRequest);
 
     w.f.CloseBoxes();
-    QTest::qWait(1000);
+    w.Pass(1000);
     w.f.window.ServiceWidgetRequest(serviceWidget::DeviceClockRead);
     QVERIFY(w.WaitForBox("Операция выполнена", requestTimeoutMs));
     QCOMPARE(w.Pending(), statusLineWidget::NoRequest);
@@ -93,30 +96,39 @@ void tst_MainWindowEndings::disconnectDuringAKeyRead()
     QCOMPARE(w.Pending(), statusLineWidget::NoRequest);
     QCOMPARE(w.WorkMode(), 0);
 
-    QTest::qWait(2500);
+    w.Pass(2500);
     QVERIFY(w.ConnectTo(panelAddress));
 }
 
 void tst_MainWindowEndings::portClosedUnderTheLink_data()
 {
     QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("pty");
     QTest::addColumn<QString>("box");
-    QTest::newRow("connected") << true << "Критическая ошибка / Возникли неполадки с COM-портом, сохранить конфигурацию устройства?";
-    QTest::newRow("not connected") << false << "Критическая ошибка / Потеряно соединение с COM-портом.";
+    const QString whileConnected = "Критическая ошибка / Возникли неполадки с COM-портом, сохранить конфигурацию устройства?";
+    const QString idle = "Критическая ошибка / Потеряно соединение с COM-портом.";
+    QTest::newRow("connected") << true << false << whileConnected;
+    QTest::newRow("not connected") << false << false << idle;
+    // Only a real port shows which of its errors the link takes for a lost port.
+    QTest::newRow("not connected, pty") << false << true << idle;
 }
 
 void tst_MainWindowEndings::portClosedUnderTheLink()
 {
     QFETCH(bool, connected);
+    QFETCH(bool, pty);
     QFETCH(QString, box);
-    WindowOnDevice w(true);
+    WindowOnDevice w(true, pty);
     w.AddDevice(panelAddress, 1, 203);
     w.Open("searchBtn");
     QVERIFY(w.Found(panelAddress));
     if (connected)
         QVERIFY(w.ConnectTo(panelAddress));
 
-    w.emulator.ClosePty();
+    if (pty)
+        w.emulator.ClosePty();
+    else
+        w.emulator.BreakPair();
     QVERIFY(w.WaitForBox("Критическая ошибка", WindowOnDevice::scanWaitMs));
     QCOMPARE(WindowFixture::Boxes(), QStringList{box});
     QCOMPARE(w.LinkOpen(), connected);

@@ -111,7 +111,7 @@ void tst_MainWindowOnDevice::refusalsLeaveTheScanRunning()
     w.f.CloseBoxes();
 
     const int polls = PresencePollsTo(w.emulator, panelAddress);
-    QTRY_VERIFY_WITH_TIMEOUT(PresencePollsTo(w.emulator, panelAddress) > polls, scanRoundMs);
+    ENGINE_TRY_VERIFY_WITH_TIMEOUT(w.run, PresencePollsTo(w.emulator, panelAddress) > polls, scanRoundMs);
     const statusLineWidget::RequestType again = NextPress(w, "GetConnect", panelAddress);
     QVERIFY(again != statusLineWidget::AnotherRequestRunning && again != statusLineWidget::NoRequest);
     QVERIFY(WindowFixture::FindBox(header));
@@ -151,7 +151,7 @@ void tst_MainWindowOnDevice::panelWriteAndReadBack()
     w.Press("GetConnect", panelAddress);
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция отменена / Пожалуйста, подождите."});
     w.f.CloseBoxes();
-    QTest::qWait(blockWaitMs);
+    w.Pass(blockWaitMs);
     QVERIFY(w.ConnectTo(panelAddress));
     QCOMPARE(Differences(w.ReadContent(1, 203), device), QStringList());
 }
@@ -191,14 +191,14 @@ void tst_MainWindowOnDevice::guardRefusesAWrite()
     w.Open();
     QVERIFY(w.Found(panelAddress));
     QVERIFY(w.ConnectTo(panelAddress));
-    QTRY_VERIFY(w.f.window.State().guardStateKnown && w.f.window.State().onGuard);
+    ENGINE_TRY_VERIFY(w.run, w.f.window.State().guardStateKnown && w.f.window.State().onGuard);
     QCOMPARE(NextPress(w, "GetInfo", panelAddress), statusLineWidget::WriteSecurityPanel);
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Прибор на охране / Для записи конфигурации необходимо вскрыть прибор."});
 
     // With the case open the write goes on to its confirmation.
     w.f.CloseBoxes();
     device.presenceItems[46] = QByteArray::fromHex("0100");
-    QTRY_VERIFY(w.f.window.State().tamperOpen);
+    ENGINE_TRY_VERIFY(w.run, w.f.window.State().tamperOpen);
     QCOMPARE(NextPress(w, "GetInfo", panelAddress), statusLineWidget::WriteSecurityPanel);
     QVERIFY(WindowFixture::FindBox("Запись конфигурации устройства"));
 }
@@ -213,7 +213,7 @@ void tst_MainWindowOnDevice::firmwareUpdateAfterAWaitingConfirmation()
     w.f.window.ServiceWidgetRequest(serviceWidget::BootloaderFirmwareUpdate);
     MessageBox* confirmation = WindowFixture::FindBox("Обновление ПО устройства");
     QVERIFY(confirmation);
-    QTest::qWait(confirmationOpenMs);
+    w.Pass(confirmationOpenMs);
     QVERIFY(!WindowFixture::FindBox("Соединение прервано"));
     WindowFixture::Accept(confirmation);
     MessageBox* result = w.WaitForBox(resultHeader);

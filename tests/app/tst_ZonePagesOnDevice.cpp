@@ -70,39 +70,37 @@ void tst_ZonePagesOnDevice::sensorAddressIsSetInConfigurationMode()
     connect(page, &addrZoneWidget::MessageRequest, [&messages](const QString& h, const QString&) { messages << h; });
 
     modeButton->click();
-    QTRY_COMPARE_WITH_TIMEOUT(modeButton->toolTip(), modeOnTip, modeWaitMs);
+    ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, modeButton->toolTip(), modeOnTip, modeWaitMs);
     QVERIFY(device.confMode);
-    QTRY_COMPARE_WITH_TIMEOUT(field("currentAddrTxtBx")->text(), QString("5"), modeWaitMs);
+    ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, field("currentAddrTxtBx")->text(), QString("5"), modeWaitMs);
     QCOMPARE(field("numberTxtBx")->text(), QString("1234"));
     QCOMPARE(field("factoryTxtBx")->text(), QString("07:2021"));
     QCOMPARE(field("sensTypeTxtBx")->text(), QString("Дымовой"));
 
     Child<QSpinBox>(page, "newAddrSpinBx")->setValue(9);
     Child<QPushButton>(page, "updateAddrButton")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(field("currentAddrTxtBx")->text(), QString("9"), modeWaitMs);
+    ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, field("currentAddrTxtBx")->text(), QString("9"), modeWaitMs);
     QCOMPARE(quint8(device.sensor.at(2)), quint8(9));
-    QTest::qWait(100);
+    w.Pass(100);
 
     // A change given up leaves page, engine and device out of the mode, the address unchanged.
     Child<QSpinBox>(page, "newAddrSpinBx")->setValue(12);
     Child<QPushButton>(page, "updateAddrButton")->click();
     Child<QPushButton>(page, "cancelButton")->click();
     QCOMPARE(modeButton->toolTip(), modeOffTip);
-    QTRY_VERIFY_WITH_TIMEOUT(!device.confMode, modeWaitMs);
+    ENGINE_TRY_VERIFY_WITH_TIMEOUT(w.run, !device.confMode, modeWaitMs);
     QCOMPARE(quint8(device.sensor.at(2)), quint8(9));
     QVERIFY(messages.isEmpty());
 
     // Once the engine has finished the switch-off, the mode can be asked for again.
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            messages.clear();
-            modeButton->click();
-            return messages.isEmpty();
-        },
-        modeWaitMs));
-    QTRY_COMPARE_WITH_TIMEOUT(modeButton->toolTip(), modeOnTip, modeWaitMs);
+    QVERIFY(w.Within(modeWaitMs, [&] {
+        messages.clear();
+        modeButton->click();
+        return messages.isEmpty();
+    }));
+    ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, modeButton->toolTip(), modeOnTip, modeWaitMs);
     modeButton->click();
-    QTRY_COMPARE_WITH_TIMEOUT(modeButton->toolTip(), modeOffTip, modeWaitMs);
+    ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, modeButton->toolTip(), modeOffTip, modeWaitMs);
     QVERIFY(!device.confMode);
 }
 

@@ -3,6 +3,7 @@
 #include "model/deviceState.h"
 #include "model/systemConfiguration.h"
 #include "protocol/Host.h"
+#include "protocol/ManualClock.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -95,9 +96,10 @@ class tst_statusLineWidget : public QObject
     Q_OBJECT
 
 private:
-    // A status line with its requests and messages recorded in order.
+    // A status line on a manual clock with its requests and messages recorded in order.
     struct Fixture
     {
+        ManualClock clock;
         statusLineWidget line;
         Requests requests;
         Messages messages;
@@ -106,6 +108,7 @@ private:
 
         Fixture()
         {
+            line.UseClock(clock);
             QObject::connect(&line, &statusLineWidget::RequestToPort,
                              [this](statusLineWidget::RequestType type, ushort address) { requests << qMakePair(int(type), int(address)); });
             QObject::connect(&line, &statusLineWidget::MessageRequest,
@@ -131,7 +134,7 @@ private:
             return texts;
         }
         bool Idle() const { return line.currentRequest == statusLineWidget::NoRequest; }
-        bool TimeoutRunning() const { return line.requestTimeoutTimer->isActive(); }
+        bool TimeoutRunning() const { return line.requestTimeoutTimer->IsActive(); }
         void Invoke(const char *slot) { QVERIFY(QMetaObject::invokeMethod(&line, slot)); }
 
         // Connected to the device at row through its typed request and the main window's answer.
@@ -436,7 +439,9 @@ private slots:
         QVERIFY(f.TimeoutRunning());
         f.Invoke("RequestHandler");
         f.requests.clear();
-        f.Invoke("RequestTOHandler");
+        f.clock.Advance(7499);
+        QVERIFY(f.requests.isEmpty());
+        f.clock.Advance(1);
         QCOMPARE(f.requests, Requests({{10, 0}}));
         QVERIFY(f.Idle());
         QVERIFY(!f.TimeoutRunning());
@@ -477,9 +482,10 @@ private slots:
         QVERIFY(!f.TimeoutRunning());
         f.line.HoldRequestTimeout(false);
         QVERIFY(f.TimeoutRunning());
-        QCOMPARE(f.line.requestTimeoutTimer->interval(), 7500);
+        f.clock.Advance(7000);
         f.line.RestartRequestTimeout();
-        QVERIFY(f.TimeoutRunning());
+        f.clock.Advance(7499);
+        QVERIFY2(f.TimeoutRunning(), "a restart gives the full time again");
 
         f.line.HoldRequestTimeout(true);
         f.line.AnswerToRequest(statusLineWidget::JournalRead, 0);

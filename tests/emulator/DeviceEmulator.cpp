@@ -63,10 +63,10 @@ void DeviceEmulator::ClosePty()
         pty->Close();
 }
 
-ByteLink *DeviceEmulator::OpenPair()
+ByteLink *DeviceEmulator::OpenPair(bool datagrams)
 {
     delete pairEnd;
-    const LinkPair pair(clock);
+    const LinkPair pair(clock, datagrams);
     pairEnd = pair.second;
     pairEnd->setParent(this);
     pairStream.clear();

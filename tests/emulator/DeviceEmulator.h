@@ -57,8 +57,9 @@ public:
     // The slave's name for the program to open, empty on failure.
     QString OpenPty();
     void ClosePty();
-    // The engine's end of an in-process pair to the emulator, for the engine to take over.
-    ByteLink *OpenPair();
+    // The engine's end of an in-process pair to the emulator, for the engine to take over; as
+    // datagrams the engine takes it for a UDP link.
+    ByteLink *OpenPair(bool datagrams = false);
     // The pair breaks as a pulled cable would.
     void BreakPair();
 

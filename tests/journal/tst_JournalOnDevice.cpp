@@ -71,7 +71,8 @@ QStringList Expected(int count)
 
 void tst_JournalOnDevice::ReadNewEventsAndClear()
 {
-    WindowOnDevice w;
+    // Real links and clock: the page spaces its requests on a timer of its own.
+    WindowOnDevice w(false, true);
     EmulatedDevice* device = ConnectPanel(w, 120);
     QVERIFY(device);
 
@@ -91,7 +92,7 @@ void tst_JournalOnDevice::ReadNewEventsAndClear()
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция завершена / Считано новых событий: 7"});
     QCOMPARE(Parameters(rows), Expected(127));
     w.f.CloseBoxes();
-    QTRY_COMPARE(w.Pending(), statusLineWidget::NoRequest);
+    ENGINE_TRY_COMPARE(w.run, w.Pending(), statusLineWidget::NoRequest);
 
     page->findChild<QPushButton*>("clearTableButton")->click();
     MessageBox* confirmation = w.WaitForBox("Запрос на очистку событий", readWaitMs);

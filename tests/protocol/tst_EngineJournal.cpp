@@ -18,7 +18,7 @@ constexpr quint16 consoleType = 4;
 constexpr ushort monitoringAddress = 1000;
 constexpr int recordSize = EmulatedJournal::recordSize;
 constexpr int waitMs = 10000;
-// A whole round of the bus scan, on a loaded machine.
+// A whole round of the bus scan.
 constexpr int scanRoundMs = 30000;
 
 struct Part
@@ -63,16 +63,16 @@ QList<int> Range(int first, int last)
     return codes;
 }
 
-// The emulator and the engine on a UDP link to it, with the engine's journal and console reports
-// recorded in the test thread.
+// The emulator and the engine on an in-process pair on a manual clock, taken for UDP or for a serial
+// link, with the engine's journal and console reports recorded; every wait passes at once, to the
+// millisecond.
 struct Bench
 {
-    Bench()
+    explicit Bench(bool serial = false)
     {
         qRegisterMetaType<deviceConfiguration::Type>();
         EmulatorCommands::Install(emulator);
-        emulator.ListenUdp();
-        run.OpenUdp(emulator.UdpPort());
+        run.OpenPair(emulator.OpenPair(!serial));
         SerialPortK70 *engine = run.engine;
         QObject::connect(engine, &SerialPortK70::JournalPartRecieved, &run, [this](const QByteArray &data, ushort stage, ushort total) {
             journalParts << Part{data, stage, total};
@@ -120,16 +120,7 @@ struct Bench
         return WaitFor([&] { return Requests(command).size() >= count; }, scanRoundMs);
     }
 
-    template <class Condition>
-    bool WaitFor(Condition done, int timeoutMs)
-    {
-        QSignalSpy logged(&emulator, &DeviceEmulator::RequestLogged);
-        QDeadlineTimer deadline(timeoutMs);
-        while (!done())
-            if (!logged.wait(int(qMax<qint64>(1, deadline.remainingTime()))))
-                return done();
-        return true;
-    }
+    bool WaitFor(const std::function<bool()> &done, int timeoutMs) { return run.Within(timeoutMs, done); }
 
     // The engine scanning the bus with the device at the address connected and its journal watched.
     void WatchJournal(quint16 address)
@@ -163,8 +154,9 @@ struct Bench
         return WaitForLog(count + 1) ? emulator.Log().at(count).frame : EmulatorFrame();
     }
 
-    DeviceEmulator emulator;
-    EngineInThread run;
+    ManualClock clock;
+    DeviceEmulator emulator{nullptr, clock};
+    EngineInThread run{&clock};
     QList<Part> journalParts;
     QList<Part> monitoringParts;
     QList<bool> monitoringStates;
@@ -200,7 +192,7 @@ private slots:
         bench.Device(panelAddress, quint16(type), 0x1000, 0x1100, 9);
 
         bench.run.StartTask(SerialPortK70::ReadJournalData, panelAddress);
-        QTRY_VERIFY_WITH_TIMEOUT(!bench.run.answers.isEmpty(), waitMs);
+        ENGINE_TRY_VERIFY_WITH_TIMEOUT(bench.run, !bench.run.answers.isEmpty(), waitMs);
         QCOMPARE(bench.run.answers.first().frame.FindItem(17).data, info);
         QCOMPARE(bench.run.answers.first().addrS, panelAddress);
     }
@@ -246,7 +238,7 @@ private slots:
         bench.run.Call([&] { bench.run.engine->ChangeJournalSettings(plan, panel, console); });
 
         bench.run.StartTask(SerialPortK70::ReadJournal, panelAddress);
-        QTRY_COMPARE_WITH_TIMEOUT(bench.run.answers.size(), 1, waitMs);
+        ENGINE_TRY_COMPARE_WITH_TIMEOUT(bench.run, bench.run.answers.size(), 1, waitMs);
         QCOMPARE(bench.journalParts.size(), 2);
         QCOMPARE(bench.journalParts[0].stage, ushort(0));
         QCOMPARE(bench.journalParts[1].stage, ushort(1));
@@ -262,15 +254,14 @@ private slots:
         QCOMPARE(requests[missed].Item(17), requests[0].Item(17));
         // 30 records on from the ninth runs 0x30 past the end.
         QCOMPARE(requests[missed + 1].Item(17), PartRequest(start + 0x30, positionSize, 2));
-        // Measured where the requests arrive, so a late first arrival shortens the span: the margin
-        // takes that, and the span of single waits stays far below it.
+        // The span of single waits stays far below the margin.
         const QList<DeviceEmulator::Request> &log = bench.emulator.Log();
         const qint64 span = log[missed].receivedMs - log[0].receivedMs;
         QVERIFY2(span >= missed * 2 * AnswerTimeout::minimumMs - 2 * AnswerTimeout::stepMs,
                  qPrintable(QStringLiteral("%1 repeats in %2 ms").arg(missed).arg(span)));
 
         // Read in full: no part is asked for or handed on again.
-        QTest::qWait(4 * AnswerTimeout::minimumMs);
+        bench.run.Pass(4 * AnswerTimeout::minimumMs);
         QCOMPARE(bench.Requests(16).size(), missed + 2);
         QCOMPARE(bench.journalParts.size(), 2);
         QCOMPARE(bench.run.answers.size(), 1);
@@ -287,7 +278,7 @@ private slots:
         bench.run.Call([&] { bench.run.engine->ChangeJournalSettings(plan, JournalCommonSettings(), JournalCommonVpuSettings()); });
 
         bench.run.StartTask(SerialPortK70::ReadJournal, panelAddress);
-        QTRY_COMPARE_WITH_TIMEOUT(bench.run.answers.size(), 1, waitMs);
+        ENGINE_TRY_COMPARE_WITH_TIMEOUT(bench.run, bench.run.answers.size(), 1, waitMs);
         QCOMPARE(bench.run.answers.first().frame.FindItem(13).data, Word(2));
         QVERIFY(bench.journalParts.isEmpty());
         QCOMPARE(bench.Requests(16).size(), 1);
@@ -309,7 +300,7 @@ private slots:
         for (int code = 101; code <= 220; ++code)
             journal.Add(quint16(code), quint32(code), 0);
         QVERIFY(bench.WaitForRequests(16, 3));
-        QTRY_COMPARE_WITH_TIMEOUT(bench.monitoringParts.size(), 3, waitMs);
+        ENGINE_TRY_COMPARE_WITH_TIMEOUT(bench.run, bench.monitoringParts.size(), 3, waitMs);
         QList<int> codes;
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(bench.monitoringParts[i].stage, ushort(i));
@@ -329,7 +320,7 @@ private slots:
         journal.Add(500, 500, 0);
         QVERIFY(bench.WaitForRequests(16, 4));
         QCOMPARE(bench.Requests(16).at(3).Item(17), PartRequest(0x1000, 2, 1));
-        QTRY_COMPARE_WITH_TIMEOUT(bench.monitoringParts.size(), 4, waitMs);
+        ENGINE_TRY_COMPARE_WITH_TIMEOUT(bench.run, bench.monitoringParts.size(), 4, waitMs);
         QCOMPARE(Codes(bench.monitoringParts[3].data), QList<int>{500});
         QCOMPARE(bench.monitoringParts[3].total, ushort(1));
     }
@@ -345,13 +336,7 @@ private slots:
     void consolePresencePoll()
     {
         QFETCH(bool, serial);
-        Bench bench;
-        if (serial) {
-            bench.run.Close();
-            const QString name = bench.emulator.OpenPty();
-            QVERIFY(!name.isEmpty());
-            bench.run.OpenSerial(name);
-        }
+        Bench bench(serial);
         bench.StartMonitoring();
         EmulatedConsole console(bench.emulator);
         const int before = bench.emulator.Log().size();
@@ -364,7 +349,7 @@ private slots:
         QCOMPARE(reply.items.size(), 2);
         QCOMPARE(reply.Item(2), Word(monitoringAddress));
         QCOMPARE(reply.Item(13), Word(1));
-        QTRY_COMPARE_WITH_TIMEOUT(bench.monitoringStates, QList<bool>{true}, waitMs);
+        ENGINE_TRY_COMPARE_WITH_TIMEOUT(bench.run, bench.monitoringStates, QList<bool>{true}, waitMs);
     }
 
     // The command word carries the requests to the console; the console clears the bits it has
@@ -388,14 +373,14 @@ private slots:
         QCOMPARE(first.items.size(), 2);
         QCOMPARE(first.Item(2), Word(monitoringAddress));
         QCOMPARE(console.CommandWord(), quint16(0x0101));
-        QTRY_COMPARE_WITH_TIMEOUT(bench.consoleStates, QList<QByteArray>{console.state}, waitMs);
+        ENGINE_TRY_COMPARE_WITH_TIMEOUT(bench.run, bench.consoleStates, QList<QByteArray>{console.state}, waitMs);
         QCOMPARE(bench.consoleTypes, QList<int>{consoleType});
 
         before = bench.emulator.Log().size();
         console.PollMonitoring(0x0001);
         QCOMPARE(bench.Reply(before).command, quint16(33));
         QCOMPARE(console.CommandWord(), quint16(0x0100));
-        QTRY_COMPARE_WITH_TIMEOUT(bench.consoleAnswers, QList<QByteArray>{Word(0x0001)}, waitMs);
+        ENGINE_TRY_COMPARE_WITH_TIMEOUT(bench.run, bench.consoleAnswers, QList<QByteArray>{Word(0x0001)}, waitMs);
 
         bench.run.Call([&bench] {
             bench.run.engine->VpuTestAllReq(true);
@@ -444,7 +429,7 @@ private slots:
         const int before = bench.emulator.Log().size();
         console.PollMonitoring({}, events, count);
         QCOMPARE(bench.Reply(before).command, quint16(33));
-        QTRY_COMPARE_WITH_TIMEOUT(bench.monitoringParts.size(), 1, waitMs);
+        ENGINE_TRY_COMPARE_WITH_TIMEOUT(bench.run, bench.monitoringParts.size(), 1, waitMs);
         const Part &part = bench.monitoringParts.first();
         QCOMPARE(part.data, QByteArray("0000") + expected);
         QCOMPARE(part.stage, ushort(0));

@@ -52,40 +52,41 @@ QByteArray CalibrationBytes()
     return bytes;
 }
 
-// The emulator with a device at the bus address and the engine on a UDP link to it.
+// The emulator with a device at the bus address and the engine on an in-process pair to it taken for
+// UDP, both on a manual clock: waits pass at once and intervals come to the millisecond.
 struct Bench
 {
     Bench()
     {
         EmulatorCommands::Install(emulator);
         emulator.AddDevice(busAddress);
-        emulator.ListenUdp();
-        run.OpenUdp(emulator.UdpPort());
+        run.OpenPair(emulator.OpenPair(true));
     }
 
-    // Waits on the emulator's log until it holds count requests.
+    // Lets time pass until the emulator's log holds count requests.
     bool WaitForRequests(int count, int timeoutMs = 5000)
     {
-        QSignalSpy logged(&emulator, &DeviceEmulator::RequestLogged);
-        QDeadlineTimer deadline(timeoutMs);
-        while (emulator.Log().size() < count)
-            if (!logged.wait(int(qMax<qint64>(1, deadline.remainingTime()))))
-                return emulator.Log().size() >= count;
-        return true;
+        return run.Within(timeoutMs, [&] { return emulator.Log().size() >= count; });
     }
 
     // Whether the engine sends anything within the given time.
     bool SendsWithin(int ms)
     {
-        QSignalSpy logged(&emulator, &DeviceEmulator::RequestLogged);
-        return logged.wait(ms);
+        const int before = emulator.Log().size();
+        return run.Within(ms, [&] { return emulator.Log().size() > before; });
     }
 
     const EmulatorFrame &Request(int index) const { return emulator.Log().at(index).frame; }
-    qint64 Interval(int index) const { return emulator.Log().at(index).receivedMs - emulator.Log().at(index - 1).receivedMs; }
+    // Between two requests, where the engine wrote them.
+    qint64 Interval(int index) const
+    {
+        const QList<qint64> sent = run.engine->SentMs();
+        return sent.at(index) - sent.at(index - 1);
+    }
 
-    DeviceEmulator emulator;
-    EngineInThread run;
+    ManualClock clock;
+    DeviceEmulator emulator{nullptr, clock};
+    EngineInThread run{&clock};
 };
 
 }
@@ -138,10 +139,10 @@ private slots:
         QFETCH(int, target);
         QFETCH(Items, items);
         QFETCH(QByteArray, value);
-        DeviceEmulator emulator;
-        QVERIFY(emulator.ListenUdp());
-        EngineInThread run;
-        run.OpenUdp(emulator.UdpPort());
+        ManualClock clock;
+        DeviceEmulator emulator(nullptr, clock);
+        EngineInThread run(&clock);
+        run.OpenPair(emulator.OpenPair(true));
         run.Call([&run] {
             SerialPortK70 *engine = run.engine;
             engine->ChangeDevTimeDate(timeToSet);
@@ -159,7 +160,7 @@ private slots:
         });
 
         run.StartTask(Task(task), quint16(address));
-        QTRY_VERIFY(!emulator.Log().isEmpty());
+        ENGINE_TRY_VERIFY(run, !emulator.Log().isEmpty());
         const EmulatorFrame &request = emulator.Log().first().frame;
         QCOMPARE(int(request.command), command);
         QCOMPARE(int(request.address), target);
@@ -212,7 +213,7 @@ private slots:
         bench.emulator.AddDevice(busAddress).keyCode = QByteArray::fromHex("3301020304050607");
 
         bench.run.StartTask(Task(task), busAddress);
-        QTRY_VERIFY(!bench.run.answers.isEmpty());
+        ENGINE_TRY_VERIFY(bench.run, !bench.run.answers.isEmpty());
         const EngineInThread::Answer &answer = bench.run.answers.first();
         QCOMPARE(answer.frame.FindItem(3).value, quint16(command));
         QCOMPARE(answer.addrS, busAddress);
@@ -222,7 +223,7 @@ private slots:
             // Until the main window starts another task.
             QVERIFY(bench.WaitForRequests(3));
             QCOMPARE(bench.Request(2).command, quint16(command));
-            QTRY_VERIFY(bench.run.answers.size() >= 2);
+            ENGINE_TRY_VERIFY(bench.run, bench.run.answers.size() >= 2);
         } else {
             QVERIFY(!bench.SendsWithin(200));
             QCOMPARE(bench.emulator.Log().size(), 1);
@@ -253,13 +254,11 @@ private slots:
 
         bench.run.StartTask(SerialPortK70::ReadTime, busAddress);
         QVERIFY(bench.WaitForRequests(8));
-        // A timer never fires early; a busy machine may make it late, but not by a whole step. The
-        // intervals are taken where the emulator receives the requests, a little late at times.
+        // A timer never fires early nor, on the manual clock, late.
         const QList<int> expected = {125, 225, 325, 425, 425, 10, 125};
         for (int i = 1; i < 8; ++i) {
             const qint64 interval = bench.Interval(i);
-            QVERIFY2(interval >= expected[i - 1] - DeviceEmulator::receiptJitterMs && interval < expected[i - 1] + AnswerTimeout::stepMs - 10,
-                     qPrintable(QStringLiteral("request %1 came %2 ms after the one before").arg(i).arg(interval)));
+            QVERIFY2(interval == expected[i - 1], qPrintable(QStringLiteral("request %1 came %2 ms after the one before").arg(i).arg(interval)));
             QCOMPARE(bench.Request(i).counter, bench.Request(i - 1).counter + 1);
         }
         QCOMPARE(bench.run.answers.size(), 1);
@@ -324,7 +323,7 @@ private slots:
         bench.emulator.WrongCounterNext();
 
         bench.run.StartTask(SerialPortK70::ReadInformation, quint16(address));
-        QTRY_COMPARE(bench.run.infoTexts, QStringList{text});
+        ENGINE_TRY_COMPARE(bench.run, bench.run.infoTexts, QStringList{text});
         QCOMPARE(bench.run.answers.size(), 1);
         QCOMPARE(bench.run.answers.first().addrS, ushort(address));
         QCOMPARE(bench.run.answers.first().addrD, ushort(0));
@@ -340,19 +339,19 @@ private slots:
         bench.emulator.AddDevice(0).type = 4;
 
         bench.run.StartTask(SerialPortK70::LockVpu, 0);
-        QTRY_VERIFY(!bench.run.answers.isEmpty());
+        ENGINE_TRY_VERIFY(bench.run, !bench.run.answers.isEmpty());
         QCOMPARE(bench.run.answers.first().addrS, ushort(0));
         QCOMPARE(bench.run.answers.first().frame.FindItem(2).data, Le16(0));
 
         bench.run.StartTask(SerialPortK70::UnlockVpu, 0);
         const int locked = bench.run.answers.size();
-        QTRY_VERIFY(bench.run.answers.size() > locked);
+        ENGINE_TRY_VERIFY(bench.run, bench.run.answers.size() > locked);
         // The release reports its own request frame.
         const EngineInThread::Answer &released = bench.run.answers.at(locked);
         QVERIFY(!released.frame.GetRaw().isEmpty());
         QCOMPARE(released.frame.FindItem(3).type, quint16(0));
         QCOMPARE(released.addrS, ushort(0));
-        QTRY_COMPARE(bench.emulator.Log().last().frame.command, quint16(27));
+        ENGINE_TRY_COMPARE(bench.run, bench.emulator.Log().last().frame.command, quint16(27));
         const EmulatorFrame &release = bench.emulator.Log().last().frame;
         QCOMPARE(release.command, quint16(27));
         QCOMPARE(release.address, quint16(0));

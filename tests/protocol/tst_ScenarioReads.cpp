@@ -113,21 +113,19 @@ private slots:
         Exchange exchange;
         exchange.AddDevice(panelAddress, 2, 200);
         exchange.driver.holding = true;
-        QSignalSpy logged(&exchange.emulator, &DeviceEmulator::RequestLogged);
         Scenario job = Job(2, 200, false);
         job.SetAddress(panelAddress);
         exchange.driver.Hand(job);
         exchange.run.StartTask(SerialPortK70::ReadConfiguration, panelAddress);
-        QTRY_COMPARE(exchange.driver.results, QList<int>{Scenario::Authorised});
+        ENGINE_TRY_COMPARE(exchange.run, exchange.driver.results, QList<int>{Scenario::Authorised});
         QCOMPARE(exchange.emulator.Log().size(), 1);
 
-        QVERIFY(!logged.wait(400));
+        exchange.run.Pass(400);
         QCOMPARE(exchange.emulator.Log().size(), 1);
-        QElapsedTimer handBack;
-        handBack.start();
+        const qint64 handBack = exchange.run.NowMs();
         exchange.driver.Release();
-        QVERIFY(logged.wait(1000));
-        QVERIFY2(handBack.elapsed() < 100, qPrintable(QString::number(handBack.elapsed())));
+        QVERIFY(exchange.run.Within(1000, [&] { return exchange.emulator.Log().size() > 1; }));
+        QVERIFY2(exchange.run.NowMs() - handBack < 100, qPrintable(QString::number(exchange.run.NowMs() - handBack)));
         QCOMPARE(exchange.emulator.Log().last().frame.command, quint16(ScenarioCommand::ReadLoops));
     }
 
@@ -137,7 +135,7 @@ private slots:
         Exchange exchange;
         exchange.driver.Hand(Job(2, 200, false));
         exchange.run.Call([engine = exchange.run.engine] { engine->ChangeConnectPassword(QByteArray("6543\0\0\0", 7)); });
-        QTRY_COMPARE(exchange.driver.scenario.GetPassword(), QStringLiteral("654300"));
+        ENGINE_TRY_COMPARE(exchange.run, exchange.driver.scenario.GetPassword(), QStringLiteral("654300"));
         QCOMPARE(exchange.driver.scenario.GetCommands().first().CurrentStepItems().first().data, QByteArray("654300"));
     }
 };
