@@ -202,7 +202,7 @@ void tst_ServicePagesOnDevice::consoleMonitoringCommands()
 // The panel's measurements come with the scan's presence polls and fill the state table.
 void tst_ServicePagesOnDevice::stateTableFollowsThePoll()
 {
-    WindowOnDevice w;
+    WindowOnDevice w(false, true);
     EmulatedDevice& device = w.AddFilledPanel(panelAddress);
     // The first loop input reads 400 in a full-size answer.
     QByteArray state;

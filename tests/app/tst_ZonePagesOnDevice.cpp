@@ -109,7 +109,7 @@ void tst_ZonePagesOnDevice::sensorAddressIsSetInConfigurationMode()
 // panel hears again the panel, the engine and the page all have the mode off, the address unchanged.
 void tst_ZonePagesOnDevice::panelThatHearsNothingLeavesTheModeOff()
 {
-    WindowOnDevice w;
+    WindowOnDevice w(false, true);
     EmulatedDevice& device = w.AddDevice(panelAddress, deviceConfiguration::FirePanel, 203);
     device.sensor = smokeSensor;
     w.Open();

@@ -105,7 +105,7 @@ void tst_JournalOnDevice::ReadNewEventsAndClear()
 // While the monitoring page watches the panel, the bus scan brings the events the panel writes.
 void tst_JournalOnDevice::monitoringShowsNewEvents()
 {
-    WindowOnDevice w;
+    WindowOnDevice w(false, true);
     EmulatedDevice* device = ConnectPanel(w, 5);
     QVERIFY(device);
     auto* page = w.f.window.findChild<journalWidget*>("monitoringTable");
