@@ -117,7 +117,7 @@ void tst_KeyPageOnDevice::keyTableWrittenAndReadBack()
 // key added in the room that made: the console's lists keep them for device 4, in order.
 void tst_KeyPageOnDevice::consoleListKeysWrittenAndReadBack()
 {
-    WindowOnDevice w(false, true);
+    WindowOnDevice w;
     EmulatedDevice* device = nullptr;
     QVERIFY(Connected(w, device));
     const auto ownerKeys = [&w] { return w.Configuration().GetKeySettings()->BuildDeviceKeyIndex().at(3).ownerKeys; };
