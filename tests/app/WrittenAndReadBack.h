@@ -18,13 +18,13 @@ inline MessageBox* Written(WindowOnDevice& w, quint16 address)
     const auto confirmation = [&w, address] {
         w.f.CloseBoxes();
         w.Press("GetInfo", address);
-        if (WindowFixture::FindBox("Запись конфигурации устройства"))
-            return true;
-        QTest::qWait(pressAgainMs);
-        return false;
+        return WindowFixture::FindBox("Запись конфигурации устройства") != nullptr;
     };
-    if (!QTest::qWaitFor(confirmation, guardWaitMs))
-        return nullptr;
+    for (int waited = 0; !confirmation(); waited += pressAgainMs) {
+        if (waited >= guardWaitMs)
+            return nullptr;
+        w.Pass(pressAgainMs);
+    }
     WindowFixture::Accept(WindowFixture::FindBox("Запись конфигурации устройства"));
     return w.WaitForBox("Операция завершена");
 }

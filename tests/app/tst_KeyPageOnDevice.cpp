@@ -117,7 +117,7 @@ void tst_KeyPageOnDevice::keyTableWrittenAndReadBack()
 // key added in the room that made: the console's lists keep them for device 4, in order.
 void tst_KeyPageOnDevice::consoleListKeysWrittenAndReadBack()
 {
-    WindowOnDevice w(false, true);
+    WindowOnDevice w;
     EmulatedDevice* device = nullptr;
     QVERIFY(Connected(w, device));
     const auto ownerKeys = [&w] { return w.Configuration().GetKeySettings()->BuildDeviceKeyIndex().at(3).ownerKeys; };
@@ -149,7 +149,7 @@ void tst_KeyPageOnDevice::consoleListKeysWrittenAndReadBack()
 
 void tst_KeyPageOnDevice::readKeyCanBeStoredAsProtected()
 {
-    WindowOnDevice w(false, true);
+    WindowOnDevice w;
     EmulatedDevice* device = nullptr;
     QVERIFY(Connected(w, device));
     device->keyCode = protectedKey;
@@ -165,7 +165,7 @@ void tst_KeyPageOnDevice::readKeyCanBeStoredAsProtected()
     QPushButton* initialisation = Control<QPushButton>(w, "initKeyBtn");
     QVERIFY(initialisation->text().startsWith("Включить"));
     initialisation->click();
-    QTRY_VERIFY_WITH_TIMEOUT(initialisation->text().startsWith("Отключить"), requestWaitMs);
+    ENGINE_TRY_VERIFY_WITH_TIMEOUT(w.run, initialisation->text().startsWith("Отключить"), requestWaitMs);
     QCOMPARE(device->keyProtection.left(2), QByteArray::fromHex("0100"));
     w.f.CloseBoxes();
     QSignalSpy refusals(Page(w), &keyLineWidget::SetKeyError);

@@ -202,7 +202,7 @@ void tst_ServicePagesOnDevice::consoleMonitoringCommands()
 // The panel's measurements come with the scan's presence polls and fill the state table.
 void tst_ServicePagesOnDevice::stateTableFollowsThePoll()
 {
-    WindowOnDevice w(false, true);
+    WindowOnDevice w;
     EmulatedDevice& device = w.AddFilledPanel(panelAddress);
     // The first loop input reads 400 in a full-size answer.
     QByteArray state;
@@ -220,7 +220,7 @@ void tst_ServicePagesOnDevice::stateTableFollowsThePoll()
     w.f.CloseBoxes();
     auto* table = Page(w)->findChild<QTableWidget*>("serviceTable");
     QCOMPARE(table->item(3, 0)->text(), QString("Шлейф 1"));
-    QTRY_COMPARE_WITH_TIMEOUT(table->item(3, 1)->text(), QString::number(int(400 * 25.09f)), WindowOnDevice::scanWaitMs);
+    ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, table->item(3, 1)->text(), QString::number(int(400 * 25.09f)), WindowOnDevice::scanWaitMs);
     QVERIFY(table->isEnabled());
 }
 

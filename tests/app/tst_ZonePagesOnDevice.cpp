@@ -109,7 +109,7 @@ void tst_ZonePagesOnDevice::sensorAddressIsSetInConfigurationMode()
 // panel hears again the panel, the engine and the page all have the mode off, the address unchanged.
 void tst_ZonePagesOnDevice::panelThatHearsNothingLeavesTheModeOff()
 {
-    WindowOnDevice w(false, true);
+    WindowOnDevice w;
     EmulatedDevice& device = w.AddDevice(panelAddress, deviceConfiguration::FirePanel, 203);
     device.sensor = smokeSensor;
     w.Open();
@@ -142,24 +142,22 @@ void tst_ZonePagesOnDevice::panelThatHearsNothingLeavesTheModeOff()
         return false;
     };
     const auto allOff = [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(!device.confMode && engineAsksNothing(), modeWaitMs);
+        ENGINE_TRY_VERIFY_WITH_TIMEOUT(w.run, !device.confMode && engineAsksNothing(), modeWaitMs);
         QCOMPARE(modeButton->toolTip(), modeOffTip);
         QCOMPARE(quint8(device.sensor.at(2)), quint8(5));
     };
     // Pressed until the page takes it: after a request given up, until the engine's answer to the
     // switch-off it still held.
     const auto pressWhenFree = [&] {
-        return QTest::qWaitFor(
-            [&] {
-                messages.clear();
-                modeButton->click();
-                return messages.isEmpty();
-            },
-            modeWaitMs);
+        return w.Within(modeWaitMs, [&] {
+            messages.clear();
+            modeButton->click();
+            return messages.isEmpty();
+        });
     };
     const auto switchedOn = [&] {
-        QTRY_COMPARE_WITH_TIMEOUT(modeButton->toolTip(), modeOnTip, modeWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(Child<QLineEdit>(page, "currentAddrTxtBx")->text(), QString("5"), modeWaitMs);
+        ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, modeButton->toolTip(), modeOnTip, modeWaitMs);
+        ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, Child<QLineEdit>(page, "currentAddrTxtBx")->text(), QString("5"), modeWaitMs);
         QVERIFY(device.confMode);
     };
 

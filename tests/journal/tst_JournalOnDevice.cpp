@@ -105,7 +105,7 @@ void tst_JournalOnDevice::ReadNewEventsAndClear()
 // While the monitoring page watches the panel, the bus scan brings the events the panel writes.
 void tst_JournalOnDevice::monitoringShowsNewEvents()
 {
-    WindowOnDevice w(false, true);
+    WindowOnDevice w;
     EmulatedDevice* device = ConnectPanel(w, 5);
     QVERIFY(device);
     auto* page = w.f.window.findChild<journalWidget*>("monitoringTable");
@@ -117,9 +117,9 @@ void tst_JournalOnDevice::monitoringShowsNewEvents()
     QCOMPARE(WindowFixture::BoxText(box), QString("Операция выполнена / Режим мониторинга включен."));
     w.f.CloseBoxes();
     // The first report of the journal is where watching starts; what the panel writes after it shows.
-    QTRY_VERIFY_WITH_TIMEOUT(JournalAsked(w), scanRoundMs);
+    ENGINE_TRY_VERIFY_WITH_TIMEOUT(w.run, JournalAsked(w), scanRoundMs);
     AddEvents(device->journal, 5, 3);
-    QTRY_COMPARE_WITH_TIMEOUT(Parameters(rows), (QStringList{"5", "6", "7"}), scanRoundMs);
+    ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, Parameters(rows), (QStringList{"5", "6", "7"}), scanRoundMs);
 
     page->findChild<QPushButton*>("readButton")->click();
     box = w.WaitForBox("Операция выполнена");
