@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QSemaphore>
 #include <QSplashScreen>
 #include <QThread>
@@ -42,6 +43,12 @@ void Program::PrepareToolkit()
 {
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     UseDefaultFontDpi();
+    UseRussianLocale();
+}
+
+void Program::UseRussianLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }
 
 bool Program::LoadToolkitTranslations()

@@ -24,6 +24,9 @@ public:
     static bool LoadToolkitTranslations();
     // The font resolution the program is laid out for, unless the user chose one.
     static void UseDefaultFontDpi();
+    // Dates and numbers that widgets show in the interface's language; files and the wire format
+    // their own numbers, whatever the locale.
+    static void UseRussianLocale();
     // About four seconds of counting on the splash screen.
     static void ShowSplashProgress(QSplashScreen& splash);
     // The value types that cross between the threads, before any connection is made.

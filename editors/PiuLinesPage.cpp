@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSignalMapper>
+#include <QStyleOptionComboBox>
 
 #include <iterator>
 
@@ -16,7 +17,14 @@ const QString noChoice = QStringLiteral("Не выбран");
 const QString devicePrefix = QStringLiteral("Прибор ");
 constexpr int deviceSlots = systemConfiguration::deviceSlots;
 constexpr int rowsPerColumn = 16;
-constexpr int columnWidth = 300;
+// The least widths the lines were drawn for; a larger font widens the boxes and the columns.
+constexpr int leastColumnWidth = 300;
+constexpr int leastDeviceWidth = 90;
+constexpr int leastItemWidth = 115;
+constexpr int deviceLeft = 70;
+constexpr int boxGap = 10;
+constexpr int columnRightGap = 15;
+constexpr int boxHeight = 20;
 constexpr int directionNotInUse = 2;
 
 struct KindInfo
@@ -106,36 +114,30 @@ void CutToNoChoice(QComboBox* box)
 
 }
 
-PiuLinesPage::PiuLinesPage(QWidget* parent, int lineCount, QList<ItemKind> itemKinds, QList<int> separators)
+PiuLinesPage::PiuLinesPage(QWidget* parent, int lineCount, QList<ItemKind> itemKinds, QList<int> columnsAfterSeparators)
     : QWidget(parent)
     , kinds(itemKinds)
+    , separatorColumns(columnsAfterSeparators)
     , listedDevices(deviceSlots)
 {
-    const int columns = (lineCount + rowsPerColumn - 1) / rowsPerColumn;
-    resize(columns * columnWidth, 800);
-    setMinimumSize(columns * columnWidth, 600);
     setWindowTitle("Form");
     const QStringList separatorNames = {"firstLine", "secondLine"};
-    for (int s = 0; s < separators.size(); ++s) {
+    for (int s = 0; s < separatorColumns.size(); ++s) {
         auto* separator = new QFrame(this);
         separator->setObjectName(separatorNames.value(s));
         separator->setFrameShape(QFrame::VLine);
         separator->setFrameShadow(QFrame::Sunken);
         separator->setLineWidth(1);
         separator->setMidLineWidth(1);
-        separator->setGeometry(separators[s], 5, 20, 585);
         separator->setMinimumHeight(585);
+        separators << separator;
     }
     auto* deviceMapper = new QSignalMapper(this);
     auto* itemMapper = new QSignalMapper(this);
     for (int i = 0; i < lineCount; ++i) {
-        const int x = columnWidth * (i / rowsPerColumn);
-        const int y = 18 + 35 * (i % rowsPerColumn);
         auto* device = new QComboBox(this);
-        device->setGeometry(70 + x, y, 90, 20);
         device->addItem(noChoice);
         auto* item = new QComboBox(this);
-        item->setGeometry(170 + x, y, 115, 20);
         item->addItem(noChoice);
         deviceBoxes << device;
         itemBoxes << item;
@@ -147,6 +149,54 @@ PiuLinesPage::PiuLinesPage(QWidget* parent, int lineCount, QList<ItemKind> itemK
     }
     connect(deviceMapper, &QSignalMapper::mappedInt, this, &PiuLinesPage::DeviceChanged);
     connect(itemMapper, &QSignalMapper::mappedInt, this, &PiuLinesPage::ItemChanged);
+    PlaceLines();
+}
+
+int PiuLinesPage::BoxWidth(const QStringList& texts, int least) const
+{
+    QComboBox* box = deviceBoxes.value(0);
+    if (!box)
+        return least;
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = qMax(widest, box->fontMetrics().horizontalAdvance(text));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QSize needed = box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, boxHeight), box);
+    // The edit field of some styles is a little narrower than the size they ask for it.
+    constexpr int fieldSlack = 6;
+    return qMax(least, needed.width() + fieldSlack);
+}
+
+void PiuLinesPage::PlaceLines()
+{
+    QStringList deviceTexts{noChoice, DeviceText(deviceSlots)};
+    QStringList itemTexts{noChoice};
+    for (ItemKind kind : kinds)
+        itemTexts << ItemText(kind, InfoOf(kind).count - 1);
+    const int deviceWidth = BoxWidth(deviceTexts, leastDeviceWidth);
+    const int itemWidth = BoxWidth(itemTexts, leastItemWidth);
+    columnWidth = qMax(leastColumnWidth, deviceLeft + deviceWidth + boxGap + itemWidth + columnRightGap);
+    for (int i = 0; i < deviceBoxes.size(); ++i) {
+        const int x = columnWidth * (i / rowsPerColumn);
+        const int y = 18 + 35 * (i % rowsPerColumn);
+        deviceBoxes[i]->setGeometry(deviceLeft + x, y, deviceWidth, boxHeight);
+        itemBoxes[i]->setGeometry(deviceLeft + deviceWidth + boxGap + x, y, itemWidth, boxHeight);
+    }
+    for (int s = 0; s < separators.size(); ++s)
+        separators[s]->setGeometry(columnWidth * separatorColumns[s] - columnRightGap, 5, 20, 585);
+    const int columns = (deviceBoxes.size() + rowsPerColumn - 1) / rowsPerColumn;
+    setMinimumSize(columns * columnWidth, 600);
+    resize(qMax(width(), columns * columnWidth), 800);
+    update();
+}
+
+void PiuLinesPage::showEvent(QShowEvent* event)
+{
+    // The boxes take their style's font only once polished.
+    ensurePolished();
+    PlaceLines();
+    QWidget::showEvent(event);
 }
 
 void PiuLinesPage::SetConfiguration(systemConfiguration* newConfiguration)
@@ -256,7 +306,7 @@ void PiuLinesPage::paintEvent(QPaintEvent*)
         painter.setPen(QPen(QColor(0, 180, 255), 2));
         painter.drawRect(QRect(QPoint(base - 8, y - 15), QPoint(base + 21, y + 4)));
         painter.drawLine(base + 22, y + 5, base + 42, y + 25);
-        painter.drawLine(base + 42, y + 25, base + 262, y + 25);
+        painter.drawLine(base + 42, y + 25, base + columnWidth - 38, y + 25);
         painter.setPen(Qt::white);
         const int n = i + 1;
         painter.drawText(QPoint(base + (n <= 9 ? 2 : n <= 99 ? -2 : -4), y), QString::number(n));

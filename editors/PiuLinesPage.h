@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QFrame;
 class deviceConfiguration;
 class systemConfiguration;
 
@@ -30,7 +31,8 @@ public slots:
     void DeviceDataFill();
 
 protected:
-    PiuLinesPage(QWidget* parent, int lineCount, QList<ItemKind> kinds, QList<int> separators);
+    // A separator stands before each of the columns given.
+    PiuLinesPage(QWidget* parent, int lineCount, QList<ItemKind> kinds, QList<int> separatorColumns);
 
     // The panel slots a page edits and how one line reads and writes its entry.
     virtual QList<int> PanelSlots() const = 0;
@@ -42,12 +44,16 @@ protected:
     void RefreshItem(ItemKind kind, int k);
 
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void DeviceChanged(int index);
     void ItemChanged(int index);
 
 private:
+    // Boxes as wide as their longest texts in the font they show, and the columns around them.
+    void PlaceLines();
+    int BoxWidth(const QStringList& texts, int least) const;
     PiuSettings* Panel() const;
     bool HasDevice(int slot) const;
     bool Present(ItemKind kind, int slot, int k) const;
@@ -62,6 +68,9 @@ private:
     const QList<ItemKind> kinds;
     QList<QComboBox*> deviceBoxes;
     QList<QComboBox*> itemBoxes;
+    QList<QFrame*> separators;
+    const QList<int> separatorColumns;
+    int columnWidth = 0;
     systemConfiguration* configuration = nullptr;
     QBitArray listedDevices;
     bool ready = false;

@@ -8,7 +8,7 @@ constexpr quint8 directionType = 3;
 }
 
 piuAutWidget::piuAutWidget(QWidget* parent)
-    : PiuLinesPage(parent, PiuSettings::autLineCount, {Directions}, {585})
+    : PiuLinesPage(parent, PiuSettings::autLineCount, {Directions}, {2})
 {
     if (objectName().isEmpty())
         setObjectName("piuAutWidget");

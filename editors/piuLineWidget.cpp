@@ -8,7 +8,7 @@ constexpr int shownLines = 128;
 }
 
 piuLineWidget::piuLineWidget(QWidget* parent)
-    : PiuLinesPage(parent, shownLines, {Loops, Zones, Relays, Directions, Sensors}, {585, 1485})
+    : PiuLinesPage(parent, shownLines, {Loops, Zones, Relays, Directions, Sensors}, {2, 5})
 {
     if (objectName().isEmpty())
         setObjectName("piuLineWidget");

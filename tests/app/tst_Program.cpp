@@ -8,6 +8,7 @@
 #include "EmulatorCommands.h"
 #include "WindowFixture.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPushButton>
@@ -70,6 +71,7 @@ private slots:
     void fontDpiIsSetOnlyWhenUnsetOrEmpty();
     void splashCountsOnElapsedTimeWithoutSpinning();
     void startShowsTheTitledFrameMaximised();
+    void datesShowInRussian();
     void everyConnectionIsMadeAndCanQueue();
     void closingTheFrameEndsTheRunWithZero();
     void shutDownMidReadFreesTheLinkInItsThread();
@@ -150,6 +152,17 @@ void tst_Program::startShowsTheTitledFrameMaximised()
     QVERIFY(program.Window().isVisible());
     QCOMPARE(program.Engine().thread(), &program.WorkerThread());
     QVERIFY(program.WorkerThread().isRunning());
+}
+
+void tst_Program::datesShowInRussian()
+{
+    Program::UseRussianLocale();
+    Program program(WindowFixture::Lists());
+    const QString date = program.Window().findChild<QDateEdit*>("dateEdit")->text();
+    const QString month = QLocale().standaloneMonthName(1);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(date, QString("01.01.2020"));
+    QCOMPARE(month, QString("январь"));
 }
 
 void tst_Program::everyConnectionIsMadeAndCanQueue()
