@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/fixtures/ComboItems.h"
 #include "app/PortLists.h"
 
 #include <QComboBox>
@@ -23,14 +24,6 @@ inline PortLists NoPorts()
     lists.portNames = [] { return QStringList(); };
     lists.hostAddresses = [] { return QStringList(); };
     return lists;
-}
-
-inline QStringList Items(const QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items.append(box->itemText(i));
-    return items;
 }
 
 // Pages repeat some of the window's own names: the shallowest widget of that name is the window's.

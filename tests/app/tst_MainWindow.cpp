@@ -1,3 +1,4 @@
+#include "tests/fixtures/ComboItems.h"
 #include "app/MainWindow.h"
 #include "editors/zoneLineWidget.h"
 #include "model/ZoneSettings.h"
@@ -42,14 +43,6 @@ T* Find(const QWidget& window, const char* name)
     T* widget = window.findChild<T*>(name);
     Q_ASSERT(widget);
     return widget;
-}
-
-QStringList Items(const QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items.append(box->itemText(i));
-    return items;
 }
 
 }

@@ -1,3 +1,4 @@
+#include "tests/fixtures/ComboItems.h"
 #include "editors/addressLineWidget.h"
 #include "model/systemConfiguration.h"
 
@@ -24,14 +25,6 @@ QByteArray Id(quint8 first)
 QString Text(const QByteArray& id)
 {
     return addressLineWidget::IdToText(id, unsetText);
-}
-
-QStringList Items(const QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
 }
 
 struct Page

@@ -1,3 +1,4 @@
+#include "tests/fixtures/ComboItems.h"
 #include "app/DarkStyle.h"
 #include "editors/dirLineWidget.h"
 #include "model/deviceConfiguration.h"
@@ -63,14 +64,6 @@ QPushButton* Button(const dirLineWidget& page, const QString& name)
 QColor Mark(const QPushButton* button)
 {
     return button->palette().color(QPalette::Button);
-}
-
-QStringList Items(const QComboBox* combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
 }
 
 QColor DefaultMark()

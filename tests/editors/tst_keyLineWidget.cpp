@@ -1,3 +1,4 @@
+#include "tests/fixtures/ComboItems.h"
 #include "editors/keyLineWidget.h"
 
 #include "BuildSettings.h"
@@ -24,14 +25,6 @@ const QColor blinkColor(0, 180, 255);
 QString Text(const QByteArray& code)
 {
     return QString::fromLatin1(code.toHex(' ').toUpper());
-}
-
-QStringList Items(const QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
 }
 
 // The page bound to one device's parts, as the main window binds it.

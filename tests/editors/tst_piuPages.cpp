@@ -1,3 +1,4 @@
+#include "tests/fixtures/ComboItems.h"
 #include "app/DarkStyle.h"
 #include "editors/piuAutWidget.h"
 #include "editors/piuLineWidget.h"
@@ -59,22 +60,6 @@ QComboBox* DeviceBox(const QWidget& page, int line)
 QComboBox* ItemBox(const QWidget& page, int line)
 {
     return Box(page, 2 * line + 1);
-}
-
-QStringList Items(const QComboBox* combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
-
-void Choose(QComboBox* combo, const QString& text)
-{
-    const int index = combo->findText(text);
-    if (index < 0)
-        qFatal("no entry %s", qPrintable(text));
-    combo->setCurrentIndex(index);
 }
 
 bool Same(const Entry& a, const Entry& b)

@@ -1,3 +1,4 @@
+#include "tests/fixtures/ComboItems.h"
 #include "app/DarkStyle.h"
 #include "editors/rulesLineWidget.h"
 #include "model/systemConfiguration.h"
@@ -60,22 +61,6 @@ QComboBox* Combo(const QWidget& page, const QString& name)
 QPushButton* Button(const QWidget& page, const QString& name)
 {
     return Find<QPushButton>(page, name);
-}
-
-QStringList Items(const QComboBox* combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
-
-void Choose(QComboBox* combo, const QString& text)
-{
-    const int index = combo->findText(text);
-    if (index < 0)
-        qFatal("no entry %s", qPrintable(text));
-    combo->setCurrentIndex(index);
 }
 
 QColor Mark(const QPushButton* button)
