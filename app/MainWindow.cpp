@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSignalMapper>
+#include <QTabBar>
 #include <QTimer>
 
 namespace {
@@ -102,7 +103,8 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     ui->sourceIpCmBx->setToolTip("ip-адрес адаптера ethernet");
     ui->targetIpWidget->setToolTip("ip-адрес прибора");
 
-    ui->tabWidget->setStyleSheet(tabStyle);
+    // The sheet names only the tab bar; set on the tab widget it would re-polish every page.
+    ui->tabWidget->tabBar()->setStyleSheet(tabStyle);
     for (QFrame* line : {ui->line, ui->line_2, ui->line_3, ui->line_4, ui->line_5, ui->line_7})
         line->setStyleSheet(lineStyle);
     TextRoom::Fit(this);

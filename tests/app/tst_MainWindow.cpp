@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QFrame>
@@ -131,7 +132,7 @@ void tst_MainWindow::constructionLeavesTheIdleWindow()
     QCOMPARE(Find<QPushButton>(window, "searchBtn")->toolTip(), QString("Открыть порт"));
     QCOMPARE(Find<QPushButton>(window, "ethSearchButton")->toolTip(), QString("Подключиться по ethernet"));
     QCOMPARE(Find<QPushButton>(window, "offlineBtn")->toolTip(), QString("Оффлайн режим"));
-    QCOMPARE(Find<QTabWidget>(window, "tabWidget")->styleSheet(),
+    QCOMPARE(Find<QTabWidget>(window, "tabWidget")->tabBar()->styleSheet(),
              QString("QTabBar:disabled {color : rgb(127, 127, 127);} QTabBar {color : rgb(0, 180, 255);}"));
     QCOMPARE(Find<QFrame>(window, "line_7")->styleSheet(), QString("QFrame {background-color : rgb(0, 180, 255);}"));
     QVERIFY(Find<QFrame>(window, "line_6")->styleSheet().isEmpty());
