@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/fixtures/ComboItems.h"
+#include "app/MainWindow.h"
 #include "app/PortLists.h"
 
 #include <QComboBox>
@@ -17,6 +18,14 @@ inline void DropPendingEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::removePostedEvents(nullptr);
 }
+
+// A window of a test's own: without the drop, each of its ten thousand widgets would search the
+// queue as it is destroyed.
+struct TestWindow : MainWindow
+{
+    using MainWindow::MainWindow;
+    ~TestWindow() override { DropPendingEvents(); }
+};
 
 inline PortLists NoPorts()
 {

@@ -1,5 +1,6 @@
 #include "tests/fixtures/ComboItems.h"
 #include "app/MainWindow.h"
+#include "WindowTestSupport.h"
 #include "editors/zoneLineWidget.h"
 #include "model/ZoneSettings.h"
 
@@ -85,7 +86,7 @@ void tst_MainWindow::cleanup()
 
 void tst_MainWindow::constructionLeavesTheIdleWindow()
 {
-    MainWindow window(nullptr, FakeLists({"COM10", "COM2"}, {"127.0.0.1", "10.0.0.5"}));
+    TestWindow window(nullptr, FakeLists({"COM10", "COM2"}, {"127.0.0.1", "10.0.0.5"}));
 
     QVERIFY(Find<QTabWidget>(window, "tabWidget")->isTabEnabled(0));
     for (int tab = 1; tab < Find<QTabWidget>(window, "tabWidget")->count(); ++tab)
@@ -144,7 +145,7 @@ void tst_MainWindow::constructionLeavesTheIdleWindow()
 
 void tst_MainWindow::emptyProvidersShowPlaceholders()
 {
-    MainWindow window(nullptr, FakeLists({}, {}));
+    TestWindow window(nullptr, FakeLists({}, {}));
     QCOMPARE(Items(Find<QComboBox>(window, "comCmBx")), QStringList{"Нет портов"});
     QCOMPARE(Items(Find<QComboBox>(window, "sourceIpCmBx")), QStringList{"Нет адаптеров"});
     QVERIFY(!Find<QPushButton>(window, "searchBtn")->isEnabled());
@@ -157,7 +158,7 @@ void tst_MainWindow::pollKeepsTheChosenPort()
     PortLists lists;
     lists.portNames = [&ports] { return ports; };
     lists.hostAddresses = [] { return QStringList{"127.0.0.1"}; };
-    MainWindow window(nullptr, lists);
+    TestWindow window(nullptr, lists);
     Find<QComboBox>(window, "comCmBx")->setCurrentText("COM3");
 
     ports = QStringList{"COM3", "COM2"};
@@ -174,7 +175,7 @@ void tst_MainWindow::pollKeepsTheChosenPort()
 
 void tst_MainWindow::reconnectingTheUiDoublesNoLink()
 {
-    MainWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    TestWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
     QSignalSpy buffered(&window, &MainWindow::ZoneBufferChanged);
     ZoneSettings loop(deviceConfiguration::FirePanel, 3);
 
@@ -194,7 +195,7 @@ void tst_MainWindow::reconnectingTheUiDoublesNoLink()
 
 void tst_MainWindow::currentConfigurationFollowsTypeAndDevice()
 {
-    MainWindow window(nullptr, FakeLists({}, {}));
+    TestWindow window(nullptr, FakeLists({}, {}));
     QCOMPARE(window.CurrentConfiguration(), nullptr);
 
     window.connectedType = deviceConfiguration::K35Panel;
@@ -227,7 +228,7 @@ void tst_MainWindow::keysTabAnnouncesTheDevice()
     QFETCH(int, device);
     QFETCH(bool, selected);
     QFETCH(int, address);
-    MainWindow window(nullptr, FakeLists({}, {}));
+    TestWindow window(nullptr, FakeLists({}, {}));
     window.selectedDevice = device;
     QSignalSpy menu(&window, &MainWindow::KeyMenuSelected);
     QSignalSpy defence(&window, &MainWindow::KeyDefenceAddrChanged);
@@ -243,7 +244,7 @@ void tst_MainWindow::keysTabAnnouncesTheDevice()
 
 void tst_MainWindow::networkModeGatesUsart()
 {
-    MainWindow window(nullptr, FakeLists({}, {}));
+    TestWindow window(nullptr, FakeLists({}, {}));
     Find<QCheckBox>(window, "usartChBx")->setChecked(true);
     window.NetworkModeChanged(2);
     // The network tab itself is off in the idle window, so only the box's own flag tells.
@@ -256,7 +257,7 @@ void tst_MainWindow::networkModeGatesUsart()
 
 void tst_MainWindow::destroyingTheWindowDropsOpenBoxes()
 {
-    auto* window = new MainWindow(nullptr, FakeLists({}, {}));
+    auto* window = new TestWindow(nullptr, FakeLists({}, {}));
     QPointer<MessageBox> box(new MessageBox);
     window->messageBoxes.append(box);
     connect(box, &MessageBox::Decline, window, &MainWindow::MessageBoxDecline);
@@ -294,7 +295,7 @@ void tst_MainWindow::setModeEnablesTabsByTypeAndMode()
     QFETCH(int, current);
     QFETCH(bool, usart);
     QFETCH(QString, caption);
-    MainWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    TestWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
     QTabWidget* tabWidget = Find<QTabWidget>(window, "tabWidget");
 
     window.connectedType = deviceConfiguration::Type(type);
@@ -316,7 +317,7 @@ void tst_MainWindow::setModeEnablesTabsByTypeAndMode()
 
 void tst_MainWindow::setModeWithoutTypeChangesNothing()
 {
-    MainWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    TestWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
     QSignalSpy announced(&window, &MainWindow::RequestSetConfig);
     window.SetMode(2, true);
     window.SetMode(1, true);
@@ -328,7 +329,7 @@ void tst_MainWindow::setModeWithoutTypeChangesNothing()
 
 void tst_MainWindow::setModeAnnouncesTheShownDevice()
 {
-    MainWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    TestWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
     deviceConfiguration* dev = window.configuration->GetMainConfiguration();
     for (quint16 i = 0; i < 24; ++i)
         dev->GetZone(i).SetType(i % 4);
@@ -355,7 +356,7 @@ void tst_MainWindow::setModeAnnouncesTheShownDevice()
 
 void tst_MainWindow::setModeIdleDropsTheType()
 {
-    MainWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    TestWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
     window.connectedType = deviceConfiguration::SecurityPanel;
     window.SetMode(1, false);
     window.SetMode(0, true);
@@ -370,7 +371,7 @@ void tst_MainWindow::setModeIdleDropsTheType()
 
 void tst_MainWindow::panelCombosChooseTheSlot()
 {
-    MainWindow window(nullptr, FakeLists({}, {}));
+    TestWindow window(nullptr, FakeLists({}, {}));
     QWidget* basePage = window.findChild<QWidget*>("piuLine");
     QWidget* autPage = window.findChild<QWidget*>("piuAutLine");
 

@@ -87,7 +87,7 @@ private:
             window.findChild<QCheckBox*>("autoPasswChBx")->setChecked(true);
             window.findChild<QLineEdit*>("passwordTxtBx")->setText(password);
         }
-        MainWindow window;
+        TestWindow window;
     };
 
 private slots:
@@ -416,7 +416,7 @@ void tst_MainWindowBoxes::portFailureClosesThePort()
     QFETCH(QStringList, clicks);
     PortLists lists = NoPorts();
     lists.portNames = [] { return QStringList{"COM1"}; };
-    MainWindow window(nullptr, lists);
+    TestWindow window(nullptr, lists);
     window.connectedType = deviceConfiguration::FirePanel;
     window.SetMode(2, false);
     // The save that an accepted box starts ends at its file dialog, cancelled.
@@ -442,7 +442,7 @@ void tst_MainWindowBoxes::portFailureClosesThePort()
 
 void tst_MainWindowBoxes::destroyingTheWindowLeavesOpenBoxesUnanswered()
 {
-    auto* window = new MainWindow(nullptr, NoPorts());
+    auto* window = new TestWindow(nullptr, NoPorts());
     window->pendingRequest = statusLineWidget::ConnectFirePanel;
     window->ShowQuery(MessageBox::Authorization);
     window->ShowMessage(MessageBox::RequestResult, "Соединение установлено", "Соединение с устройством установлено.");

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "WindowTestSupport.h"
 #include "model/ByteWriter.h"
 #include "model/ConfigStorage.h"
 #include "model/FileLoadCheck.h"
@@ -132,7 +133,7 @@ private:
 void tst_MainWindowFiles::init()
 {
     dir.reset(new QTemporaryDir);
-    window = new MainWindow(nullptr, NoLinks());
+    window = new TestWindow(nullptr, NoLinks());
     saveName = dir->filePath("configuration.k70ch");
     openName = saveName;
     asked.clear();

@@ -56,7 +56,7 @@ private:
                 tabs += Find<QTabWidget>("tabWidget")->isTabEnabled(tab) ? '1' : '0';
             return tabs;
         }
-        MainWindow window;
+        TestWindow window;
     };
 
 private slots:
@@ -389,7 +389,7 @@ void tst_MainWindowLists::optionsChangeNothingWithoutADevice()
 
 void tst_MainWindowLists::resetInIdleDoesNothing()
 {
-    MainWindow window(nullptr, NoPorts());
+    TestWindow window(nullptr, NoPorts());
     QSignalSpy addressChanged(&window, &MainWindow::RequestChangeConnAddr);
     window.selectedDevice = -1;
     window.ResetToDisconnected();

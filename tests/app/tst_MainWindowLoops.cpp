@@ -222,7 +222,7 @@ void tst_MainWindowLoops::prepareForWrite()
     QFETCH(bool, mainKept);
     QFETCH(int, deviceMode);
     QFETCH(bool, deviceKept);
-    MainWindow window(nullptr, NoPorts());
+    TestWindow window(nullptr, NoPorts());
     window.connectedType = deviceConfiguration::Type(type);
     systemConfiguration& configuration = *window.configuration;
     deviceConfiguration* main = configuration.GetMainConfiguration();

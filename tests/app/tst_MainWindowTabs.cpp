@@ -288,7 +288,7 @@ void tst_MainWindowTabs::deletedRuleComesBackCleared()
 
 void tst_MainWindowTabs::ruleButtonsDoNothingUnbound()
 {
-    MainWindow window(nullptr, NoPorts());
+    TestWindow window(nullptr, NoPorts());
     auto* combo = window.findChild<QComboBox*>("ruleDirCmBx");
     const QStringList before = Items(combo);
     // The buttons' slots, called as their permanent connections would before any binding.

@@ -38,7 +38,7 @@ private:
                 rows += row->isHidden() ? '-' : (row->GetLineType() == areaLineWidget::LoopLine ? 'L' : 'S');
             return rows;
         }
-        MainWindow window;
+        TestWindow window;
     };
 
 private slots:
