@@ -4,18 +4,25 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
+#include <QVector>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace {
 
-int Depth(const QWidget* widget)
+// The root's widgets by depth below it, each depth in the order of a depth-first walk. Windows
+// among them (a combo's popup, a dialog) are not part of the root's layout and are left out with
+// all they hold: a popup alone is half a dozen widgets, and there is one per combo.
+void Collect(const QWidget* parent, int depth, QVector<QVector<QWidget*>>& byDepth)
 {
-    int depth = 0;
-    for (const QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget())
-        ++depth;
-    return depth;
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow())
+            continue;
+        if (byDepth.size() <= depth)
+            byDepth.resize(depth + 1);
+        byDepth[depth].append(widget);
+        Collect(widget, depth + 1, byDepth);
+    }
 }
 
 // The width the widget's text or layout needs; 0 where it has neither.
@@ -54,10 +61,13 @@ void FitOne(QWidget* widget)
 void TextRoom::Fit(QWidget* root)
 {
     root->ensurePolished();
-    QList<QWidget*> widgets = root->findChildren<QWidget*>();
-    std::stable_sort(widgets.begin(), widgets.end(), [](const QWidget* a, const QWidget* b) { return Depth(a) > Depth(b); });
-    for (QWidget* widget : widgets)
-        FitOne(widget);
+    QVector<QVector<QWidget*>> byDepth;
+    Collect(root, 0, byDepth);
+    // Deepest first: a container's needs are known only once its children have theirs.
+    for (auto depth = byDepth.crbegin(); depth != byDepth.crend(); ++depth) {
+        for (QWidget* widget : *depth)
+            FitOne(widget);
+    }
     // The root keeps its own least size: it is what the program's frame allows the window.
     root->setMaximumWidth(qMax(root->maximumWidth(), NeededWidth(root)));
 }

@@ -96,9 +96,8 @@ struct OfflineWindow
 
     static MessageBox* Box(const QString& header)
     {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<MessageBox*>(widget);
-            if (box && box->isVisible() && box->findChild<QLabel*>("headerLabel")->text() == header)
+        for (MessageBox* box : ShownBoxes()) {
+            if (box->findChild<QLabel*>("headerLabel")->text() == header)
                 return box;
         }
         return nullptr;
@@ -108,22 +107,18 @@ struct OfflineWindow
     static QStringList Texts(bool withHeader = false)
     {
         QStringList texts;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<MessageBox*>(widget) && widget->isVisible()) {
-                const QString text = widget->findChild<QLabel*>("infoLabel")->text();
-                texts << (withHeader ? widget->findChild<QLabel*>("headerLabel")->text() + " / " + text : text);
-            }
+        for (MessageBox* box : ShownBoxes()) {
+            const QString text = box->findChild<QLabel*>("infoLabel")->text();
+            texts << (withHeader ? box->findChild<QLabel*>("headerLabel")->text() + " / " + text : text);
         }
         return texts;
     }
 
     static void CloseBoxes()
     {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<MessageBox*>(widget)) {
-                if (auto* close = box->findChild<QPushButton*>("applyBtn"); close && box->isVisible())
-                    close->click();
-            }
+        for (MessageBox* box : ShownBoxes()) {
+            if (auto* close = box->findChild<QPushButton*>("applyBtn"))
+                close->click();
         }
         Settle();
     }

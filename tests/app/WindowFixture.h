@@ -78,17 +78,15 @@ struct WindowFixture
     static QStringList Boxes()
     {
         QStringList texts;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<MessageBox*>(widget) && widget->isVisible())
-                texts << BoxText(widget);
+        for (MessageBox* box : ShownBoxes())
+            texts << BoxText(box);
         return texts;
     }
 
     static MessageBox* FindBox(const QString& header)
     {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<MessageBox*>(widget);
-            if (box && box->isVisible() && box->findChild<QLabel*>("headerLabel")->text() == header)
+        for (MessageBox* box : ShownBoxes()) {
+            if (box->findChild<QLabel*>("headerLabel")->text() == header)
                 return box;
         }
         return nullptr;

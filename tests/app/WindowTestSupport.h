@@ -2,11 +2,14 @@
 
 #include "tests/fixtures/ComboItems.h"
 #include "app/MainWindow.h"
+#include "app/MessageBox.h"
 #include "app/PortLists.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QStringList>
 
 // Pieces the window tests share: no serial ports or host addresses, and a combo's entries.
@@ -26,6 +29,21 @@ struct TestWindow : MainWindow
     using MainWindow::MainWindow;
     ~TestWindow() override { DropPendingEvents(); }
 };
+
+// The message boxes on screen, in the order they were first shown. Found through the shown windows:
+// every top-level widget would be every widget of the window, and conditions asking for boxes run
+// after each step of the test clock.
+inline QList<MessageBox*> ShownBoxes()
+{
+    QList<MessageBox*> boxes;
+    for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+        if (!shown->handle() || !shown->isVisible())
+            continue;
+        if (auto* box = qobject_cast<MessageBox*>(QWidget::find(shown->winId())); box && box->isVisible())
+            boxes << box;
+    }
+    return boxes;
+}
 
 inline PortLists NoPorts()
 {

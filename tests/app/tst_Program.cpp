@@ -200,6 +200,8 @@ void tst_Program::shutDownMidReadFreesTheLinkInItsThread()
     MainWindow& window = program->Window();
     window.findChild<ipLineWidget*>("targetIpWidget")->SetIp(QByteArray::fromHex("7f000001"));
     window.findChild<QPushButton*>("ethSearchButton")->click();
+    // No other master on this bus: the scan need not listen out its silence first.
+    emit window.RequestForceDisableVpu();
     QTRY_VERIFY(!emulator.Log().isEmpty());
 
     Scenario read;
