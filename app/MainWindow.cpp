@@ -165,7 +165,7 @@ void MainWindow::BuildAreaLines()
     ui->areaScrollArea->setWidgetResizable(true);
     ui->areaScrollArea->setWidget(frame);
     for (int i = 0; i < rowCount; ++i) {
-        auto* row = new areaLineWidget;
+        auto* row = new areaLineWidget(frame);
         row->setObjectName(QString("areaLine%1").arg(i + 1));
         row->hide();
         grid->addWidget(row, i, 0, Qt::AlignTop);

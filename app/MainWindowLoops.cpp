@@ -59,7 +59,8 @@ void MainWindow::BuildZoneLines()
     auto* box = new QVBoxLayout;
     box->addWidget(addrZonePage);
     for (int i = 0; i < rowCount; ++i) {
-        auto* row = new zoneLineWidget(this);
+        // Built where it will stay: moving a row in later walks all it holds once more.
+        auto* row = new zoneLineWidget(ui->zoneScrollAreaContents);
         loopRows.append(row);
         row->setObjectName(QString("zoneLine%1").arg(i + 1));
         row->SetCaption(LoopCaption(i), i);

@@ -1,3 +1,4 @@
+#include "app/DarkStyle.h"
 #include "app/MainWindow.h"
 #include "app/PortLists.h"
 
@@ -14,7 +15,8 @@
 #include <cstdio>
 
 // Builds and destroys the main window again and again, as the window tests do hundreds of times,
-// and prints the median times and what the window is made of.
+// and prints the median times and what the window is made of; with "dark", under the program's own
+// style and style sheet, as the program builds it once at start-up.
 namespace {
 
 const int runs = 15;
@@ -55,6 +57,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const bool dark = argc > 1 && QByteArray(argv[1]) == "dark";
+    if (dark)
+        QApplication::setStyle(new DarkStyle);
     QVector<qint64> builds;
     QVector<qint64> destructions;
     for (int run = 0; run < runs; ++run) {
@@ -70,6 +75,7 @@ int main(int argc, char** argv)
         delete window;
         destructions.append(timer.nsecsElapsed());
     }
-    std::printf("build %8.1f ms   destroy %8.1f ms   (median of %d)\n", Median(builds), Median(destructions), runs);
+    std::printf("%s: build %8.1f ms   destroy %8.1f ms   (median of %d)\n", dark ? "program's style" : "plain",
+                Median(builds), Median(destructions), runs);
     return 0;
 }
