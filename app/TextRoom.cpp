@@ -43,6 +43,13 @@ int NeededWidth(QWidget* widget)
 
 void FitOne(QWidget* widget)
 {
+    // Free to take any width and holding none of its own, it already takes what its hint asks:
+    // measuring its text would change nothing.
+    if (widget->maximumWidth() == QWIDGETSIZE_MAX && widget->minimumWidth() == 0) {
+        if (QLayout* layout = widget->layout())
+            layout->invalidate();
+        return;
+    }
     const int needed = NeededWidth(widget);
     if (widget->maximumWidth() < needed)
         widget->setMaximumWidth(needed);
