@@ -17,9 +17,6 @@ constexpr int columns = 16;
 constexpr int lastRowBelow = 47;
 constexpr int popupGapAbove = 5;
 constexpr int requestTickMs = 800;
-// The pictures are drawn large; a button shows them at 50 pixels, so each is kept at twice that,
-// enough for a high-density screen, instead of a megabyte per button.
-constexpr int keptPixels = 100;
 // A production date is the day in the low byte and the year past 2000 in the high byte.
 constexpr int dayMask = 0xFF;
 constexpr int yearShift = 8;
@@ -109,13 +106,13 @@ QString PictureName(int kind, int index)
     return pictureKinds[kind].namePrefix + QString::number(index + 1) + ".png";
 }
 
+// Each picture is decoded once for all the pages and windows that show it.
 QIcon Picture(const QString& path)
 {
     static QHash<QString, QImage> kept;
     auto found = kept.constFind(path);
     if (found == kept.constEnd())
-        found = kept.insert(path, QImage(path).scaled(keptPixels, keptPixels, Qt::KeepAspectRatio,
-                                                      Qt::SmoothTransformation));
+        found = kept.insert(path, QImage(path));
     return QIcon(QPixmap::fromImage(*found));
 }
 

@@ -21,7 +21,8 @@ constexpr int buttonPixels = 128;
 constexpr int titleButtonPixels = 16;
 constexpr int indicatorPixels = 14;
 constexpr int emblemPixels = 64;
-constexpr int sensorPixels = 512;
+// The sensor buttons show them at 50 pixels; twice that is enough for a high-density screen.
+constexpr int sensorPixels = 100;
 constexpr int sensorCount = 64;
 const QSize logoPixels(600, 360);
 

@@ -13,7 +13,7 @@ class tst_Resources : public QObject
 
 private:
   static constexpr int sensorCount = 64;
-  static constexpr int sensorPixels = 512;
+  static constexpr int sensorPixels = 100;
 
   // Paths in double quotes, in a style sheet's url(...) or as the text of a form's element.
   static QSet<QString> UsedPaths()
