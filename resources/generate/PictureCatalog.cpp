@@ -18,6 +18,8 @@ const QColor disabledGrey(100, 100, 100);
 const QColor numberWhite(255, 255, 255);
 
 constexpr int buttonPixels = 128;
+// Pictures no button shows above 50 pixels; each window decodes dozens of them.
+constexpr int smallButtonPixels = 64;
 constexpr int titleButtonPixels = 16;
 constexpr int indicatorPixels = 14;
 constexpr int emblemPixels = 64;
@@ -50,13 +52,13 @@ const Plain plainPictures[] = {
   {"images/cancel_blue.png", buttonPixels, Glyphs::Cancel, blue},
   {"images/chooseSensBlue.png", buttonPixels, Glyphs::ArrowDown, blue},
   {"images/chooseSensUpBlue.png", buttonPixels, Glyphs::ArrowUp, blue},
-  {"images/garbage_blue.png", buttonPixels, Glyphs::Garbage, blue},
-  {"images/copy_blue.png", buttonPixels, Glyphs::Copy, blue},
-  {"images/paste_blue.png", buttonPixels, Glyphs::Paste, blue},
-  {"images/add_blue.png", buttonPixels, Glyphs::Add, blue},
-  {"images/tick_blue.png", buttonPixels, Glyphs::Tick, blue},
-  {"images/tick_green.png", buttonPixels, Glyphs::Tick, green},
-  {"images/toggle_blue.png", buttonPixels, Glyphs::Toggle, blue},
+  {"images/garbage_blue.png", smallButtonPixels, Glyphs::Garbage, blue},
+  {"images/copy_blue.png", smallButtonPixels, Glyphs::Copy, blue},
+  {"images/paste_blue.png", smallButtonPixels, Glyphs::Paste, blue},
+  {"images/add_blue.png", smallButtonPixels, Glyphs::Add, blue},
+  {"images/tick_blue.png", smallButtonPixels, Glyphs::Tick, blue},
+  {"images/tick_green.png", smallButtonPixels, Glyphs::Tick, green},
+  {"images/toggle_blue.png", smallButtonPixels, Glyphs::Toggle, blue},
   {"images/download_blue.png", buttonPixels, Glyphs::Download, blue},
   {"images/download_green.png", buttonPixels, Glyphs::Download, green},
   {"images/upload_blue.png", buttonPixels, Glyphs::Upload, blue},
