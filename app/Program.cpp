@@ -8,15 +8,15 @@
 #include "protocol/Host.h"
 #include "protocol/Scenario.h"
 #include "protocol/SerialPortK70.h"
+#include "protocol/TimeSource.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSemaphore>
 #include <QSplashScreen>
 #include <QThread>
-#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -31,8 +31,6 @@ const char* const splashFont = "Roboto Medium";
 constexpr int splashFontPoints = 11;
 constexpr int splashStepMs = 40;
 constexpr int splashLastStep = 100;
-// Wakes the splash loop often enough for its steps without keeping a core busy.
-constexpr int splashWakeMs = 1;
 const char* const splashProgressText = "Загрузка модулей программы: ";
 const char* const splashDoneText = "Модули программы успешно загружены.";
 constexpr int splashAlignment = Qt::AlignBottom | Qt::AlignHCenter;
@@ -67,24 +65,26 @@ void Program::UseDefaultFontDpi()
         qputenv(fontDpiVariable, defaultFontDpi);
 }
 
-void Program::ShowSplashProgress(QSplashScreen& splash)
+void Program::ShowSplashProgress(QSplashScreen& splash, TimeSource& clock)
 {
     splash.setFont(QFont(splashFont, splashFontPoints));
-    QTimer wake;
-    wake.setTimerType(Qt::PreciseTimer);
-    wake.start(splashWakeMs);
-    QElapsedTimer clock;
-    clock.start();
+    const auto show = [&splash](int percent) {
+        splash.showMessage(splashProgressText + QString::number(percent) + "%", splashAlignment, Qt::white);
+    };
+    // The loop sleeps between the steps of the clock's timer and keeps the splash screen drawn.
+    QEventLoop loop;
     int counter = 0;
-    splash.showMessage(splashProgressText + QString::number(counter) + "%", splashAlignment, Qt::white);
-    while (counter < splashLastStep) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (clock.elapsed() > splashStepMs) {
-            clock.restart();
-            ++counter;
-            splash.showMessage(splashProgressText + QString::number(counter) + "%", splashAlignment, Qt::white);
+    show(counter);
+    EngineTimer* step = clock.MakeTimer(&loop, true);
+    QObject::connect(step, &EngineTimer::Timeout, &loop, [&] {
+        show(++counter);
+        if (counter == splashLastStep) {
+            step->Stop();
+            loop.quit();
         }
-    }
+    });
+    step->Start(splashStepMs);
+    loop.exec();
     splash.showMessage(splashDoneText, splashAlignment, Qt::white);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/FramelessWindow.h"
 #include "app/PortLists.h"
+#include "protocol/TimeSource.h"
 
 #include <QMetaObject>
 #include <QVector>
@@ -27,8 +28,8 @@ public:
     // Dates and numbers that widgets show in the interface's language; files and the wire format
     // their own numbers, whatever the locale.
     static void UseRussianLocale();
-    // About four seconds of counting on the splash screen.
-    static void ShowSplashProgress(QSplashScreen& splash);
+    // About four seconds of counting on the splash screen, on the clock's time.
+    static void ShowSplashProgress(QSplashScreen& splash, TimeSource& clock = TimeSource::Real());
     // The value types that cross between the threads, before any connection is made.
     static void RegisterTypes();
     // Every queued connection between a window and an engine, both ways.

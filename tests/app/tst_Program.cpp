@@ -9,11 +9,13 @@
 #include "WindowFixture.h"
 
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QSplashScreen>
 #include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -53,6 +55,43 @@ QStringList UnqueueableParameters(const QMetaObject& meta)
     }
     return names;
 }
+
+// Real time run ten times over: the splash screen's four seconds pass in under half a second, on
+// real timers, so that a loop that spun instead of sleeping would still show.
+class FastRealTime : public TimeSource
+{
+public:
+    FastRealTime() { wall.start(); }
+
+    EngineTimer* MakeTimer(QObject* parent, bool) override { return new Timer(parent); }
+    qint64 NowMs() const override { return wall.nsecsElapsed() * scale / nsPerMs; }
+    void After(int ms, QObject* context, std::function<void()> function) override
+    {
+        QTimer::singleShot(ms / scale, Qt::PreciseTimer, context, std::move(function));
+    }
+
+private:
+    static constexpr int scale = 10;
+    static constexpr qint64 nsPerMs = 1000000;
+
+    class Timer : public EngineTimer
+    {
+    public:
+        explicit Timer(QObject* parent) : EngineTimer(parent)
+        {
+            timer.setTimerType(Qt::PreciseTimer);
+            connect(&timer, &QTimer::timeout, this, &EngineTimer::Timeout);
+        }
+        void Start(int ms) override { timer.start(ms / scale); }
+        void Stop() override { timer.stop(); }
+        bool IsActive() const override { return timer.isActive(); }
+
+    private:
+        QTimer timer;
+    };
+
+    QElapsedTimer wall;
+};
 
 constexpr quint16 panelAddress = 3;
 constexpr int splashSteps = 100;
@@ -117,17 +156,19 @@ void tst_Program::splashCountsOnElapsedTimeWithoutSpinning()
     QSplashScreen splash(QPixmap(16, 16));
     QStringList texts;
     QList<qint64> times;
-    QElapsedTimer wall;
+    FastRealTime clock;
+    const qint64 start = clock.NowMs();
     connect(&splash, &QSplashScreen::messageChanged, this, [&](const QString& text) {
         if (texts.isEmpty() || texts.last() != text) {
             texts << text;
-            times << wall.elapsed();
+            times << clock.NowMs() - start;
         }
     });
     const std::clock_t cpuBefore = std::clock();
+    QElapsedTimer wall;
     wall.start();
 
-    Program::ShowSplashProgress(splash);
+    Program::ShowSplashProgress(splash, clock);
     const double cpuMs = 1000.0 * double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     QStringList expected;
     for (int i = 0; i <= splashSteps; ++i)

@@ -250,7 +250,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Settle();
-                QCOMPARE(window.size(), size);
+        QCOMPARE(window.size(), size);
 
         QStringList cuts;
         QList<QTabWidget*> outer;
