@@ -168,6 +168,7 @@ statusLineWidget::statusLineWidget(QWidget *parent) : QWidget(parent), ui(new Ui
     blinkTimer->start(blinkTickMs);
     connect(ui->autoPasswChBx, &QCheckBox::stateChanged, this, &statusLineWidget::PasswordCheckChanged);
     UseClock(TimeSource::Real());
+    systemTimer->Start(systemTickMs);
 }
 
 statusLineWidget::~statusLineWidget()
@@ -177,18 +178,10 @@ statusLineWidget::~statusLineWidget()
 
 void statusLineWidget::UseClock(TimeSource &clock)
 {
-    const bool ticking = !systemTimer || systemTimer->IsActive();
-    const bool timing = requestTimeoutTimer && requestTimeoutTimer->IsActive();
-    delete systemTimer;
-    delete requestTimeoutTimer;
-    systemTimer = clock.MakeTimer(this);
-    requestTimeoutTimer = clock.MakeTimer(this);
+    systemTimer = clock.Replace(systemTimer, this, systemTickMs);
+    requestTimeoutTimer = clock.Replace(requestTimeoutTimer, this, requestTimeoutMs);
     connect(systemTimer, &EngineTimer::Timeout, this, &statusLineWidget::SystemHandler);
     connect(requestTimeoutTimer, &EngineTimer::Timeout, this, &statusLineWidget::RequestTOHandler);
-    if (ticking)
-        systemTimer->Start(systemTickMs);
-    if (timing)
-        requestTimeoutTimer->Start(requestTimeoutMs);
 }
 
 void statusLineWidget::BuildRows()

@@ -1,6 +1,7 @@
 #include "editors/addrZoneWidget.h"
 
 #include "editors/sensorWidget.h"
+#include "protocol/TimeSource.h"
 #include "ui_addrZoneWidget.h"
 
 #include <QHash>
@@ -8,7 +9,6 @@
 #include <QPixmap>
 #include <QSignalMapper>
 #include <iterator>
-#include <QTimer>
 
 namespace {
 
@@ -127,7 +127,6 @@ addrZoneWidget::addrZoneWidget(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::addrZoneWidget)
     , typePopup(new sensorWidget(this))
-    , timer(new QTimer(this))
 {
     ui->setupUi(this);
     auto* mapper = new QSignalMapper(this);
@@ -141,23 +140,27 @@ addrZoneWidget::addrZoneWidget(QWidget* parent)
         connect(button, &QPushButton::clicked, mapper, QOverload<>::of(&QSignalMapper::map));
     }
     typePopup->hide();
-    timer->setInterval(requestTickMs);
     connect(mapper, &QSignalMapper::mappedInt, this, &addrZoneWidget::ShowSensorSettings);
     connect(typePopup, &sensorWidget::DeleteButtonChoosen, this, &addrZoneWidget::DeleteButtonRequest);
     connect(typePopup, &sensorWidget::SmokeTypeChoosen, this, &addrZoneWidget::SetSmokeRequest);
     connect(typePopup, &sensorWidget::HeatTypeChoosen, this, &addrZoneWidget::SetHeatRequest);
     connect(typePopup, &sensorWidget::HandTypeChoosen, this, &addrZoneWidget::SetHandRequest);
     connect(typePopup, &sensorWidget::SecurityMarkTypeChoosen, this, &addrZoneWidget::SetSecurityMarkRequest);
-    connect(timer, &QTimer::timeout, this, &addrZoneWidget::TaskHandler);
     connect(ui->setAddrModeButton, &QPushButton::clicked, this, &addrZoneWidget::ConfStateChanged);
     connect(ui->updateAddrButton, &QPushButton::clicked, this, &addrZoneWidget::UpdateAddrRequest);
     connect(ui->cancelButton, &QPushButton::clicked, this, &addrZoneWidget::CancelAnyRequest);
+    UseClock(TimeSource::Real());
 }
 
 addrZoneWidget::~addrZoneWidget()
 {
-    timer->stop();
     delete ui;
+}
+
+void addrZoneWidget::UseClock(TimeSource& clock)
+{
+    timer = clock.Replace(timer, this, requestTickMs);
+    connect(timer, &EngineTimer::Timeout, this, &addrZoneWidget::TaskHandler);
 }
 
 void addrZoneWidget::SetSettings(addrZoneSettings* bound, int mode)
@@ -214,7 +217,7 @@ void addrZoneWidget::Reset()
         ShowKind(i, AddSensorKind);
         shownPictures[i] = typePictures[i] = PictureName(AddSensorKind, i);
     }
-    timer->stop();
+    timer->Stop();
     requestState = NoRequest;
     switchOffPending = false;
     ShowModeButton(false);
@@ -354,7 +357,7 @@ void addrZoneWidget::StartRequest(RequestState state)
 {
     requestState = state;
     tickCount = 0;
-    timer->start(requestTickMs);
+    timer->Start(requestTickMs);
 }
 
 void addrZoneWidget::ConfStateChanged()
@@ -415,7 +418,7 @@ void addrZoneWidget::ShowModeButton(bool on)
 
 void addrZoneWidget::EndRequest()
 {
-    timer->stop();
+    timer->Stop();
     if (QPushButton* button = BlinkingButton())
         button->setStyleSheet(normalButtonStyle);
     requestState = NoRequest;

@@ -7,8 +7,9 @@
 #include <QStringList>
 #include <QWidget>
 
+class EngineTimer;
 class QPushButton;
-class QTimer;
+class TimeSource;
 class sensorWidget;
 
 namespace Ui {
@@ -27,6 +28,8 @@ public:
     void SetSettings(addrZoneSettings* settings, int mode);
     void SetControlsVisible(bool visible);
     void Reset();
+    // The clock of the requests' ticks and their time-out: the real one unless a test gives its own.
+    void UseClock(TimeSource& clock);
 
 signals:
     void SensorTypeChanged(ushort index);
@@ -80,7 +83,7 @@ private:
     int requestState = NoRequest;
     // The engine still holds a switch-off that the page gave up waiting for.
     bool switchOffPending = false;
-    QTimer* timer;
+    EngineTimer* timer = nullptr;
     quint16 tickCount = 0;
     const quint16 tickLimit = 15;
     bool linkLost = false;

@@ -8,9 +8,9 @@
 #include "model/addrZoneSettings.h"
 #include "model/deviceConfiguration.h"
 #include "protocol/ItemTypes.h"
+#include "protocol/TimeSource.h"
 
 #include <QApplication>
-#include <QTimer>
 
 namespace {
 
@@ -159,8 +159,6 @@ keyLineWidget::keyLineWidget(QWidget* parent)
                       "QPushButton {background-color: rgb(53, 53, 53); color: white;}")
     , blueButtonStyle("QPushButton:disabled {background-color: rgb(53, 53, 53); color: rgb(127, 127, 127);} "
                       "QPushButton {background-color: rgb(0, 180, 255); color: black;}")
-    , requestTimer(new QTimer(this))
-    , defenceTimer(new QTimer(this))
     , prevDeviceMask(maxDevice)
     , prevZoneSet(AreaSettings::areaCount)
     , prevRelayFunctions(relayCount, 0)
@@ -169,8 +167,6 @@ keyLineWidget::keyLineWidget(QWidget* parent)
     qRegisterMetaType<keyLineWidget::ErrorStruct>("keyLineWidget::ErrorStruct");
     qRegisterMetaType<keyLineWidget::KeyLineRequest>("keyLineWidget::KeyLineRequest");
     ui->setupUi(this);
-    requestTimer->setInterval(requestBlinkMs);
-    defenceTimer->setInterval(defenceBlinkMs);
     savedButtonColor = ui->initKeyBtn->palette().color(QPalette::Button);
     ui->keyTxtBx->setInputMask(QStringLiteral("HH HH HH HH HH HH HH"));
     ui->masterKeyTxtBx->setInputMask(QStringLiteral("999999"));
@@ -187,12 +183,19 @@ keyLineWidget::keyLineWidget(QWidget* parent)
     connect(ui->getKeyBtn, &QPushButton::clicked, this, &keyLineWidget::GetKeyFromDevice);
     connect(ui->delKeyBtn, &QPushButton::clicked, this, &keyLineWidget::KeyDeleteRequest);
     connect(ui->delAllKeyBtn, &QPushButton::clicked, this, &keyLineWidget::AllKeyDeleteRequest);
-    connect(requestTimer, &QTimer::timeout, this, &keyLineWidget::TaskHandler);
-    connect(defenceTimer, &QTimer::timeout, this, &keyLineWidget::DefenceHandler);
+    UseClock(TimeSource::Real());
     Join({KeyCursorLink, MasterCursorLink});
 }
 
 keyLineWidget::~keyLineWidget() = default;
+
+void keyLineWidget::UseClock(TimeSource& clock)
+{
+    requestTimer = clock.Replace(requestTimer, this, requestBlinkMs);
+    defenceTimer = clock.Replace(defenceTimer, this, defenceBlinkMs);
+    connect(requestTimer, &EngineTimer::Timeout, this, &keyLineWidget::TaskHandler);
+    connect(defenceTimer, &EngineTimer::Timeout, this, &keyLineWidget::DefenceHandler);
+}
 
 void keyLineWidget::Join(Link link)
 {
@@ -261,7 +264,7 @@ void keyLineWidget::Cut(std::initializer_list<Link> list)
 void keyLineWidget::Bind(addrZoneSettings* addressZones, AreaSettings* zones, QVector<RelaySettings>* relays,
                          KeySettings& keys, int type, bool isOnline)
 {
-    requestTimer->stop();
+    requestTimer->Stop();
     boundAddrZones = addressZones;
     boundAreas = zones;
     boundRelays = relays;
@@ -335,7 +338,7 @@ void keyLineWidget::Init(addrZoneSettings* addressZones, AreaSettings* zones, QV
 
 void keyLineWidget::Reset()
 {
-    requestTimer->stop();
+    requestTimer->Stop();
     Cut({TypeLink, MasterKeyLink, DeviceLink, AreaLink, SkdLink, ChannelLink, MasterButtonLink, AddKeyLink});
     prevRelayFunctions.fill(0);
     prevZoneSet = QBitArray(AreaSettings::areaCount);
@@ -1070,7 +1073,7 @@ void keyLineWidget::GetKeyFromDevice()
         return;
     }
     requestState = KeyReadRequest;
-    requestTimer->start(requestBlinkMs);
+    requestTimer->Start(requestBlinkMs);
     emit KeyRequest(KeyReadRequest);
 }
 
@@ -1090,7 +1093,7 @@ void keyLineWidget::MasterKeyChange()
     ui->masterKeyTxtBx->setText(MasterKeyText(boundKeys->GetMasterKey()));
     requestedMasterKey = boundKeys->GetMasterKey();
     requestState = MasterKeyChangeRequest;
-    requestTimer->start(requestBlinkMs);
+    requestTimer->Start(requestBlinkMs);
     emit KeyRequest(MasterKeyChangeRequest);
 }
 
@@ -1106,7 +1109,7 @@ void keyLineWidget::EndOfRequest(bool fromDefaultPalette)
     if (!button)
         return;
     requestState = 0;
-    requestTimer->stop();
+    requestTimer->Stop();
     QPalette palette = fromDefaultPalette ? QPalette() : button->palette();
     palette.setColor(QPalette::All, QPalette::Button, savedButtonColor);
     button->setPalette(palette);
@@ -1173,7 +1176,7 @@ void keyLineWidget::DefenceRequest()
         emit SetKeyError(busy);
         return;
     }
-    defenceTimer->start(defenceBlinkMs);
+    defenceTimer->Start(defenceBlinkMs);
     defencePending = true;
     emit DefenceChanged(ui->initKeyBtn->text().contains(QStringLiteral("Включить")));
 }
@@ -1183,7 +1186,7 @@ void keyLineWidget::DefenceHandler()
     ++defenceTicks;
     if (defenceTicks >= defenceTickLimit) {
         ui->initKeyBtn->setStyleSheet(grayButtonStyle);
-        defenceTimer->stop();
+        defenceTimer->Stop();
         emit DefenceTO(defenceOn);
         return;
     }
@@ -1195,7 +1198,7 @@ void keyLineWidget::DefenceRequestAnswer(bool state)
     if (!ready)
         return;
     defencePending = false;
-    defenceTimer->stop();
+    defenceTimer->Stop();
     defenceTicks = 0;
     ui->initKeyBtn->setStyleSheet(grayButtonStyle);
     ui->initKeyBtn->setText(state ? disableCaption : enableCaption);

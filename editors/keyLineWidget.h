@@ -15,10 +15,11 @@
 #include <memory>
 
 class AreaSettings;
+class EngineTimer;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 class RelaySettings;
+class TimeSource;
 class addrZoneSettings;
 
 namespace Ui
@@ -59,6 +60,9 @@ public:
     void Init(addrZoneSettings* addressZones, AreaSettings* zones, QVector<RelaySettings>* relays,
               KeySettings& keys, const QBitArray& deviceMask, int deviceType, bool online);
     void Reset();
+    // The clock of the blinking and the protection switch's time-out: the real one unless a test
+    // gives its own.
+    void UseClock(TimeSource& clock);
     void ClearReady();
     KeySettings::KeyType GetKeyType() const;
     void ShowReadKey(const QByteArray& code, const QString& text);
@@ -166,8 +170,8 @@ private:
     const QString blueButtonStyle;
     QColor savedButtonColor;
     int requestState = 0;
-    QTimer* requestTimer;
-    QTimer* defenceTimer;
+    EngineTimer* requestTimer = nullptr;
+    EngineTimer* defenceTimer = nullptr;
     KeySettings* boundKeys = nullptr;
     AreaSettings* boundAreas = nullptr;
     addrZoneSettings* boundAddrZones = nullptr;

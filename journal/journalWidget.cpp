@@ -1,12 +1,12 @@
 #include "journal/journalWidget.h"
 
 #include "journal/JournalRowFilter.h"
+#include "protocol/TimeSource.h"
 #include "ui_journalWidget.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QSignalMapper>
-#include <QTimer>
 
 namespace {
 
@@ -30,9 +30,6 @@ const char headerStyle[] = "QHeaderView { font-size: 11pt; }";
 journalWidget::journalWidget(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::journalWidget)
-    , delayTimer(new QTimer)
-    , blinkTimer(new QTimer)
-    , vpuTimer(new QTimer)
 {
     ui->setupUi(this);
     ui->dateEdit->setDate(formDate);
@@ -51,6 +48,7 @@ journalWidget::journalWidget(QWidget* parent)
 
     ui->readBar->setValue(0);
     ConnectControls();
+    UseClock(TimeSource::Real());
     UpdateStatistics();
     SetToolTips();
     ui->distanceControlGpBx->setEnabled(false);
@@ -58,11 +56,17 @@ journalWidget::journalWidget(QWidget* parent)
 
 journalWidget::~journalWidget()
 {
-    for (QTimer* timer : {delayTimer, blinkTimer, vpuTimer}) {
-        timer->stop();
-        delete timer;
-    }
     delete ui;
+}
+
+void journalWidget::UseClock(TimeSource& clock)
+{
+    delayTimer = clock.Replace(delayTimer, this, delayMs);
+    blinkTimer = clock.Replace(blinkTimer, this, blinkMs);
+    vpuTimer = clock.Replace(vpuTimer, this, vpuTickMs);
+    connect(delayTimer, &EngineTimer::Timeout, this, &journalWidget::DelayReqHandler);
+    connect(blinkTimer, &EngineTimer::Timeout, this, &journalWidget::TaskHandler);
+    connect(vpuTimer, &EngineTimer::Timeout, this, &journalWidget::VpuTaskHandler);
 }
 
 void journalWidget::ConnectControls()
@@ -80,9 +84,6 @@ void journalWidget::ConnectControls()
     connect(ui->toAutoButton, &QPushButton::clicked, this, &journalWidget::DirAutoPressed);
     connect(ui->toManualButton, &QPushButton::clicked, this, &journalWidget::DirManualPressed);
     connect(ui->testButton, &QPushButton::clicked, this, &journalWidget::TestAllPressed);
-    connect(delayTimer, &QTimer::timeout, this, &journalWidget::DelayReqHandler);
-    connect(blinkTimer, &QTimer::timeout, this, &journalWidget::TaskHandler);
-    connect(vpuTimer, &QTimer::timeout, this, &journalWidget::VpuTaskHandler);
 
     auto* kindMapper = new QSignalMapper(this);
     QCheckBox* const kindBoxes[] = {ui->stateChBx, ui->malfChBx, ui->infoChBx};
@@ -149,16 +150,16 @@ void journalWidget::StopBlinking()
     if (currentRequest == JournalRead)
         KeepReceivedAfterFailure();
     currentRequest = NoJournalRequest;
-    delayTimer->stop();
-    blinkTimer->stop();
+    delayTimer->Stop();
+    blinkTimer->Stop();
     SetButtonColor(button, buttonColor);
 }
 
 void journalWidget::ResetWidget()
 {
     ui->distanceControlGpBx->setEnabled(false);
-    delayTimer->stop();
-    blinkTimer->stop();
+    delayTimer->Stop();
+    blinkTimer->Stop();
     offlineMode = false;
     startCount = 0;
     deviceAddress = 0;
@@ -168,7 +169,7 @@ void journalWidget::ResetWidget()
     dateHideMask.clear();
     dateFilterActive = false;
     monitoringActive = false;
-    vpuTimer->stop();
+    vpuTimer->Stop();
     manualPending = autoPending = testPending = false;
     std::fill(std::begin(vpuTicks), std::end(vpuTicks), 0);
     VpuTaskHandler();

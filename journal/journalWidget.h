@@ -20,9 +20,10 @@
 #include <QVector>
 #include <QWidget>
 
+class EngineTimer;
 class JournalRowFilter;
 class QAbstractButton;
-class QTimer;
+class TimeSource;
 
 namespace Ui {
 class journalWidget;
@@ -73,6 +74,9 @@ public:
     void SetOfflineMode(bool state);
     void StopBlinking();
     void ResetWidget();
+    // The clock of the request spacing, the blinking and the console commands' waits: the real one
+    // unless a test gives its own.
+    void UseClock(TimeSource& clock);
 
 signals:
     void RequestIsSet(journalWidget::JournalRequest request);
@@ -107,6 +111,11 @@ private slots:
     void TestAllPressed();
 
 private:
+    static constexpr int blinkMs = 800;
+    // The parts are asked for this long after the answer that planned their read.
+    static constexpr int delayMs = 100;
+    static constexpr int vpuTickMs = 500;
+
     void ConnectControls();
     void SetToolTips();
     void PlanPanelRead(const QByteArray& info);
@@ -159,9 +168,9 @@ private:
     CommonVpuSettings prevVpuInfo;
     CommonVpuSettings curVpuInfo;
     RequestSettings requestSettings;
-    QTimer* delayTimer;
-    QTimer* blinkTimer;
-    QTimer* vpuTimer;
+    EngineTimer* delayTimer = nullptr;
+    EngineTimer* blinkTimer = nullptr;
+    EngineTimer* vpuTimer = nullptr;
     QColor buttonColor;
     // The last plan came from the 24-byte information answer.
     bool vpuPlan = false;

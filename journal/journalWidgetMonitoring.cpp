@@ -1,16 +1,14 @@
 #include "journal/journalWidget.h"
 
+#include "protocol/TimeSource.h"
 #include "ui_journalWidget.h"
 
 #include <QIcon>
-#include <QTimer>
 
 // The monitoring page's live watch and the console's remote commands.
 
 namespace {
 
-constexpr int blinkMs = 800;
-constexpr int vpuTickMs = 500;
 // Blue phases a command waits for the console's acknowledgement before it is withdrawn.
 constexpr int vpuTickLimit = 9;
 const QColor commandBlue(0, 180, 255);
@@ -57,7 +55,7 @@ void journalWidget::SwitchMonitoring()
             currentRequest = MonitoringOn;
         }
     }
-    blinkTimer->start(blinkMs);
+    blinkTimer->Start(blinkMs);
     emit RequestIsSet(JournalRequest(currentRequest));
 }
 
@@ -66,7 +64,7 @@ void journalWidget::MonitoringStateChanged(bool state)
     if (state == monitoringActive || (currentRequest != MonitoringOn && currentRequest != MonitoringOff))
         return;
     if (state) {
-        vpuTimer->start(vpuTickMs);
+        vpuTimer->Start(vpuTickMs);
         ui->distanceControlGpBx->setEnabled(true);
     } else {
         WithdrawCommands();
@@ -79,7 +77,7 @@ void journalWidget::MonitoringStateChanged(bool state)
 
 void journalWidget::WithdrawCommands()
 {
-    vpuTimer->stop();
+    vpuTimer->Stop();
     autoPending = false;
     manualPending = false;
     testPending = false;

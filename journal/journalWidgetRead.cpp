@@ -3,14 +3,11 @@
 #include "model/ByteReader.h"
 #include "protocol/ItemTypes.h"
 #include "protocol/JournalPlan.h"
+#include "protocol/TimeSource.h"
 #include "ui_journalWidget.h"
-
-#include <QTimer>
 
 namespace {
 
-constexpr int blinkMs = 800;
-constexpr int delayMs = 100;
 const QColor blinkColor(255, 150, 30);
 constexpr int panelInfoSize = 8;
 constexpr int consoleInfoSize = 24;
@@ -59,7 +56,7 @@ void journalWidget::ReadJournal()
     }
     startCount = quint16(records.GetRecords().size());
     currentRequest = JournalInfoRead;
-    blinkTimer->start(blinkMs);
+    blinkTimer->Start(blinkMs);
     emit RequestIsSet(JournalRequest(currentRequest));
 }
 
@@ -75,7 +72,7 @@ void journalWidget::TaskHandler()
 
 void journalWidget::DelayReqHandler()
 {
-    delayTimer->stop();
+    delayTimer->Stop();
     emit RequestIsSet(JournalRequest(currentRequest));
 }
 
@@ -193,7 +190,7 @@ void journalWidget::StartPlan(quint32 start, qint64 count, qint64 capacity, bool
     count = qBound(qint64(0), count, qMax(qint64(0), capacity));
     requestSettings = JournalPlan::Make(start, int(count), wide);
     ResetProgress();
-    delayTimer->start(delayMs);
+    delayTimer->Start(delayMs);
 }
 
 void journalWidget::JournalPartRecieved(QByteArray data, ushort stageNum, ushort totalCount)
@@ -241,7 +238,7 @@ void journalWidget::KeepReceivedAfterFailure()
 void journalWidget::EndWithMessage(QAbstractButton* button, const QString& header, const QString& text)
 {
     currentRequest = NoJournalRequest;
-    blinkTimer->stop();
+    blinkTimer->Stop();
     SetButtonColor(button, buttonColor);
     emit MessageRequest(header, text);
 }
@@ -276,7 +273,7 @@ void journalWidget::ClearAnswered()
     ResetProgress();
     UpdateStatistics();
     currentRequest = NoJournalRequest;
-    blinkTimer->stop();
+    blinkTimer->Stop();
     SetButtonColor(ui->clearTableButton, buttonColor);
 }
 

@@ -46,3 +46,13 @@ TimeSource &TimeSource::Real()
     static RealTime real;
     return real;
 }
+
+EngineTimer *TimeSource::Replace(EngineTimer *timer, QObject *parent, int ms, bool precise)
+{
+    const bool running = timer && timer->IsActive();
+    delete timer;
+    EngineTimer *replacement = MakeTimer(parent, precise);
+    if (running)
+        replacement->Start(ms);
+    return replacement;
+}

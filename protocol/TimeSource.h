@@ -34,5 +34,9 @@ public:
     // Runs the function once, ms from now, unless the context is gone by then.
     virtual void After(int ms, QObject *context, std::function<void()> function) = 0;
 
+    // A timer of this source in place of the given one, which it deletes, started at ms if that one
+    // was running: a page moves onto another clock without losing what it was timing.
+    EngineTimer *Replace(EngineTimer *timer, QObject *parent, int ms, bool precise = false);
+
     static TimeSource &Real();
 };

@@ -9,6 +9,9 @@
 #include "ScenarioExchange.h"
 
 #include "app/Program.h"
+#include "editors/addrZoneWidget.h"
+#include "editors/keyLineWidget.h"
+#include "journal/journalWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,10 +25,10 @@
 // The window with the engine joined by queued connections as the program joins them, on emulated
 // devices. By default both run in the test thread on a manual clock over an in-process pair, taken
 // for UDP or, with serial, for a serial port: the fixture's waits pass at once and to the
-// millisecond, the status line's countdowns and request time-out included. QTRY_* and qWait still
-// work there: while the test thread waits in its event loop, the clock follows real time. With
-// realLinks the engine runs in its worker thread on the real clock over UDP on 127.0.0.1 or a
-// pseudo-terminal, for what only real sockets show.
+// millisecond, the status line's countdowns and request time-out and the pages' timers included.
+// QTRY_* and qWait still work there: while the test thread waits in its event loop, the clock
+// follows real time. With realLinks the engine runs in its worker thread on the real clock over UDP
+// on 127.0.0.1 or a pseudo-terminal, for what only real sockets show.
 struct WindowOnDevice
 {
     static constexpr int scanWaitMs = 5000;
@@ -65,8 +68,9 @@ struct WindowOnDevice
         return lists;
     }
 
-    // The window's requests to open a link open the pair instead, and the status line keeps time on
-    // the engine's clock, which follows real time whenever the test waits in the event loop.
+    // The window's requests to open a link open the pair instead, and the status line and the pages
+    // keep time on the engine's clock, which follows real time whenever the test waits in the event
+    // loop.
     void UsePair()
     {
         QObject::disconnect(&f.window, SIGNAL(RequestStartExchange(QString)), run.engine, SLOT(LaunchExchange(QString)));
@@ -79,6 +83,10 @@ struct WindowOnDevice
             &f.window, qOverload<QString, QString, uint>(&MainWindow::RequestStartExchange), run.engine,
             [this] { run.engine->LaunchExchange(emulator.OpenPair(true)); }, Qt::QueuedConnection);
         StatusLine()->UseClock(*clock);
+        for (journalWidget* page : f.window.findChildren<journalWidget*>())
+            page->UseClock(*clock);
+        f.window.addrZonePage->UseClock(*clock);
+        f.window.findChild<keyLineWidget*>("keyLine")->UseClock(*clock);
         realTime.setTimerType(Qt::PreciseTimer);
         realTime.callOnTimeout([this] { clock->Advance(realTimeStepMs); });
         realTime.start(realTimeStepMs);

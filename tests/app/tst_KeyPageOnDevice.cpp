@@ -2,6 +2,7 @@
 
 #include "editors/keyLineWidget.h"
 
+#include <QDeadlineTimer>
 #include <QTableWidget>
 
 namespace {
@@ -9,6 +10,10 @@ namespace {
 constexpr int requestWaitMs = 10000;
 // A few rounds of the bus scan, which authorises the connected device once a round.
 constexpr int authorisationWaitMs = 30000;
+// The page gives the protection switch up after 20 of its 500 ms ticks.
+constexpr int protectionTimeoutMs = 20 * 500;
+// Longer than the page waits, well under the 25 s after which the link counts as lost.
+constexpr int silenceMs = 20000;
 
 const QByteArray protectedKey = QByteArray::fromHex("33a1b2c3d4e5f600");
 constexpr int codeColumn = 6;
@@ -68,6 +73,7 @@ private slots:
     void consoleListKeysWrittenAndReadBack();
     void readKeyCanBeStoredAsProtected();
     void changedMasterKeyBecomesThePassword();
+    void protectionSwitchGivenUpOnSilentConsole();
 };
 
 void tst_KeyPageOnDevice::keyTableWrittenAndReadBack_data()
@@ -219,6 +225,31 @@ void tst_KeyPageOnDevice::changedMasterKeyBecomesThePassword()
     QVERIFY(w.WaitForBox("Операция прервана", requestWaitMs));
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция прервана / Мастер ключ уже установлен выбранным значением."});
     QCOMPARE(passwords.count(), 1);
+}
+
+// The console hears nothing while initialisation is switched on: the page gives the switch up at its
+// time-out to the millisecond, and the engine does not switch it on once the console hears again.
+void tst_KeyPageOnDevice::protectionSwitchGivenUpOnSilentConsole()
+{
+    WindowOnDevice w;
+    EmulatedDevice* device = nullptr;
+    QVERIFY(Connected(w, device));
+    QPushButton* initialisation = Control<QPushButton>(w, "initKeyBtn");
+    QVERIFY(initialisation->text().startsWith("Включить"));
+
+    device->silentUntil = QDeadlineTimer(silenceMs);
+    initialisation->click();
+    w.clock->Advance(protectionTimeoutMs - 1);
+    QVERIFY(!WindowFixture::FindBox("Таймаут запроса"));
+    w.clock->Advance(1);
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Таймаут запроса / Превышен интервал ожидания ответа на запрос."});
+    QVERIFY(initialisation->text().startsWith("Включить"));
+    w.f.CloseBoxes();
+
+    device->silentUntil = QDeadlineTimer();
+    w.Pass(protectionTimeoutMs);
+    QVERIFY(!device->keyProtection.startsWith(char(1)));
+    QVERIFY(initialisation->text().startsWith("Включить"));
 }
 
 QTEST_MAIN(tst_KeyPageOnDevice)

@@ -14,8 +14,8 @@ namespace {
 constexpr int modeWaitMs = 10000;
 // A silence that a request outlasts on the page, not the link.
 constexpr int silenceMs = 20000;
-// The page gives a request up after so many of its ticks.
-constexpr int pageTicks = 15;
+// The page gives a request up after 15 of its 800 ms ticks.
+constexpr int pageTimeoutMs = 15 * 800;
 constexpr quint16 confModeItem = 71;
 const QString resultHeader = "Операция завершена";
 const QString modeOnTip = "Выключить режим настройки";
@@ -126,10 +126,11 @@ void tst_ZonePagesOnDevice::panelThatHearsNothingLeavesTheModeOff()
 
     const auto silence = [&device] { device.silentUntil = QDeadlineTimer(silenceMs); };
     const auto hear = [&device] { device.silentUntil = QDeadlineTimer(); };
-    // The page's wait runs out at once: its ticks are taken here, not waited for.
-    const auto pageGivesUp = [page] {
-        for (int tick = 0; tick < pageTicks; ++tick)
-            QMetaObject::invokeMethod(page, "TaskHandler");
+    // The page's wait runs out on the manual clock, not a millisecond early.
+    const auto pageGivesUp = [&] {
+        w.clock->Advance(pageTimeoutMs - 1);
+        QVERIFY(messages.isEmpty());
+        w.clock->Advance(1);
     };
     // The engine asks for no mode: its last poll of the panel carries no mode item.
     const auto engineAsksNothing = [&w] {

@@ -3,6 +3,7 @@
 #include "journal/journalWidget.h"
 #include "model/ByteWriter.h"
 #include "protocol/ItemTypes.h"
+#include "protocol/ManualClock.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -16,11 +17,13 @@
 #include <QTableView>
 #include <QtTest>
 
-// A journal page with its requests and messages recorded, and the answers a device would give.
+// A journal page on a manual clock with its requests and messages recorded, and the answers a
+// device would give.
 struct JournalPage
 {
     explicit JournalPage(int mode = 0, int type = 1)
     {
+        page.UseClock(clock);
         page.SetWidgetMode(mode);
         page.SetDeviceType(type, 1);
     }
@@ -114,6 +117,7 @@ struct JournalPage
         return data;
     }
 
+    ManualClock clock;
     journalWidget page;
     QSignalSpy requests{&page, &journalWidget::RequestIsSet};
     QSignalSpy messages{&page, &journalWidget::MessageRequest};

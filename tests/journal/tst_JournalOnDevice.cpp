@@ -71,8 +71,7 @@ QStringList Expected(int count)
 
 void tst_JournalOnDevice::ReadNewEventsAndClear()
 {
-    // Real links and clock: the page spaces its requests on a timer of its own.
-    WindowOnDevice w(false, true);
+    WindowOnDevice w;
     EmulatedDevice* device = ConnectPanel(w, 120);
     QVERIFY(device);
 

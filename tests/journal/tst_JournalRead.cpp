@@ -64,9 +64,13 @@ void tst_JournalRead::FirstReadInParts()
     QCOMPARE(plan.chunkIndex, quint16(0));
     QCOMPARE(p.page.GetCommonSettings().capacity, quint32(ringRecords));
     QCOMPARE(p.Progress(), QString("0%"));
+    // The parts are asked for 100 ms after the plan, not before.
+    p.clock.Advance(99);
     QCOMPARE(p.Requests().size(), 1);
-    p.Invoke("DelayReqHandler");
+    p.clock.Advance(1);
     QCOMPARE(p.Requests().last(), int(journalWidget::JournalRead));
+    p.clock.Advance(1000);
+    QCOMPARE(p.Requests().size(), 2);
 
     const QStringList progress = {"0.0%", "33.3%", "66.7%"};
     for (int i = 0; i < 3; ++i) {
