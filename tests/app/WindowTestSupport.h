@@ -6,10 +6,13 @@
 #include "app/PortLists.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
+#include <QtTest>
 #include <QStringList>
 
 // Pieces the window tests share: no serial ports or host addresses, and a combo's entries.
@@ -70,3 +73,26 @@ T* WindowChild(const QObject& window, const char* name)
     }
     return found;
 }
+
+// The forms give the window's pages a 10-point font. With the application's font the same, putting
+// a page into the window changes no font, so no widget is told of a change (each combo box would
+// build its popup for it, hundreds in a window). The program runs under its own style and fonts.
+inline void UseFormFont()
+{
+    constexpr int formFontPoints = 10;
+    QFont font = QApplication::font();
+    font.setPointSize(formFontPoints);
+    QApplication::setFont(font);
+}
+
+// The main of a test that builds main windows: as the toolkit's own, with the forms' font.
+#define WINDOW_TEST_MAIN(TestObject) \
+    int main(int argc, char* argv[]) \
+    { \
+        QApplication application(argc, argv); \
+        application.setAttribute(Qt::AA_Use96Dpi, true); \
+        UseFormFont(); \
+        TestObject test; \
+        QTEST_SET_MAIN_SOURCE_PATH \
+        return QTest::qExec(&test, argc, argv); \
+    }

@@ -114,5 +114,5 @@ void tst_AddressPageInWindow::loadingAgainShowsOnlyTheNewFile()
     QCOMPARE(saved.GetDeviceId(0), QByteArray(12, '\xFF'));
 }
 
-QTEST_MAIN(tst_AddressPageInWindow)
+WINDOW_TEST_MAIN(tst_AddressPageInWindow)
 #include "tst_AddressPageInWindow.moc"

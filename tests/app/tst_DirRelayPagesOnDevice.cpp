@@ -122,5 +122,5 @@ void tst_DirRelayPagesOnDevice::editsOfAReadPanelAreWritten()
     QCOMPARE(differences, QStringList());
 }
 
-QTEST_MAIN(tst_DirRelayPagesOnDevice)
+WINDOW_TEST_MAIN(tst_DirRelayPagesOnDevice)
 #include "tst_DirRelayPagesOnDevice.moc"

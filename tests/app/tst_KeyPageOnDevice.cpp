@@ -252,5 +252,5 @@ void tst_KeyPageOnDevice::protectionSwitchGivenUpOnSilentConsole()
     QVERIFY(initialisation->text().startsWith("Включить"));
 }
 
-QTEST_MAIN(tst_KeyPageOnDevice)
+WINDOW_TEST_MAIN(tst_KeyPageOnDevice)
 #include "tst_KeyPageOnDevice.moc"

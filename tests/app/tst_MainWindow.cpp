@@ -385,5 +385,5 @@ void tst_MainWindow::panelCombosChooseTheSlot()
     QVERIFY(!autPage->isEnabledTo(autPage->parentWidget()));
 }
 
-QTEST_MAIN(tst_MainWindow)
+WINDOW_TEST_MAIN(tst_MainWindow)
 #include "tst_MainWindow.moc"

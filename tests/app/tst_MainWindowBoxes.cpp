@@ -461,5 +461,5 @@ void tst_MainWindowBoxes::destroyingTheWindowLeavesOpenBoxesUnanswered()
     QCOMPARE(outcomes, 0);
 }
 
-QTEST_MAIN(tst_MainWindowBoxes)
+WINDOW_TEST_MAIN(tst_MainWindowBoxes)
 #include "tst_MainWindowBoxes.moc"

@@ -136,5 +136,5 @@ void tst_MainWindowEndings::portClosedUnderTheLink()
              QString(connected ? "Закрыть порт" : "Открыть порт"));
 }
 
-QTEST_MAIN(tst_MainWindowEndings)
+WINDOW_TEST_MAIN(tst_MainWindowEndings)
 #include "tst_MainWindowEndings.moc"

@@ -406,5 +406,5 @@ void tst_MainWindowFiles::oldSecurityConsoleDropsThePanels()
     QCOMPARE(working.GetPiu(0)->GetAutLine(0), quint16(0));
 }
 
-QTEST_MAIN(tst_MainWindowFiles)
+WINDOW_TEST_MAIN(tst_MainWindowFiles)
 #include "tst_MainWindowFiles.moc"

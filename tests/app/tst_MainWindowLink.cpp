@@ -168,5 +168,5 @@ void tst_MainWindowLink::lostDeviceForgetsGuardState()
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Запрос отменен / Не получены данные о состоянии прибора."});
 }
 
-QTEST_MAIN(tst_MainWindowLink)
+WINDOW_TEST_MAIN(tst_MainWindowLink)
 #include "tst_MainWindowLink.moc"

@@ -444,5 +444,5 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     QCOMPARE(f.Find<QLabel>("connectLabel")->text(), QString("Статус подключения: Подключение отсутствует."));
 }
 
-QTEST_MAIN(tst_MainWindowLists)
+WINDOW_TEST_MAIN(tst_MainWindowLists)
 #include "tst_MainWindowLists.moc"

@@ -249,5 +249,5 @@ void tst_MainWindowLoops::prepareForWrite()
     QCOMPARE(configuration.GetDevice(5)->GetAddrZones()->AreaHasMembers(1), !consoleRun);
 }
 
-QTEST_MAIN(tst_MainWindowLoops)
+WINDOW_TEST_MAIN(tst_MainWindowLoops)
 #include "tst_MainWindowLoops.moc"

@@ -252,5 +252,5 @@ void tst_MainWindowOnDevice::firmwareBuildFailureLeavesTheStatusLineIdle()
     QVERIFY(NextPress(w, "GetInfo", panelAddress) != statusLineWidget::AnotherRequestRunning);
 }
 
-QTEST_MAIN(tst_MainWindowOnDevice)
+WINDOW_TEST_MAIN(tst_MainWindowOnDevice)
 #include "tst_MainWindowOnDevice.moc"

@@ -487,5 +487,5 @@ void tst_MainWindowRequests::boxOfAnEndedRequestDoesNothing()
     QCOMPARE(f.declined.count(), 1);
 }
 
-QTEST_MAIN(tst_MainWindowRequests)
+WINDOW_TEST_MAIN(tst_MainWindowRequests)
 #include "tst_MainWindowRequests.moc"

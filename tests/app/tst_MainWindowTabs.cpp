@@ -480,5 +480,5 @@ void tst_MainWindowTabs::keyDefenceRequestAndTimeOut()
     QCOMPARE(OfflineWindow::Texts(true), QStringList{"Таймаут запроса / Превышен интервал ожидания ответа на запрос."});
 }
 
-QTEST_MAIN(tst_MainWindowTabs)
+WINDOW_TEST_MAIN(tst_MainWindowTabs)
 #include "tst_MainWindowTabs.moc"

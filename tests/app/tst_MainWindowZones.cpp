@@ -179,5 +179,5 @@ void tst_MainWindowZones::ackTimeIsStoredOnTheShownDevice()
     QCOMPARE(f.dev().GetAreas()->GetAckTime(), 45);
 }
 
-QTEST_MAIN(tst_MainWindowZones)
+WINDOW_TEST_MAIN(tst_MainWindowZones)
 #include "tst_MainWindowZones.moc"

@@ -81,5 +81,5 @@ void tst_NetworkPagesOnDevice::networkAndExtendedSettingsAreWrittenAndReadBack()
     QVERIFY(phone->findChild<QCheckBox*>("alarmChBx")->isChecked());
 }
 
-QTEST_MAIN(tst_NetworkPagesOnDevice)
+WINDOW_TEST_MAIN(tst_NetworkPagesOnDevice)
 #include "tst_NetworkPagesOnDevice.moc"

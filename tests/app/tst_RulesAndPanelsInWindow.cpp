@@ -87,5 +87,5 @@ void tst_RulesAndPanelsInWindow::panelLinesEditedAndSaved()
     QCOMPARE(saved.GetPiu(6)->GetAutLine(0), quint16(0x0102));
 }
 
-QTEST_MAIN(tst_RulesAndPanelsInWindow)
+WINDOW_TEST_MAIN(tst_RulesAndPanelsInWindow)
 #include "tst_RulesAndPanelsInWindow.moc"

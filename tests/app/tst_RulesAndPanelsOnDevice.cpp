@@ -189,5 +189,5 @@ void tst_RulesAndPanelsOnDevice::pageEditsAreWrittenAndReadBack()
     QCOMPARE(base.at(3)->currentText(), QString("Зона 1"));
 }
 
-QTEST_MAIN(tst_RulesAndPanelsOnDevice)
+WINDOW_TEST_MAIN(tst_RulesAndPanelsOnDevice)
 #include "tst_RulesAndPanelsOnDevice.moc"

@@ -224,5 +224,5 @@ void tst_ServicePagesOnDevice::stateTableFollowsThePoll()
     QVERIFY(table->isEnabled());
 }
 
-QTEST_MAIN(tst_ServicePagesOnDevice)
+WINDOW_TEST_MAIN(tst_ServicePagesOnDevice)
 #include "tst_ServicePagesOnDevice.moc"

@@ -140,5 +140,5 @@ void tst_TabsOnDevice::addressTablesAreWrittenAndReadBack()
     QCOMPARE(page->findChild<QLineEdit*>("piuIDTxtBx")->text(), QString(addedPiuId.toHex(' ')));
 }
 
-QTEST_MAIN(tst_TabsOnDevice)
+WINDOW_TEST_MAIN(tst_TabsOnDevice)
 #include "tst_TabsOnDevice.moc"

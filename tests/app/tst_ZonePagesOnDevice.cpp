@@ -277,5 +277,5 @@ void tst_ZonePagesOnDevice::zoneMembershipIsWrittenToTheDevice()
     QCOMPARE(differences, QStringList());
 }
 
-QTEST_MAIN(tst_ZonePagesOnDevice)
+WINDOW_TEST_MAIN(tst_ZonePagesOnDevice)
 #include "tst_ZonePagesOnDevice.moc"

@@ -126,5 +126,5 @@ void tst_JournalOnDevice::monitoringShowsNewEvents()
     QCOMPARE(WindowFixture::BoxText(box), QString("Операция выполнена / Режим мониторинга отключен."));
 }
 
-QTEST_MAIN(tst_JournalOnDevice)
+WINDOW_TEST_MAIN(tst_JournalOnDevice)
 #include "tst_JournalOnDevice.moc"
