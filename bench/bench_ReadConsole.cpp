@@ -25,7 +25,7 @@ const quint16 consoleVersion = 201;
 const QString password = QStringLiteral("123456");
 const int answerRearmMs = 10;
 const int burstEndMs = 10;
-const double targetRatio = 1.2;
+const double targetRatio = 1.1;
 const int jobTimeoutMs = 120000;
 
 struct Reading
