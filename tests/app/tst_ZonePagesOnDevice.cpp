@@ -33,6 +33,17 @@ addrZoneWidget* AddrZonePage()
     return nullptr;
 }
 
+// A fire panel with a smoke sensor in contact, found and connected in the window; null when not.
+EmulatedDevice* ConnectSensorPanel(WindowOnDevice& w)
+{
+    EmulatedDevice& device = w.AddDevice(panelAddress, deviceConfiguration::FirePanel, 203);
+    device.sensor = smokeSensor;
+    w.Open();
+    if (!w.Found(panelAddress) || !w.ConnectTo(panelAddress))
+        return nullptr;
+    return &device;
+}
+
 template <typename T>
 T* Child(QWidget* parent, const QString& name)
 {
@@ -57,11 +68,9 @@ private slots:
 void tst_ZonePagesOnDevice::sensorAddressIsSetInConfigurationMode()
 {
     WindowOnDevice w;
-    EmulatedDevice& device = w.AddDevice(panelAddress, deviceConfiguration::FirePanel, 203);
-    device.sensor = smokeSensor;
-    w.Open();
-    QVERIFY(w.Found(panelAddress));
-    QVERIFY(w.ConnectTo(panelAddress));
+    EmulatedDevice* connected = ConnectSensorPanel(w);
+    QVERIFY(connected);
+    EmulatedDevice& device = *connected;
     addrZoneWidget* page = AddrZonePage();
     QVERIFY(page);
     auto* modeButton = Child<QPushButton>(page, "setAddrModeButton");
@@ -110,11 +119,9 @@ void tst_ZonePagesOnDevice::sensorAddressIsSetInConfigurationMode()
 void tst_ZonePagesOnDevice::panelThatHearsNothingLeavesTheModeOff()
 {
     WindowOnDevice w;
-    EmulatedDevice& device = w.AddDevice(panelAddress, deviceConfiguration::FirePanel, 203);
-    device.sensor = smokeSensor;
-    w.Open();
-    QVERIFY(w.Found(panelAddress));
-    QVERIFY(w.ConnectTo(panelAddress));
+    EmulatedDevice* connected = ConnectSensorPanel(w);
+    QVERIFY(connected);
+    EmulatedDevice& device = *connected;
     w.f.window.findChild<QCheckBox*>("addrLineChBx")->setChecked(true);
     addrZoneWidget* page = AddrZonePage();
     QVERIFY(page);
