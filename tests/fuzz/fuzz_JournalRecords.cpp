@@ -82,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const int deviceType = data[0];
     JournalRecordList records;
-    JournalWatch watch;
+    // One watch for every input, reset each time: building a fresh one costs more than the decoding.
+    static JournalWatch watch;
+    watch.Reset();
     watch.SetWatched(watchedAddress, true);
     for (const FuzzItem &item : SplitItems(data + 1, size - 1)) {
         switch (item.selector % selectorCount) {
