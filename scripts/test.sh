@@ -30,13 +30,15 @@ if command -v clang++ >/dev/null 2>&1; then
   bash "$root/scripts/build.sh" "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DK70_FUZZ=ON \
     -DK70_SANITIZE=fuzzer-no-link,address,undefined
   # Each target starts from its seeds (made by the build); what it finds goes to a scratch corpus.
+  # Undefined behaviour stops the run as a crash does, or it would only be printed to the log.
   fuzz="$root/build-fuzz/tests/fuzz"
   for target in "$fuzz"/fuzz_*; do
     [ -f "$target" ] && [ -x "$target" ] || continue
     name=$(basename "$target")
     echo "fuzzing $name"
     rm -rf "$fuzz/corpus/$name" && mkdir -p "$fuzz/corpus/$name"
-    ASAN_OPTIONS=detect_leaks=0 "$target" "$fuzz/corpus/$name" "$fuzz/seeds/$name" -max_total_time=15 -rss_limit_mb=2048 \
-      -print_final_stats=0 >/dev/null 2>"$target.log" || { cat "$target.log"; exit 1; }
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$target" "$fuzz/corpus/$name" \
+      "$fuzz/seeds/$name" -max_total_time=15 -rss_limit_mb=2048 -print_final_stats=0 >/dev/null 2>"$target.log" \
+      || { cat "$target.log"; exit 1; }
   done
 fi
