@@ -151,6 +151,7 @@ public slots:
     void ZoneCopy(int index, ZoneSettings& settings);
     void ZoneClearBuffer();
     void ZonePaste(int index);
+    void LoopModeTypeChanged(ushort index);
     void AddrZoneStateChanged(int state);
     void AreaAdd();
     void AddrAreaAdd();

@@ -22,6 +22,9 @@ constexpr int k35BoardLoops = 12;
 constexpr int addrLoopVersion = 201;
 // Loops 1 and 2 carry the address loop when it is on.
 constexpr int addrLoopRows = 2;
+// The loop modes a direction takes: technological loops in one set, control loops in the other.
+constexpr int technologicalLoopMode = 1;
+constexpr int controlLoopMode = 2;
 
 // The loop row's own family code: fire rows, security rows, combined rows.
 int RowFamily(int type)
@@ -180,6 +183,24 @@ void MainWindow::ZoneClearBuffer()
 void MainWindow::ZonePaste(int index)
 {
     emit ZonePasteSend(index, *zoneBuffer);
+}
+
+// A loop whose mode changed leaves the direction sets of its old mode, its direction shown on the
+// direction page or not: kept there it would be written as a member that no click could take out.
+// It joins no set of its new mode by itself: a control loop belongs to one direction only.
+void MainWindow::LoopModeTypeChanged(ushort index)
+{
+    deviceConfiguration* dev = CurrentConfiguration();
+    if (!dev || index >= deviceConfiguration::loopCount)
+        return;
+    const ZoneSettings& loop = dev->GetZone(index);
+    const bool on = loop.GetType() != 0;
+    for (DirSettings& dir : *dev->GetDirs()) {
+        if (!on || loop.GetMode() != technologicalLoopMode)
+            dir.SetTechZone(index, false);
+        if (!on || loop.GetMode() != controlLoopMode)
+            dir.SetControlZone(index, false);
+    }
 }
 
 void MainWindow::AddrZoneStateChanged(int state)
