@@ -214,23 +214,19 @@ void MainWindow::AddrZoneStateChanged(int state)
         for (int k = 0; k < addrLoopRows; ++k)
             loopRows[k]->ResetTypes();
     } else if (selectedDevice >= 0) {
-        QBitArray& used = ShownAreaMask();
         for (int i = 0; i < rowCount; ++i) {
-            areaLineWidget* row = zoneRows[i];
-            if (!used.testBit(i) || row->GetLineType() != areaLineWidget::SensorLine)
-                continue;
-            row->hide();
-            row->AnnounceMembers();
-            used.clearBit(i);
-            ui->areaDelCmBx->removeItem(ui->areaDelCmBx->findText(QString("Зона %1").arg(i + 1)));
+            if (ShownAreaMask().testBit(i) && zoneRows[i]->GetLineType() == areaLineWidget::SensorLine)
+                DeleteArea(i, *dev);
         }
     }
     dev->GetAddrZones()->SetEnabled(on);
     for (int k = 0; k < addrLoopRows; ++k)
         loopRows[k]->setVisible(!on);
     ui->addAddrAreaBtn->setVisible(on);
-    if (!on)
+    if (!on) {
         addrZonePage->Reset();
+        AreasDeleted();
+    }
 }
 
 bool MainWindow::AddrLoopOffered() const
