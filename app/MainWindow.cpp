@@ -224,6 +224,7 @@ void MainWindow::ConnectUi()
         Link(connect(loop, &zoneLineWidget::PasteButtonPressed, this, &MainWindow::ZonePaste));
         Link(connect(this, &MainWindow::ZoneBufferChanged, loop, &zoneLineWidget::PasteState));
         Link(connect(this, &MainWindow::ZonePasteSend, loop, &zoneLineWidget::PasteRequest));
+        Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, this, &MainWindow::LoopModeTypeChanged));
         Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->relayLine, &relayLineWidget::StateChanged));
         Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->relayLine, &relayLineWidget::SetName));
         Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->dirLine, &dirLineWidget::ZoneButtonFill));

@@ -151,6 +151,7 @@ public slots:
     void ZoneCopy(int index, ZoneSettings& settings);
     void ZoneClearBuffer();
     void ZonePaste(int index);
+    void LoopModeTypeChanged(ushort index);
     void AddrZoneStateChanged(int state);
     void AreaAdd();
     void AddrAreaAdd();
@@ -326,6 +327,9 @@ private:
     void MarkAreaInUse(int i);
     void AddFirstFreeArea(int below, bool sensorLine);
     void ReleaseArea(int i, deviceConfiguration& dev);
+    // Deletes zone i as the zones tab's delete does; AreasDeleted then tells the other pages.
+    void DeleteArea(int i, deviceConfiguration& dev);
+    void AreasDeleted();
     void ShowMessage(MessageBox::BoxType type, const QString& header, const QString& text);
     void ShowQuery(MessageBox::BoxType type);
     MessageBox* OpenBox(MessageBox::BoxType type);

@@ -22,6 +22,9 @@ constexpr int k35BoardLoops = 12;
 constexpr int addrLoopVersion = 201;
 // Loops 1 and 2 carry the address loop when it is on.
 constexpr int addrLoopRows = 2;
+// The loop modes a direction takes: technological loops in one set, control loops in the other.
+constexpr int technologicalLoopMode = 1;
+constexpr int controlLoopMode = 2;
 
 // The loop row's own family code: fire rows, security rows, combined rows.
 int RowFamily(int type)
@@ -182,6 +185,24 @@ void MainWindow::ZonePaste(int index)
     emit ZonePasteSend(index, *zoneBuffer);
 }
 
+// A loop whose mode changed leaves the direction sets of its old mode, its direction shown on the
+// direction page or not: kept there it would be written as a member that no click could take out.
+// It joins no set of its new mode by itself: a control loop belongs to one direction only.
+void MainWindow::LoopModeTypeChanged(ushort index)
+{
+    deviceConfiguration* dev = CurrentConfiguration();
+    if (!dev || index >= deviceConfiguration::loopCount)
+        return;
+    const ZoneSettings& loop = dev->GetZone(index);
+    const bool on = loop.GetType() != 0;
+    for (DirSettings& dir : *dev->GetDirs()) {
+        if (!on || loop.GetMode() != technologicalLoopMode)
+            dir.SetTechZone(index, false);
+        if (!on || loop.GetMode() != controlLoopMode)
+            dir.SetControlZone(index, false);
+    }
+}
+
 void MainWindow::AddrZoneStateChanged(int state)
 {
     const bool on = state != 0;
@@ -193,23 +214,19 @@ void MainWindow::AddrZoneStateChanged(int state)
         for (int k = 0; k < addrLoopRows; ++k)
             loopRows[k]->ResetTypes();
     } else if (selectedDevice >= 0) {
-        QBitArray& used = ShownAreaMask();
         for (int i = 0; i < rowCount; ++i) {
-            areaLineWidget* row = zoneRows[i];
-            if (!used.testBit(i) || row->GetLineType() != areaLineWidget::SensorLine)
-                continue;
-            row->hide();
-            row->AnnounceMembers();
-            used.clearBit(i);
-            ui->areaDelCmBx->removeItem(ui->areaDelCmBx->findText(QString("Зона %1").arg(i + 1)));
+            if (ShownAreaMask().testBit(i) && zoneRows[i]->GetLineType() == areaLineWidget::SensorLine)
+                DeleteArea(i, *dev);
         }
     }
     dev->GetAddrZones()->SetEnabled(on);
     for (int k = 0; k < addrLoopRows; ++k)
         loopRows[k]->setVisible(!on);
     ui->addAddrAreaBtn->setVisible(on);
-    if (!on)
+    if (!on) {
         addrZonePage->Reset();
+        AreasDeleted();
+    }
 }
 
 bool MainWindow::AddrLoopOffered() const

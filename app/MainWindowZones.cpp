@@ -2,6 +2,8 @@
 #include "app/MainWindow.h"
 
 #include "editors/areaLineWidget.h"
+#include "editors/piuLineWidget.h"
+#include "editors/rulesLineWidget.h"
 #include "model/AreaSettings.h"
 #include "model/addrZoneSettings.h"
 #include "ui_MainWindow.h"
@@ -71,6 +73,20 @@ void MainWindow::ReleaseArea(int i, deviceConfiguration& dev)
     row->hide();
     row->AnnounceMembers();
     ShownAreaMask().clearBit(i);
+}
+
+void MainWindow::DeleteArea(int i, deviceConfiguration& dev)
+{
+    ReleaseArea(i, dev);
+    ui->areaDelCmBx->removeItem(ui->areaDelCmBx->findText(AreaCaption(i)));
+}
+
+// Whatever took zones away, the count, the keys that held them and the pages that offer them follow.
+void MainWindow::AreasDeleted()
+{
+    UpdateActiveAreaCount();
+    ui->piuLine->AreaDataFill();
+    ui->rulesLine->AreaDataFill();
 }
 
 void MainWindow::FillAreaLines()
@@ -162,12 +178,10 @@ void MainWindow::AreaDel()
         ShowMessage(MessageBox::Information, cancelledHeader, "Не выбрана зона для удаления");
     } else {
         const int i = ui->areaDelCmBx->currentText().mid(areaPrefixLength).toInt() - 1;
-        if (i >= 0 && i < rowCount) {
-            ReleaseArea(i, *dev);
-            ui->areaDelCmBx->removeItem(ui->areaDelCmBx->currentIndex());
-        }
+        if (i >= 0 && i < rowCount)
+            DeleteArea(i, *dev);
     }
-    UpdateActiveAreaCount();
+    AreasDeleted();
 }
 
 void MainWindow::AreaDelAll()
@@ -179,7 +193,7 @@ void MainWindow::AreaDelAll()
         ReleaseArea(i, *dev);
     ui->areaDelCmBx->clear();
     ui->areaDelCmBx->addItem(noAreaItem);
-    UpdateActiveAreaCount();
+    AreasDeleted();
 }
 
 void MainWindow::UpdateActiveAreaCount()

@@ -149,6 +149,9 @@ addrZoneWidget::addrZoneWidget(QWidget* parent)
     connect(ui->setAddrModeButton, &QPushButton::clicked, this, &addrZoneWidget::ConfStateChanged);
     connect(ui->updateAddrButton, &QPushButton::clicked, this, &addrZoneWidget::UpdateAddrRequest);
     connect(ui->cancelButton, &QPushButton::clicked, this, &addrZoneWidget::CancelAnyRequest);
+    // No sensor address can be asked for before the device is in configuration mode; the form's
+    // hint stays until then.
+    EnableDetails(false);
     UseClock(TimeSource::Real());
 }
 
@@ -190,14 +193,19 @@ void addrZoneWidget::SetControlsVisible(bool visible)
         control->setVisible(visible);
 }
 
-void addrZoneWidget::SetConfControlsEnabled(bool enabled)
+void addrZoneWidget::EnableDetails(bool enabled)
 {
-    confMode = enabled;
     QWidget* const details[] = {ui->currentAddrLabel, ui->newAddrLabel,  ui->sensTypeLabel,    ui->numberLabel,
                                 ui->factoryLabel,     ui->currentAddrTxtBx, ui->sensTypeTxtBx, ui->numberTxtBx,
                                 ui->factoryTxtBx,     ui->newAddrSpinBx, ui->updateAddrButton, ui->cancelButton};
     for (QWidget* control : details)
         control->setEnabled(enabled);
+}
+
+void addrZoneWidget::SetConfControlsEnabled(bool enabled)
+{
+    confMode = enabled;
+    EnableDetails(enabled);
     if (!enabled) {
         ui->infoLabel->setText(notConnectedText);
         ui->infoLabel->setStyleSheet(plainLabelStyle);

@@ -61,6 +61,7 @@ private slots:
 private:
     enum RequestState { NoRequest = 0, SwitchingOn = 1, SwitchingOff = 2, ChangingAddress = 3 };
 
+    void EnableDetails(bool enabled);
     void SetConfControlsEnabled(bool enabled);
     void ShowKind(int index, int kind);
     void RestoreButton(int index);

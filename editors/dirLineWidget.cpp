@@ -402,12 +402,25 @@ void dirLineWidget::FillSettings()
     FillConditionBox(ui->notActivateChBx, record.GetFlag(notActivateBit), notActivateBit, true);
     ui->launchGpBx->setEnabled(ui->launchOnlyChBx->isChecked());
     ui->notActivateGpBx->setEnabled(ui->notActivateChBx->isChecked());
-    // The per-direction boxes stay connected: each change runs its slot, so for a direction with
-    // both bits set the no-activation box, filled second, wins.
+    FillDirectionConditions();
+}
+
+// The boxes are set from the record alone: left to run their slots, each would weigh the other
+// boxes as the direction shown before left them.
+void dirLineWidget::FillDirectionConditions()
+{
+    DirSettings& record = Edited();
     for (int i = 0; i < directionCount; ++i) {
-        FillConditionBox(launchBoxes[i], Edited().GetOption(firstLaunchBit + uint(i)), firstLaunchBit + uint(i),
-                         false);
-        FillConditionBox(noActivateBoxes[i], Edited().GetFlag(uint(i)), uint(i), true);
+        const uint launchBit = firstLaunchBit + uint(i);
+        const bool noActivate = record.GetFlag(uint(i)) && noActivateBoxes[i]->isEnabledTo(this);
+        // A direction is not both: the no-activation condition wins.
+        const bool launch = record.GetOption(launchBit) && launchBoxes[i]->isEnabledTo(this) && !noActivate;
+        record.SetOption(launchBit, launch);
+        record.SetFlag(uint(i), noActivate);
+        const QSignalBlocker launchBlocker(launchBoxes[i]);
+        const QSignalBlocker noActivateBlocker(noActivateBoxes[i]);
+        launchBoxes[i]->setChecked(launch);
+        noActivateBoxes[i]->setChecked(noActivate);
     }
 }
 
@@ -430,13 +443,13 @@ bool dirLineWidget::ZoneAvailable(int index) const
     return zones->Exists(quint16(index)) || addressZones->AreaHasMembers(quint16(index));
 }
 
-void dirLineWidget::SetLoopMember(int index, bool on)
+void dirLineWidget::JoinLoop(int index)
 {
     const int mode = (*loops)[index].GetMode();
     if (mode == technologicalMode)
-        Edited().SetTechZone(quint16(index), on);
+        Edited().SetTechZone(quint16(index), true);
     else if (mode == controlMode)
-        Edited().SetControlZone(quint16(index), on);
+        Edited().SetControlZone(quint16(index), true);
 }
 
 void dirLineWidget::ZoneButtonFill(ushort index)
@@ -606,8 +619,11 @@ void dirLineWidget::ZoneButtonPressed(int index)
     QPushButton* button = loopButtons[index];
     const QColor mark = ButtonMark::Get(button);
     if (mark == memberColor) {
+        // A member shown is a member taken out, whichever set holds it: one read from a device may
+        // sit in the set of another mode.
         ButtonMark::Set(button, defaultColor);
-        SetLoopMember(index, false);
+        Edited().SetControlZone(quint16(index), false);
+        Edited().SetTechZone(quint16(index), false);
         return;
     }
     if (mark == otherColor && (*loops)[index].GetMode() == controlMode) {
@@ -616,6 +632,6 @@ void dirLineWidget::ZoneButtonPressed(int index)
                 (*directions)[j].SetControlZone(quint16(index), false);
         }
     }
-    SetLoopMember(index, true);
+    JoinLoop(index);
     ButtonMark::Set(button, memberColor);
 }

@@ -72,14 +72,15 @@ private:
     void LoopMarks();
     void RelayMarks();
     void FillSettings();
+    void FillDirectionConditions();
     void FillConditionBox(QCheckBox* box, bool bitSet, int bit, bool flagWord);
     void ConnectSettings();
     void DisconnectSettings();
 
     bool ZoneAvailable(int index) const;
     DirSettings& Edited();
-    // Leaves or joins loop index in the set its mode belongs to (1 technological, 2 control).
-    void SetLoopMember(int index, bool on);
+    // Joins loop index to the set its mode belongs to (1 technological, 2 control).
+    void JoinLoop(int index);
 
     Ui::dirLineWidget* ui;
     const QColor memberColor;

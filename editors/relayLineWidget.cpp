@@ -193,8 +193,16 @@ void relayLineWidget::SetSettings(QVector<ZoneSettings>* loops, AreaSettings* zo
 
 void relayLineWidget::SetRelayType(int function)
 {
+    // Bits that a function without buttons kept out of sight go with it, as do those of a relay whose
+    // new function has no buttons: only a change of function drops them.
+    const bool keepsBits = RowOf(relayFunction).area && RowOf(function).area;
     relayFunction = function;
     DataFill(true);
+    if (!keepsBits) {
+        for (int i = 0; i < buttonCount; ++i)
+            relay->ClearBit(uint(i));
+    }
+    StateChanged();
 }
 
 void relayLineWidget::ConnectControls()
@@ -233,19 +241,13 @@ void relayLineWidget::DataFill(bool visionOnly)
     if (deviceType == deviceConfiguration::UnknownType)
         return;
     ApplyFunction();
-    if (!RowOf(relayFunction).area) {
-        for (int i = 0; i < buttonCount; ++i) {
-            relay->ClearBit(uint(i));
-            ButtonMark::Set(buttons[i], defaultColor);
-        }
-    }
     FillFactors();
     if (!RowOf(relayFunction).pulse) {
         if (ui->modeCmBx->currentIndex() != 0)
             ui->modeCmBx->setCurrentIndex(0);
         ResetPattern();
     }
-    StateChanged();
+    ShowButtons(UsableButtons());
     if (visionOnly)
         return;
     FillValues();
@@ -397,38 +399,55 @@ void relayLineWidget::SetDurationEnabled(bool on)
     ApplyEnabling({ui->durationLabel, ui->durationSpinBx, ui->durationSecLabel}, on ? Control::On : Control::Off);
 }
 
+// Showing a relay leaves the record alone: a relay read with bits its function does not use keeps
+// them until the user changes the function, a loop or a zone.
 void relayLineWidget::StateChanged()
 {
     if (!bound)
         return;
+    const quint32 usable = UsableButtons();
+    if (RowOf(relayFunction).area) {
+        for (int i = 0; i < buttonCount; ++i) {
+            if (!(usable & (1u << i)))
+                relay->ClearBit(uint(i));
+        }
+    }
+    ShowButtons(usable);
+}
+
+quint32 relayLineWidget::UsableButtons() const
+{
     quint32 usable = 0;
     if (buttonSource == Zones || buttonSource == ZonesOfFunction13) {
         for (int i = 0; i < buttonCount; ++i) {
             if (zones->Exists(quint16(i)))
                 usable |= 1u << i;
         }
-        usable |= addressZones->GetUsedAreas();
-    } else {
-        for (int i = 0; i < buttonCount; ++i) {
-            const ZoneSettings& loop = (*loops)[i];
-            const int mode = loop.GetMode();
-            bool fits = false;
-            if (buttonSource == FireLoops)
-                fits = mode == 0;
-            else if (buttonSource == SecurityLoops)
-                fits = mode >= 3 && mode <= 7;
-            else if (buttonSource == AccessLoops)
-                fits = mode == 8;
-            if (loop.GetType() != 0 && fits)
-                usable |= 1u << i;
-        }
+        return usable | addressZones->GetUsedAreas();
     }
     for (int i = 0; i < buttonCount; ++i) {
-        const bool on = usable & (1u << i);
-        buttons[i]->setEnabled(on);
-        if (!on)
-            relay->ClearBit(uint(i));
-        ButtonMark::Set(buttons[i], relay->TestBit(uint(i)) ? activeColor : defaultColor);
+        const ZoneSettings& loop = (*loops)[i];
+        const int mode = loop.GetMode();
+        bool fits = false;
+        if (buttonSource == FireLoops)
+            fits = mode == 0;
+        else if (buttonSource == SecurityLoops)
+            fits = mode >= 3 && mode <= 7;
+        else if (buttonSource == AccessLoops)
+            fits = mode == 8;
+        if (loop.GetType() != 0 && fits)
+            usable |= 1u << i;
+    }
+    return usable;
+}
+
+// A function without buttons shows none of its bits.
+void relayLineWidget::ShowButtons(quint32 usable)
+{
+    const bool area = RowOf(relayFunction).area;
+    for (int i = 0; i < buttonCount; ++i) {
+        buttons[i]->setEnabled(usable & (1u << i));
+        ButtonMark::Set(buttons[i], area && relay->TestBit(uint(i)) ? activeColor : defaultColor);
     }
 }
 

@@ -63,6 +63,8 @@ private slots:
 
 private:
     void ApplyFunction();
+    quint32 UsableButtons() const;
+    void ShowButtons(quint32 usable);
     void RenameForFunction();
     void FillFactors();
     void ResetPattern();

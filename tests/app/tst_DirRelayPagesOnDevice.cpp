@@ -1,4 +1,5 @@
 #include "WindowOnDevice.h"
+#include "WrittenAndReadBack.h"
 
 #include "editors/areaLineWidget.h"
 #include "editors/dirLineWidget.h"
@@ -18,8 +19,15 @@ class tst_DirRelayPagesOnDevice : public QObject
 
 private slots:
     void editsOfAReadPanelAreWritten();
+    void viewingEveryRelayAndDirectionWritesWhatWasRead();
+    void loopModeChangeTakesTheLoopOutOfItsDirections();
 
 private:
+    // A connected fire panel whose relays take functions the page treats each its own way, and whose
+    // directions hold only what they may: every loop of its mode (loop 1 a control loop of direction 1),
+    // every zone, relays 3 and 4.
+    static EmulatedDevice& AddViewedPanel(WindowOnDevice& w);
+    static void ViewEveryEntry(QComboBox* box);
     static void EditDirection(MainWindow& window, deviceConfiguration& panel);
 };
 
@@ -120,6 +128,144 @@ void tst_DirRelayPagesOnDevice::editsOfAReadPanelAreWritten()
     // A configuration write never carries the master key.
     differences.removeAll(QStringLiteral("master key"));
     QCOMPARE(differences, QStringList());
+}
+
+EmulatedDevice& tst_DirRelayPagesOnDevice::AddViewedPanel(WindowOnDevice& w)
+{
+    EmulatedDevice& device = w.AddDevice(panelAddress, deviceConfiguration::FirePanel, filledPanelVersion);
+    PanelSetup panel = FilledPanel(deviceConfiguration::FirePanel);
+    deviceConfiguration& dev = panel.device;
+    // Network and extended settings as a new device has them, which their pages keep.
+    *dev.GetNetwork() = NetworkSettings();
+    *dev.GetExpanded() = ExpandedSettings();
+    dev.GetAddrZones()->SetEnabled(false);
+    // Every loop on its board: none is reset by the loops tab.
+    dev.SetMainBoardRealiz(0);
+    dev.SetExpBoardRealiz(0);
+    dev.GetZone(0).SetType(1);
+    dev.GetZone(0).SetMode(2);
+    // 7 is no function of the lists, 14 none known at all.
+    const int functions[deviceConfiguration::relayCount] = {0, 1, 2, 3, 4, 7, 8, 9, 12, 14};
+    for (quint16 i = 0; i < deviceConfiguration::relayCount; ++i) {
+        RelaySettings& relay = dev.GetRelay(i);
+        relay.SetType(functions[i]);
+        relay.SetMask(0xFFA5A5A5);
+        relay.SetDelay(30);
+        relay.SetDuration(60);
+        relay.SetDurOn(500);
+        relay.SetDurOff(700);
+        relay.SetPause(5);
+        relay.SetRepeat(3);
+        relay.SetMode(quint8(i % 5));
+    }
+    constexpr int dirs = deviceConfiguration::dirCount;
+    for (quint16 d = 0; d < dirs; ++d) {
+        DirSettings& dir = dev.GetDir(d);
+        dir.SetMode(d % 2);
+        dir.SetKey(quint8(7 * d));
+        // Channel, silence on even ones, reserve, launch after the one two on, no activation with
+        // the one three on, always automatic on odd ones.
+        dir.SetOptions(quint32(d % 5) | (d % 2 ? 0u : 0x20u) | 0x40u | (quint32((d + 1) % dirs + 1) << 8) | 0x80u
+                       | (1u << (16 + (d + 2) % dirs)));
+        dir.SetFlags(quint16(0x8000 | (1u << ((d + 3) % dirs)) | (d % 2 ? 0x4000 : 0)));
+        dir.SetRelayMask(d == 0 ? 0x4 : d == 1 ? 0x8 : 0);
+        quint32 control = 0;
+        quint32 technological = 0;
+        quint32 zones = 0;
+        for (quint16 i = 0; i < deviceConfiguration::loopCount; ++i) {
+            const ZoneSettings& loop = dev.GetZone(i);
+            if (loop.GetType() != 0 && loop.GetMode() == 2 && i % dirs == d)
+                control |= 1u << i;
+            if (loop.GetType() != 0 && loop.GetMode() == 1)
+                technological |= 1u << i;
+            if (dev.GetAreas()->Exists(i))
+                zones |= 1u << i;
+        }
+        dir.SetControlZoneMask(control);
+        dir.SetTechZoneMask(technological);
+        dir.SetAreaMask(zones);
+    }
+    DeviceContent::OfPanel(dev, panel.keys, deviceConfiguration::FirePanel, filledPanelVersion).LoadInto(device);
+    w.Open();
+    if (!w.Found(panelAddress) || !w.ConnectTo(panelAddress))
+        qFatal("the panel did not connect");
+    return device;
+}
+
+void tst_DirRelayPagesOnDevice::ViewEveryEntry(QComboBox* box)
+{
+    for (int i = 0; i < box->count(); ++i)
+        box->setCurrentIndex(i);
+}
+
+// Looking at every relay and every direction, one after another, changes nothing the panel holds.
+void tst_DirRelayPagesOnDevice::viewingEveryRelayAndDirectionWritesWhatWasRead()
+{
+    WindowOnDevice w;
+    EmulatedDevice& device = AddViewedPanel(w);
+    const DeviceContent held = DeviceContent::Of(device);
+    MainWindow& window = w.f.window;
+    QCOMPARE(WindowChild<QComboBox>(window, "dirCmBx")->count(), deviceConfiguration::dirCount + 1);
+    for (int round = 0; round < 2; ++round) {
+        ViewEveryEntry(WindowChild<QComboBox>(window, "relayNumCmBx"));
+        ViewEveryEntry(WindowChild<QComboBox>(window, "dirCmBx"));
+    }
+    QVERIFY(Written(w, panelAddress));
+    QStringList differences = held.DifferencesFrom(DeviceContent::Of(device));
+    differences.removeAll(QStringLiteral("master key"));
+    QCOMPARE(differences, QStringList());
+}
+
+// A control loop of direction 1 made technological on the loops tab leaves the direction, whether
+// it is shown then or not, and is not written as a member.
+void tst_DirRelayPagesOnDevice::loopModeChangeTakesTheLoopOutOfItsDirections()
+{
+    WindowOnDevice w;
+    AddViewedPanel(w);
+    MainWindow& window = w.f.window;
+    deviceConfiguration& panel = *w.Configuration().GetMainConfiguration();
+    // Loop 1 is always on the loops tab with the address loop off.
+    constexpr int loop = 0;
+    QVERIFY(panel.GetDir(0).HasControlZone(loop));
+    auto* dirs = WindowChild<QComboBox>(window, "dirCmBx");
+    dirs->setCurrentText("Направление 1");
+    auto* button = window.findChild<dirLineWidget*>("dirLine")->findChild<QPushButton*>(QString("zoneButton%1").arg(loop + 1));
+    const QColor member(29, 140, 16);
+    QCOMPARE(button->palette().color(QPalette::Button), member);
+    const auto heldAnywhere = [&panel, loop] {
+        for (const DirSettings& dir : *panel.GetDirs()) {
+            if (dir.HasControlZone(quint16(loop)) || dir.HasTechZone(quint16(loop)))
+                return true;
+        }
+        return false;
+    };
+
+    // Changed while another direction is shown.
+    dirs->setCurrentText("Направление 2");
+    auto* mode = window.findChild<zoneLineWidget*>(QString("zoneLine%1").arg(loop + 1))->findChild<QComboBox*>("cmBx2");
+    mode->setCurrentText("Технологический");
+    QCOMPARE(panel.GetZone(quint16(loop)).GetMode(), 1);
+    QVERIFY(!heldAnywhere());
+    dirs->setCurrentText("Направление 1");
+    QVERIFY(button->palette().color(QPalette::Button) != member);
+
+    // Changed while its direction is shown.
+    mode->setCurrentText("Контрольный");
+    QVERIFY(!heldAnywhere());
+    button->click();
+    QVERIFY(panel.GetDir(0).HasControlZone(quint16(loop)));
+    mode->setCurrentText("Технологический");
+    QVERIFY(!heldAnywhere());
+    QVERIFY(button->palette().color(QPalette::Button) != member);
+    button->click();
+    QVERIFY(panel.GetDir(0).HasTechZone(quint16(loop)));
+    button->click();
+    QVERIFY(!heldAnywhere());
+
+    QVERIFY(WrittenAndReadBack(w, panelAddress));
+    QCOMPARE(w.Configuration().GetMainConfiguration()->GetZone(quint16(loop)).GetMode(), 1);
+    for (const DirSettings& dir : *w.Configuration().GetMainConfiguration()->GetDirs())
+        QVERIFY(!dir.HasControlZone(quint16(loop)) && !dir.HasTechZone(quint16(loop)));
 }
 
 WINDOW_TEST_MAIN(tst_DirRelayPagesOnDevice)

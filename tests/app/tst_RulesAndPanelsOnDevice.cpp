@@ -18,35 +18,15 @@ constexpr quint16 autonomousPanel = 6;
 // absent devices and panels have no IDs, as a write leaves them.
 systemConfiguration Installation()
 {
-    systemConfiguration configuration;
-    for (quint16 slot = 0; slot < systemConfiguration::deviceSlots; ++slot) {
-        const bool used = slot < 3;
-        configuration.SetDevice(slot, used);
-        configuration.SetDeviceId(used ? Noise(systemConfiguration::idBytes, 700 + slot) : QByteArray(systemConfiguration::idBytes, '\0'), slot);
-        if (!used)
-            continue;
+    systemConfiguration configuration = KeptInstallation({0, 1, 2}, {basePanel, autonomousPanel});
+    for (quint16 slot = 0; slot < 3; ++slot) {
         deviceConfiguration* device = configuration.GetDevice(slot);
-        // Reaction times and relay intervals as the model's own setters keep them.
-        for (ZoneSettings& loop : *device->GetZones())
-            loop.SetReactionTime(0);
-        for (RelaySettings& relay : *device->GetRelays()) {
-            relay.SetDurOn(0);
-            relay.SetDurOff(0);
-        }
         for (quint16 zone : {0, 1})
             device->GetAreas()->SetZone(zone, zone, true);
         device->GetZone(0).SetType(1);
         device->GetZone(0).SetMode(1);
-        device->SetDirMode(DirSettings::ModeAutomatic, 0);
-        for (quint16 d = 1; d < deviceConfiguration::dirCount; ++d)
-            device->SetDirMode(DirSettings::ModeNone, d);
     }
     configuration.GetDevice(1)->SetRelayType(0, 1);
-    for (quint16 slot = 0; slot < systemConfiguration::piuSlots; ++slot) {
-        const bool used = slot == basePanel || slot == autonomousPanel;
-        configuration.SetPiu(slot, used);
-        configuration.SetPiuId(used ? Noise(systemConfiguration::idBytes, 800 + slot) : QByteArray(systemConfiguration::idBytes, '\0'), slot);
-    }
     configuration.GetPiu(basePanel)->SetLine({1, 3, 1}, 0);
     configuration.GetPiu(autonomousPanel)->SetAutLine(0x0101, 0);
 

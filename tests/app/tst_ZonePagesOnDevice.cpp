@@ -78,9 +78,17 @@ void tst_ZonePagesOnDevice::sensorAddressIsSetInConfigurationMode()
     QStringList messages;
     connect(page, &addrZoneWidget::MessageRequest, [&messages](const QString& h, const QString&) { messages << h; });
 
+    // No address can be asked for before the mode is on.
+    const QList<QWidget*> details = {Child<QSpinBox>(page, "newAddrSpinBx"), Child<QPushButton>(page, "updateAddrButton"),
+                                     Child<QPushButton>(page, "cancelButton")};
+    for (QWidget* detail : details)
+        QVERIFY2(!detail->isEnabled(), qPrintable(detail->objectName()));
+
     modeButton->click();
     ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, modeButton->toolTip(), modeOnTip, modeWaitMs);
     QVERIFY(device.confMode);
+    for (QWidget* detail : details)
+        QVERIFY2(detail->isEnabled(), qPrintable(detail->objectName()));
     ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, field("currentAddrTxtBx")->text(), QString("5"), modeWaitMs);
     QCOMPARE(field("numberTxtBx")->text(), QString("1234"));
     QCOMPARE(field("factoryTxtBx")->text(), QString("07:2021"));

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace
@@ -85,6 +86,7 @@ private slots:
     void reserveNotListedLeavesSelectionAndRecord();
     void switchingDirectionsReordersTheReserveList();
     void bothConditionBitsEndWithNoActivation();
+    void conditionsDoNotDependOnTheDirectionShownBefore();
     void clearViewWritesNothing();
     void notInUseShowsAutomaticWithoutWriting();
     void channelAboveFourShowsNoItemUntilChosen();
@@ -95,6 +97,7 @@ private slots:
     void relayRefreshByFunction();
     void controlLoopStaysWithTheOtherDirection();
     void technologicalLoopIsSharedByDirections();
+    void memberClickTakesTheLoopOutOfEitherSet();
     void relayHeldElsewhereIsTakenByAClick();
     void zonesFollowTheZoneTableAndAddressableSensors();
 };
@@ -228,6 +231,39 @@ void tst_dirLineWidget::bothConditionBitsEndWithNoActivation()
     QCOMPARE(parts.Dir(0).GetOptions(), quint32(0x00000080));
     QVERIFY(Find<QCheckBox>(page, "notAct2ChBx")->isChecked());
     QVERIFY(!Find<QCheckBox>(page, "launch2ChBx")->isChecked());
+}
+
+// The boxes of the direction shown before must not weigh in: every record ends as on a fresh page.
+void tst_dirLineWidget::conditionsDoNotDependOnTheDirectionShownBefore()
+{
+    constexpr int records = 300;
+    constexpr quint32 launchOnly = 0x80;
+    constexpr quint16 notActivate = 0x8000;
+    QRandomGenerator random(33);
+    for (int n = 0; n < records; ++n) {
+        DirParts parts;
+        parts.Use({0, 1, 2, 3, 4});
+        for (int d = 0; d < 5; ++d) {
+            parts.Dir(d).SetOptions((random.generate() & 0x00FF0000) | launchOnly);
+            parts.Dir(d).SetFlags(quint16((random.generate() & 0xFF) | notActivate));
+        }
+        const int before = int(random.bounded(1, 5));
+        DirParts fresh = parts;
+        dirLineWidget freshPage;
+        fresh.Bind(freshPage, 0);
+
+        dirLineWidget page;
+        parts.Bind(page, quint16(before));
+        parts.Bind(page, 0);
+        QVERIFY2(parts.Dir(0) == fresh.Dir(0), qPrintable(QString("record %1 after direction %2").arg(n).arg(before + 1)));
+        for (int d = 0; d < 8; ++d) {
+            const QString number = QString::number(d + 1);
+            QCOMPARE(Find<QCheckBox>(page, "launch" + number + "ChBx")->isChecked(),
+                     Find<QCheckBox>(freshPage, "launch" + number + "ChBx")->isChecked());
+            QCOMPARE(Find<QCheckBox>(page, "notAct" + number + "ChBx")->isChecked(),
+                     Find<QCheckBox>(freshPage, "notAct" + number + "ChBx")->isChecked());
+        }
+    }
 }
 
 void tst_dirLineWidget::clearViewWritesNothing()
@@ -434,6 +470,26 @@ void tst_dirLineWidget::technologicalLoopIsSharedByDirections()
         QCOMPARE(Mark(Button(page, "zoneButton3")), memberMark);
     }
     QVERIFY(parts.Dir(0).HasTechZone(2) && parts.Dir(1).HasTechZone(2));
+}
+
+// A device may hand over a loop in the set of the other mode: shown as a member, a click clears it.
+void tst_dirLineWidget::memberClickTakesTheLoopOutOfEitherSet()
+{
+    DirParts parts;
+    parts.Use({0});
+    parts.Loop(2).SetType(1);
+    parts.Loop(2).SetMode(1);
+    parts.Dir(0).SetControlZone(2, true);
+    dirLineWidget page;
+    parts.Bind(page, 0);
+    QPushButton* button = Button(page, "zoneButton3");
+    QCOMPARE(Mark(button), memberMark);
+    button->click();
+    QCOMPARE(Mark(button), DefaultMark());
+    QVERIFY(!parts.Dir(0).HasControlZone(2));
+    QVERIFY(!parts.Dir(0).HasTechZone(2));
+    parts.Bind(page, 0);
+    QCOMPARE(Mark(button), DefaultMark());
 }
 
 void tst_dirLineWidget::relayHeldElsewhereIsTakenByAClick()

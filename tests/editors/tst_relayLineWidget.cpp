@@ -87,9 +87,11 @@ private slots:
     void initTestCase();
     void bindingByFunction_data();
     void bindingByFunction();
+    void viewingEveryFunctionInTurnKeepsEveryRecord();
     void bindingRepairsValuesOutOfRange();
     void resetMinimumStaysWithTheResetRelay();
     void fireToAutomaticClearsItsBits();
+    void hiddenBitsGoWithTheirFunction();
     void functionChangeKeepsTheCustomPatternHidden();
     void fixedPulseModeResetsThePattern();
     void factorsMapInReverse_data();
@@ -118,7 +120,6 @@ void tst_relayLineWidget::bindingByFunction_data()
     QTest::addColumn<bool>("area");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("button2");
-    QTest::addColumn<quint32>("loops");
     QTest::addColumn<int>("duration");
 
     const QString plainTitle = "Шлейфы активации реле:";
@@ -127,40 +128,40 @@ void tst_relayLineWidget::bindingByFunction_data()
     const QString security2 = "Шлейф 2\nохранный";
     const QString untouched = "PushButton";
     // On a fire panel (type 1); stored are loop bits 1..3, circuit control, the launch hold and a
-    // duration of 5.
+    // duration of 5. Binding keeps them all, whatever the function uses.
     QTest::newRow("0 off") << 0 << false << false << false << false << false << false << false << false
-                           << plainTitle << untouched << 0u << 5;
+                           << plainTitle << untouched << 5;
     QTest::newRow("1 fire") << 1 << false << true << true << true << true << true << false << true << activation
-                            << zone2 << 0x1u << 5;
+                            << zone2 << 5;
     QTest::newRow("2 control") << 2 << false << true << false << true << true << true << false << false
-                               << plainTitle << untouched << 0u << 5;
+                               << plainTitle << untouched << 5;
     QTest::newRow("3 automatic") << 3 << false << true << false << false << false << true << false << false
-                                 << plainTitle << untouched << 0u << 5;
+                                 << plainTitle << untouched << 5;
     QTest::newRow("4 fault") << 4 << false << false << false << false << false << false << false << false
-                             << plainTitle << untouched << 0u << 5;
+                             << plainTitle << untouched << 5;
     QTest::newRow("5 alarm output") << 5 << false << true << true << true << true << true << true << true
-                                    << plainTitle << security2 << 0x2u << 5;
+                                    << plainTitle << security2 << 5;
     QTest::newRow("6 access") << 6 << false << true << false << false << true << true << false << true
-                              << plainTitle << "Шлейф 2\nохранный" << 0x4u << 5;
+                              << plainTitle << "Шлейф 2\nохранный" << 5;
     QTest::newRow("7 unnamed") << 7 << false << false << false << false << false << false << false << false
-                               << plainTitle << untouched << 0u << 5;
+                               << plainTitle << untouched << 5;
     QTest::newRow("8 reset") << 8 << true << true << false << false << true << false << false << true
-                             << "Параметры деактивации реле:" << "Шлейф 2\nохранный" << 0x1u << 10;
+                             << "Параметры деактивации реле:" << "Шлейф 2\nохранный" << 10;
     QTest::newRow("8 reset, fixed duration") << 8 << false << false << false << false << false << false << false
                                              << true << "Параметры деактивации реле:" << "Шлейф 2\nохранный"
-                                             << 0x1u << 10;
+                                             << 10;
     QTest::newRow("9 attention") << 9 << false << true << true << true << true << true << false << true
-                                 << activation << zone2 << 0x1u << 5;
+                                 << activation << zone2 << 5;
     QTest::newRow("10 warning") << 10 << false << true << true << true << true << true << false << true
-                                << activation << zone2 << 0x1u << 5;
+                                << activation << zone2 << 5;
     QTest::newRow("11 light output") << 11 << false << true << false << false << false << true << false << true
-                                     << plainTitle << security2 << 0x2u << 5;
+                                     << plainTitle << security2 << 5;
     QTest::newRow("12 fire protection") << 12 << false << true << false << false << false << true << false << true
-                                        << activation << zone2 << 0x1u << 5;
+                                        << activation << zone2 << 5;
     QTest::newRow("13 zone output") << 13 << false << true << true << true << true << true << true << true
-                                    << plainTitle << zone2 << 0x1u << 5;
+                                    << plainTitle << zone2 << 5;
     QTest::newRow("14 beyond") << 14 << false << false << false << false << false << false << false << false
-                               << plainTitle << untouched << 0u << 5;
+                               << plainTitle << untouched << 5;
 }
 
 void tst_relayLineWidget::bindingByFunction()
@@ -176,13 +177,13 @@ void tst_relayLineWidget::bindingByFunction()
     QFETCH(bool, area);
     QFETCH(QString, title);
     QFETCH(QString, button2);
-    QFETCH(quint32, loops);
     QFETCH(int, duration);
 
     RelayParts parts;
     RelaySettings& relay = parts.Relay();
     relay.SetType(function);
-    relay.SetMask(0x7 | 0xC0000000);
+    const quint32 stored = 0x7 | 0xC0000000;
+    relay.SetMask(stored);
     relay.SetDuration(5);
     relayLineWidget page;
     parts.BindWithReset(page, 1, resetDuration);
@@ -197,13 +198,31 @@ void tst_relayLineWidget::bindingByFunction()
     QVERIFY(!Enabled(page, "expGpBx"));
     QCOMPARE(Find<QGroupBox>(page, "areaZoneGpBx")->title(), title);
     QCOMPARE(Button(page, 2)->text(), button2);
-    QCOMPARE(relay.GetMask() & loopBits, loops);
-    QCOMPARE(Mark(Button(page, 1)), loops & 1 ? activeMark : QApplication::palette().color(QPalette::Button));
+    QCOMPARE(relay.GetMask(), stored);
+    QCOMPARE(Mark(Button(page, 1)), area ? activeMark : QApplication::palette().color(QPalette::Button));
     QCOMPARE(int(relay.GetDuration()), duration);
     QCOMPARE(Spin(page, "durationSpinBx")->value(), duration);
-    // Binding shows the option bits whatever the function; only a function change clears them.
-    QCOMPARE(relay.GetMask() & 0xC0000000, 0xC0000000u);
     QVERIFY(Box(page, "controlChBx")->isChecked());
+}
+
+// One page shows relay after relay, as the relays tab does: what one relay's function left on the
+// page must not reach the next relay's record either.
+void tst_relayLineWidget::viewingEveryFunctionInTurnKeepsEveryRecord()
+{
+    constexpr int lastFunction = 14;
+    RelayParts parts;
+    relayLineWidget page;
+    for (int function = 0; function <= lastFunction; ++function) {
+        RelaySettings& relay = parts.Relay(function % deviceConfiguration::relayCount);
+        relay.SetType(function);
+        relay.SetMask(loopBits | 0xC0000000);
+        relay.SetDuration(15);
+        relay.SetDurOn(500);
+        relay.SetDurOff(500);
+        const RelaySettings stored = relay;
+        parts.Bind(page, 1, function % deviceConfiguration::relayCount);
+        QVERIFY2(relay == stored, qPrintable(QString("function %1").arg(function)));
+    }
 }
 
 void tst_relayLineWidget::bindingRepairsValuesOutOfRange()
@@ -254,6 +273,24 @@ void tst_relayLineWidget::fireToAutomaticClearsItsBits()
     QCOMPARE(relay.GetMask(), 0u);
     for (const char* name : {"controlChBx", "alwaysOnChBx", "dirForceChBx"})
         QVERIFY2(!Box(page, name)->isChecked(), name);
+    QCOMPARE(Mark(Button(page, 1)), QApplication::palette().color(QPalette::Button));
+}
+
+// A control relay read with loop bits keeps them while shown; made a fire relay, it starts with none.
+void tst_relayLineWidget::hiddenBitsGoWithTheirFunction()
+{
+    RelayParts parts;
+    RelaySettings& relay = parts.Relay();
+    relay.SetType(2);
+    relay.SetMask(0x1 | 0x80000000);
+    relayLineWidget page;
+    parts.Bind(page, 1);
+    QCOMPARE(relay.GetMask(), 0x80000001u);
+    QCOMPARE(Mark(Button(page, 1)), QApplication::palette().color(QPalette::Button));
+
+    relay.SetType(1);
+    page.SetRelayType(1);
+    QCOMPARE(relay.GetMask() & loopBits, 0u);
     QCOMPARE(Mark(Button(page, 1)), QApplication::palette().color(QPalette::Button));
 }
 

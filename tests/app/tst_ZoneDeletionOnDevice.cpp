@@ -1,0 +1,146 @@
+#include "WindowTestSupport.h"
+#include "WrittenAndReadBack.h"
+
+#include <QLabel>
+
+namespace {
+
+constexpr int consoleVersion = 203;
+constexpr quint16 basePanel = 0;
+constexpr quint8 zoneKind = 4;
+// Zone 1 of device 1 is a loop zone, zone 3 an address-sensor zone.
+constexpr quint8 loopZone = 1;
+constexpr quint8 sensorZone = 3;
+
+// Devices 1 and 2; device 1 with its address loop on. Its two zones are shown on the base panel,
+// fed into the direction rule for device 2 and, on a security console, guarded by owner key 1.
+systemConfiguration Installation()
+{
+    systemConfiguration configuration = KeptInstallation({0, 1}, {basePanel});
+    for (quint16 slot : {0, 1}) {
+        configuration.GetDevice(slot)->GetAreas()->SetZone(loopZone - 1, 0, true);
+        configuration.GetDevice(slot)->GetZone(0).SetType(1);
+    }
+    deviceConfiguration* first = configuration.GetDevice(0);
+    first->GetAddrZones()->SetEnabled(true);
+    first->GetAddrZones()->SetSensorType(addrZoneSettings::SmokeSensor, 0);
+    first->GetAddrZones()->SetMember(sensorZone - 1, 0, true);
+    first->GetExpanded()->SetAddrZoneMode(1);
+
+    configuration.GetPiu(basePanel)->SetLine({sensorZone, zoneKind, 1}, 0);
+    configuration.GetPiu(basePanel)->SetLine({loopZone, zoneKind, 1}, 1);
+
+    DirRuleSettings* rule = configuration.GetDirRule(0);
+    rule->SetDevice(2);
+    rule->SetDirection(1);
+    rule->SetAreaSource(0, 1);
+    rule->SetAreaMask(0, (1u << (loopZone - 1)) | (1u << (sensorZone - 1)));
+    configuration.UpdateRuleMasks();
+
+    KeySettings* keys = configuration.GetKeySettings();
+    keys->SetVpuOwnerCode(Key(0x01, 900), 0);
+    keys->SetVpuOwnerDevice(0, 1);
+    keys->SetVpuOwnerChannelArea(sensorZone, 0, 0);
+    keys->SetVpuOwnerChannelArea(loopZone, 0, 1);
+    return configuration;
+}
+
+}
+
+// Zones of a console's device taken away, by the zones tab's delete and by switching the address
+// loop off: the zone count, the owner keys, the panel lines and the rules keep only the zones left,
+// on the pages and on the console after the write.
+class tst_ZoneDeletionOnDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deletedZonesLeaveEveryPage_data();
+    void deletedZonesLeaveEveryPage();
+
+private:
+    // Which of zones 1 and 3 of device 1 the panel lines, the rule and the key still name.
+    static void CheckReferences(systemConfiguration& configuration, int type, QList<quint8> left);
+};
+
+void tst_ZoneDeletionOnDevice::CheckReferences(systemConfiguration& configuration, int type, QList<quint8> left)
+{
+    QList<quint8> shown;
+    for (quint16 line : {0, 1}) {
+        const PiuSettings::LineEntry entry = configuration.GetPiu(basePanel)->GetLine(line);
+        if (entry.type == zoneKind && entry.device == 1)
+            shown << entry.number;
+    }
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(shown, left);
+
+    quint32 expectedMask = 0;
+    for (quint8 zone : left)
+        expectedMask |= 1u << (zone - 1);
+    const DirRuleSettings& rule = *configuration.GetDirRule(0);
+    quint32 ruleMask = 0;
+    for (int source = 0; source < RuleSources::sourceCount; ++source) {
+        if (rule.GetAreaSource(source) == 1)
+            ruleMask |= rule.GetAreaMask(source);
+    }
+    // A security console has no direction rules to edit: only the fire console's is followed.
+    if (type == deviceConfiguration::FireConsole)
+        QCOMPARE(ruleMask, expectedMask);
+
+    if (type != deviceConfiguration::SecurityConsole)
+        return;
+    QList<quint8> guarded;
+    for (quint16 channel : {0, 1}) {
+        if (const quint8 zone = configuration.GetKeySettings()->GetVpuOwnerChannelArea(0, channel))
+            guarded << zone;
+    }
+    std::sort(guarded.begin(), guarded.end());
+    QCOMPARE(guarded, left);
+}
+
+void tst_ZoneDeletionOnDevice::deletedZonesLeaveEveryPage_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("fire console") << int(deviceConfiguration::FireConsole);
+    QTest::newRow("security console") << int(deviceConfiguration::SecurityConsole);
+}
+
+void tst_ZoneDeletionOnDevice::deletedZonesLeaveEveryPage()
+{
+    QFETCH(int, type);
+    WindowOnDevice w;
+    EmulatedDevice& device = w.AddDevice(consoleAddress, type, consoleVersion);
+    DeviceContent::OfConsole(Installation(), type, consoleVersion).LoadInto(device);
+    // Off guard: a security console is written only once it has said so.
+    device.presenceItems[41] = QByteArray(8, '\0');
+    w.Open();
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.ConnectTo(consoleAddress));
+    MainWindow& window = w.f.window;
+    auto* count = WindowChild<QLabel>(window, "areaTotalLabel");
+    auto* deleteList = WindowChild<QComboBox>(window, "areaDelCmBx");
+    QCOMPARE(count->text(), QString("Количество активных зон: 2"));
+    CheckReferences(w.Configuration(), type, {loopZone, sensorZone});
+
+    deleteList->setCurrentIndex(deleteList->findText("Зона 1"));
+    WindowChild<QPushButton>(window, "deleteAreaBtn")->click();
+    QCOMPARE(count->text(), QString("Количество активных зон: 1"));
+    CheckReferences(w.Configuration(), type, {sensorZone});
+
+    auto* addressLoop = WindowChild<QCheckBox>(window, "addrLineChBx");
+    QVERIFY(addressLoop->isChecked());
+    addressLoop->setChecked(false);
+    QCOMPARE(count->text(), QString("Количество активных зон: 0"));
+    QCOMPARE(Items(deleteList), QStringList({"Зона не выбрана"}));
+    CheckReferences(w.Configuration(), type, {});
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(WrittenAndReadBack(w, consoleAddress));
+    CheckReferences(w.Configuration(), type, {});
+    QCOMPARE(w.Configuration().GetDevice(0)->GetAddrZones()->GetUsedAreas(), 0u);
+    QVERIFY(!w.Configuration().GetDevice(0)->GetAreas()->Exists(loopZone - 1));
+}
+
+WINDOW_TEST_MAIN(tst_ZoneDeletionOnDevice)
+#include "tst_ZoneDeletionOnDevice.moc"
