@@ -60,6 +60,14 @@ void ManualClock::Advance(int ms)
     RunTo(now + qMax(0, ms), nullptr);
 }
 
+void ManualClock::Skip(int ms)
+{
+    now += qMax(0, ms);
+    for (Timer *timer : qAsConst(timers))
+        if (timer->active && timer->due < now)
+            timer->due = now;
+}
+
 bool ManualClock::AdvanceUntil(const std::function<bool()> &condition, int ms)
 {
     QCoreApplication::sendPostedEvents();

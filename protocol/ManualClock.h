@@ -18,6 +18,9 @@ public:
     void After(int ms, QObject *context, std::function<void()> function) override;
 
     void Advance(int ms);
+    // Moves time on without firing anything, as a thread too busy to run its timers would see it:
+    // each timer that fell due fires once at the next Advance, as a late timer does.
+    void Skip(int ms);
     // Advances until the condition holds or ms have passed, whichever comes first, looking after
     // every timer and call fired: the clock stops at the moment it came true. Whether it holds.
     bool AdvanceUntil(const std::function<bool()> &condition, int ms);

@@ -82,6 +82,7 @@ public:
     static constexpr int passwordLength = 6;
     // One firmware block per step of a single command.
     static constexpr int maxFirmwareBlocks = ScenarioCommand::stepSlots;
+    static_assert(maxFirmwareBlocks == FirmwareImage::maxBlocks, "the service page refuses what the update cannot send");
     static constexpr int firmwareBlockSize = 1024;
     static constexpr int firmwareInfoSize = 264;
     static constexpr quint16 extendedVersion = 200;

@@ -358,7 +358,7 @@ private:
     bool taskAnswerAwaited = false;
     // The request just built polls the bus for the scan, not for the task.
     bool scanFrame = false;
-    // A value-writing task has been confirmed, or the journal read in full; asking again helps nobody.
+    // The task's request has been answered, or the journal read in full; asking again helps nobody.
     bool taskComplete = false;
     PacketCounters packetCounters;
     AnswerTimeout answerTimeout;

@@ -5,14 +5,6 @@
 #include "model/ByteReader.h"
 #include "model/DeviceInfoText.h"
 
-namespace {
-
-// Value-writing tasks; once confirmed they are not sent again.
-constexpr quint32 valueWritingTasks = TaskSet({SerialPortK70::SyncTime, SerialPortK70::SetMac, SerialPortK70::SetFactoryNumber,
-    SerialPortK70::SetFactoryDate, SerialPortK70::UpdateCalibration, SerialPortK70::ChangeDeviceType, SerialPortK70::SetMasterKey});
-
-}
-
 void SerialPortK70::ProcessAnswer()
 {
     TakeSender();
@@ -61,7 +53,11 @@ void SerialPortK70::HandleTaskAnswer(quint16 addrS, quint16 addrD)
 void SerialPortK70::TakeScanAnswer(quint16 addrD)
 {
     if (answerFrame.FindItem(ItemTypes::command).value == ScenarioCommand::PresenceCheck) {
-        const int address = presence.AddressOf(AnswerId());
+        // A device without an ID is told apart by its bus address alone, when it answers this
+        // engine's own poll; its type may change under the link (a bootloader back in its program).
+        int address = presence.AddressOf(AnswerId());
+        if (address < 0 && scanFrame && link.awaitingAnswer && addrD == busAddress && addrD <= lastBusAddress)
+            address = addrD;
         if (address >= 0)
             emit InfoRecived(answerFrame, quint16(address));
     }
@@ -141,7 +137,7 @@ bool SerialPortK70::CounterMatches()
 
 void SerialPortK70::TakeTaskAnswer(quint16 addrS, quint16 addrD)
 {
-    if (!taskAnswerAwaited)
+    if (!taskAnswerAwaited || taskComplete)
         return;
     const int command = answerFrame.FindItem(ItemTypes::command).value;
     switch (task) {
@@ -171,9 +167,10 @@ void SerialPortK70::TakeTaskAnswer(quint16 addrS, quint16 addrD)
         return;
     if (task == ReadKey)
         emit KeyArrayChanged(answerFrame.FindItem(ItemTypes::keyCode).data);
+    // Answered: the main window starts the next task when it has taken this answer, and a quick
+    // device would answer every repeat sent meanwhile.
+    taskComplete = true;
     emit AnswerToRequest(answerFrame, taskAddress, addrS);
-    if (InTaskSet(valueWritingTasks, task))
-        taskComplete = true;
 }
 
 void SerialPortK70::ReplyAsMaster()

@@ -8,11 +8,9 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTimer>
 
 namespace {
 
-constexpr int clockIntervalMs = 100;
 constexpr int identityEditWidth = 150;
 constexpr quint16 versionMarker = 0x1984;
 constexpr quint16 firmwarePresentBit = 0x02;
@@ -44,8 +42,6 @@ serviceWidget::serviceWidget(QWidget* parent)
     , macEdit(new MyLineEdit)
     , firmwareNumEdit(new MyLineEdit)
     , firmwareDateEdit(new MyLineEdit)
-    , clockTimer(new QTimer)
-    , blinkTimer(new QTimer)
 {
     networkModes << "No service" << "2G" << "3G" << "LTE (4G)";
     std::copy(std::begin(defaultCalibration), std::end(defaultCalibration), savedCalibration);
@@ -99,9 +95,8 @@ serviceWidget::serviceWidget(QWidget* parent)
     for (int i = 1; i <= deviceState::sensorCount; ++i)
         BuildStateTable("Датчик " + QString::number(i));
 
-    connect(clockTimer, &QTimer::timeout, this, &serviceWidget::DateTimeHandler);
-    connect(blinkTimer, &QTimer::timeout, this, &serviceWidget::TaskHandler);
-    clockTimer->start(clockIntervalMs);
+    UseClock(TimeSource::Real());
+    clockTimer->Start(clockIntervalMs);
 
     ui->devTimeTxtBx->setReadOnly(true);
     ui->devDateTxtBx->setReadOnly(true);
@@ -150,11 +145,18 @@ serviceWidget::serviceWidget(QWidget* parent)
 
 serviceWidget::~serviceWidget()
 {
-    clockTimer->stop();
-    blinkTimer->stop();
-    delete clockTimer;
-    delete blinkTimer;
     delete ui;
+}
+
+void serviceWidget::UseClock(TimeSource& clock)
+{
+    const QDateTime running = CurrentDeviceDateTime();
+    timeSource = &clock;
+    SetDeviceClock(running);
+    clockTimer = clock.Replace(clockTimer, this, clockIntervalMs);
+    blinkTimer = clock.Replace(blinkTimer, this, blinkIntervalMs);
+    connect(clockTimer, &EngineTimer::Timeout, this, &serviceWidget::DateTimeHandler);
+    connect(blinkTimer, &EngineTimer::Timeout, this, &serviceWidget::TaskHandler);
 }
 
 // The type box gets its items only with the device type: it takes the width of the widest caption
@@ -223,7 +225,7 @@ void serviceWidget::DisconnectOffsets()
 void serviceWidget::Reset()
 {
     DisconnectOffsets();
-    blinkTimer->stop();
+    blinkTimer->Stop();
     record = serviceSettings();
     for (int row = 0; row < ui->serviceTable->rowCount(); ++row)
         ui->serviceTable->item(row, 3)->setText("Ожидание");
@@ -256,9 +258,13 @@ void serviceWidget::Reset()
 
 void serviceWidget::ResetModuleLabels()
 {
+    // A short module report hides the second and third label: all three wait again.
     ui->module1Label->setText("1) Ожидание информации.");
     ui->module2Label->setText("2) Ожидание информации.");
     ui->module3Label->setText("3) Ожидание информации.");
+    ui->module1Label->show();
+    ui->module2Label->show();
+    ui->module3Label->show();
     ui->gsmSignalLabel->hide();
     ui->gsm2SignalLabel->hide();
 }
@@ -335,7 +341,9 @@ void serviceWidget::ServiceChanged(const serviceSettings& answer)
 
 QDateTime serviceWidget::CurrentDeviceDateTime() const
 {
-    return deviceClock;
+    if (!deviceClock.isValid())
+        return deviceClock;
+    return deviceClock.addMSecs(timeSource->NowMs() - deviceClockTakenMs);
 }
 
 serviceSettings serviceWidget::GetServiceSettings() const

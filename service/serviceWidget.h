@@ -5,6 +5,7 @@
 #include "model/serviceSettings.h"
 #include "protocol/FirmwareImage.h"
 #include "protocol/Host.h"
+#include "protocol/TimeSource.h"
 #include "service/ServiceSeams.h"
 
 #include <QByteArray>
@@ -17,7 +18,6 @@
 class MyLineEdit;
 class QAbstractButton;
 class QDoubleSpinBox;
-class QTimer;
 
 namespace Ui {
 class serviceWidget;
@@ -63,6 +63,9 @@ public:
 
     // The clock and the file dialog come from here; the system's unless a test says otherwise.
     void SetSeams(const ServiceSeams& value) { seams = value; }
+    // The page's timers and the running device clock keep time on this source; the real one unless a
+    // test says otherwise.
+    void UseClock(TimeSource& clock);
 
     void Reset();
     void SetAddress(ushort address);
@@ -123,6 +126,9 @@ private slots:
 private:
     enum Calibration { kxxK, zv40K, akbK, kxxOffset, zv40Offset, akbOffset, calibrationCount };
 
+    static constexpr int clockIntervalMs = 100;
+    static constexpr int blinkIntervalMs = 750;
+
     // What an identity edit shows while the device has no value for it.
     static constexpr const char* macPlaceholder = "MAC не установлен.";
     static constexpr const char* serialPlaceholder = "Номер не установлен.";
@@ -135,6 +141,10 @@ private:
     void DisconnectOffsets();
     void ShowDeviceIdentity();
     void ShowDeviceClock();
+    // The device clock reads this now and runs on from here.
+    void SetDeviceClock(const QDateTime& value);
+    // What the page shows of a device, gone before another device's values come in.
+    void ForgetShownDevice();
     // Tells the user when the page's own request still runs.
     bool Busy();
     // Starts a request unless the page's own request still runs.
@@ -152,8 +162,8 @@ private:
     void ShowGsmMode(quint16 version, bool modeKnown);
     void ResetModuleLabels();
     void ResetFirmwareCaptions();
-    // Refuses a bad firmware file: nothing of an earlier file stays usable.
-    void DropFirmwareFile();
+    // Refuses a firmware file for the reason given: nothing of an earlier file stays usable.
+    void DropFirmwareFile(const QString& reason);
     void AnswerIdentity(const Host& answer, int doneBit, quint8 setFlag, quint16 valueItem, const QString& already,
                         const QString& done);
 
@@ -163,9 +173,13 @@ private:
     MyLineEdit* firmwareNumEdit;
     MyLineEdit* firmwareDateEdit;
     serviceSettings record;
-    QTimer* clockTimer;
-    QTimer* blinkTimer;
+    TimeSource* timeSource = &TimeSource::Real();
+    EngineTimer* clockTimer = nullptr;
+    EngineTimer* blinkTimer = nullptr;
+    // The device time last taken and the moment on the time source when it was taken: the clock
+    // runs on from there, so neither missed ticks nor a change of the PC's clock move it.
     QDateTime deviceClock;
+    qint64 deviceClockTakenMs = 0;
     QColor buttonColor;
     int currentRequest = NoServiceRequest;
     float savedCalibration[calibrationCount];
@@ -180,6 +194,8 @@ private:
     quint16 moduleVersions[3] = {0, 0, 0};
     quint16 signalLevels[2] = {0, 0};
     quint16 networkMode = 0;
-    int lastPcSecond = -1;
+    // The device whose values the page shows: its address and type.
+    int shownAddress = -1;
+    int shownType = -1;
     FirmwareImage firmwareImage;
 };

@@ -46,7 +46,14 @@ void serviceWidget::OpenFirmwareFile()
     firmwareImage = FirmwareFile::Load(path);
     FirmwareFile::Parse(firmwareImage);
     if (!firmwareImage.parsed) {
-        DropFirmwareFile();
+        DropFirmwareFile("Файл ПО не выбран либо поврежден.");
+        return;
+    }
+    // Refused now rather than after the press of update, when the update could not be built.
+    if (firmwareImage.header.blockCount > FirmwareImage::maxBlocks) {
+        DropFirmwareFile(QString("Число блоков в файле ПО (%1) больше %2: такой файл не может быть передан устройству.")
+                             .arg(firmwareImage.header.blockCount)
+                             .arg(FirmwareImage::maxBlocks));
         return;
     }
     ui->firmFileNameLabel->setText("Имя файла: " + firmwareImage.fileName + ".");
@@ -54,11 +61,11 @@ void serviceWidget::OpenFirmwareFile()
     ui->firmVersionLabel->setText(FirmwareFile::VersionCaption(firmwareImage.header.version));
 }
 
-void serviceWidget::DropFirmwareFile()
+void serviceWidget::DropFirmwareFile(const QString& reason)
 {
     firmwareImage = FirmwareImage();
     ResetFirmwareCaptions();
-    emit MessageRequest("Операция отменена", "Файл ПО не выбран либо поврежден.");
+    emit MessageRequest("Операция отменена", reason);
 }
 
 void serviceWidget::ResetFirmwareCaptions()

@@ -8,11 +8,9 @@
 #include "protocol/ItemTypes.h"
 
 #include <QIntValidator>
-#include <QTimer>
 
 namespace {
 
-constexpr int blinkIntervalMs = 750;
 const QColor blinkColor(255, 150, 30);
 constexpr quint16 identityMarker = 0x1408;
 constexpr int macTextLength = 17;
@@ -73,7 +71,7 @@ void serviceWidget::StartRequest(ServiceRequest value)
         return;
     currentRequest = value;
     emit RequestIsSet(value);
-    blinkTimer->start(blinkIntervalMs);
+    blinkTimer->Start(blinkIntervalMs);
 }
 
 QAbstractButton* serviceWidget::RequestButton(int request) const
@@ -112,7 +110,7 @@ void serviceWidget::TaskHandler()
 
 void serviceWidget::EndRequest()
 {
-    blinkTimer->stop();
+    blinkTimer->Stop();
     if (QAbstractButton* button = RequestButton(currentRequest))
         SetButtonColor(button, buttonColor);
     currentRequest = NoServiceRequest;
@@ -260,7 +258,7 @@ void serviceWidget::AnswerIdentity(const Host& answer, int alreadyBit, quint8 se
 
 void serviceWidget::RequestAnswer(const Host& answer)
 {
-    blinkTimer->stop();
+    blinkTimer->Stop();
     const serviceSettings::IdentityStruct& identity = record.GetIdentity();
     const packetItem& result = answer.FindItem(ItemTypes::result);
     const quint8 bits = result.data.isEmpty() ? 0 : quint8(result.data.at(0));
@@ -294,15 +292,17 @@ void serviceWidget::RequestAnswer(const Host& answer)
                        "Дата производства уже установлена.", "Дата производства установлена.");
         break;
     case DeviceClockRead: {
+        // A read always sets the clock anew, also when it brings the time last taken.
         const packetItem& time = answer.FindItem(deviceTimeItem);
-        if (time.type != 0)
-            SetDeviceDateTime(ByteReader(time.data).U32At(0));
+        if (time.type != 0) {
+            record.SetDevTimeDate(ByteReader(time.data).U32At(0));
+            SetDeviceClock(record.GetDevDateTime());
+        }
         break;
     }
     case DeviceClockSet:
         record.SetDevTimeDate(seams.now());
-        deviceClock = record.GetDevDateTime();
-        ShowDeviceClock();
+        SetDeviceClock(record.GetDevDateTime());
         break;
     case DeviceTypeChange:
         if (result.type == 0)
@@ -417,23 +417,23 @@ void serviceWidget::OffsetAkbChanged(double value)
 void serviceWidget::DateTimeHandler()
 {
     const QDateTime now = seams.now();
-    const int second = now.time().second();
-    if (lastPcSecond < 0)
-        lastPcSecond = second;
     ui->timeLabel->setText(now.toString("hh:mm:ss"));
     ui->dateLabel->setText(now.toString("dd.MM.yyyy"));
-    if (second != lastPcSecond) {
-        if (deviceClock.isValid())
-            deviceClock = deviceClock.addSecs(1);
-        ShowDeviceClock();
-    }
-    lastPcSecond = second;
+    ShowDeviceClock();
 }
 
 void serviceWidget::ShowDeviceClock()
 {
-    ui->devTimeTxtBx->setText(deviceClock.isValid() ? deviceClock.toString("hh:mm:ss") : QString());
-    ui->devDateTxtBx->setText(deviceClock.isValid() ? deviceClock.toString("dd.MM.yyyy") : QString());
+    const QDateTime clock = CurrentDeviceDateTime();
+    ui->devTimeTxtBx->setText(clock.isValid() ? clock.toString("hh:mm:ss") : QString());
+    ui->devDateTxtBx->setText(clock.isValid() ? clock.toString("dd.MM.yyyy") : QString());
+}
+
+void serviceWidget::SetDeviceClock(const QDateTime& value)
+{
+    deviceClock = value;
+    deviceClockTakenMs = timeSource->NowMs();
+    ShowDeviceClock();
 }
 
 void serviceWidget::SetDeviceDateTime(DeviceTime time)
@@ -441,8 +441,7 @@ void serviceWidget::SetDeviceDateTime(DeviceTime time)
     if (time == record.GetDevTimeDate())
         return;
     record.SetDevTimeDate(time);
-    deviceClock = record.GetDevDateTime();
-    ShowDeviceClock();
+    SetDeviceClock(record.GetDevDateTime());
 }
 
 void serviceWidget::MacFocussed(bool focussed)

@@ -39,6 +39,11 @@ bool Bit(const QBitArray& set, int i)
 
 void serviceWidget::SetDeviceType(int type)
 {
+    // Binding the device already shown (a configuration loaded while connected) keeps its values.
+    if (type != shownType || deviceAddress != shownAddress)
+        ForgetShownDevice();
+    shownType = type;
+    shownAddress = deviceAddress;
     deviceType = type;
     ui->devTypeCmBx->clear();
     const auto addType = [this](int value) { ui->devTypeCmBx->addItem(deviceConfiguration::TypeCaption(value), value); };
@@ -49,10 +54,11 @@ void serviceWidget::SetDeviceType(int type)
         addType(deviceConfiguration::FireConsole);
         addType(deviceConfiguration::SecurityConsole);
     }
+    // A bootloader has no clock to read or set; the next device that is not one has it again.
+    ui->serviceGpBx->setEnabled(!deviceConfiguration::IsBootloader(type));
     if (deviceConfiguration::IsBootloader(type)) {
         ui->calibrationGpBx->setEnabled(false);
         ui->firmwareGpBx->setEnabled(false);
-        ui->serviceGpBx->setEnabled(false);
     } else if (type == deviceConfiguration::K35Panel) {
         for (int row = 0; row < rowCount; ++row)
             SetRowVisible(row, row != reserveRow && (row < firstLoopRow + k35Loops || (row >= tamperRow && row <= 30)));
@@ -88,6 +94,22 @@ void serviceWidget::SetDeviceType(int type)
         if (index >= 0)
             ui->devTypeCmBx->setCurrentIndex(index);
     }
+}
+
+void serviceWidget::ForgetShownDevice()
+{
+    for (int row = 0; row < ui->serviceTable->rowCount(); ++row) {
+        ui->serviceTable->item(row, 1)->setText("0");
+        ui->serviceTable->item(row, 2)->setText("0");
+        ui->serviceTable->item(row, 3)->setText("Ожидание");
+    }
+    for (QDoubleSpinBox* box : {ui->zoneMainSpinBx, ui->zoneExpSpinBx, ui->akbSpinBx}) {
+        const QSignalBlocker blocker(box);
+        box->setValue(0);
+    }
+    ResetModuleLabels();
+    record.SetDevTimeDate(DeviceTime(0));
+    SetDeviceClock(QDateTime());
 }
 
 void serviceWidget::SetStateTableEnabled(bool enabled)

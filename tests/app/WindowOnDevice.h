@@ -12,6 +12,7 @@
 #include "editors/addrZoneWidget.h"
 #include "editors/keyLineWidget.h"
 #include "journal/journalWidget.h"
+#include "service/serviceWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,6 +88,7 @@ struct WindowOnDevice
             page->UseClock(*clock);
         f.window.addrZonePage->UseClock(*clock);
         f.window.findChild<keyLineWidget*>("keyLine")->UseClock(*clock);
+        f.window.findChild<serviceWidget*>("serviceTable")->UseClock(*clock);
         realTime.setTimerType(Qt::PreciseTimer);
         realTime.callOnTimeout([this] { clock->Advance(realTimeStepMs); });
         realTime.start(realTimeStepMs);

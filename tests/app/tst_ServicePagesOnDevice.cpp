@@ -15,11 +15,15 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
 const QString resultHeader = "Операция завершена";
 constexpr int consoleVersion = 201;
+constexpr quint16 otherAddress = 5;
+// How long the window takes over each answer when it is busy.
+constexpr int busyWindowMs = 40;
 constexpr int consoleReplyMs = 5000;
 // Bits of the program's command word to a monitoring console.
 constexpr quint16 dirToManualBit = 0x0001;
@@ -83,11 +87,74 @@ private:
         return false;
     }
 
+    // Reads the clock, lets ten seconds and a tick of the page's clock pass and sets it: the page's
+    // clock runs on from what was read.
+    static void ReadAndSyncClock(WindowOnDevice& w, EmulatedDevice& device)
+    {
+        device.clock = DateTimeToDeviceTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+        w.f.CloseBoxes();
+        QVERIFY(Page(w)->findChild<QGroupBox*>("serviceGpBx")->isEnabled());
+        Page(w)->findChild<QPushButton*>("getDateTimeBtn")->click();
+        MessageBox* box = w.WaitForBox("Операция выполнена");
+        QVERIFY(box);
+        QCOMPARE(WindowFixture::BoxText(box), QString("Операция выполнена / Дата и время устройства: 04.03.2026 05:06:07"));
+        w.f.CloseBoxes();
+        w.Pass(10100);
+        QCOMPARE(Page(w)->findChild<QLineEdit*>("devTimeTxtBx")->text(), QString("05:06:17"));
+
+        Page(w)->findChild<QPushButton*>("syncDateTimeBtn")->click();
+        box = w.WaitForBox("Операция выполнена");
+        QVERIFY(box);
+        QCOMPARE(WindowFixture::BoxText(box), QString("Операция выполнена / Дата и время устройства синхронизировано."));
+        QVERIFY(qAbs(qint64(device.clock) - qint64(DateTimeToDeviceTime(QDateTime::currentDateTime()))) < 5);
+        QCOMPARE(Page(w)->findChild<QLineEdit*>("devDateTxtBx")->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+        w.f.CloseBoxes();
+    }
+
+    // A fire panel whose presence answers carry its measurements: the first loop input reads 400 in
+    // a full-size answer, under the factory calibration.
+    static EmulatedDevice& AddMeasuredPanel(WindowOnDevice& w)
+    {
+        EmulatedDevice& panel = w.AddFilledPanel(panelAddress);
+        QByteArray state;
+        ByteWriter(state).U16(400);
+        state.append(70 - state.size(), '\0');
+        QByteArray calibration;
+        ByteWriter writer(calibration);
+        for (float value : {25.09f, 25.09f, 24.63f, 0.0f, 0.0f, 0.0f})
+            writer.U32(FloatToBits(value));
+        panel.presenceItems.insert(ItemTypes::serviceState, state);
+        panel.presenceItems.insert(ItemTypes::calibration, calibration);
+        return panel;
+    }
+
+    // The connected device's row button disconnects it.
+    static void Disconnect(WindowOnDevice& w, quint16 address)
+    {
+        w.Press("GetConnect", address);
+        QCOMPARE(w.WorkMode(), 0);
+    }
+
+    // Requests of that command the emulator received.
+    static int Received(const WindowOnDevice& w, quint16 command)
+    {
+        int count = 0;
+        for (const DeviceEmulator::Request& request : w.emulator.Log())
+            count += request.frame.command == command ? 1 : 0;
+        return count;
+    }
+
     QTemporaryDir dir;
     QByteArray file;
 
 private slots:
     void clockReadAndSync();
+    void clockAfterABootloader();
+    void pageShowsOnlyTheSecondDevice();
+    void rowFollowsATypeChange_data();
+    void rowFollowsATypeChange();
+    void requestsOncePerPress();
+    void firmwareTooLongForTheUpdate();
     void firmwareOfABootloader();
     void firmwareOfARunningDevice();
     void consoleMonitoringCommands();
@@ -98,23 +165,157 @@ void tst_ServicePagesOnDevice::clockReadAndSync()
 {
     WindowOnDevice w;
     EmulatedDevice& device = w.AddFilledPanel(panelAddress);
-    device.clock = DateTimeToDeviceTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    QVERIFY(w.ConnectTo(panelAddress));
+    ReadAndSyncClock(w, device);
+}
+
+// A bootloader leaves the page without a clock; the panel bound after it has one.
+void tst_ServicePagesOnDevice::clockAfterABootloader()
+{
+    WindowOnDevice w;
+    w.AddDevice(panelAddress, deviceConfiguration::PanelBootloader, 200);
+    EmulatedDevice& panel = w.AddFilledPanel(otherAddress);
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    QVERIFY(w.Found(otherAddress));
+    QVERIFY(w.ConnectTo(panelAddress));
+    QVERIFY(!Page(w)->findChild<QGroupBox*>("serviceGpBx")->isEnabled());
+    Disconnect(w, panelAddress);
+    QVERIFY(w.ConnectTo(otherAddress));
+    ReadAndSyncClock(w, panel);
+}
+
+// The page shows a panel's measurements and modules; bound to a console next, it shows none of them.
+void tst_ServicePagesOnDevice::pageShowsOnlyTheSecondDevice()
+{
+    WindowOnDevice w;
+    EmulatedDevice& panel = AddMeasuredPanel(w);
+    // A GSM modem of version 2.3 with a level of 75 %, in the short form that shows one label.
+    panel.stateItems.insert(67, QByteArray::fromHex("0300cb004b00"));
+    w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.ConnectTo(panelAddress));
+    w.f.CloseBoxes();
+    auto* table = Page(w)->findChild<QTableWidget*>("serviceTable");
+    auto* module1 = Page(w)->findChild<QLabel*>("module1Label");
+    auto* module2 = Page(w)->findChild<QLabel*>("module2Label");
+    ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, table->item(3, 1)->text(), QString::number(int(400 * 25.09f)), WindowOnDevice::scanWaitMs);
+    ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, module1->text(), QString("GSM. Версия: 2.3."), WindowOnDevice::scanWaitMs);
+    QVERIFY(module2->isHidden());
+
+    Disconnect(w, panelAddress);
+    QVERIFY(w.ConnectTo(consoleAddress));
+    w.f.CloseBoxes();
+    w.Pass(WindowOnDevice::scanWaitMs);
+    for (int row : {serviceWidget::akbRow, serviceWidget::firstLoopRow}) {
+        QCOMPARE(table->item(row, 1)->text(), QString("0"));
+        QCOMPARE(table->item(row, 2)->text(), QString("0"));
+        QCOMPARE(table->item(row, 3)->text(), QString("Ожидание"));
+    }
+    QCOMPARE(module1->text(), QString("1) Ожидание информации."));
+    QVERIFY(!module2->isHidden());
+    QCOMPARE(module2->text(), QString("2) Ожидание информации."));
+}
+
+void tst_ServicePagesOnDevice::rowFollowsATypeChange_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("request");
+    QTest::newRow("bootloader back to its program") << int(panelAddress) << int(deviceConfiguration::PanelBootloader)
+                                                    << int(deviceConfiguration::FirePanel) << "Тип: ППКПиУ. "
+                                                    << int(statusLineWidget::ConnectFirePanel);
+    QTest::newRow("console of another type") << int(consoleAddress) << int(deviceConfiguration::FireConsole)
+                                             << int(deviceConfiguration::SecurityConsole) << "Тип: ВПУ-К70/700 (О). "
+                                             << int(statusLineWidget::ConnectVpuSecurity);
+}
+
+// A device that comes back as another type under the link: its row shows the new type, the
+// connection to the old one ends, and connecting again reads it as what it is now.
+void tst_ServicePagesOnDevice::rowFollowsATypeChange()
+{
+    QFETCH(int, address);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, caption);
+    QFETCH(int, request);
+    WindowOnDevice w;
+    EmulatedDevice& device = w.AddDevice(quint16(address), from, consoleVersion);
+    w.Open();
+    QVERIFY(w.Found(quint16(address)));
+    QVERIFY(w.ConnectTo(quint16(address)));
+    w.f.CloseBoxes();
+
+    device.type = quint16(to);
+    ENGINE_TRY_VERIFY_WITH_TIMEOUT(w.run, w.StatusLine()->GetRowText(quint16(address)).contains(caption), WindowOnDevice::scanWaitMs);
+    ENGINE_TRY_COMPARE_WITH_TIMEOUT(w.run, w.WorkMode(), 0, WindowOnDevice::scanWaitMs);
+    w.f.CloseBoxes();
+
+    QSignalSpy requests(w.StatusLine(), &statusLineWidget::RequestToPort);
+    QVERIFY(w.ConnectTo(quint16(address)));
+    QCOMPARE(requests.first().at(0).value<statusLineWidget::RequestType>(), statusLineWidget::RequestType(request));
+    QCOMPARE(int(w.f.window.State().connectedType), to);
+}
+
+// Each press sends its request once, also when the window is busy while a quick device answers:
+// on real sockets and the real clock, the window takes a while over each answer.
+void tst_ServicePagesOnDevice::requestsOncePerPress()
+{
+    WindowOnDevice w(false, true);
+    EmulatedDevice& device = w.AddFilledPanel(panelAddress);
+    device.journal.Place(0x1000, 0x1000 + 100 * EmulatedJournal::recordSize);
+    for (int i = 0; i < 5; ++i)
+        device.journal.Add(quint16(13 + i), quint32(86400 * 7000 + i), 0);
     w.Open();
     QVERIFY(w.Found(panelAddress));
     QVERIFY(w.ConnectTo(panelAddress));
     w.f.CloseBoxes();
-    Page(w)->findChild<QPushButton*>("getDateTimeBtn")->click();
-    MessageBox* box = w.WaitForBox("Операция выполнена");
-    QVERIFY(box);
-    QVERIFY(WindowFixture::BoxText(box).startsWith("Операция выполнена / Дата и время устройства: 04.03.2026 05:06"));
-    w.f.CloseBoxes();
+    QObject::connect(w.run.engine, &SerialPortK70::LostPercent, &w.f.window, [] { QThread::msleep(busyWindowMs); });
 
+    Page(w)->findChild<QPushButton*>("getDateTimeBtn")->click();
+    QVERIFY(w.WaitForBox("Операция выполнена"));
+    w.f.CloseBoxes();
     Page(w)->findChild<QPushButton*>("syncDateTimeBtn")->click();
-    box = w.WaitForBox("Операция выполнена");
-    QVERIFY(box);
-    QCOMPARE(WindowFixture::BoxText(box), QString("Операция выполнена / Дата и время устройства синхронизировано."));
-    QVERIFY(qAbs(qint64(device.clock) - qint64(DateTimeToDeviceTime(QDateTime::currentDateTime()))) < 5);
-    QCOMPARE(Page(w)->findChild<QLineEdit*>("devDateTxtBx")->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+    QVERIFY(w.WaitForBox("Операция выполнена"));
+    w.f.CloseBoxes();
+    auto* journal = w.f.window.findChild<journalWidget*>("journalTable");
+    journal->findChild<QPushButton*>("readButton")->click();
+    MessageBox* read = w.WaitForBox(resultHeader);
+    QVERIFY(read);
+    QCOMPARE(WindowFixture::BoxText(read), resultHeader + " / Считано новых событий: 5");
+    QCOMPARE(Received(w, ScenarioCommand::ReadTime), 1);
+    QCOMPARE(Received(w, ScenarioCommand::WriteTime), 1);
+    QCOMPARE(Received(w, ScenarioCommand::ReadJournalAddresses), 1);
+}
+
+// A file longer than the update can send is refused when opened; nothing reaches the device.
+void tst_ServicePagesOnDevice::firmwareTooLongForTheUpdate()
+{
+    WindowOnDevice w;
+    w.AddDevice(panelAddress, deviceConfiguration::PanelBootloader, 200);
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    QVERIFY(w.ConnectTo(panelAddress));
+    w.f.CloseBoxes();
+    file = FirmwareFiles::Build(1, 201, 201);
+    const QString path = FirmwareFiles::Write(dir.filePath("long.kxxfirm"), file);
+    ServiceSeams seams = ServiceSeams::System();
+    seams.openName = [path](QWidget*, const QString&, const QString&) { return path; };
+    Page(w)->SetSeams(seams);
+
+    Page(w)->findChild<QPushButton*>("firmOpenButton")->click();
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция отменена / Число блоков в файле ПО (201) больше 200: такой "
+                                                 "файл не может быть передан устройству."});
+    w.f.CloseBoxes();
+    Page(w)->findChild<QPushButton*>("firmWriteButton")->click();
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция отменена / Файл ПО не выбран либо поврежден."});
+    QCOMPARE(Received(w, ScenarioCommand::FirmwareInfo), 0);
 }
 
 void tst_ServicePagesOnDevice::firmwareOfABootloader()
@@ -203,17 +404,7 @@ void tst_ServicePagesOnDevice::consoleMonitoringCommands()
 void tst_ServicePagesOnDevice::stateTableFollowsThePoll()
 {
     WindowOnDevice w;
-    EmulatedDevice& device = w.AddFilledPanel(panelAddress);
-    // The first loop input reads 400 in a full-size answer.
-    QByteArray state;
-    ByteWriter(state).U16(400);
-    state.append(70 - state.size(), '\0');
-    QByteArray calibration;
-    ByteWriter writer(calibration);
-    for (float value : {25.09f, 25.09f, 24.63f, 0.0f, 0.0f, 0.0f})
-        writer.U32(FloatToBits(value));
-    device.presenceItems.insert(ItemTypes::serviceState, state);
-    device.presenceItems.insert(ItemTypes::calibration, calibration);
+    AddMeasuredPanel(w);
     w.Open();
     QVERIFY(w.Found(panelAddress));
     QVERIFY(w.ConnectTo(panelAddress));

@@ -70,11 +70,31 @@ private slots:
         QCOMPARE(bus.emulator.Log().at(round + 3).frame.counter, bus.emulator.Log().at(earlier).frame.counter + 1);
         QCOMPARE(bus.emulator.Log().at(round + 3).frame.ItemTypes(), (QList<quint16>{12, 2}));
 
-        // Found once, however often they answer; presence answers with an ID tell whose they are.
+        // Found once, however often they answer; each presence answer is reported as its device's,
+        // known by its ID or by the bus address polled.
         QCOMPARE(bus.reports.presence.filter("found").size(), 4);
-        QVERIFY(!bus.reports.infos.isEmpty());
+        QSet<ushort> reported;
         for (const EngineReports::Info &info : bus.reports.infos)
-            QVERIFY(QList<ushort>({3, 31, 32}).contains(info.address));
+            reported << info.address;
+        QCOMPARE(reported, (QSet<ushort>{0, 3, 31, 32}));
+    }
+
+    // A device that comes back as another type under the link is reported with the type it has now.
+    void typeChangeReported()
+    {
+        Bus bus(Bus::Link::Pair);
+        EmulatedDevice &device = bus.emulator.AddDevice(5);
+        device.type = 8;
+        bus.Scan();
+        const auto reportedType = [&bus] {
+            if (bus.reports.infos.isEmpty() || bus.reports.infos.last().address != 5)
+                return -1;
+            Host frame = bus.reports.infos.last().frame;
+            return int(frame.FindItem(24).data.at(0));
+        };
+        ENGINE_TRY_COMPARE(bus.run, reportedType(), 8);
+        device.type = 1;
+        ENGINE_TRY_COMPARE(bus.run, reportedType(), 1);
     }
 
     // A device known by its ID alone is found in a slot; heard at a bus address it gives the slot up.

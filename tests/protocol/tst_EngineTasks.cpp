@@ -191,24 +191,23 @@ private slots:
     {
         QTest::addColumn<int>("task");
         QTest::addColumn<int>("command");
-        QTest::addColumn<bool>("repeats");
 
-        QTest::newRow("key read repeats") << int(SerialPortK70::ReadKey) << 9 << true;
-        QTest::newRow("time read repeats") << int(SerialPortK70::ReadTime) << 17 << true;
-        QTest::newRow("journal data repeats") << int(SerialPortK70::ReadJournalData) << 15 << true;
-        QTest::newRow("time sync once") << int(SerialPortK70::SyncTime) << 18 << false;
-        QTest::newRow("MAC once") << int(SerialPortK70::SetMac) << 38 << false;
-        QTest::newRow("calibration once") << int(SerialPortK70::UpdateCalibration) << 2 << false;
-        QTest::newRow("device type once") << int(SerialPortK70::ChangeDeviceType) << 38 << false;
-        QTest::newRow("master key once") << int(SerialPortK70::SetMasterKey) << 38 << false;
+        QTest::newRow("key read") << int(SerialPortK70::ReadKey) << 9;
+        QTest::newRow("time read") << int(SerialPortK70::ReadTime) << 17;
+        QTest::newRow("journal data") << int(SerialPortK70::ReadJournalData) << 15;
+        QTest::newRow("time sync") << int(SerialPortK70::SyncTime) << 18;
+        QTest::newRow("MAC") << int(SerialPortK70::SetMac) << 38;
+        QTest::newRow("calibration") << int(SerialPortK70::UpdateCalibration) << 2;
+        QTest::newRow("device type") << int(SerialPortK70::ChangeDeviceType) << 38;
+        QTest::newRow("master key") << int(SerialPortK70::SetMasterKey) << 38;
     }
 
-    // A task reports its answer with the task's address; a value written once is not written again.
+    // A task reports its answer with the task's address and, answered, is not sent again: the main
+    // window may take a while to start the next task, and a quick device would answer each repeat.
     void answersComplete()
     {
         QFETCH(int, task);
         QFETCH(int, command);
-        QFETCH(bool, repeats);
         Bench bench;
         bench.emulator.AddDevice(busAddress).keyCode = QByteArray::fromHex("3301020304050607");
 
@@ -219,15 +218,9 @@ private slots:
         QCOMPARE(answer.addrS, busAddress);
         QCOMPARE(answer.addrD, ushort(0));
         QCOMPARE(bench.run.keys.value(0), task == SerialPortK70::ReadKey ? QByteArray::fromHex("3301020304050607") : QByteArray());
-        if (repeats) {
-            // Until the main window starts another task.
-            QVERIFY(bench.WaitForRequests(3));
-            QCOMPARE(bench.Request(2).command, quint16(command));
-            ENGINE_TRY_VERIFY(bench.run, bench.run.answers.size() >= 2);
-        } else {
-            QVERIFY(!bench.SendsWithin(200));
-            QCOMPARE(bench.emulator.Log().size(), 1);
-        }
+        QVERIFY(!bench.SendsWithin(200));
+        QCOMPARE(bench.emulator.Log().size(), 1);
+        QCOMPARE(bench.run.answers.size(), 1);
 
         // A new task is sent at once.
         bench.run.StartTask(SerialPortK70::ReadTime, busAddress);
@@ -252,6 +245,9 @@ private slots:
             return QList<EmulatorItem>{{19, Le32(0)}};
         });
 
+        bench.run.StartTask(SerialPortK70::ReadTime, busAddress);
+        ENGINE_TRY_VERIFY(bench.run, !bench.run.answers.isEmpty());
+        // Answered, the task goes on only when it is started again.
         bench.run.StartTask(SerialPortK70::ReadTime, busAddress);
         QVERIFY(bench.WaitForRequests(8));
         // A timer never fires early nor, on the manual clock, late.
@@ -285,10 +281,15 @@ private slots:
         bench.emulator.ValueByteNext(quint8(valueByte));
 
         bench.run.StartTask(Task(task), busAddress);
-        // The next request shows whether the first answer ended the wait early.
-        QVERIFY(bench.WaitForRequests(2));
-        QCOMPARE(bench.run.answers.size(), taken ? 1 : 0);
-        QVERIFY(taken ? bench.Interval(1) < AnswerTimeout::minimumMs - 20 : bench.Interval(1) >= AnswerTimeout::minimumMs - 2);
+        // Taken, the answer ends the task; held to its counter, it is dropped and the request goes
+        // again once its wait is over.
+        if (taken) {
+            ENGINE_TRY_COMPARE(bench.run, bench.run.answers.size(), 1);
+        } else {
+            QVERIFY(bench.WaitForRequests(2));
+            QVERIFY(bench.run.answers.isEmpty());
+            QVERIFY(bench.Interval(1) >= AnswerTimeout::minimumMs - 2);
+        }
     }
 
     void information_data()

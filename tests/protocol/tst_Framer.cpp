@@ -76,7 +76,7 @@ private slots:
 
         QTest::newRow("whole") << int(Whole) << 1 << 0 << 0 << 1 << 1;
         QTest::newRow("split at every byte") << int(EveryByte) << 1 << 0 << 0 << 1 << 1;
-        QTest::newRow("two glued") << int(TwoGlued) << 2 << 0 << 0 << 1 << 2;
+        QTest::newRow("two glued") << int(TwoGlued) << 2 << 0 << 0 << 1 << 1;
         QTest::newRow("junk before") << int(Junk) << 1 << 0 << 0 << 1 << 1;
         QTest::newRow("junk with start bytes before two frames") << int(JunkWithStart) << 3 << 1 << 25 << 2 << 1;
         QTest::newRow("false length") << int(FalseLength) << 1 << 1 << 50 << 1 << 1;
@@ -84,9 +84,9 @@ private slots:
         QTest::newRow("cut off, then a good one") << int(CutOff) << 1 << 1 << 50 << 2 << 1;
     }
 
-    // The clock setting is confirmed by the first sound answer and then not sent again (a glued copy
-    // of that answer is taken as well); every frame that the shaped answer holds comes out, and every
-    // false start counts one error.
+    // The clock setting is confirmed by the first sound answer and then neither sent nor reported
+    // again (a glued copy of that answer counts as a packet only); every frame that the shaped answer
+    // holds comes out, and every false start counts one error.
     void framer()
     {
         QFETCH(int, shape);

@@ -3,6 +3,7 @@
 #include "service/serviceWidget.h"
 #include "model/ByteWriter.h"
 #include "protocol/ItemTypes.h"
+#include "protocol/ManualClock.h"
 
 #include <QAbstractButton>
 #include <QDoubleSpinBox>
@@ -12,8 +13,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
-// A service page with its requests and messages recorded, a clock the test sets and a file
-// name the test chooses.
+// A service page on a manual clock with its requests and messages recorded, a PC clock the test
+// sets and a file name the test chooses.
 struct ServicePage
 {
     explicit ServicePage(int type = 1)
@@ -23,6 +24,7 @@ struct ServicePage
         seams.now = [this] { return now; };
         seams.openName = [this](QWidget*, const QString&, const QString&) { return fileName; };
         page.SetSeams(seams);
+        page.UseClock(clock);
         page.SetDeviceType(type);
     }
 
@@ -67,6 +69,7 @@ struct ServicePage
 
     QDateTime now = QDateTime(QDate(2026, 5, 1), QTime(12, 0, 0));
     QString fileName;
+    ManualClock clock;
     serviceWidget page;
     QSignalSpy requests{&page, &serviceWidget::RequestIsSet};
     QSignalSpy messages{&page, &serviceWidget::MessageRequest};

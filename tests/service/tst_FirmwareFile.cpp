@@ -31,6 +31,7 @@ private slots:
     void emptyPayload();
     void badFiles_data();
     void badFiles();
+    void blocksTheUpdateCanSend();
     void unreadableFile();
     void fileOverCap();
     void typeMatch_data();
@@ -147,6 +148,26 @@ void tst_FirmwareFile::badFiles()
     QCOMPARE(p.Text("firmTypeLabel"), QString("ПО для: Файл не выбран."));
     QCOMPARE(p.Text("firmVersionLabel"), QString("Версия ПО: Файл не выбран."));
     p.messages.clear();
+    p.Invoke("UpdateFromFileReq");
+    QCOMPARE(p.LastMessage(), damaged);
+    QVERIFY(p.requests.isEmpty());
+}
+
+// The update sends at most 200 blocks: a longer file is refused when opened, with the reason.
+void tst_FirmwareFile::blocksTheUpdateCanSend()
+{
+    ServicePage p;
+    p.fileName = Write(dir.filePath("longest.kxxfirm"), Build(1, 215, 200));
+    p.Invoke("OpenFirmwareFile");
+    QVERIFY(p.messages.isEmpty());
+    QCOMPARE(p.page.GetFirmwareImage().blocks.size(), 200);
+
+    p.fileName = Write(dir.filePath("too long.kxxfirm"), Build(1, 215, 201));
+    p.Invoke("OpenFirmwareFile");
+    QCOMPARE(p.LastMessage(), QString("Операция отменена / Число блоков в файле ПО (201) больше 200: такой файл не может "
+                                      "быть передан устройству."));
+    QCOMPARE(p.page.GetFirmwareImage().parsed, quint8(0));
+    QCOMPARE(p.Text("firmFileNameLabel"), QString("Имя файла: Файл не выбран. "));
     p.Invoke("UpdateFromFileReq");
     QCOMPARE(p.LastMessage(), damaged);
     QVERIFY(p.requests.isEmpty());

@@ -56,7 +56,7 @@ private slots:
     void answers();
     void secondPressDuringRequest();
     void refusedRequestEnds();
-    void clockOverMidnight();
+    void deviceClockRuns();
     void clockSync();
     void macInput_data();
     void macInput();
@@ -70,6 +70,7 @@ private slots:
     void moduleBlocks_data();
     void moduleBlocks();
     void resetReturnsToWaiting();
+    void anotherDeviceBound();
     void widestPageScrollsOnlyDown_data();
     void widestPageScrollsOnlyDown();
 };
@@ -244,22 +245,29 @@ void tst_serviceWidget::refusedRequestEnds()
     QCOMPARE(p.Requests().size(), 2);
 }
 
-void tst_serviceWidget::clockOverMidnight()
+// The device clock runs on the program's clock from the time last taken: neither ticks missed while
+// the program was busy nor the PC's own clock move it.
+void tst_serviceWidget::deviceClockRuns()
 {
     ServicePage p;
-    p.now = QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0, 50));
-    p.Invoke("DateTimeHandler");
-    p.page.SetDeviceDateTime(DateTimeToDeviceTime(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))));
-    QCOMPARE(p.Child<QLineEdit>("devTimeTxtBx")->text(), QString("23:59:59"));
-    p.now = p.now.addMSecs(100);
-    p.Invoke("DateTimeHandler");
-    QCOMPARE(p.Child<QLineEdit>("devTimeTxtBx")->text(), QString("23:59:59"));
-    p.now = p.now.addMSecs(900);
-    p.Invoke("DateTimeHandler");
+    const QDateTime read(QDate(2026, 12, 31), QTime(23, 59, 50));
+    p.page.SetDeviceDateTime(DateTimeToDeviceTime(read));
+    QCOMPARE(p.Child<QLineEdit>("devTimeTxtBx")->text(), QString("23:59:50"));
+    p.clock.Skip(7300);
+    QCOMPARE(p.page.CurrentDeviceDateTime(), read.addMSecs(7300));
+    p.now = p.now.addSecs(3600);
+    p.clock.Advance(2700);
     QCOMPARE(p.Child<QLineEdit>("devTimeTxtBx")->text(), QString("00:00:00"));
     QCOMPARE(p.Child<QLineEdit>("devDateTxtBx")->text(), QString("01.01.2027"));
-    QCOMPARE(p.Text("timeLabel"), QString("10:00:01"));
+    QCOMPARE(p.Text("timeLabel"), QString("13:00:00"));
     QCOMPARE(p.Text("dateLabel"), QString("01.05.2026"));
+
+    // A read sets the clock anew, also to the value it had.
+    p.Child<QAbstractButton>("getDateTimeBtn")->click();
+    p.page.RequestAnswer(ServicePage::Answer({ServicePage::U32Item(19, DateTimeToDeviceTime(read))}));
+    QCOMPARE(p.page.CurrentDeviceDateTime(), read);
+    p.clock.Advance(1000);
+    QCOMPARE(p.Child<QLineEdit>("devTimeTxtBx")->text(), QString("23:59:51"));
 }
 
 void tst_serviceWidget::clockSync()
@@ -472,6 +480,51 @@ void tst_serviceWidget::resetReturnsToWaiting()
     QCOMPARE(p.Cell(3, 2), QString("0"));
     p.Child<QAbstractButton>("getDateTimeBtn")->click();
     QCOMPARE(p.Requests().size(), 2);
+}
+
+// Bound to another device, the page shows nothing of the last one; a bootloader has no clock to show,
+// and the device after it has one again.
+void tst_serviceWidget::anotherDeviceBound()
+{
+    ServicePage p;
+    auto* clockGroup = p.Child<QGroupBox>("serviceGpBx");
+    p.page.SetAddress(3);
+    p.page.SetDeviceType(1);
+    p.page.ServiceChanged(Measured(400, 9500, 1.5f));
+    deviceState state;
+    state.SetLoopStates(QByteArray(24, '\1'));
+    p.page.ShowDeviceState(state);
+    p.page.ModuleInfoUpdate(QByteArray::fromHex("0300cb004b00"));
+    p.page.SetDeviceDateTime(DateTimeToDeviceTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))));
+    const QString measured = p.Cell(3, 1);
+    QVERIFY(measured != "0");
+    // A configuration loaded while connected binds the same device again.
+    p.page.SetDeviceType(1);
+    QCOMPARE(p.Cell(3, 1), measured);
+    QCOMPARE(p.Cell(3, 3), QString("Норма"));
+
+    p.page.Reset();
+    p.page.SetAddress(5);
+    p.page.SetDeviceType(8);
+    QVERIFY(!clockGroup->isEnabled());
+    for (int row : {serviceWidget::akbRow, serviceWidget::firstLoopRow, serviceWidget::firstSensorRow}) {
+        QCOMPARE(p.Cell(row, 1), QString("0"));
+        QCOMPARE(p.Cell(row, 2), QString("0"));
+        QCOMPARE(p.Cell(row, 3), QString("Ожидание"));
+    }
+    QCOMPARE(p.Child<QDoubleSpinBox>("zoneMainSpinBx")->value(), 0.0);
+    for (const char* label : {"module1Label", "module2Label", "module3Label"}) {
+        QVERIFY(!p.Child<QLabel>(label)->isHidden());
+        QVERIFY(p.Text(label).endsWith(") Ожидание информации."));
+    }
+    QVERIFY(p.Child<QLabel>("gsmSignalLabel")->isHidden());
+    QVERIFY(p.Child<QLineEdit>("devTimeTxtBx")->text().isEmpty());
+    QVERIFY(!p.page.CurrentDeviceDateTime().isValid());
+
+    p.page.Reset();
+    p.page.SetAddress(3);
+    p.page.SetDeviceType(1);
+    QVERIFY(clockGroup->isEnabled());
 }
 
 void tst_serviceWidget::widestPageScrollsOnlyDown_data()
