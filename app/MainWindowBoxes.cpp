@@ -223,6 +223,7 @@ void MainWindow::TakeResult(int request)
         connectedType = deviceConfiguration::Type(ui->statusLine->GetDeviceType(pendingAddress));
         selectedDevice = pendingAddress;
         connectedAddress = pendingAddress;
+        readAddress = pendingAddress;
         ui->serviceTable->SetAddress(pendingAddress);
         emit RequestChangeConnAddr(connectedAddress);
         emit RequestComplete(Request(request), pendingAddress);

@@ -188,6 +188,12 @@ void MainWindow::ConnectToDevice(int type, quint16 address)
 void MainWindow::WriteToDevice(statusLineWidget::RequestType type, quint16 address)
 {
     const WriteRequest& row = *FindRow(writeRequests, type);
+    const bool configurationWrite = row.data == WriteData::Device || row.data == WriteData::Installation;
+    if (configurationWrite && (workMode != ModeConnected || address != readAddress)) {
+        ShowMessage(MessageBox::Information, "Операция отменена", "Операция невозможна.");
+        EndPendingRequest(true);
+        return;
+    }
     const QString password = scenario->GetPassword();
     *scenario = Scenario();
     PrepareConfigForWrite();
