@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/TextRoom.h"
+#include "app/WheelFocusFilter.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
@@ -51,6 +52,8 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     , scenario(new Scenario)
     , portLists(lists)
 {
+    // Before any page exists, so that every box the program shows is under it.
+    new WheelFocusFilter(this);
     ui->setupUi(this);
 
     ComInfoCheck();

@@ -411,6 +411,9 @@ private:
     QString infoText;
     Scenario* scenario;
     quint16 connectedAddress = noConnectedAddress;
+    // The device the working configuration was read from in this connection: the only one it may be
+    // written to. Console monitoring moves the connected address; this stays.
+    quint16 readAddress = noConnectedAddress;
     int linkKind = 0;
 
     PortLists portLists;

@@ -279,6 +279,9 @@ void MainWindow::ResetToDisconnected()
     piuMask.fill(false);
     ZoneClearBuffer();
 
+    // The status line's connected row is that of the device, not the console slot the pages showed.
+    const quint16 connectedRow = readAddress;
+    readAddress = noConnectedAddress;
     connectedAddress = noConnectedAddress;
     emit RequestChangeConnAddr(connectedAddress);
     emit RequestResetConfig();
@@ -289,7 +292,7 @@ void MainWindow::ResetToDisconnected()
     ui->addressLine->Reset();
     ui->keyLine->Reset();
     ui->serviceTable->Reset();
-    ui->statusLine->ResetToDisconnected(ushort(selectedDevice));
+    ui->statusLine->ResetToDisconnected(connectedRow);
     ui->rulesLine->ClearView();
     addrZonePage->Reset();
     ui->journalTable->ResetWidget();

@@ -3,6 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 namespace {
 
@@ -105,6 +106,17 @@ constexpr float k35BatteryFactor = 18.21f;
 constexpr float k70LoopFactor = 25.09f;
 constexpr float k70BatteryFactor = 24.63f;
 
+// The devices a console will not keep, as the user knows them ("Прибор " and the slot + 1).
+QString IdlessDevicesText(const QList<quint16>& idless)
+{
+    QStringList numbers;
+    for (quint16 slot : idless)
+        numbers << QString::number(slot + 1);
+    if (idless.size() == 1)
+        return QString("Прибор %1 не имеет ID и не будет записан. Продолжить?").arg(numbers.first());
+    return QString("Приборы %1 не имеют ID и не будут записаны. Продолжить?").arg(numbers.join(", "));
+}
+
 bool IsReadableWithOldFirmware(int type)
 {
     return type == deviceConfiguration::K35Panel || type == deviceConfiguration::PanelBootloader
@@ -188,6 +200,12 @@ void MainWindow::ConnectToDevice(int type, quint16 address)
 void MainWindow::WriteToDevice(statusLineWidget::RequestType type, quint16 address)
 {
     const WriteRequest& row = *FindRow(writeRequests, type);
+    const bool configurationWrite = row.data == WriteData::Device || row.data == WriteData::Installation;
+    if (configurationWrite && (workMode != ModeConnected || address != readAddress)) {
+        ShowMessage(MessageBox::Information, "Операция отменена", "Операция невозможна.");
+        EndPendingRequest(true);
+        return;
+    }
     const QString password = scenario->GetPassword();
     *scenario = Scenario();
     PrepareConfigForWrite();
@@ -227,7 +245,18 @@ void MainWindow::WriteToDevice(statusLineWidget::RequestType type, quint16 addre
     const bool firmware = row.data == WriteData::Firmware || row.data == WriteData::FirmwareViaLoader;
     if (firmware)
         ui->tabWidget->setCurrentIndex(0);
-    ShowQuery(firmware ? MessageBox::FirmwareUpdateConfirm : MessageBox::WriteConfirm);
+    const QList<quint16> idless =
+        row.data == WriteData::Installation ? configuration->ListedDevicesWithoutId() : QList<quint16>();
+    if (firmware) {
+        ShowQuery(MessageBox::FirmwareUpdateConfirm);
+    } else if (!idless.isEmpty()) {
+        // The console keeps only devices with an ID: the user learns which go before anything is sent.
+        MessageBox* box = OpenBox(MessageBox::IdlessDevicesConfirm);
+        box->SetText(IdlessDevicesText(idless));
+        box->show();
+    } else {
+        ShowQuery(MessageBox::WriteConfirm);
+    }
     ui->statusLine->HoldRequestTimeout(true);
     emit RequestStartTask(firmware ? SerialPortK70::UpdateFirmware : SerialPortK70::WriteConfiguration, address);
 }

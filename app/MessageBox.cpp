@@ -46,6 +46,8 @@ const BoxLook boxLooks[] = {
     {MessageBox::FirmwareUpdateConfirm, "Обновление ПО устройства",
      "ВНИМАНИЕ! Программное обеспечение будет обновлено. Продолжить?", true, Controls::None, "Продолжить", "Отмена",
      330, true},
+    {MessageBox::IdlessDevicesConfirm, "Запись списка приборов", nullptr, true, Controls::None, "Продолжить", "Отмена",
+     330, true},
 };
 
 const char *const deviceTypeChoices[] = {"ППКПиУ К70", "ВПУ-К70/700", "ППКО К70", "ВПУ-К70/700(О)", "ППКО К35"};

@@ -23,7 +23,8 @@ public:
         PortFailure = 8,
         JournalClearConfirm = 9,
         EventsClearConfirm = 10,
-        FirmwareUpdateConfirm = 11
+        FirmwareUpdateConfirm = 11,
+        IdlessDevicesConfirm = 12
     };
     Q_ENUM(BoxType)
 

@@ -199,6 +199,33 @@ QByteArray JoinBlocks(int first, int last, Encode encode)
     return payload;
 }
 
+// The one size a file section of these kinds has. Their decoders pad or cut, as a device's portions
+// need; in a file any other size is damage. -1: the section's own decoder checks its size.
+int FileSectionSize(ConfigSection section, int type)
+{
+    switch (section) {
+    case ConfigSection::KeyTable:
+    case ConfigSection::OwnerKeys:
+    case ConfigSection::GzKeys:
+    case ConfigSection::InstallerKeys: {
+        const KeyList *list = section == ConfigSection::KeyTable ? &keyTableList : SectionKeyList(section, type);
+        return list ? list->limit * list->entrySize : -1;
+    }
+    case ConfigSection::MasterKey:
+        return KeySettings::masterKeySize;
+    case ConfigSection::PiuLines:
+        return systemConfiguration::basePiuCount * PiuSettings::linesBlockSize;
+    case ConfigSection::PiuAutLines:
+        return systemConfiguration::autPiuCount * PiuSettings::autLinesBlockSize;
+    case ConfigSection::DirRules:
+        return systemConfiguration::ruleCount * DirRuleSettings::blockSize;
+    case ConfigSection::RelayRules:
+        return systemConfiguration::ruleCount * RelayRuleSettings::blockSize;
+    default:
+        return -1;
+    }
+}
+
 // Each of count blocks of the payload, size bytes apart, cut or zero-extended by its decoder.
 template <typename Apply>
 void ForEachBlock(const QByteArray &payload, int count, int size, Apply apply)
@@ -580,6 +607,9 @@ bool ConfigStorage::ApplyRecord(const ConfigRecord &record, deviceConfiguration 
     const QByteArray &payload = record.payload;
     KeySettings &keys = *configuration.GetKeySettings();
     const auto section = ConfigSection(record.section);
+    const int fileSize = FileSectionSize(section, deviceType);
+    if (fileSize >= 0 && payload.size() != fileSize)
+        return false;
     switch (section) {
     case ConfigSection::ZoneTypes:
         return target.ParseZoneTypes(payload);

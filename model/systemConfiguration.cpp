@@ -136,6 +136,16 @@ bool systemConfiguration::IsIdPresent(const QByteArray &id)
     return false;
 }
 
+QList<quint16> systemConfiguration::ListedDevicesWithoutId() const
+{
+    QList<quint16> idless;
+    for (quint16 i = 0; i < deviceSlots; ++i) {
+        if (HasDevice(i) && !IsIdPresent(GetDeviceId(i)))
+            idless << i;
+    }
+    return idless;
+}
+
 QByteArray systemConfiguration::IdOf(const QVector<QByteArray> &ids, quint16 i)
 {
     return i < ids.size() ? ids.at(i) : EmptyId();

@@ -8,6 +8,7 @@
 
 #include <QBitArray>
 #include <QByteArray>
+#include <QList>
 #include <QVector>
 
 // The configuration of a whole installation: the main device, and for a console its subordinate
@@ -75,6 +76,8 @@ public:
 
     // An ID is present when one of its bytes is neither 0x00 nor 0xFF; 12 × 0xFF is the empty ID.
     static bool IsIdPresent(const QByteArray &id);
+    // The listed device slots whose ID is not present: a console cannot keep them.
+    QList<quint16> ListedDevicesWithoutId() const;
     // IDs are kept at 12 bytes (cut, or padded with 0xFF) so that every ID block keeps its size.
     // A slot out of range reads the empty ID and changes nothing.
     QByteArray GetDeviceId(quint16 i) const;

@@ -61,6 +61,15 @@ struct WindowFixture
         window.SetMode(mode, false);
     }
 
+    // The window as a completed read from the device at the address leaves it: the only device a
+    // configuration is written to.
+    void ReadFrom(int type, quint16 address)
+    {
+        SetMode(type, 2);
+        window.connectedAddress = address;
+        window.readAddress = address;
+    }
+
     // The request sent last as (task, address).
     QPair<int, int> LastTask() const
     {

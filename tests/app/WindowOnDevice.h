@@ -105,6 +105,15 @@ struct WindowOnDevice
         return ::AddFilledPanel(emulator, address);
     }
 
+    // A fire console of two devices, three panels and three rules.
+    EmulatedDevice& AddSmallConsole(quint16 address, int version)
+    {
+        EmulatedDevice& console = AddDevice(address, deviceConfiguration::FireConsole, version);
+        DeviceContent::OfConsole(SmallConsole(deviceConfiguration::FireConsole), deviceConfiguration::FireConsole, version)
+            .LoadInto(console);
+        return console;
+    }
+
     statusLineWidget* StatusLine() { return f.window.findChild<statusLineWidget*>("statusLine"); }
 
     // Opens the link and scans at once, without listening for a console first.
@@ -130,6 +139,15 @@ struct WindowOnDevice
     void Press(const char* slot, quint16 address)
     {
         QMetaObject::invokeMethod(StatusLine(), slot, Q_ARG(int, address));
+    }
+
+    // The request the status line raises for the next press of a row's button.
+    statusLineWidget::RequestType NextPress(const char* slot, quint16 address)
+    {
+        QSignalSpy requests(StatusLine(), &statusLineWidget::RequestToPort);
+        Press(slot, address);
+        return requests.isEmpty() ? statusLineWidget::NoRequest
+                                  : requests.first().at(0).value<statusLineWidget::RequestType>();
     }
 
     MessageBox* WaitForBox(const QString& header, int ms = scenarioWaitMs)

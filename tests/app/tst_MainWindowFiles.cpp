@@ -267,6 +267,11 @@ void tst_MainWindowFiles::brokenFilesGiveTheCheckTexts_data()
     ConfigRecord(ConfigSection::MasterKey, 0, "123456").AppendTo(shortLoops);
     QTest::newRow("block its decoder refuses")
         << ConfigStorage().BuildFile(ConfigStorage::ConfigurationFile, 1, shortLoops) << "Конфигурация не найдена.";
+    QByteArray shortKeys;
+    ConfigRecord(ConfigSection::KeyTable, 0, QByteArray(2039, '\x01')).AppendTo(shortKeys);
+    ConfigRecord(ConfigSection::MasterKey, 0, "123456").AppendTo(shortKeys);
+    QTest::newRow("key table a byte short")
+        << ConfigStorage().BuildFile(ConfigStorage::ConfigurationFile, 1, shortKeys) << "Конфигурация не найдена.";
     QTest::newRow("above 16 MiB") << QByteArray(int(FileLoadCheck::maxFileSize) + 7, '\0') << "Ошибка размера файла.";
 }
 

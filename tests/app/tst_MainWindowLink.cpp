@@ -97,6 +97,7 @@ void tst_MainWindowLink::closingStopsBeforeReset()
         WindowFixture f;
         Button(f, name)->click();
         f.window.SerialExchangeStartResult(QSerialPort::NoError, true, QByteArray(name) != "searchBtn");
+        f.ReadFrom(deviceConfiguration::FirePanel, 3);
         f.window.StatusLineRequest(statusLineWidget::WriteFirePanel, 3);
         QCOMPARE(f.window.State().openBoxes.size(), 1);
         QStringList order;
@@ -159,6 +160,7 @@ void tst_MainWindowLink::portFailure()
 void tst_MainWindowLink::lostDeviceForgetsGuardState()
 {
     WindowFixture f;
+    f.ReadFrom(deviceConfiguration::SecurityPanel, 3);
     QSignalSpy lost(&f.window, &MainWindow::ConnectLostStateChanged);
     f.window.SerialGuardSettRecieved(true);
     f.window.ConnectedDevLost();

@@ -24,14 +24,6 @@ class tst_MainWindowOnDevice : public QObject
     Q_OBJECT
 
 private:
-    // The request the status line raises for the next press of a row's button.
-    static statusLineWidget::RequestType NextPress(WindowOnDevice& w, const char* button, quint16 address)
-    {
-        QSignalSpy requests(w.StatusLine(), &statusLineWidget::RequestToPort);
-        w.Press(button, address);
-        return requests.isEmpty() ? statusLineWidget::NoRequest : requests.first().at(0).value<statusLineWidget::RequestType>();
-    }
-
     static int PresencePollsTo(const DeviceEmulator& emulator, quint16 address)
     {
         int polls = 0;
@@ -112,7 +104,7 @@ void tst_MainWindowOnDevice::refusalsLeaveTheScanRunning()
 
     const int polls = PresencePollsTo(w.emulator, panelAddress);
     ENGINE_TRY_VERIFY_WITH_TIMEOUT(w.run, PresencePollsTo(w.emulator, panelAddress) > polls, scanRoundMs);
-    const statusLineWidget::RequestType again = NextPress(w, "GetConnect", panelAddress);
+    const statusLineWidget::RequestType again = w.NextPress("GetConnect", panelAddress);
     QVERIFY(again != statusLineWidget::AnotherRequestRunning && again != statusLineWidget::NoRequest);
     QVERIFY(WindowFixture::FindBox(header));
 }
@@ -132,7 +124,7 @@ void tst_MainWindowOnDevice::panelWriteAndReadBack()
     // The write carries the address-loop mode that the map's own state decides.
     main->GetExpanded()->SetAddrZoneMode(main->GetAddrZones()->IsEnabled() ? 1 : 0);
     const DeviceContent written = w.Content(1, 203);
-    QCOMPARE(NextPress(w, "GetInfo", panelAddress), statusLineWidget::WriteFirePanel);
+    QCOMPARE(w.NextPress("GetInfo", panelAddress), statusLineWidget::WriteFirePanel);
     MessageBox* confirmation = WindowFixture::FindBox("Запись конфигурации устройства");
     QVERIFY(confirmation);
     WindowFixture::Accept(confirmation);
@@ -170,7 +162,7 @@ void tst_MainWindowOnDevice::consoleWriteAndReadBack()
     FillDevice(*slot, slot->GetType(), 55);
     const DeviceContent written = w.Content(4, 201);
     const DeviceContent before = DeviceContent::Of(device);
-    QCOMPARE(NextPress(w, "GetInfo", consoleAddress), statusLineWidget::WriteVpu);
+    QCOMPARE(w.NextPress("GetInfo", consoleAddress), statusLineWidget::WriteVpu);
     WindowFixture::Accept(WindowFixture::FindBox("Запись конфигурации устройства"));
     MessageBox* result = w.WaitForBox(resultHeader);
     QVERIFY(result);
@@ -192,14 +184,14 @@ void tst_MainWindowOnDevice::guardRefusesAWrite()
     QVERIFY(w.Found(panelAddress));
     QVERIFY(w.ConnectTo(panelAddress));
     ENGINE_TRY_VERIFY(w.run, w.f.window.State().guardStateKnown && w.f.window.State().onGuard);
-    QCOMPARE(NextPress(w, "GetInfo", panelAddress), statusLineWidget::WriteSecurityPanel);
+    QCOMPARE(w.NextPress("GetInfo", panelAddress), statusLineWidget::WriteSecurityPanel);
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Прибор на охране / Для записи конфигурации необходимо вскрыть прибор."});
 
     // With the case open the write goes on to its confirmation.
     w.f.CloseBoxes();
     device.presenceItems[46] = QByteArray::fromHex("0100");
     ENGINE_TRY_VERIFY(w.run, w.f.window.State().tamperOpen);
-    QCOMPARE(NextPress(w, "GetInfo", panelAddress), statusLineWidget::WriteSecurityPanel);
+    QCOMPARE(w.NextPress("GetInfo", panelAddress), statusLineWidget::WriteSecurityPanel);
     QVERIFY(WindowFixture::FindBox("Запись конфигурации устройства"));
 }
 
@@ -249,7 +241,7 @@ void tst_MainWindowOnDevice::firmwareBuildFailureLeavesTheStatusLineIdle()
     w.f.window.ServiceWidgetRequest(serviceWidget::BootloaderFirmwareUpdate);
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Ошибка сценария / Ошибка создания сценария при записи программы."});
     QCOMPARE(w.f.window.State().pendingRequest, statusLineWidget::NoRequest);
-    QVERIFY(NextPress(w, "GetInfo", panelAddress) != statusLineWidget::AnotherRequestRunning);
+    QVERIFY(w.NextPress("GetInfo", panelAddress) != statusLineWidget::AnotherRequestRunning);
 }
 
 WINDOW_TEST_MAIN(tst_MainWindowOnDevice)

@@ -53,6 +53,8 @@ private slots:
     void writeGuardCheck_data();
     void writeGuardCheck();
     void writeTakesTheReadPassword();
+    void writeGoesOnlyToTheDeviceRead_data();
+    void writeGoesOnlyToTheDeviceRead();
     void unbuiltFirmwareUpdateIsDeclined();
     void pageRequestsCheckLostDeviceThenBusy();
     void pageRequestCountsOnTheStatusLine();
@@ -191,29 +193,32 @@ void tst_MainWindowRequests::connectWithoutPasswordAsksForIt()
 void tst_MainWindowRequests::writeGuardCheck_data()
 {
     QTest::addColumn<int>("request");
+    QTest::addColumn<int>("type");
     QTest::addColumn<bool>("known");
     QTest::addColumn<bool>("guarded");
     QTest::addColumn<bool>("open");
     QTest::addColumn<QString>("box");
     const QString unknown = "Запрос отменен / Не получены данные о состоянии прибора.";
-    QTest::newRow("no guard data") << 17 << false << false << false << unknown;
-    QTest::newRow("panel on guard, closed") << 17 << true << true << false
+    QTest::newRow("no guard data") << 17 << 2 << false << false << false << unknown;
+    QTest::newRow("panel on guard, closed") << 17 << 2 << true << true << false
                                             << "Прибор на охране / Для записи конфигурации необходимо вскрыть прибор.";
     QTest::newRow("console on guard, closed")
-        << 18 << true << true << false << "Система на охране / Для записи конфигурации необходимо вскрыть корпус ВПУ.";
-    QTest::newRow("k35 no guard data") << 38 << false << true << true << unknown;
-    QTest::newRow("on guard, open") << 17 << true << true << true << QString();
-    QTest::newRow("off guard") << 38 << true << false << false << QString();
+        << 18 << 5 << true << true << false << "Система на охране / Для записи конфигурации необходимо вскрыть корпус ВПУ.";
+    QTest::newRow("k35 no guard data") << 38 << 7 << false << true << true << unknown;
+    QTest::newRow("on guard, open") << 17 << 2 << true << true << true << QString();
+    QTest::newRow("off guard") << 38 << 7 << true << false << false << QString();
 }
 
 void tst_MainWindowRequests::writeGuardCheck()
 {
     QFETCH(int, request);
+    QFETCH(int, type);
     QFETCH(bool, known);
     QFETCH(bool, guarded);
     QFETCH(bool, open);
     QFETCH(QString, box);
     WindowFixture f;
+    f.ReadFrom(type, panelAddress);
     f.window.SerialGuardSettRecieved(known);
     f.window.SerialDevOnGuardChanged(guarded);
     f.window.SerialTamperStateChanged(open);
@@ -234,10 +239,36 @@ void tst_MainWindowRequests::writeGuardCheck()
 void tst_MainWindowRequests::writeTakesTheReadPassword()
 {
     WindowFixture f;
+    f.ReadFrom(deviceConfiguration::FirePanel, panelAddress);
     f.window.scenario->SetPassword("987654");
     f.window.StatusLineRequest(statusLineWidget::WriteFirePanel, panelAddress);
     QCOMPARE(f.handedOver.size(), 1);
     QCOMPARE(f.handedOver[0].GetPassword(), QString("987654"));
+}
+
+void tst_MainWindowRequests::writeGoesOnlyToTheDeviceRead_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("readFrom");
+    QTest::newRow("nothing connected") << 0 << 0xAAAA;
+    QTest::newRow("offline") << 1 << 0xAAAA;
+    QTest::newRow("another device read") << 2 << 5;
+}
+
+// Refused before anything is prepared or handed over: the working configuration stays as it is.
+void tst_MainWindowRequests::writeGoesOnlyToTheDeviceRead()
+{
+    QFETCH(int, mode);
+    QFETCH(int, readFrom);
+    WindowFixture f;
+    f.ReadFrom(deviceConfiguration::FirePanel, quint16(readFrom));
+    f.SetMode(deviceConfiguration::FirePanel, mode);
+    f.window.StatusLineRequest(statusLineWidget::WriteFirePanel, panelAddress);
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция отменена / Операция невозможна."});
+    QCOMPARE(f.handedOver.size(), 0);
+    QCOMPARE(f.declined.count(), 1);
+    QCOMPARE(f.LastTask(), qMakePair(1, 0));
+    QCOMPARE(f.window.pendingRequest, statusLineWidget::NoRequest);
 }
 
 void tst_MainWindowRequests::unbuiltFirmwareUpdateIsDeclined()

@@ -15,16 +15,6 @@ class tst_TabsOnDevice : public QObject
 {
     Q_OBJECT
 
-private:
-    static EmulatedDevice& AddSmallConsole(WindowOnDevice& w)
-    {
-        EmulatedDevice& device = w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
-        DeviceContent::OfConsole(SmallConsole(deviceConfiguration::FireConsole), deviceConfiguration::FireConsole,
-                                 consoleVersion)
-            .LoadInto(device);
-        return device;
-    }
-
 private slots:
     void tabEditsOfAReadConsoleAreWritten();
     void addressTablesAreWrittenAndReadBack();
@@ -33,7 +23,7 @@ private slots:
 void tst_TabsOnDevice::tabEditsOfAReadConsoleAreWritten()
 {
     WindowOnDevice w;
-    EmulatedDevice& device = AddSmallConsole(w);
+    EmulatedDevice& device = w.AddSmallConsole(consoleAddress, consoleVersion);
     w.Open();
     QVERIFY(w.Found(consoleAddress));
     QVERIFY(w.ConnectTo(consoleAddress));
@@ -91,7 +81,7 @@ void tst_TabsOnDevice::tabEditsOfAReadConsoleAreWritten()
 void tst_TabsOnDevice::addressTablesAreWrittenAndReadBack()
 {
     WindowOnDevice w;
-    AddSmallConsole(w);
+    w.AddSmallConsole(consoleAddress, consoleVersion);
     w.Open();
     QVERIFY(w.Found(consoleAddress));
     QVERIFY(w.ConnectTo(consoleAddress));

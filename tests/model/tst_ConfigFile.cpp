@@ -323,6 +323,54 @@ private slots:
         QCOMPARE(again.BuildConfigFile(*storage.GetConfiguration(), type), content);
     }
 
+    // Every section is read at its one size: a key, indication-panel or rule block of another size
+    // refuses the file as a short loop block does, rather than loading padded or cut.
+    void sectionSizes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<int>("step");
+
+        const struct
+        {
+            const char *name;
+            int type;
+            int section;
+            int size;
+        } sections[] = {
+            {"key table", 1, 8, 2040},
+            {"panel owner keys", 2, 9, 3570},
+            {"console owner keys", 5, 9, 30000},
+            {"panel ГЗ keys", 2, 10, 240},
+            {"console ГЗ keys", 5, 10, 2040},
+            {"panel installer keys", 7, 11, 240},
+            {"console installer keys", 5, 11, 2040},
+            {"master key", 1, 12, 6},
+            {"base panel lines", 4, 13, 1728},
+            {"automatic panel lines", 4, 14, 480},
+            {"direction rules", 4, 19, 6120},
+            {"fire-relay rules", 6, 20, 3120},
+        };
+        for (const auto &s : sections) {
+            const QByteArray block = Pattern(s.size + 1, s.section);
+            QTest::addRow("%s", s.name) << s.type << Record(s.section, 0, block.left(s.size)) << int(FileLoadCheck::Success);
+            QTest::addRow("%s, empty", s.name) << s.type << Record(s.section, 0, {}) << int(FileLoadCheck::Records);
+            QTest::addRow("%s, a byte short", s.name)
+                << s.type << Record(s.section, 0, block.left(s.size - 1)) << int(FileLoadCheck::Records);
+            QTest::addRow("%s, a byte long", s.name) << s.type << Record(s.section, 0, block) << int(FileLoadCheck::Records);
+        }
+    }
+
+    void sectionSizes()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, record);
+        QFETCH(int, step);
+        ConfigStorage storage;
+        const QByteArray file = BuildFile(ConfigStorage::ConfigurationFile, type, record);
+        QCOMPARE(int(FileLoadCheck::Run(storage, file, ConfigStorage::ConfigurationFile, type)), step);
+    }
+
     // The size is known before anything is read: a larger file is refused unread.
     void loadFromPath()
     {

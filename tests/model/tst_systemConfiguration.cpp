@@ -177,6 +177,18 @@ private slots:
         QCOMPARE(systemConfiguration::IsIdPresent(id), present);
     }
 
+    // Only listed slots count, by the same presence rule.
+    void listedDevicesWithoutId()
+    {
+        systemConfiguration s;
+        for (quint16 slot : {1, 4, 9, 29})
+            s.SetDevice(slot, true);
+        s.SetDeviceId(Id(0x01), 1);
+        s.SetDeviceId(QByteArray(12, '\0'), 9);
+        s.SetDeviceId(Id(0x20), 12);
+        QCOMPARE(s.ListedDevicesWithoutId(), (QList<quint16>{4, 9, 29}));
+    }
+
     void idsAreKeptAtTwelveBytes_data()
     {
         QTest::addColumn<QByteArray>("id");

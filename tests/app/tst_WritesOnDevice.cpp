@@ -1,0 +1,138 @@
+#include "WrittenAndReadBack.h"
+
+#include "editors/addressLineWidget.h"
+
+namespace {
+
+constexpr quint16 remoteConsoleAddress = 4;
+constexpr int consoleVersion = 201;
+// Long enough for a write the window should not have started to reach the device.
+constexpr int settleMs = 5000;
+const QString writeHeader = "Запись конфигурации устройства";
+const QString idlessHeader = "Запись списка приборов";
+
+// The console at address 0, read, with devices added on the address page: those have no ID. It
+// holds devices 4 and 18 with their IDs.
+EmulatedDevice& ConnectWithIdlessDevices(WindowOnDevice& w, int added)
+{
+    EmulatedDevice& console = w.AddSmallConsole(consoleAddress, consoleVersion);
+    w.Open();
+    if (!w.Found(consoleAddress) || !w.ConnectTo(consoleAddress))
+        return console;
+    auto* page = w.f.window.findChild<addressLineWidget*>("addressLine");
+    for (int i = 0; i < added; ++i)
+        page->findChild<QPushButton*>("addDevBtn")->click();
+    return console;
+}
+
+QStringList Changes(const DeviceContent& before, const EmulatedDevice& device)
+{
+    return before.DifferencesFrom(DeviceContent::Of(device));
+}
+
+}
+
+// What a write reaches: only the device connected now, with what was read from it, and nothing a
+// user was not told of.
+class tst_WritesOnDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void disconnectedRowOffersNoWrite();
+    void writeReachesOnlyTheDeviceConnectedNow();
+    void devicesWithoutIdAreNamedAndCanBeKept();
+    void devicesWithoutIdAreLeftOutAsTold();
+};
+
+// A console away from address 0: its row, not row 0, returns to the disconnected look.
+void tst_WritesOnDevice::disconnectedRowOffersNoWrite()
+{
+    WindowOnDevice w;
+    EmulatedDevice& console = w.AddSmallConsole(remoteConsoleAddress, consoleVersion);
+    const DeviceContent held = DeviceContent::Of(console);
+    w.Open();
+    QVERIFY(w.Found(remoteConsoleAddress));
+    QVERIFY(w.ConnectTo(remoteConsoleAddress));
+
+    QCOMPARE(w.NextPress("GetConnect", remoteConsoleAddress), statusLineWidget::Disconnect);
+    QCOMPARE(w.WorkMode(), 0);
+    QCOMPARE(w.NextPress("GetInfo", remoteConsoleAddress), statusLineWidget::InfoRead);
+    w.Pass(settleMs);
+    QVERIFY(!WindowFixture::FindBox(writeHeader));
+    QCOMPARE(Changes(held, console), QStringList());
+}
+
+void tst_WritesOnDevice::writeReachesOnlyTheDeviceConnectedNow()
+{
+    WindowOnDevice w;
+    EmulatedDevice& console = w.AddSmallConsole(remoteConsoleAddress, consoleVersion);
+    EmulatedDevice& panel = w.AddFilledPanel(panelAddress);
+    const DeviceContent consoleHeld = DeviceContent::Of(console);
+    w.Open();
+    QVERIFY(w.Found(remoteConsoleAddress) && w.Found(panelAddress));
+    QVERIFY(w.ConnectTo(remoteConsoleAddress));
+    QCOMPARE(w.NextPress("GetConnect", remoteConsoleAddress), statusLineWidget::Disconnect);
+    QVERIFY(w.ConnectTo(panelAddress));
+
+    QCOMPARE(w.NextPress("GetInfo", remoteConsoleAddress), statusLineWidget::InfoRead);
+    ENGINE_TRY_VERIFY(w.run, w.Pending() == statusLineWidget::NoRequest);
+    w.f.CloseBoxes();
+    // A write asked for another row than the connected one is refused by the window itself.
+    emit w.StatusLine()->RequestToPort(statusLineWidget::WriteVpu, remoteConsoleAddress);
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция отменена / Операция невозможна."});
+    QCOMPARE(w.Pending(), statusLineWidget::NoRequest);
+    w.f.CloseBoxes();
+
+    const DeviceContent written = w.Content(deviceConfiguration::FirePanel, filledPanelVersion);
+    MessageBox* result = Written(w, panelAddress);
+    QVERIFY(result);
+    QCOMPARE(WindowFixture::BoxText(result), QString("Операция завершена / Конфигурация успешно записана."));
+    WindowFixture::Accept(result);
+    w.Pass(settleMs);
+    QCOMPARE(Changes(consoleHeld, console), QStringList());
+    QStringList panelChanges = Changes(written, panel);
+    // A configuration write never carries the master key.
+    panelChanges.removeAll(QStringLiteral("master key"));
+    QCOMPARE(panelChanges, QStringList());
+}
+
+void tst_WritesOnDevice::devicesWithoutIdAreNamedAndCanBeKept()
+{
+    WindowOnDevice w;
+    EmulatedDevice& console = ConnectWithIdlessDevices(w, 2);
+    const DeviceContent held = DeviceContent::Of(console);
+    QCOMPARE(w.Configuration().GetDeviceMask().count(true), 4);
+
+    QCOMPARE(w.NextPress("GetInfo", consoleAddress), statusLineWidget::WriteVpu);
+    QCOMPARE(WindowFixture::Boxes(),
+             QStringList{idlessHeader + " / Приборы 1, 2 не имеют ID и не будут записаны. Продолжить?"});
+    WindowFixture::FindBox(idlessHeader)->findChild<QPushButton*>("closBtn")->click();
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Запрос отменен / Вы отменили запрос на запись программы."});
+    QCOMPARE(w.Pending(), statusLineWidget::NoRequest);
+    QCOMPARE(w.WorkMode(), 2);
+    w.Pass(settleMs);
+    QCOMPARE(Changes(held, console), QStringList());
+}
+
+void tst_WritesOnDevice::devicesWithoutIdAreLeftOutAsTold()
+{
+    WindowOnDevice w;
+    ConnectWithIdlessDevices(w, 1);
+    QCOMPARE(w.Configuration().GetDeviceMask().count(true), 3);
+
+    w.Press("GetInfo", consoleAddress);
+    QCOMPARE(WindowFixture::Boxes(), QStringList{idlessHeader + " / Прибор 1 не имеет ID и не будет записан. Продолжить?"});
+    WindowFixture::Accept(WindowFixture::FindBox(idlessHeader));
+    WindowFixture::Accept(WindowFixture::FindBox(writeHeader));
+    MessageBox* result = w.WaitForBox("Операция завершена");
+    QVERIFY(result);
+    WindowFixture::Accept(result);
+    QVERIFY(ReadBack(w, consoleAddress));
+    const QBitArray mask = w.Configuration().GetDeviceMask();
+    QCOMPARE(mask.count(true), 2);
+    QVERIFY(mask.testBit(3) && mask.testBit(17));
+}
+
+WINDOW_TEST_MAIN(tst_WritesOnDevice)
+#include "tst_WritesOnDevice.moc"
