@@ -16,7 +16,8 @@ public:
     // Drops what is buffered either way, leaving the link open.
     virtual void Discard() {}
     virtual void Close() = 0;
-    // A byte stream splits and joins frames as it likes and arrives in bursts; datagrams come whole.
+    // A byte stream splits and joins frames as it likes and arrives in bursts; datagrams come whole,
+    // one to each BytesArrived.
     virtual bool IsStream() const = 0;
 
 signals:

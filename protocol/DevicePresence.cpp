@@ -119,15 +119,28 @@ QList<quint16> DevicePresence::Tick(int elapsedMs)
             onlineMs[address] -= elapsedMs;
             continue;
         }
-        onlineMs[address] = 0;
-        if (!lost.testBit(address)) {
-            lost.setBit(address);
-            found.removeAll(address);
+        if (Lose(address))
             expired << address;
-        }
-        present.clearBit(address);
     }
     return expired;
+}
+
+QList<quint16> DevicePresence::Expire(quint16 address)
+{
+    if (IsPresent(address) && Lose(address))
+        return {address};
+    return {};
+}
+
+bool DevicePresence::Lose(quint16 address)
+{
+    onlineMs[address] = 0;
+    present.clearBit(address);
+    if (lost.testBit(address))
+        return false;
+    lost.setBit(address);
+    found.removeAll(address);
+    return true;
 }
 
 bool DevicePresence::IsPresent(quint16 address) const

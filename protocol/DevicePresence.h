@@ -40,6 +40,8 @@ public:
     void RefreshSender(quint16 addrD, const QByteArray &id);
     // One tick of the given length; the present addresses whose online time ran out with it.
     QList<quint16> Tick(int elapsedMs);
+    // The address's online time runs out now; the address when it was present.
+    QList<quint16> Expire(quint16 address);
 
     bool IsPresent(quint16 address) const;
     bool IsConfigured(quint16 address) const;
@@ -63,6 +65,8 @@ private:
     static bool IsTable(quint16 address) { return address < addressCount; }
     void Register(quint16 address, const QByteArray &id);
     void Free(quint16 address);
+    // The online time of a present address ran out; whether that makes it lost now.
+    bool Lose(quint16 address);
     QList<quint16> FreeHolders(const QByteArray &id, quint16 from, quint16 to);
     int FindId(const QByteArray &id, quint16 from, quint16 to, bool last) const;
     int FirstFreeSlot() const;

@@ -96,6 +96,7 @@ void SerialPortK70::LaunchExchange(ByteLink *openLink)
 void SerialPortK70::OpenLink(ByteLink *openLink)
 {
     byteLink = openLink;
+    framer.SetDatagrams(!byteLink->IsStream());
     connect(byteLink, &ByteLink::BytesArrived, this, &SerialPortK70::recieveRequest);
     connect(byteLink, &ByteLink::Broken, this, &SerialPortK70::SerialErrorHandler);
     link.open = true;
@@ -131,8 +132,7 @@ void SerialPortK70::SetDefault()
     if (byteLink)
         byteLink->Discard();
     presence.Reset();
-    packetCount = 0;
-    errorCount = 0;
+    reportedCounts.reset();
     // The link itself stays as it is, so that CancelExchange can still close an open port or socket.
     const bool open = link.open;
     link = LinkState();
@@ -143,6 +143,7 @@ void SerialPortK70::SetDefault()
     taskAddress = 0;
     connectedAddress = noAddress;
     taskAnswerAwaited = false;
+    awaitedSinceMs = -1;
     scanFrame = false;
     taskComplete = false;
     task = Idle;
@@ -186,9 +187,10 @@ void SerialPortK70::recieveRequest(const QByteArray &bytes)
 
 void SerialPortK70::RecieveHandler()
 {
-    // Frames that arrived behind the one taken last wait here.
+    // Frames that arrived behind the one taken last wait here, and so do the reports of junk.
     if (link.open && framer.HasQueued())
         RunFramer();
+    ReportPendingCounts();
 }
 
 void SerialPortK70::ActivityStop()
@@ -206,44 +208,41 @@ void SerialPortK70::RunFramer()
     if (link.sending || link.framing)
         return;
     link.framing = true;
-    const FrameAssembler::Result result = framer.Run(answerFrame);
-    switch (result) {
-    case FrameAssembler::Incomplete:
-        break;
-    case FrameAssembler::BadLength:
-        CountLostFrame();
-        break;
-    case FrameAssembler::BadFrame:
-    case FrameAssembler::Complete:
-        ++packetCount;
-        emit PacketCount(packetCount);
-        emit ErrorCount(errorCount);
-        if (result == FrameAssembler::BadFrame)
-            CountError();
-        else
-            ProcessAnswer();
-        break;
+    if (framer.Run(answerFrame) == FrameAssembler::Complete) {
+        ReportCounts();
+        ProcessAnswer();
+    } else if (clock.NowMs() - countsReportedMs >= receivePollMs) {
+        // Junk and false starts are reported at the poll's pace however fast they come, so that a
+        // flood does not pile reports up in the window's queue.
+        ReportPendingCounts();
     }
     link.framing = false;
 }
 
-void SerialPortK70::CountLostFrame()
+void SerialPortK70::ReportCounts()
 {
-    if (packetCount == 0 && errorCount == 0)
-        emit PacketCount(0);
-    CountError();
+    const FrameAssembler::Counts counts = framer.GetCounts();
+    // The panel gets a packet count with the first error too, zero as it may be.
+    if (!reportedCounts || reportedCounts->packets != counts.packets)
+        emit PacketCount(counts.packets);
+    emit ErrorCount(counts.errors);
+    reportedCounts = counts;
+    countsReportedMs = clock.NowMs();
 }
 
-void SerialPortK70::CountError()
+void SerialPortK70::ReportPendingCounts()
 {
-    ++errorCount;
-    emit ErrorCount(errorCount);
+    const FrameAssembler::Counts counts = framer.GetCounts();
+    const FrameAssembler::Counts reported = reportedCounts.value_or(FrameAssembler::Counts());
+    if (counts.packets == reported.packets && counts.errors == reported.errors)
+        return;
+    ReportCounts();
     EmitLostPercent();
 }
 
 void SerialPortK70::EmitLostPercent()
 {
-    const int started = framer.FramesStarted();
-    if (started > 0)
-        emit LostPercent(int(double(errorCount) / started * 100));
+    const FrameAssembler::Counts counts = framer.GetCounts();
+    if (counts.started > 0)
+        emit LostPercent(int(double(counts.errors) / counts.started * 100));
 }

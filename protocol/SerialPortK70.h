@@ -20,6 +20,8 @@
 #include <QSerialPort>
 #include <QVector>
 
+#include <optional>
+
 class ByteLink;
 
 // The protocol engine: owns the device link (a serial port, a UDP socket, or for tests one end of an
@@ -181,6 +183,8 @@ signals:
 protected:
     // One frame to the device; on the serial link it waits a bounded time for the write.
     virtual void Send(const QByteArray &frame);
+    // Received bytes held for later framing.
+    int ReceiveBacklog() const { return framer.Backlog(); }
 
 private slots:
     void CommonHandler();
@@ -262,6 +266,13 @@ private:
     };
 
     // Tasks and their requests.
+    // Ends the task's request as a silent device's when it has been neither sent nor answered for
+    // a device's online time.
+    void EndOverdueRequest();
+    // Whether the task has a request of its own out or to send and waits for its device.
+    bool AwaitsDevice() const;
+    // Where the task's request goes, as the presence tables number it.
+    quint16 RequestAddress() const;
     void BuildRequest();
     void BuildTaskRequest(int counter);
     void BuildScenarioRequest(int counter);
@@ -277,6 +288,8 @@ private:
 
     // Bus scan.
     void DecideScanning();
+    // Devices whose online time ran out, reported lost.
+    void ReportLost(const QList<quint16> &addresses);
     void BuildScanRequest();
     void AdvanceScan();
     QList<int> ScanCommands(quint16 address) const;
@@ -330,11 +343,12 @@ private:
     void OpenLink(ByteLink *openLink);
     void CloseLink();
     void RunFramer();
-    // A frame started that never became one: its length was impossible, or it was cut off.
-    void CountLostFrame();
+    // The packet and error counts as they stand, for the line-state panel.
+    void ReportCounts();
+    // The counts, when they changed since they were last reported, with the lost percentage.
+    void ReportPendingCounts();
     // Where a parsed answer goes; it closes the frame's count with the lost percentage.
     void ProcessAnswer();
-    void CountError();
     void EmitLostPercent();
     void StopTimers();
 
@@ -346,8 +360,9 @@ private:
     // Receive path.
     FrameAssembler framer;
     Host answerFrame;
-    int packetCount = 0;
-    int errorCount = 0;
+    // What the line-state panel was told last; nothing yet while unset.
+    std::optional<FrameAssembler::Counts> reportedCounts;
+    qint64 countsReportedMs = -receivePollMs;
 
     // Tasks.
     Task task = Idle;
@@ -356,6 +371,8 @@ private:
     quint16 connectedAddress = noAddress;
     deviceConfiguration::Type connectedType = deviceConfiguration::UnknownType;
     bool taskAnswerAwaited = false;
+    // When the task's request began to wait for its device; -1 while it does not.
+    qint64 awaitedSinceMs = -1;
     // The request just built polls the bus for the scan, not for the task.
     bool scanFrame = false;
     // The task's request has been answered, or the journal read in full; asking again helps nobody.

@@ -18,6 +18,8 @@ void SerialPortK70::ProcessAnswer()
     presence.RefreshSender(addrD, AnswerId());
     if (!CounterMatches())
         return;
+    if (!scanFrame && addrD == busAddress)
+        awaitedSinceMs = -1;
     const bool scenarioAnswer = (task == ReadConfiguration || task == WriteConfiguration || task == UpdateFirmware) && !scanFrame;
     HandleTaskAnswer(addrS, addrD);
     if (!scenarioAnswer)

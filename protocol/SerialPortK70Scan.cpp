@@ -179,7 +179,12 @@ void SerialPortK70::TakeSender()
 
 void SerialPortK70::SystemHandler()
 {
-    for (const quint16 address : presence.Tick(systemIntervalMs)) {
+    ReportLost(presence.Tick(systemIntervalMs));
+}
+
+void SerialPortK70::ReportLost(const QList<quint16> &addresses)
+{
+    for (const quint16 address : addresses) {
         if (address == connectedAddress)
             emit DeviceOnLineLost();
         emit ConnectionLost(address);

@@ -38,6 +38,7 @@ QString SerialPortK70::TaskCaption(int task)
 void SerialPortK70::StartTask(SerialPortK70::Task value, ushort addr)
 {
     taskAnswerAwaited = false;
+    awaitedSinceMs = -1;
     taskComplete = false;
     taskAddress = addr;
     task = value;
@@ -61,6 +62,7 @@ void SerialPortK70::StopTask()
     taskAddress = 0;
     busAddress = 0;
     taskAnswerAwaited = false;
+    awaitedSinceMs = -1;
 }
 
 quint16 SerialPortK70::BusAddressOf(quint16 address) const
@@ -72,18 +74,49 @@ void SerialPortK70::CommonHandler()
 {
     if (!link.open || link.sending || link.framing)
         return;
+    EndOverdueRequest();
     // An answer is still coming in; look again once it is through.
     if (link.bytesArriving) {
         StartTimer(commandTimer, burstRearmMs);
         return;
     }
-    // The answer's wait is over: what came of it cannot be completed by the next answer's bytes.
-    if (link.awaitingAnswer && framer.DropIncomplete())
-        CountLostFrame();
     DecideScanning();
     if (!link.requestOutstanding)
         BuildRequest();
     SendHandler();
+}
+
+void SerialPortK70::EndOverdueRequest()
+{
+    if (!AwaitsDevice()) {
+        awaitedSinceMs = -1;
+        return;
+    }
+    const qint64 now = clock.NowMs();
+    if (awaitedSinceMs < 0)
+        awaitedSinceMs = now;
+    if (now - awaitedSinceMs < DevicePresence::onlineTimeMs)
+        return;
+    // A line that never falls quiet would hold the request for ever; it ends as a silent device's does.
+    awaitedSinceMs = -1;
+    ReportLost(presence.Expire(RequestAddress()));
+}
+
+bool SerialPortK70::AwaitsDevice() const
+{
+    if (InTaskSet(scenarioTasks, task))
+        return !(scenario.IsPasswordPending() || scenario.IsComplete() || scenario.IsAnswerPending() || !scenario.HasCurrentCommand()
+                 || link.scenarioAway);
+    // The console is released by the request alone.
+    return TaskTable::Find(task) && task != UnlockVpu && !taskComplete;
+}
+
+quint16 SerialPortK70::RequestAddress() const
+{
+    if (InTaskSet(scenarioTasks, task))
+        return scenario.GetAddress();
+    const TaskRow *request = TaskTable::Find(task);
+    return request && request->toMaster ? 0 : taskAddress;
 }
 
 void SerialPortK70::BuildRequest()
@@ -192,6 +225,7 @@ void SerialPortK70::SendHandler()
     }
     link.rearmAtBurstEnd = false;
     link.scenarioAway = false;
+    framer.DropIncomplete();
     Send(link.requestFrame.GetRaw());
     link.awaitingAnswer = true;
     link.requestOutstanding = false;

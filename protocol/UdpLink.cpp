@@ -35,13 +35,11 @@ void UdpLink::Close()
 
 void UdpLink::ReadPendingDatagrams()
 {
-    // Qt does not notify again for datagrams left unread, so take them all now.
-    QByteArray bytes;
+    // Qt does not notify again for datagrams left unread, so take them all now; each is framed on
+    // its own, so that one cannot swallow or glue onto the next.
     while (socket.hasPendingDatagrams()) {
         const QNetworkDatagram datagram = socket.receiveDatagram();
         if (IsDeviceDatagram(datagram, target, boundPort))
-            bytes.append(datagram.data());
+            emit BytesArrived(datagram.data());
     }
-    if (!bytes.isEmpty())
-        emit BytesArrived(bytes);
 }

@@ -141,6 +141,19 @@ bool DeviceEmulator::AnswerNextFrom(const QHostAddress &address)
     return true;
 }
 
+void DeviceEmulator::Flood(int count, int pauseMs, const std::function<QByteArray(int index)> &piece)
+{
+    FloodFrom(0, count, pauseMs, piece, program);
+}
+
+void DeviceEmulator::FloodFrom(int index, int count, int pauseMs, const std::function<QByteArray(int index)> &piece, const Peer &to)
+{
+    if (index >= count)
+        return;
+    WriteChunk(piece(index), to, {});
+    clock.After(pauseMs, this, [=] { FloodFrom(index + 1, count, pauseMs, piece, to); });
+}
+
 void DeviceEmulator::ReadDatagrams()
 {
     while (udp->hasPendingDatagrams()) {

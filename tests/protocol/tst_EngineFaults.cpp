@@ -1,4 +1,5 @@
 #include "EmulatedBus.h"
+#include "ScenarioExchange.h"
 
 #include "protocol/AnswerTimeout.h"
 
@@ -16,6 +17,12 @@ constexpr int presenceTickMs = 1000;
 constexpr int slackMs = 3000;
 // A call into the engine's thread returns within this while the link is faulty.
 constexpr int responsiveMs = 1000;
+
+// The serial line's byte rate at 57600 baud, 8N1: 5760 bytes a second, in pieces as a port reads them.
+constexpr int linePieceMs = 5;
+constexpr int lineBytesPerPiece = 28;
+constexpr int busyMs = 30000;
+constexpr int strayEveryPieces = 100;
 
 enum Fault { Silence, CorruptFrames, WrongCounters };
 
@@ -137,6 +144,59 @@ private slots:
         QVERIFY(bus.reports.presence.contains("connected back"));
         QCOMPARE(bus.reports.Count(lost.last()), 1);
         QCOMPARE(bus.reports.lostAtMs.size(), 1);
+    }
+
+    void busyLineEndsTheRead_data()
+    {
+        QTest::addColumn<bool>("chatter");
+        QTest::newRow("random bytes") << false;
+        // The device's own stray frames keep it from falling silent; only the request's wait ends it.
+        QTest::newRow("random bytes and the device's stray frames") << true;
+    }
+
+    // Bytes at the serial line's own rate during a read: the engine keeps off the busy line, and
+    // the read ends as with a silent device, by the device's loss; what arrived counts as errors.
+    void busyLineEndsTheRead()
+    {
+        QFETCH(bool, chatter);
+        Bus bus(Bus::Link::Pair);
+        AddFilledPanel(bus.emulator, panelAddress);
+        bus.Scan();
+        QVERIFY(bus.Found(panelAddress));
+        bus.Connect(panelAddress);
+        ScenarioDriver driver(bus.run.engine);
+        Scenario job = Job(deviceConfiguration::FirePanel, filledPanelVersion, false);
+        job.SetAddress(panelAddress);
+        driver.Hand(job);
+        bus.run.StartTask(SerialPortK70::ReadConfiguration, panelAddress);
+        ENGINE_TRY_VERIFY(bus.run, driver.results.size() >= 3);
+
+        QRandomGenerator random(57600);
+        EmulatorFrame stray;
+        stray.counter = 0xFFFFFF00;
+        stray.command = ScenarioCommand::PresenceCheck;
+        stray.items << EmulatorItem{2, Le16(panelAddress)};
+        bus.emulator.Flood(busyMs / linePieceMs, linePieceMs, [&](int index) {
+            if (chatter && index % strayEveryPieces == 0)
+                return stray.Build(random);
+            QByteArray piece(lineBytesPerPiece, Qt::Uninitialized);
+            random.fillRange(reinterpret_cast<quint32 *>(piece.data()), lineBytesPerPiece / 4);
+            return piece;
+        });
+        const qint64 busyFrom = bus.run.NowMs();
+        const int sentBefore = bus.emulator.Log().size();
+        ENGINE_TRY_VERIFY_WITH_TIMEOUT(bus.run, !bus.reports.lostAtMs.isEmpty(), busyMs);
+        const qint64 lostAfter = bus.reports.lostAtMs.first() - busyFrom;
+        QVERIFY2(lostAfter <= onlineTimeMs + presenceTickMs, qPrintable(QString::number(lostAfter)));
+        QCOMPARE(bus.reports.presence.mid(bus.reports.presence.indexOf("connected lost")),
+                 QStringList({"connected lost", QStringLiteral("lost %1").arg(panelAddress)}));
+        QCOMPARE(driver.outcome, -1);
+        QCOMPARE(bus.emulator.Log().size(), sentBefore);
+        // A frame's worth of junk is one error; the stray frames make none.
+        bus.run.Pass(presenceTickMs);
+        const int errors = bus.run.events.filter("E").last().mid(1).toInt();
+        const int junkFrames = int(lostAfter * lineBytesPerPiece / linePieceMs / Host::maxReceivedFrameSize);
+        QVERIFY2(errors >= junkFrames * 9 / 10, qPrintable(QStringLiteral("%1 errors for %2 frames' worth of junk").arg(errors).arg(junkFrames)));
     }
 };
 

@@ -136,30 +136,37 @@ private slots:
     {
         QTest::addColumn<bool>("udp");
         QTest::addColumn<int>("shape");
-        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("counts");
 
         const QStringList one = {"P1", "E0", "L0"};
-        const QStringList two = one + QStringList{"P2", "E0", "L0"};
-        const QStringList badLengthThenGood = {"P0", "E1", "L100", "P1", "E1", "L50"};
-        const QStringList corrupt = {"P1", "E0", "E1", "L100"};
-        for (const bool udp : {false, true}) {
-            const char *link = udp ? "udp: " : "serial: ";
-            QTest::addRow("%swhole", link) << udp << int(Whole) << one;
-            QTest::addRow("%sjunk before", link) << udp << int(Junk) << one;
-            QTest::addRow("%ssplit in three", link) << udp << int(ThreeWrites) << one;
-            QTest::addRow("%ssplit in the length field", link) << udp << int(SplitInLengthField) << one;
-            QTest::addRow("%stwo glued", link) << udp << int(TwoGlued) << two;
-            QTest::addRow("%stwo back to back", link) << udp << int(TwoBackToBack) << two;
-            QTest::addRow("%slength 520, then a good frame", link) << udp << int(Length520ThenGood) << badLengthThenGood;
-            QTest::addRow("%scorrupt CRC", link) << udp << int(CorruptCrc) << corrupt;
-        }
+        const QStringList two = {"P2", "E0", "L0"};
+        const QStringList corrupt = {"P1", "E1", "L100"};
+        // A datagram is framed on its own: one that is not one whole frame is one error.
+        const QStringList notOneFrame = {"P0", "E1", "L100"};
+        QTest::newRow("serial: whole") << false << int(Whole) << one;
+        QTest::newRow("serial: junk before") << false << int(Junk) << one;
+        QTest::newRow("serial: split in three") << false << int(ThreeWrites) << one;
+        QTest::newRow("serial: split in the length field") << false << int(SplitInLengthField) << one;
+        QTest::newRow("serial: two glued") << false << int(TwoGlued) << two;
+        QTest::newRow("serial: two back to back") << false << int(TwoBackToBack) << two;
+        QTest::newRow("serial: length 520, then a good frame") << false << int(Length520ThenGood) << QStringList{"P1", "E1", "L50"};
+        QTest::newRow("serial: corrupt CRC") << false << int(CorruptCrc) << corrupt;
+        QTest::newRow("udp: whole") << true << int(Whole) << one;
+        QTest::newRow("udp: junk before") << true << int(Junk) << notOneFrame;
+        QTest::newRow("udp: split in three") << true << int(ThreeWrites) << QStringList{"P0", "E3", "L100"};
+        QTest::newRow("udp: split in the length field") << true << int(SplitInLengthField) << QStringList{"P0", "E2", "L100"};
+        QTest::newRow("udp: two glued") << true << int(TwoGlued) << notOneFrame;
+        QTest::newRow("udp: two back to back") << true << int(TwoBackToBack) << two;
+        QTest::newRow("udp: length 520, then a good frame") << true << int(Length520ThenGood) << notOneFrame;
+        QTest::newRow("udp: corrupt CRC") << true << int(CorruptCrc) << corrupt;
     }
 
+    // What the line-state panel shows in the end; the first error comes with a packet count.
     void framer()
     {
         QFETCH(bool, udp);
         QFETCH(int, shape);
-        QFETCH(QStringList, events);
+        QFETCH(QStringList, counts);
         DeviceEmulator emulator;
         emulator.AddDevice(busAddress);
         EngineInThread run;
@@ -174,9 +181,18 @@ private slots:
 
         ShapeNextAnswer(emulator, AnswerShape(shape));
         run.Request(busAddress, 3);
-        QTRY_COMPARE(run.events, events);
+        const auto shown = [&run] {
+            QStringList last;
+            for (const char *kind : {"^P", "^E", "^L"}) {
+                const QStringList reports = run.events.filter(QRegularExpression(kind));
+                last << reports.value(reports.size() - 1);
+            }
+            return last;
+        };
+        QTRY_COMPARE(shown(), counts);
         run.Call([] {});
-        QCOMPARE(run.events, events);
+        QCOMPARE(shown(), counts);
+        QVERIFY(run.events.first().startsWith('P'));
     }
 
     void foreignSenderIgnored()
@@ -269,11 +285,11 @@ private slots:
         QTRY_COMPARE(run.events.mid(3), QStringList({"E1", "L50"}));
         emulator.CorruptNextAnswer(answerSize - 1);
         run.Request(busAddress, 3);
-        QTRY_COMPARE(run.events.mid(5), QStringList({"P2", "E1", "E2", "L66"}));
+        QTRY_COMPARE(run.events.mid(5), QStringList({"P2", "E2", "L66"}));
 
         run.Call([&run] { run.engine->SetDefault(); });
         run.Request(busAddress, 4);
-        QTRY_COMPARE(run.events.mid(9), QStringList({"P1", "E0", "L0"}));
+        QTRY_COMPARE(run.events.mid(8), QStringList({"P1", "E0", "L0"}));
     }
 };
 
