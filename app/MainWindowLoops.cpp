@@ -119,6 +119,7 @@ void MainWindow::ZoneConfChanged()
         for (int p = k35BoardLoops; p < rowCount; ++p)
             loopRows[p]->hide();
         dev->SetMainBoardRealiz(mainIndex);
+        AlignLoopRows();
         return;
     }
 
@@ -156,6 +157,12 @@ void MainWindow::ZoneConfChanged()
         ResetLoop(k, *dev);
     dev->SetMainBoardRealiz(mainIndex);
     dev->SetExpBoardRealiz(expIndex);
+    AlignLoopRows();
+}
+
+void MainWindow::AlignLoopRows()
+{
+    TextRoom::Align(QList<QWidget*>(loopRows.cbegin(), loopRows.cend()));
 }
 
 void MainWindow::ZoneCopy(int index, ZoneSettings& settings)

@@ -1,6 +1,8 @@
 #include "editors/ListItems.h"
 #include "app/MainWindow.h"
 
+#include "app/TextRoom.h"
+
 #include "editors/areaLineWidget.h"
 #include "model/AreaSettings.h"
 #include "model/addrZoneSettings.h"
@@ -120,6 +122,7 @@ void MainWindow::AreaFill(deviceConfiguration& devPtr)
         }
     }
     UpdateActiveAreaCount();
+    TextRoom::Align(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));
 }
 
 void MainWindow::AddFirstFreeArea(int below, bool sensorLine)
@@ -138,6 +141,7 @@ void MainWindow::AddFirstFreeArea(int below, bool sensorLine)
         MarkAreaInUse(i);
     }
     UpdateActiveAreaCount();
+    TextRoom::Align(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));
 }
 
 void MainWindow::AreaAdd()
