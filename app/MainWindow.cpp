@@ -3,7 +3,6 @@
 #include "app/TextRoom.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
-#include "editors/smsWidget.h"
 #include "editors/zoneLineWidget.h"
 #include "model/ZoneSettings.h"
 #include "ui_MainWindow.h"
@@ -109,8 +108,6 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     for (QFrame* line : {ui->line, ui->line_2, ui->line_3, ui->line_4, ui->line_5, ui->line_7})
         line->setStyleSheet(lineStyle);
     TextRoom::Fit(this);
-    const QList<smsWidget*> smsRows = findChildren<smsWidget*>();
-    TextRoom::Align(QList<QWidget*>(smsRows.cbegin(), smsRows.cend()));
 }
 
 MainWindow::~MainWindow()

@@ -67,21 +67,8 @@ private:
         static const QStringList known{
             "Шлейфы: zoneScrollAreaContents zoneLine",  // loop rows of different modes out of line
             "Шлейфы: QLabel spinBx3",                   // the widest loop rows scroll sideways
-            "Шлейфы: QLabel cmBx",                      // loop row captions overlapping on a combined device
+            "Шлейфы: QLabel cmBx",                      // loop row captions overlapping
             "Шлейфы: QComboBox cmBx",
-            "Шлейфы: QLabel zoneDevLabel",              // a console's loop header row at 1024
-            "Шлейфы: QComboBox zoneDevCmBx",
-            "Шлейфы: QCheckBox addrLineChBx",
-            "Направления: QComboBox dir",               // a console's direction header row at 1024
-            "Правила: QLabel rule",                     // rule counts of a full console
-            "Адресация: QComboBox deviceRow",           // twelve-byte IDs in the address rows
-            "Дополнительно:  smsLine",                  // SMS rows out of line
-            "Дополнительно: QLabel szuTimeLabel",
-            "Дополнительно: QLabel gsmTechLabel",
-            "Дополнительно: QCheckBox restoreChBx",
-            "Работа в сети: QLabel ciNumberOfRepLabel",
-            "Ключи: QTableWidget keyTableWidget",       // key codes in the last key column at 1024
-            "Сервис: QTableWidget serviceTable",        // the object column of the state table
         };
         for (const QString& start : known)
             if (cut.contains(" / " + start))
