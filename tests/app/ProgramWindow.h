@@ -6,11 +6,9 @@
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "app/statusLineWidget.h"
-#include "model/ConfigStorage.h"
 #include "model/systemConfiguration.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,12 +71,7 @@ struct ProgramWindow
     // The configuration as a file of the window's device type, loaded through the load button.
     void Load(systemConfiguration configuration)
     {
-        const int type = window.connectedType;
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ConfigStorage().BuildConfigFile(configuration, type));
-        file.close();
-        window.findChild<QPushButton*>("loadBtn")->click();
+        LoadThroughButton(window, path, configuration, window.connectedType);
         Settle();
         QCOMPARE(WindowFixture::Boxes(), QStringList{"Загрузка завершена / Конфигурация успешно загружена."});
         CloseBoxes();
