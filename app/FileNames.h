@@ -6,7 +6,7 @@
 
 class QWidget;
 
-// Where the names of configuration files come from: the file dialogs, or names that tests give.
+// Where the names of configuration and journal files come from: the file dialogs, or names that tests give.
 // An empty name means the user cancelled.
 struct FileNames
 {

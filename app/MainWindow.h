@@ -57,6 +57,7 @@ class MainWindow : public QMainWindow, public KeySettings
     friend struct WindowFixture;
     friend class tst_MainWindowFiles;
     friend struct WindowOnDevice;
+    friend struct ProgramWindow;
 
 public:
     // The network tab's channels, of which the shown device uses at most one.
@@ -283,6 +284,7 @@ private:
     void FillExtendedPage(deviceConfiguration& dev);
     void LoadZoneLines(deviceConfiguration& dev);
     void BindLoop(int row, int loop, deviceConfiguration& dev, int family);
+    void AlignLoopRows();
     void ResetLoop(int loop, deviceConfiguration& dev);
     void SwitchAddrLoopOff(deviceConfiguration& dev);
     bool AddrLoopOffered() const;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalMapper>
 
 namespace {
@@ -20,14 +21,7 @@ constexpr quint8 soundFlagBit = 6;
 // No key type: the first repaint always counts as a change of type.
 constexpr int noKeyType = 3;
 
-struct KeyColumn
-{
-    const char* header;
-    int width;
-};
-
-const KeyColumn keyColumns[] = {{"Функция сброса", 150}, {"Откл. звука", 150}, {"Канал 1", 100}, {"Канал 2", 100},
-                                {"Канал 3", 100},        {"Канал 4", 100},     {"Код ключа", 0}};
+const char* const keyColumns[] = {"Функция сброса", "Откл. звука", "Канал 1", "Канал 2", "Канал 3", "Канал 4", "Код ключа"};
 constexpr int columnCount = int(sizeof keyColumns / sizeof keyColumns[0]);
 const char* const headerStyle = "QHeaderView { font-size: 11pt; color: rgb(0, 180, 255)}";
 
@@ -49,6 +43,32 @@ KeyLimits LimitsOf(KeySettings::KeyType type)
         return {KeySettings::maxInstallerKeys, KeySettings::maxVpuInstallerKeys};
     }
     return {0, 0};
+}
+
+// Room for the widest text the codes column shows: no key, or seven bytes of the widest hex digit.
+int KeyCodeRoom(const QTableWidget* table)
+{
+    const QFontMetrics metrics(table->item(0, codeColumn)->font());
+    int digit = 0;
+    for (const QChar c : QStringLiteral("0123456789ABCDEF"))
+        digit = qMax(digit, metrics.horizontalAdvance(c));
+    const int code = 14 * digit + 6 * metrics.horizontalAdvance(QLatin1Char(' '));
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    return qMax(code, metrics.horizontalAdvance(KeySettings::NoKeyText())) + margin;
+}
+
+// The table asks for the room of every shown column, the codes' included: the codes column
+// stretches into what is left and would otherwise cut them.
+void HoldKeyColumns(QTableWidget* table)
+{
+    int width = KeyCodeRoom(table) + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    if (!table->verticalHeader()->isHidden())
+        width += table->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < codeColumn; ++c) {
+        if (!table->isColumnHidden(c))
+            width += table->columnWidth(c);
+    }
+    table->setMinimumWidth(width);
 }
 
 // The device's keys of the type, in list order, as the console lists hold them.
@@ -116,13 +136,11 @@ void MainWindow::BuildKeyTable()
     table->clear();
     table->setColumnCount(columnCount);
     QStringList headers;
-    for (const KeyColumn& column : keyColumns)
-        headers << column.header;
+    for (const char* header : keyColumns)
+        headers << header;
     table->setHorizontalHeaderLabels(headers);
-    for (int c = 0; c < codeColumn; ++c) {
-        table->setColumnWidth(c, keyColumns[c].width);
+    for (int c = 0; c < codeColumn; ++c)
         table->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
-    }
     table->horizontalHeaderItem(codeColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setStyleSheet(headerStyle);
@@ -139,6 +157,10 @@ void MainWindow::BuildKeyTable()
         keyRowMappers[1]->setMapping(sound, r);
         connect(sound, &QCheckBox::stateChanged, keyRowMappers[1], qOverload<>(&QSignalMapper::map));
     }
+    // The flag and channel columns as narrow as their headers and cells allow: the key codes take the rest.
+    table->horizontalHeader()->ensurePolished();
+    for (int c = 0; c < codeColumn; ++c)
+        table->resizeColumnToContents(c);
     connect(keyRowMappers[0], &QSignalMapper::mappedInt, this, &MainWindow::KeyResetChanged);
     connect(keyRowMappers[1], &QSignalMapper::mappedInt, this, &MainWindow::KeySoundChanged);
     if (keyTableBrush == QBrush(Qt::white))
@@ -253,6 +275,7 @@ void MainWindow::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, u
     }
     if (table->isRowHidden(table->currentRow()))
         table->setCurrentCell(0, codeColumn);
+    HoldKeyColumns(table);
     table->setUpdatesEnabled(true);
 }
 

@@ -122,6 +122,7 @@ void MainWindow::ZoneConfChanged()
         for (int p = k35BoardLoops; p < rowCount; ++p)
             loopRows[p]->hide();
         dev->SetMainBoardRealiz(mainIndex);
+        AlignLoopRows();
         return;
     }
 
@@ -159,6 +160,12 @@ void MainWindow::ZoneConfChanged()
         ResetLoop(k, *dev);
     dev->SetMainBoardRealiz(mainIndex);
     dev->SetExpBoardRealiz(expIndex);
+    AlignLoopRows();
+}
+
+void MainWindow::AlignLoopRows()
+{
+    TextRoom::Align(QList<QWidget*>(loopRows.cbegin(), loopRows.cend()));
 }
 
 void MainWindow::ZoneCopy(int index, ZoneSettings& settings)

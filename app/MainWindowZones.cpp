@@ -1,6 +1,8 @@
 #include "editors/ListItems.h"
 #include "app/MainWindow.h"
 
+#include "app/TextRoom.h"
+
 #include "editors/areaLineWidget.h"
 #include "editors/piuLineWidget.h"
 #include "editors/rulesLineWidget.h"
@@ -136,6 +138,7 @@ void MainWindow::AreaFill(deviceConfiguration& devPtr)
         }
     }
     UpdateActiveAreaCount();
+    TextRoom::Align(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));
 }
 
 void MainWindow::AddFirstFreeArea(int below, bool sensorLine)
@@ -154,6 +157,7 @@ void MainWindow::AddFirstFreeArea(int below, bool sensorLine)
         MarkAreaInUse(i);
     }
     UpdateActiveAreaCount();
+    TextRoom::Align(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));
 }
 
 void MainWindow::AreaAdd()

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/DarkStyle.h"
 #include "app/MainWindow.h"
 #include "journal/journalWidget.h"
 #include "model/deviceConfiguration.h"
@@ -57,6 +58,11 @@ bool Program::LoadToolkitTranslations()
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+void Program::UseOwnStyle()
+{
+    QApplication::setStyle(new DarkStyle);
 }
 
 void Program::UseDefaultFontDpi()
@@ -133,14 +139,22 @@ Program::~Program()
     delete window;
 }
 
-void Program::Start(QSplashScreen* splash)
+void Program::ShowFrame(QSplashScreen* splash)
 {
     frame.placeContent(window);
     frame.setWindowTitle(title);
+    // Where the system leaves the frame unmaximised, or once the user restores it, the window
+    // stands at its base size, which shows a whole loop row.
+    frame.resize(frame.minimumSizeHint() + window->baseSize() - window->minimumSize());
     frame.showMaximized();
     if (splash)
         splash->close();
     frame.show();
+}
+
+void Program::Start(QSplashScreen* splash)
+{
+    ShowFrame(splash);
     engine->moveToThread(thread);
     // The thread queues Run as it starts; once it has, every call the window queues comes after.
     QSemaphore runQueued;

@@ -28,6 +28,9 @@ public:
     // Dates and numbers that widgets show in the interface's language; files and the wire format
     // their own numbers, whatever the locale.
     static void UseRussianLocale();
+    // The program's dark style, which also grows the application's font and sets its style sheet:
+    // the look the forms are fitted to.
+    static void UseOwnStyle();
     // About four seconds of counting on the splash screen, on the clock's time.
     static void ShowSplashProgress(QSplashScreen& splash, TimeSource& clock = TimeSource::Real());
     // The value types that cross between the threads, before any connection is made.
@@ -42,6 +45,8 @@ public:
 
     // Shows the frame maximised in place of the splash screen, if any, and starts the engine's thread.
     void Start(QSplashScreen* splash);
+    // Shows the frame maximised in place of the splash screen, if any, from its first size.
+    void ShowFrame(QSplashScreen* splash);
     // Runs the event loop until the frame closes; 0 whatever the loop returned.
     int Run();
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QVector>
@@ -77,4 +78,32 @@ void TextRoom::Fit(QWidget* root)
     }
     // The root keeps its own least size: it is what the program's frame allows the window.
     root->setMaximumWidth(qMax(root->maximumWidth(), NeededWidth(root)));
+}
+
+namespace {
+
+// A row's controls by the names the form gives them; the toolkit's own parts go with their control.
+QList<QWidget*> NamedControls(QWidget* row)
+{
+    QList<QWidget*> controls;
+    for (QWidget* control : row->findChildren<QWidget*>()) {
+        if (!control->objectName().isEmpty() && !control->objectName().startsWith(QLatin1String("qt_")))
+            controls << control;
+    }
+    return controls;
+}
+
+}
+
+void TextRoom::Align(const QList<QWidget*>& rows)
+{
+    QHash<QString, int> widest;
+    for (QWidget* row : rows) {
+        for (QWidget* control : NamedControls(row))
+            widest[control->objectName()] = qMax(widest.value(control->objectName()), control->sizeHint().width());
+    }
+    for (QWidget* row : rows) {
+        for (QWidget* control : NamedControls(row))
+            control->setMinimumWidth(qMin(control->maximumWidth(), widest.value(control->objectName())));
+    }
 }

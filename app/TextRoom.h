@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QWidget;
 
 // Room for texts in the program's own font: widths fixed in the forms were made for a smaller
@@ -10,5 +12,10 @@ namespace TextRoom {
 // Every label, button and container under root (root included), the innermost first. Run once the
 // texts are set; a text that later grows needs the longest one set first.
 void Fit(QWidget* root);
+
+// Rows of one form stacked in one column line up: each of their like-named controls takes the
+// width the widest of them asks for, so that a longer number or item in one row does not shift the
+// controls beside it. Run again once the rows' texts have changed.
+void Align(const QList<QWidget*>& rows);
 
 }

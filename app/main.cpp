@@ -1,4 +1,3 @@
-#include "app/DarkStyle.h"
 #include "app/Program.h"
 
 #include <QApplication>
@@ -12,7 +11,7 @@ int main(int argc, char* argv[])
     QSplashScreen splash(QPixmap(":/images/logo.png"));
     splash.show();
     Program::ShowSplashProgress(splash);
-    application.setStyle(new DarkStyle);
+    Program::UseOwnStyle();
     Program program;
     program.Start(&splash);
     return program.Run();

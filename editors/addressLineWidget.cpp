@@ -178,6 +178,9 @@ void addressLineWidget::BuildRows(QScrollArea* area, const QString& name, int sl
         auto* list = new QComboBox(frame);
         list->setObjectName(name + "RowList" + QString::number(s));
         list->setMinimumSize(rowListWidth, rowHeight);
+        // The IDs are as wide as the font makes them: the list takes the room of its longest.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        list->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         list->addItem(noIdEntry);
         row->addWidget(rowLabel);
         row->addWidget(list);

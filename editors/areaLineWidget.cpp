@@ -71,6 +71,13 @@ areaLineWidget::areaLineWidget(QWidget* parent)
     }
     connect(mapper, &QSignalMapper::mappedInt, this, &areaLineWidget::ButtonPressed);
     connect(ui->connectChkBx, &QCheckBox::stateChanged, this, &areaLineWidget::ConnectChBxChanged);
+    // The box shows one of three captions as the zone's kind changes: room for the widest at once.
+    int widest = 0;
+    for (const char* caption : {twoSensorsCaption, confirmCaption, linkedCaption}) {
+        ui->connectChkBx->setText(caption);
+        widest = qMax(widest, ui->connectChkBx->sizeHint().width());
+    }
+    ui->connectChkBx->setMinimumWidth(qMax(ui->connectChkBx->minimumWidth(), widest));
 }
 
 areaLineWidget::~areaLineWidget()

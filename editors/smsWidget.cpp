@@ -22,6 +22,12 @@ smsWidget::smsWidget(QWidget* parent)
     for (QFrame* line : {ui->line, ui->line_2, ui->line_3})
         line->setStyleSheet(lineStyle);
     ui->numberLabel->setStyleSheet(setLook);
+    // Room for the widest number, so that the rows below keep their controls in line.
+    int widest = 0;
+    for (int number = 1; number <= SmsSettings::entryCount; ++number)
+        widest = qMax(widest, ui->numberLabel->fontMetrics().horizontalAdvance(QString::number(number)));
+    ui->numberLabel->setMinimumWidth(widest);
+    ui->numberLabel->setAlignment(Qt::AlignCenter);
     ui->phoneStateLabel->setStyleSheet(unsetLook);
     ui->phoneTxtBx->setValidator(new QRegExpValidator(QRegExp("[0-9]\\d{0,15}"), this));
     connect(ui->applyButton, &QPushButton::clicked, this, &smsWidget::ApplyButtonPressed);

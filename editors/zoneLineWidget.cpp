@@ -156,6 +156,12 @@ zoneLineWidget::zoneLineWidget(QWidget* parent)
     ui->copyButton->setToolTip("Копировать");
     ui->pasteButton->setToolTip("Вставить");
     ui->disableLaunchChBx->setText("Останавливать пуск");
+    // What a loop's mode hides keeps its room, so the rows of the loops stay lined up.
+    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QSizePolicy policy = control->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        control->setSizePolicy(policy);
+    }
     connect(ui->copyButton, &QPushButton::clicked, this, &zoneLineWidget::CopyGo);
     connect(ui->pasteButton, &QPushButton::clicked, this, &zoneLineWidget::PasteGo);
     // Controls edit nothing before the first binding: the slots need a bound record.

@@ -1,6 +1,7 @@
 #include "journal/JournalSeams.h"
 
-#include <QFileDialog>
+#include "app/FileNames.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -8,12 +9,9 @@
 JournalSeams JournalSeams::System()
 {
     JournalSeams seams;
-    seams.saveName = [](QWidget* parent, const QString& caption, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
-    };
-    seams.openName = [](QWidget* parent, const QString& caption, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
-    };
+    const FileNames names = FileNames::System();
+    seams.saveName = names.saveName;
+    seams.openName = names.openName;
     seams.write = [](QSaveFile& file, const QByteArray& image) { return file.write(image); };
     seams.choosePrinter = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileNames.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,8 +15,7 @@ class QWidget;
 // program uses the dialogs; tests give their own.
 struct JournalSeams
 {
-    // The dialog's parent, caption and filter; an empty name means the user cancelled.
-    using Ask = std::function<QString(QWidget*, const QString&, const QString&)>;
+    using Ask = FileNames::Ask;
 
     Ask saveName;
     Ask openName;

@@ -80,8 +80,6 @@ serviceWidget::serviceWidget(QWidget* parent)
     ui->serviceTable->setColumnCount(4);
     for (int column = 0; column < 4; ++column)
         ui->serviceTable->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromUtf8(columnHeaders[column])));
-    for (int column = 0; column < 3; ++column)
-        ui->serviceTable->setColumnWidth(column, columnWidths[column]);
     ui->serviceTable->horizontalHeader()->setStretchLastSection(true);
     ui->serviceTable->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     ui->serviceTable->horizontalHeader()->setStyleSheet("QHeaderView { font-size: 11pt; }");
@@ -94,6 +92,11 @@ serviceWidget::serviceWidget(QWidget* parent)
     BuildStateTable("Кнопка ПДТВ");
     for (int i = 1; i <= deviceState::sensorCount; ++i)
         BuildStateTable("Датчик " + QString::number(i));
+    // The columns' widths are the least they take: a longer caption widens its column.
+    for (int column = 0; column < 3; ++column) {
+        ui->serviceTable->resizeColumnToContents(column);
+        ui->serviceTable->setColumnWidth(column, qMax(columnWidths[column], ui->serviceTable->columnWidth(column)));
+    }
 
     UseClock(TimeSource::Real());
     clockTimer->Start(clockIntervalMs);

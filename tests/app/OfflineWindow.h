@@ -14,6 +14,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// Writes the configuration as a file of the type and presses the window's load button.
+inline void LoadThroughButton(MainWindow& window, const QString& path, systemConfiguration configuration, int type)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ConfigStorage().BuildConfigFile(configuration, type));
+    file.close();
+    window.findChild<QPushButton*>("loadBtn")->click();
+}
+
 // An offline window of one device type, opened through the offline button and its type box, with a
 // configuration of the test's own loaded through the load button; what the window holds is read
 // back by saving it through the save button.
@@ -58,11 +68,7 @@ struct OfflineWindow
         configuration.GetMainConfiguration()->SetType(type);
         for (quint16 slot = 0; slot < systemConfiguration::deviceSlots; ++slot)
             configuration.GetDevice(slot)->SetType(type);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ConfigStorage().BuildConfigFile(configuration, type));
-        file.close();
-        window.findChild<QPushButton*>("loadBtn")->click();
+        LoadThroughButton(window, path, configuration, type);
         Settle();
         QCOMPARE(Texts(), QStringList{"Конфигурация успешно загружена."});
         CloseBoxes();

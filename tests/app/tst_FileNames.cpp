@@ -1,5 +1,6 @@
 #include "app/FileNames.h"
 #include "app/Program.h"
+#include "journal/JournalSeams.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -40,23 +41,34 @@ private slots:
         QVERIFY(dialog.labelText(QFileDialog::FileName) != "File &name:");
     }
 
+    // The journal pages ask through their own seams, with their own filter.
     void savedNameTakesTheFilterSuffix_data()
     {
+        QTest::addColumn<bool>("journal");
+        QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("no suffix") << "cfg7" << "cfg7.k70ch";
-        QTest::newRow("the filter's suffix") << "cfg7.k70ch" << "cfg7.k70ch";
-        QTest::newRow("another suffix") << "cfg7.bak" << "cfg7.bak";
+        const QString configuration = "Kxx ConsoleHub (*.k70ch)";
+        const QString journal = "K70 ConsoleHub (*.k70cj);;";
+        QTest::newRow("no suffix") << false << configuration << "cfg7" << "cfg7.k70ch";
+        QTest::newRow("the filter's suffix") << false << configuration << "cfg7.k70ch" << "cfg7.k70ch";
+        QTest::newRow("another suffix") << false << configuration << "cfg7.bak" << "cfg7.bak";
+        QTest::newRow("K35 panel") << false << "Kxx ConsoleHub (*.k35ch)" << "cfg7" << "cfg7.k35ch";
+        QTest::newRow("journal, no suffix") << true << journal << "j1" << "j1.k70cj";
+        QTest::newRow("journal, its suffix") << true << journal << "j1.k70cj" << "j1.k70cj";
+        QTest::newRow("journal, another suffix") << true << journal << "j1.txt" << "j1.txt";
     }
 
     void savedNameTakesTheFilterSuffix()
     {
+        QFETCH(bool, journal);
+        QFETCH(QString, filter);
         QFETCH(QString, typed);
         QFETCH(QString, saved);
         QTemporaryDir dir;
         AnswerNextDialog(dir.filePath(typed));
-        const QString name = FileNames::System().saveName(nullptr, "Сохранение конфигурации", "Kxx ConsoleHub (*.k70ch)");
-        QCOMPARE(name, dir.filePath(saved));
+        const FileNames::Ask ask = journal ? JournalSeams::System().saveName : FileNames::System().saveName;
+        QCOMPARE(ask(nullptr, "Сохранение", filter), dir.filePath(saved));
     }
 
     void openedNameStaysAsTyped()

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "OfflineWindow.h"
+#include "WindowFixture.h"
+
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "app/statusLineWidget.h"
+#include "model/systemConfiguration.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The window as a user sees it: built by the program inside its frame, after the program's own
+// start-up has set the toolkit, the translations and the style with its font and style sheet (see
+// PROGRAM_WINDOW_TEST_MAIN). Nothing answers on the engine's side: the program's connections to it
+// are cut, and the window is put into a device's mode and given configurations through its load
+// button.
+struct ProgramWindow
+{
+    ProgramWindow()
+        : program(WindowFixture::Lists())
+        , window(program.Window())
+    {
+        for (const QMetaObject::Connection& connection : program.Connections())
+            QObject::disconnect(connection);
+        window.SetFileNames({[this](QWidget*, const QString&, const QString&) { return path; },
+                             [this](QWidget*, const QString&, const QString&) { return path; }});
+    }
+
+    ~ProgramWindow()
+    {
+        CloseBoxes();
+        DropPendingEvents();
+    }
+
+    // Shows the frame as the program does, restored to its first size, or so that the main window
+    // inside has the size given.
+    void Show(const QSize& size = QSize())
+    {
+        QWidget& frame = program.Frame();
+        program.ShowFrame(nullptr);
+        frame.showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        if (size.isValid())
+            frame.resize(frame.size() - window.size() + size);
+        Settle();
+        QCOMPARE(window.size(), size.isValid() ? size : window.baseSize());
+    }
+
+    // The window in the mode a connect (2) or an offline start (1) leaves for a device of that type.
+    void SetMode(int type, int mode)
+    {
+        window.connectedType = deviceConfiguration::Type(type);
+        window.SetMode(mode, false);
+        Settle();
+    }
+
+    // Offline through the offline button and the type box, as a user starts it.
+    void GoOffline(int type)
+    {
+        window.findChild<QPushButton*>("offlineBtn")->click();
+        MessageBox* box = WindowFixture::FindBox("Предварительная настройка");
+        QVERIFY(box);
+        box->findChild<QComboBox*>("firstCmBx")->setCurrentIndex(OfflineWindow::ChoiceOf(type));
+        box->findChild<QPushButton*>("applyBtn")->click();
+        Settle();
+    }
+
+    // The configuration as a file of the window's device type, loaded through the load button.
+    void Load(systemConfiguration configuration)
+    {
+        LoadThroughButton(window, path, configuration, window.connectedType);
+        Settle();
+        QCOMPARE(WindowFixture::Boxes(), QStringList{"Загрузка завершена / Конфигурация успешно загружена."});
+        CloseBoxes();
+    }
+
+    // The found devices as a scan over the bus lists them in the status line.
+    void ShowFoundDevices(const QList<QPair<quint16, int>>& devices)
+    {
+        auto* statusLine = window.findChild<statusLineWidget*>("statusLine");
+        for (const auto& device : devices) {
+            statusLine->DeviceFounded(device.first);
+            statusLine->ShowDeviceInfo(WindowFixture::InfoAnswer(device.first, quint16(device.second), 203), device.first);
+        }
+    }
+
+    void CloseBoxes()
+    {
+        for (MessageBox* box : window.messageBoxes)
+            box->disconnect(&window);
+        window.messageBoxes.clear();
+        for (MessageBox* box : ShownBoxes())
+            delete box;
+    }
+
+    static void Settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    Program program;
+    MainWindow& window;
+    QTemporaryDir dir;
+    QString path = dir.filePath("configuration");
+};
+
+// The main of a test of the window as the program shows it: the toolkit prepared, the application
+// made, translated and styled in the order the program's own main does.
+#define PROGRAM_WINDOW_TEST_MAIN(TestObject) \
+    int main(int argc, char* argv[]) \
+    { \
+        Program::PrepareToolkit(); \
+        QApplication application(argc, argv); \
+        Program::LoadToolkitTranslations(); \
+        Program::UseOwnStyle(); \
+        TestObject test; \
+        QTEST_SET_MAIN_SOURCE_PATH \
+        return QTest::qExec(&test, argc, argv); \
+    }

@@ -1,0 +1,360 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextDocument>
+#include <QtMath>
+
+// Every text of a window cut as it is shown now: a label, button, check box, tab or combo item
+// that does not fit the room its widget gives it; a widget that reaches past a parent that shows
+// it, or past the visible width of the scroll area it sits in; widgets that overlap; a table
+// column narrower than its widest shown cell or its header; and rows of one kind in one column
+// whose like controls do not line up. Each tab the user can open is walked, nested tab widgets
+// included; whatever a page shows is measured, so pages need no entry here.
+class TextFitWalk
+{
+public:
+    // The scroll areas named must show their content's whole width: none other is asked to.
+    explicit TextFitWalk(const QStringList& wholeWidth = {}) : wholeWidth(wholeWidth) {}
+
+    // Every cut of every tab of the window as it is shown now, "where: what"; each also as a
+    // warning, so that a failed run names them all.
+    QStringList Walk(QWidget* window)
+    {
+        QStringList cuts;
+        QList<QTabWidget*> outer;
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+            if (tabs->isVisible() && !OuterTabs(tabs))
+                outer << tabs;
+        Collect(window, "window", cuts, outer);
+        for (QTabWidget* tabs : outer)
+            WalkTabs(tabs, "window", cuts);
+        QStringList unknown;
+        for (const QString& cut : cuts) {
+            if (NotYetMended(cut)) {
+                qInfo().noquote() << "not yet mended:" << cut;
+            } else {
+                qWarning().noquote() << cut;
+                unknown << cut;
+            }
+        }
+        return unknown;
+    }
+
+    static QString Summary(const QStringList& cuts)
+    {
+        return QStringLiteral("%1 texts cut, the first: %2").arg(cuts.size()).arg(cuts.value(0));
+    }
+
+private:
+    // Cuts the walk finds that are not mended yet, as the README's "Not yet" lists them: tab,
+    // then the start of what is cut. Any other cut fails.
+    static bool NotYetMended(const QString& cut)
+    {
+        static const QStringList known{
+            "Шлейфы: zoneScrollAreaContents zoneLine",  // loop rows of different modes out of line
+            "Шлейфы: QLabel spinBx3",                   // the widest loop rows scroll sideways
+            "Шлейфы: QLabel cmBx",                      // loop row captions overlapping
+            "Шлейфы: QComboBox cmBx",
+        };
+        for (const QString& start : known)
+            if (cut.contains(" / " + start))
+                return true;
+        return false;
+    }
+
+    // Text as wide as its room can still lose a pixel to rounding.
+    static constexpr int tolerancePx = 1;
+    // A table's cells are measured in its shown rows, at most this many.
+    static constexpr int measuredRows = 200;
+
+    static int TextWidth(const QFontMetrics& metrics, const QString& text)
+    {
+        return metrics.size(Qt::TextShowMnemonic | Qt::TextExpandTabs, text).width();
+    }
+
+    // Where the widget's text or the one of its items does not fit: "needs N px, has M".
+    static QStringList Cuts(QWidget* widget)
+    {
+        QStringList cuts;
+        const auto fit = [&cuts](const QString& text, int needed, int room) {
+            if (needed > room + tolerancePx)
+                cuts << QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(needed).arg(room);
+        };
+        const QFontMetrics metrics(widget->font());
+        QStyle* style = widget->style();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (label->text().isEmpty())
+                return cuts;
+            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+            if (label->wordWrap()) {
+                if (label->heightForWidth(label->width()) > label->height() + tolerancePx)
+                    cuts << QStringLiteral("\"%1\" needs %2 px of height, has %3").arg(label->text()).arg(label->heightForWidth(label->width())).arg(label->height());
+                return cuts;
+            }
+            int needed = TextWidth(metrics, label->text());
+            if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
+                QTextDocument document;
+                document.setDefaultFont(label->font());
+                document.setDocumentMargin(0);
+                document.setHtml(label->text());
+                needed = qCeil(document.idealWidth());
+            }
+            fit(label->text(), needed + qMax(0, label->indent()), room.width());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            if (button->text().isEmpty())
+                return cuts;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            option.icon = button->icon();
+            option.iconSize = button->iconSize();
+            QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+            if (qobject_cast<QCheckBox*>(button))
+                contents = QStyle::SE_CheckBoxContents;
+            else if (qobject_cast<QRadioButton*>(button))
+                contents = QStyle::SE_RadioButtonContents;
+            const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            fit(button->text(), TextWidth(metrics, button->text()) + icon, style->subElementRect(contents, &option, button).width());
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            option.frame = combo->hasFrame();
+            option.subControls = QStyle::SC_All;
+            const int room = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+            for (int i = 0; i < combo->count(); ++i) {
+                const int icon = combo->itemIcon(i).isNull() ? 0 : combo->iconSize().width() + 4;
+                fit(combo->itemText(i), metrics.horizontalAdvance(combo->itemText(i)) + icon, room);
+            }
+        } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+            const int padding = style->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i))
+                    fit(bar->tabText(i), TextWidth(metrics, bar->tabText(i)) + padding, bar->tabRect(i).width());
+        } else if (auto* table = qobject_cast<QTableView*>(widget)) {
+            cuts << ColumnCuts(table);
+        }
+        return cuts;
+    }
+
+    // Columns narrower than their header or their widest cell in the rows shown.
+    static QStringList ColumnCuts(QTableView* table)
+    {
+        QStringList cuts;
+        QAbstractItemModel* model = table->model();
+        if (!model)
+            return cuts;
+        QHeaderView* header = table->horizontalHeader();
+        const int firstRow = qMax(0, table->rowAt(0));
+        const int lastRow = qMin(model->rowCount() - 1, firstRow + measuredRows);
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (table->isColumnHidden(column))
+                continue;
+            const int width = table->columnWidth(column);
+            if (header->isVisible() && header->sectionSizeHint(column) > width + tolerancePx)
+                cuts << QStringLiteral("column \"%1\" header needs %2 px, has %3")
+                            .arg(model->headerData(column, Qt::Horizontal).toString())
+                            .arg(header->sectionSizeHint(column))
+                            .arg(width);
+            for (int row = firstRow; row <= lastRow; ++row) {
+                if (table->isRowHidden(row))
+                    continue;
+                const QModelIndex index = model->index(row, column);
+                const int needed = table->itemDelegate(index)->sizeHint(ViewOption(table), index).width();
+                if (needed > width + tolerancePx) {
+                    cuts << QStringLiteral("column \"%1\" cell \"%2\" needs %3 px, has %4")
+                                .arg(model->headerData(column, Qt::Horizontal).toString(), index.data().toString())
+                                .arg(needed)
+                                .arg(width);
+                    break;
+                }
+            }
+        }
+        return cuts;
+    }
+
+    static QStyleOptionViewItem ViewOption(QTableView* table)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(table->viewport());
+        option.font = table->font();
+        option.state &= ~QStyle::State_MouseOver;
+        option.decorationSize = table->iconSize();
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.textElideMode = table->textElideMode();
+        option.features = table->wordWrap() ? QStyleOptionViewItem::WrapText : QStyleOptionViewItem::None;
+        return option;
+    }
+
+    // A widget that reaches past a parent that shows it, up to the first that scrolls, or past
+    // the width that scroll area shows.
+    QString Clipped(QWidget* widget) const
+    {
+        for (QWidget* child = widget; child->parentWidget() && !child->isWindow(); child = child->parentWidget()) {
+            QWidget* parent = child->parentWidget();
+            const QRect inParent(widget->mapTo(parent, QPoint(0, 0)), widget->size());
+            auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+            if (area && parent == area->viewport()) {
+                if (wholeWidth.contains(area->objectName()) && (inParent.right() > parent->width() + tolerancePx || inParent.left() < -tolerancePx))
+                    return QStringLiteral("needs scrolling sideways in %1 (%2..%3 of %4)")
+                        .arg(area->objectName())
+                        .arg(inParent.left())
+                        .arg(inParent.right())
+                        .arg(parent->width());
+                return QString();
+            }
+            if (!parent->rect().adjusted(-tolerancePx, -tolerancePx, tolerancePx, tolerancePx).contains(inParent))
+                return QStringLiteral("reaches past %1 (%2 in %3x%4)")
+                    .arg(parent->objectName(), QStringLiteral("%1,%2 %3x%4").arg(inParent.x()).arg(inParent.y()).arg(inParent.width()).arg(inParent.height()))
+                    .arg(parent->width())
+                    .arg(parent->height());
+        }
+        return QString();
+    }
+
+    // A widget that another one shown beside it covers.
+    static QString Covered(QWidget* widget)
+    {
+        if (!widget->parentWidget())
+            return QString();
+        for (QObject* object : widget->parentWidget()->children()) {
+            auto* sibling = qobject_cast<QWidget*>(object);
+            if (sibling && sibling != widget && sibling->isVisible() && !sibling->isWindow()
+                && sibling->geometry().adjusted(tolerancePx, tolerancePx, -tolerancePx, -tolerancePx).intersects(widget->geometry()))
+                return QStringLiteral("overlaps %1 %2").arg(sibling->metaObject()->className(), sibling->objectName());
+        }
+        return QString();
+    }
+
+    static bool HasText(QWidget* widget)
+    {
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            return !label->text().isEmpty();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            return !button->text().isEmpty();
+        return qobject_cast<QComboBox*>(widget) || qobject_cast<QTabBar*>(widget) || qobject_cast<QTableView*>(widget);
+    }
+
+    // Rows of one kind stacked in one parent: their like-named controls, where both show, start at
+    // the same x.
+    static QStringList Misaligned(QWidget* parent)
+    {
+        QStringList cuts;
+        QHash<QByteArray, QWidget*> firstOfKind;
+        for (QObject* object : parent->children()) {
+            auto* row = qobject_cast<QWidget*>(object);
+            if (!row || !row->isVisible() || row->isWindow() || row->objectName().isEmpty() || !row->layout())
+                continue;
+            const QByteArray kind = row->metaObject()->className();
+            if (!kind.endsWith("Widget"))
+                continue;
+            QWidget*& first = firstOfKind[kind];
+            if (!first) {
+                first = row;
+                continue;
+            }
+            for (QWidget* control : row->findChildren<QWidget*>()) {
+                // The toolkit's own parts of a control go with it.
+                if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_"))
+                    continue;
+                QWidget* like = first->findChild<QWidget*>(control->objectName());
+                if (!like || !like->isVisible())
+                    continue;
+                const int x = control->mapTo(row, QPoint()).x();
+                const int likeX = like->mapTo(first, QPoint()).x();
+                if (qAbs(x - likeX) > tolerancePx) {
+                    cuts << QStringLiteral("%1 %2 stands at x %3, in %4 at %5")
+                                .arg(row->objectName(), control->objectName())
+                                .arg(x)
+                                .arg(first->objectName())
+                                .arg(likeX);
+                    break;
+                }
+            }
+        }
+        return cuts;
+    }
+
+    // Every cut under root as it is shown now, leaving out what lies in the skipped tab widgets.
+    void Collect(QWidget* root, const QString& where, QStringList& cuts, const QList<QTabWidget*>& skipped = {})
+    {
+        const auto add = [&cuts](const QString& cut) {
+            if (!cuts.contains(cut))
+                cuts << cut;
+        };
+        for (QWidget* widget : root->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || widget->isWindow() || Inside(widget, skipped))
+                continue;
+            const QString name = QStringLiteral("%1: %2 %3 ").arg(where, widget->metaObject()->className(), widget->objectName());
+            for (const QString& misaligned : Misaligned(widget))
+                add(QStringLiteral("%1: %2 ").arg(where, widget->objectName()) + misaligned);
+            if (!HasText(widget))
+                continue;
+            for (const QString& cut : Cuts(widget))
+                add(name + cut);
+            for (const QString& fault : {Clipped(widget), Covered(widget)})
+                if (!fault.isEmpty())
+                    add(name + fault);
+        }
+    }
+
+    static bool Inside(QWidget* widget, const QList<QTabWidget*>& tabs)
+    {
+        for (QTabWidget* tab : tabs)
+            if (tab->isAncestorOf(widget) && tab->tabBar() != widget)
+                return true;
+        return false;
+    }
+
+    static QTabWidget* OuterTabs(QWidget* widget)
+    {
+        for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(parent))
+                return tabs;
+        return nullptr;
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // Each tab that the user can open, and within it each tab of the tab widgets it holds.
+    void WalkTabs(QTabWidget* tabs, const QString& where, QStringList& cuts)
+    {
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            Settle();
+            const QString tab = where + " / " + tabs->tabText(i);
+            QList<QTabWidget*> inner;
+            for (QTabWidget* nested : tabs->widget(i)->findChildren<QTabWidget*>())
+                if (nested->isVisible() && OuterTabs(nested) == tabs)
+                    inner << nested;
+            Collect(tabs->widget(i), tab, cuts, inner);
+            for (QTabWidget* nested : inner)
+                WalkTabs(nested, tab, cuts);
+        }
+        tabs->setCurrentIndex(shown);
+        Settle();
+    }
+
+    const QStringList wholeWidth;
+};
