@@ -126,13 +126,12 @@ private:
     void KeepReceivedAfterFailure();
     void EndWithMessage(QAbstractButton* button, const QString& header, const QString& text);
     void RequestBusy(const QString& header);
-    JournalTableModel::Row DecodeRow(quint16 code, DeviceTime time, quint16 parameter, int kind) const;
-    // Adds the rows of the records that have none yet, judged by the filters as they stand. A
-    // large batch goes in slices over several turns of the event loop, so the window stays live.
-    void AppendRows();
+    // Adds the rows of the records from first on, judged by the filters as they stand.
+    void AppendRows(int first);
     void SelectLastVisibleRow();
     bool KindFilterActive() const;
-    bool KindHides(int row, bool active) const;
+    // A kind the boxes do not name keeps what hidden says.
+    bool KindHides(int kind, bool active, bool hidden) const;
     bool TextHides(int row, const QString& value) const;
     bool DateHides(int row, DeviceTime day) const;
     void SetButtonColor(QAbstractButton* button, const QColor& color);
@@ -174,8 +173,6 @@ private:
     QColor buttonColor;
     // The last plan came from the 24-byte information answer.
     bool vpuPlan = false;
-    // Records that already have their row; the rest wait for the next slice.
-    int rowsAdded = 0;
     JournalTableModel* tableModel;
     JournalRowFilter* shownRows;
 };

@@ -197,13 +197,14 @@ void journalWidget::JournalPartRecieved(QByteArray data, ushort stageNum, ushort
 {
     if (currentRequest == NoJournalRequest && !monitoringActive)
         return;
+    const int held = records.GetRecords().size();
     records.ParsePart(data, requestSettings.wideHeader ? consolePartHeader : panelPartHeader);
     if (widgetMode == JournalMode) {
         const double done = totalCount ? 100.0 / totalCount * stageNum : 0.0;
         ui->readBar->setFormat(QString::number(done, 'f', 1) + "%");
         ui->readBar->setValue(int(done));
     }
-    AppendRows();
+    AppendRows(held);
 }
 
 void journalWidget::EndRead(const Host& answer)
@@ -262,7 +263,6 @@ void journalWidget::ClearAnswered()
 {
     tableModel->Clear();
     records = JournalRecordList();
-    rowsAdded = 0;
     prevInfo = CommonSettings();
     curInfo = CommonSettings();
     prevVpuInfo = CommonVpuSettings();
