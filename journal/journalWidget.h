@@ -150,7 +150,7 @@ private:
     int widgetMode = JournalMode;
     int deviceType = deviceConfiguration::FirePanel;
     uint deviceAddress = 0;
-    quint16 startCount = 0;
+    quint32 startCount = 0;
     bool dateFilterActive = false;
     bool monitoringActive = false;
     bool offlineMode = false;

@@ -54,7 +54,7 @@ void journalWidget::ReadJournal()
         SwitchMonitoring();
         return;
     }
-    startCount = quint16(records.GetRecords().size());
+    startCount = quint32(records.GetRecords().size());
     currentRequest = JournalInfoRead;
     blinkTimer->Start(blinkMs);
     emit RequestIsSet(JournalRequest(currentRequest));
@@ -212,7 +212,7 @@ void journalWidget::EndRead(const Host& answer)
     if (answer.FindItem(ItemTypes::journalPart).type == ItemTypes::journalPart) {
         ui->readBar->setFormat("100%");
         ui->readBar->setValue(100);
-        const int read = records.GetRecords().size() - startCount;
+        const qint64 read = qint64(records.GetRecords().size()) - startCount;
         EndWithMessage(ui->readButton, doneHeader, "Считано новых событий: " + QString::number(read));
         return;
     }
@@ -224,7 +224,7 @@ void journalWidget::EndRead(const Host& answer)
 // received, so the next read asks for the rest of the failed plan as well as for newer events.
 void journalWidget::KeepReceivedAfterFailure()
 {
-    const qint64 received = records.GetRecords().size() - startCount;
+    const qint64 received = qint64(records.GetRecords().size()) - startCount;
     if (vpuPlan) {
         curVpuInfo.writeAddr = JournalPlan::Step(requestSettings.startPointer, received, curVpuInfo.firstAddr,
                                                  curVpuInfo.endAddr);

@@ -1,5 +1,9 @@
 #include "JournalPage.h"
 
+#include "model/ConfigStorage.h"
+
+#include <QTemporaryDir>
+
 // Reading a device journal with hand-made answers: the plans, the parts, the ends, the refusals
 // and the clearing of a page's table.
 class tst_JournalRead : public QObject
@@ -21,6 +25,9 @@ private slots:
     void Clearing();
     void AutoIncrementNeverTakesTheFirstRow();
     void ModeAndReset();
+
+private:
+    QTemporaryDir dir;
 };
 
 namespace {
@@ -47,6 +54,24 @@ void ReadAll(JournalPage& p, const QByteArray& info, int count, quint16 firstCod
     }
     QCOMPARE(code - firstCode, count);
     p.End();
+    QCOMPARE(p.LastMessage(), "Операция завершена / Считано новых событий: " + QString::number(count));
+}
+
+// Loads count events from a journal file written here.
+void LoadEvents(JournalPage& p, const QString& name, int count)
+{
+    QVector<JournalRecord> events(count);
+    for (int i = 0; i < count; ++i)
+        events[i].code = quint16(i);
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ConfigStorage().BuildJournalFile(events, 1));
+    file.close();
+    JournalSeams seams = JournalSeams::System();
+    seams.openName = [name](QWidget*, const QString&, const QString&) { return name; };
+    p.page.SetSeams(seams);
+    p.Click("loadButton");
+    QCOMPARE(p.LastMessage(), QString("Загрузка завершена / Сообщения успешно загружены."));
 }
 
 }
@@ -166,26 +191,30 @@ void tst_JournalRead::NoUsableInformation()
 
 void tst_JournalRead::FailedEndReadsTheRestNextTime_data()
 {
-    QTest::addColumn<bool>("earlierRead");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<int>("base");
     QTest::addColumn<bool>("byStopBlinking");
-    QTest::newRow("first read") << false << false;
-    QTest::newRow("later read") << true << false;
-    QTest::newRow("first read, refused mid-way") << false << true;
+    QTest::newRow("first read") << 0 << 0 << false;
+    QTest::newRow("later read") << 0 << 30 << false;
+    QTest::newRow("first read, refused mid-way") << 0 << 0 << true;
+    // Counts past 16 bits.
+    QTest::newRow("65,540 held, then 5 new") << 65540 << 5 << false;
+    QTest::newRow("65,540 held, refused mid-way") << 65540 << 5 << true;
 }
 
 // Two of three parts arrive, then the read fails; the next read brings exactly the missing
 // records and the new ones.
 void tst_JournalRead::FailedEndReadsTheRestNextTime()
 {
-    QFETCH(bool, earlierRead);
+    QFETCH(int, held);
+    QFETCH(int, base);
     QFETCH(bool, byStopBlinking);
 
     JournalPage p;
-    int base = 0;
-    if (earlierRead) {
-        ReadAll(p, JournalPage::PanelInfo(first, end, At(30), 30), 30);
-        base = 30;
-    }
+    if (held)
+        LoadEvents(p, dir.filePath("held.k70cj"), held);
+    if (base)
+        ReadAll(p, JournalPage::PanelInfo(first, end, At(base), quint16(base)), base);
     p.Click("readButton");
     p.AnswerInfo(JournalPage::PanelInfo(first, end, At(base + 120), quint16(base + 120)));
     QCOMPARE(p.page.GetRequestSettings().chunkSizes, QByteArray::fromHex("323214"));
@@ -197,7 +226,7 @@ void tst_JournalRead::FailedEndReadsTheRestNextTime()
         p.End(false);
         QCOMPARE(p.LastMessage(), QString("Операция прервана / Возникла ошибка чтения журнала."));
     }
-    QCOMPARE(p.Rows(), base + 100);
+    QCOMPARE(p.Rows(), held + base + 100);
 
     p.Click("readButton");
     p.AnswerInfo(JournalPage::PanelInfo(first, end, At(base + 125), quint16(base + 125)));
@@ -207,9 +236,9 @@ void tst_JournalRead::FailedEndReadsTheRestNextTime()
     p.Part(25, quint16(base + 101), 0, 1);
     p.End();
     QCOMPARE(p.LastMessage(), QString("Операция завершена / Считано новых событий: 25"));
-    QCOMPARE(p.Rows(), base + 125);
-    for (int row = 0; row < p.Rows(); ++row)
-        QCOMPARE(p.Cell(row, 0), QString::number(row + 1, 16).toUpper());
+    QCOMPARE(p.Rows(), held + base + 125);
+    for (int row = held; row < p.Rows(); ++row)
+        QCOMPARE(p.Cell(row, 0), QString::number(row - held + 1, 16).toUpper());
 }
 
 void tst_JournalRead::Refusals()
