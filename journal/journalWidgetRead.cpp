@@ -188,6 +188,12 @@ void journalWidget::StartPlan(quint32 start, qint64 count, qint64 capacity, bool
 {
     // More records than the ring holds would only read some of them twice.
     count = qBound(qint64(0), count, qMax(qint64(0), capacity));
+    // A device reporting nonsense positions would have the engine ask for parts for hours; the
+    // newest records are the ones worth reading.
+    if (count > JournalPlan::maxPlanRecords) {
+        start = AroundRing(start, count - JournalPlan::maxPlanRecords);
+        count = JournalPlan::maxPlanRecords;
+    }
     requestSettings = JournalPlan::Make(start, int(count), wide);
     ResetProgress();
     delayTimer->Start(delayMs);
@@ -225,15 +231,21 @@ void journalWidget::EndRead(const Host& answer)
 void journalWidget::KeepReceivedAfterFailure()
 {
     const qint64 received = qint64(records.GetRecords().size()) - startCount;
+    const quint32 resume = AroundRing(requestSettings.startPointer, received);
     if (vpuPlan) {
-        curVpuInfo.writeAddr = JournalPlan::Step(requestSettings.startPointer, received, curVpuInfo.firstAddr,
-                                                 curVpuInfo.endAddr);
+        curVpuInfo.writeAddr = resume;
         return;
     }
-    curInfo.writeAddr = quint16(
-        JournalPlan::Step(requestSettings.startPointer, received, curInfo.firstAddr, curInfo.endAddr));
+    curInfo.writeAddr = quint16(resume);
     if (!curInfo.wrapped)
         curInfo.recordCount = quint16((prevInfo.valid ? prevInfo.recordCount : 0) + received);
+}
+
+quint32 journalWidget::AroundRing(quint32 position, qint64 records) const
+{
+    if (vpuPlan)
+        return JournalPlan::Step(position, records, curVpuInfo.firstAddr, curVpuInfo.endAddr);
+    return JournalPlan::Step(position, records, curInfo.firstAddr, curInfo.endAddr);
 }
 
 void journalWidget::EndWithMessage(QAbstractButton* button, const QString& header, const QString& text)

@@ -1,6 +1,7 @@
 #include "JournalPage.h"
 
 #include "model/ConfigStorage.h"
+#include "protocol/JournalPlan.h"
 
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@ private slots:
     void FirstReadInParts();
     void Plans_data();
     void Plans();
+    void NonsensePointersReadTheNewestWithinTheBound();
     void NoUsableInformation();
     void FailedEndReadsTheRestNextTime_data();
     void FailedEndReadsTheRestNextTime();
@@ -170,6 +172,23 @@ void tst_JournalRead::Plans()
     QCOMPARE(plan.startPointer, start);
     QCOMPARE(plan.chunkSizes, chunks);
     QCOMPARE(bool(plan.wideHeader), wide);
+}
+
+// A console whose ring spans all of memory and that claims every record of it: the plan stays
+// within the engine's bound and takes the newest records the ring would hold.
+void tst_JournalRead::NonsensePointersReadTheNewestWithinTheBound()
+{
+    JournalPage p;
+    p.Click("readButton");
+    p.AnswerInfo(JournalPage::ConsoleInfo(0, 0xFFFFFFFF, 0x1000, 0, 0xFFFFFFFF, 0));
+    const journalWidget::RequestSettings plan = p.page.GetRequestSettings();
+    int planned = 0;
+    for (const char part : plan.chunkSizes)
+        planned += part;
+    QCOMPARE(planned, JournalPlan::maxPlanRecords);
+    const quint32 memoryRecords = 0xFFFFFFFF / JournalPlan::recordSize;
+    QCOMPARE(plan.startPointer, (memoryRecords - JournalPlan::maxPlanRecords) * JournalPlan::recordSize);
+    QCOMPARE(quint8(plan.chunkSizes.front()), quint8(JournalPlan::maxPartRecords));
 }
 
 // Without item 17 of 8 or 24 bytes no plan can follow: the request ends and the page is free again.
