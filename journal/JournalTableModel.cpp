@@ -29,6 +29,9 @@ void JournalTableModel::Append(const QVector<JournalRecord>& added, int deviceTy
     if (added.isEmpty())
         return;
     beginInsertRows(QModelIndex(), rows.size(), rows.size() + added.size() - 1);
+    // A whole file grows the table once, and parts still grow it by doubling.
+    if (rows.capacity() < rows.size() + added.size())
+        rows.reserve(qMax(rows.size() + added.size(), 2 * rows.capacity()));
     for (const JournalRecord& record : added)
         rows.append({record, deviceType});
     messages.resize(rows.size());
