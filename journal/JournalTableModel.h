@@ -6,9 +6,9 @@
 #include <QString>
 #include <QVector>
 
-// The rows of a journal table: code, date and time, kind, message. A whole journal joins at once;
-// a row's texts are decoded only when something reads them, so even the largest file is in the
-// table at once. Row i is record i of the page.
+// The rows of a journal table: code, date and time, kind, message. A whole journal joins in one
+// step, because a row's texts are decoded only when something reads them. Row i is record i of
+// the page.
 class JournalTableModel : public QAbstractTableModel
 {
 public:
