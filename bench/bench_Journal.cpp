@@ -17,13 +17,17 @@
 
 // The journal page with a full console journal of 65,535 events, read in parts as the engine
 // hands them over and loaded from a file, then filtered and searched. A 10 ms timer in the same
-// event loop measures the longest stall of the user interface in each phase.
+// event loop measures the longest stall of the user interface in each phase; the file counts as
+// shown when all its rows are in the table, which they must be when the load is reported.
 namespace {
 
 constexpr int events = 65535;
 constexpr int partRecords = 50;
 constexpr int tickMs = 10;
 constexpr double targetStallMs = 50.0;
+constexpr double targetFileShownMs = 300.0;
+// The load's message box stands between the file and the next click: about this long to read and close.
+constexpr qint64 messageReadMs = 1000;
 constexpr quint32 ringStart = 0x10000;
 
 // The gaps between ticks of a timer that should fire every 10 ms; the longest, less the period,
@@ -75,9 +79,20 @@ Host Answer(quint16 type, const QByteArray& data)
     return host;
 }
 
+struct Measure
+{
+    double totalMs;
+    double stallMs;
+};
+
+const char* Verdict(bool met)
+{
+    return met ? "target met" : "TARGET MISSED";
+}
+
 // Runs the steps one per turn of the event loop, as queued parts arrive, then waits for done, and
 // measures the phase.
-double Phase(const char* name, const QVector<std::function<void()>>& steps,
+Measure Phase(const char* name, const QVector<std::function<void()>>& steps,
              const std::function<bool()>& done = [] { return true; })
 {
     StallMeter meter;
@@ -99,10 +114,10 @@ double Phase(const char* name, const QVector<std::function<void()>>& steps,
     };
     QTimer::singleShot(0, &loop, step);
     loop.exec();
-    const double stall = meter.StopMs();
-    std::printf("%-28s %9.1f ms in all   longest stall %6.1f ms (target %.0f)\n", name, total.nsecsElapsed() / 1e6,
-                stall, targetStallMs);
-    return stall;
+    const Measure measure = {total.nsecsElapsed() / 1e6, meter.StopMs()};
+    std::printf("%-28s %9.1f ms in all   longest stall %6.1f ms (target %.0f)\n", name, measure.totalMs,
+                measure.stallMs, targetStallMs);
+    return measure;
 }
 
 }
@@ -138,7 +153,7 @@ int main(int argc, char** argv)
         };
     }
     read << [&] { page.JournalAnswerHandler(Answer(ItemTypes::journalPart, QByteArray(6, 0))); };
-    double worst = Phase("read by parts", read);
+    double worst = Phase("read by parts", read).stallMs;
 
     QByteArray records;
     for (int i = 0; i < events; ++i)
@@ -154,13 +169,31 @@ int main(int argc, char** argv)
     seams.openName = [name](QWidget*, const QString&, const QString&) { return name; };
     page.SetSeams(seams);
     const QAbstractItemModel* rows = page.findChild<QTableView*>("journalTable")->model();
-    worst = qMax(worst, Phase("load from a file", {[&] { page.findChild<QPushButton*>("loadButton")->click(); }},
-                              [rows] { return rows->rowCount() == 2 * events; }));
+    int rowsWhenReported = 0;
+    QObject::connect(&page, &journalWidget::MessageRequest, [&](const QString& header) {
+        if (header == "Загрузка завершена")
+            rowsWhenReported = rows->rowCount();
+    });
+    const Measure load = Phase("load from a file", {[&] { page.findChild<QPushButton*>("loadButton")->click(); }},
+                               [rows] { return rows->rowCount() == 2 * events; });
+    worst = qMax(worst, load.stallMs);
+    QElapsedTimer reading;
+    reading.start();
+    worst = qMax(worst, Phase("load message read", {}, [&reading] { return reading.elapsed() >= messageReadMs; }).stallMs);
 
     auto* faults = page.findChild<QCheckBox*>("malfChBx");
     auto* search = page.findChild<QLineEdit*>("textSearchTxtBx");
-    worst = qMax(worst, Phase("kind filter on and off", {[=] { faults->setChecked(true); }, [=] { faults->setChecked(false); }}));
-    worst = qMax(worst, Phase("search and clear", {[=] { search->setText("шлейф"); }, [=] { search->setText(QString()); }}));
-    std::printf("longest stall %.1f ms: %s\n", worst, worst <= targetStallMs ? "target met" : "TARGET MISSED");
+    worst = qMax(worst,
+                 Phase("kind filter on and off", {[=] { faults->setChecked(true); }, [=] { faults->setChecked(false); }})
+                     .stallMs);
+    worst = qMax(worst,
+                 Phase("search and clear", {[=] { search->setText("шлейф"); }, [=] { search->setText(QString()); }})
+                     .stallMs);
+    const bool wholeWhenReported = rowsWhenReported == 2 * events;
+    std::printf("file of %d events shown whole in %.1f ms (target %.0f), %d of its rows in the table when the load "
+                "was reported: %s\n",
+                events, load.totalMs, targetFileShownMs, rowsWhenReported - events,
+                Verdict(load.totalMs <= targetFileShownMs && wholeWhenReported));
+    std::printf("longest stall %.1f ms (target %.0f): %s\n", worst, targetStallMs, Verdict(worst <= targetStallMs));
     return 0;
 }

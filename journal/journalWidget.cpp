@@ -175,7 +175,6 @@ void journalWidget::ResetWidget()
     VpuTaskHandler();
     ui->dateEdit->setDate(formDate);
     records = JournalRecordList();
-    rowsAdded = 0;
     currentRequest = NoJournalRequest;
     prevInfo = CommonSettings();
     curInfo = CommonSettings();

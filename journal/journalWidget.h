@@ -121,18 +121,19 @@ private:
     void PlanPanelRead(const QByteArray& info);
     void PlanConsoleRead(const QByteArray& info);
     void StartPlan(quint32 start, qint64 count, qint64 capacity, bool wide);
+    // position moved by records records around the ring of the current plan's form.
+    quint32 AroundRing(quint32 position, qint64 records) const;
     void EndRead(const Host& answer);
     void ClearAnswered();
     void KeepReceivedAfterFailure();
     void EndWithMessage(QAbstractButton* button, const QString& header, const QString& text);
     void RequestBusy(const QString& header);
-    JournalTableModel::Row DecodeRow(quint16 code, DeviceTime time, quint16 parameter, int kind) const;
-    // Adds the rows of the records that have none yet, judged by the filters as they stand. A
-    // large batch goes in slices over several turns of the event loop, so the window stays live.
-    void AppendRows();
+    // Adds the rows of the records from first on, judged by the filters as they stand.
+    void AppendRows(int first);
     void SelectLastVisibleRow();
     bool KindFilterActive() const;
-    bool KindHides(int row, bool active) const;
+    // A kind the boxes do not name keeps what hidden says.
+    bool KindHides(int kind, bool active, bool hidden) const;
     bool TextHides(int row, const QString& value) const;
     bool DateHides(int row, DeviceTime day) const;
     void SetButtonColor(QAbstractButton* button, const QColor& color);
@@ -151,7 +152,7 @@ private:
     int widgetMode = JournalMode;
     int deviceType = deviceConfiguration::FirePanel;
     uint deviceAddress = 0;
-    quint16 startCount = 0;
+    quint32 startCount = 0;
     bool dateFilterActive = false;
     bool monitoringActive = false;
     bool offlineMode = false;
@@ -174,8 +175,6 @@ private:
     QColor buttonColor;
     // The last plan came from the 24-byte information answer.
     bool vpuPlan = false;
-    // Records that already have their row; the rest wait for the next slice.
-    int rowsAdded = 0;
     JournalTableModel* tableModel;
     JournalRowFilter* shownRows;
 };

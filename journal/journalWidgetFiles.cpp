@@ -73,9 +73,10 @@ void journalWidget::LoadJournalFile()
     QByteArray image;
     const FileLoadCheck::Step step = CheckFile(name, deviceType, storage, image);
     if (step == FileLoadCheck::Success) {
+        const int held = records.GetRecords().size();
         // Journals above one record's length come as several records, joined here.
         records.ParseRecords(storage.JoinEvents());
-        AppendRows();
+        AppendRows(held);
     }
     emit MessageRequest(FileLoadCheck::Header(step), FileLoadCheck::Message(step, ConfigStorage::JournalFile, image));
 }

@@ -54,7 +54,7 @@ void journalWidget::ReadJournal()
         SwitchMonitoring();
         return;
     }
-    startCount = quint16(records.GetRecords().size());
+    startCount = quint32(records.GetRecords().size());
     currentRequest = JournalInfoRead;
     blinkTimer->Start(blinkMs);
     emit RequestIsSet(JournalRequest(currentRequest));
@@ -188,6 +188,12 @@ void journalWidget::StartPlan(quint32 start, qint64 count, qint64 capacity, bool
 {
     // More records than the ring holds would only read some of them twice.
     count = qBound(qint64(0), count, qMax(qint64(0), capacity));
+    // A device reporting nonsense positions would have the engine ask for parts for hours; the
+    // newest records are the ones worth reading.
+    if (count > JournalPlan::maxPlanRecords) {
+        start = AroundRing(start, count - JournalPlan::maxPlanRecords);
+        count = JournalPlan::maxPlanRecords;
+    }
     requestSettings = JournalPlan::Make(start, int(count), wide);
     ResetProgress();
     delayTimer->Start(delayMs);
@@ -197,13 +203,14 @@ void journalWidget::JournalPartRecieved(QByteArray data, ushort stageNum, ushort
 {
     if (currentRequest == NoJournalRequest && !monitoringActive)
         return;
+    const int held = records.GetRecords().size();
     records.ParsePart(data, requestSettings.wideHeader ? consolePartHeader : panelPartHeader);
     if (widgetMode == JournalMode) {
         const double done = totalCount ? 100.0 / totalCount * stageNum : 0.0;
         ui->readBar->setFormat(QString::number(done, 'f', 1) + "%");
         ui->readBar->setValue(int(done));
     }
-    AppendRows();
+    AppendRows(held);
 }
 
 void journalWidget::EndRead(const Host& answer)
@@ -211,7 +218,7 @@ void journalWidget::EndRead(const Host& answer)
     if (answer.FindItem(ItemTypes::journalPart).type == ItemTypes::journalPart) {
         ui->readBar->setFormat("100%");
         ui->readBar->setValue(100);
-        const int read = records.GetRecords().size() - startCount;
+        const qint64 read = qint64(records.GetRecords().size()) - startCount;
         EndWithMessage(ui->readButton, doneHeader, "Считано новых событий: " + QString::number(read));
         return;
     }
@@ -223,16 +230,22 @@ void journalWidget::EndRead(const Host& answer)
 // received, so the next read asks for the rest of the failed plan as well as for newer events.
 void journalWidget::KeepReceivedAfterFailure()
 {
-    const qint64 received = records.GetRecords().size() - startCount;
+    const qint64 received = qint64(records.GetRecords().size()) - startCount;
+    const quint32 resume = AroundRing(requestSettings.startPointer, received);
     if (vpuPlan) {
-        curVpuInfo.writeAddr = JournalPlan::Step(requestSettings.startPointer, received, curVpuInfo.firstAddr,
-                                                 curVpuInfo.endAddr);
+        curVpuInfo.writeAddr = resume;
         return;
     }
-    curInfo.writeAddr = quint16(
-        JournalPlan::Step(requestSettings.startPointer, received, curInfo.firstAddr, curInfo.endAddr));
+    curInfo.writeAddr = quint16(resume);
     if (!curInfo.wrapped)
         curInfo.recordCount = quint16((prevInfo.valid ? prevInfo.recordCount : 0) + received);
+}
+
+quint32 journalWidget::AroundRing(quint32 position, qint64 records) const
+{
+    if (vpuPlan)
+        return JournalPlan::Step(position, records, curVpuInfo.firstAddr, curVpuInfo.endAddr);
+    return JournalPlan::Step(position, records, curInfo.firstAddr, curInfo.endAddr);
 }
 
 void journalWidget::EndWithMessage(QAbstractButton* button, const QString& header, const QString& text)
@@ -262,7 +275,6 @@ void journalWidget::ClearAnswered()
 {
     tableModel->Clear();
     records = JournalRecordList();
-    rowsAdded = 0;
     prevInfo = CommonSettings();
     curInfo = CommonSettings();
     prevVpuInfo = CommonVpuSettings();

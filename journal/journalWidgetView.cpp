@@ -5,24 +5,10 @@
 #include "model/BitMask.h"
 #include "ui_journalWidget.h"
 
-#include <QTimer>
 
 namespace {
 
 enum Kind { information = 0, fault = 1, stateChange = 2 };
-
-// "hh:mm:ss / dd.MM.yyyy" straight from the device's calendar: the device's own wall clock, and no
-// time-zone lookup for each of tens of thousands of rows.
-QString TimeText(DeviceTime time)
-{
-    const DeviceTime second = time % deviceTimeSecondsPerDay;
-    return QString::asprintf("%02u:%02u:%02u / %02d.%02d.%04d", second / 3600, second / 60 % 60, second % 60,
-                             DeviceTimeDatePart(time, dayOfMonthPart), DeviceTimeDatePart(time, monthPart),
-                             deviceTimeFirstYear + DeviceTimeDatePart(time, yearPart));
-}
-
-// Rows decoded in one turn of the event loop: about 10 ms of work.
-constexpr int rowsPerSlice = 250;
 
 // The device day of a record; the format puts every moment before 2000 on its first day.
 DeviceTime DeviceDay(DeviceTime time)
@@ -39,6 +25,11 @@ DeviceTime DeviceDay(const QDate& date)
     return DeviceDay(start);
 }
 
+bool MissesText(const QString& message, const QString& value)
+{
+    return !value.isEmpty() && !message.contains(value, Qt::CaseInsensitive);
+}
+
 // A mask covers at least every row, so a filter can set the bit of any of them.
 QBitArray& Fit(QBitArray& mask, int rows)
 {
@@ -49,66 +40,47 @@ QBitArray& Fit(QBitArray& mask, int rows)
 
 }
 
-JournalTableModel::Row journalWidget::DecodeRow(quint16 code, DeviceTime time, quint16 parameter, int kind) const
-{
-    JournalTableModel::Row row;
-    row.cells[JournalTableModel::CodeColumn] = QString::number(code, 16).toUpper();
-    row.cells[JournalTableModel::TimeColumn] = TimeText(time);
-    row.cells[JournalTableModel::KindColumn] = JournalMessages::KindText(kind);
-    // The page's device type, not the record's, picks the text.
-    row.cells[JournalTableModel::MessageColumn] = JournalMessages::Message(code, deviceType, parameter);
-    return row;
-}
-
 void journalWidget::AddMessage(quint16 code, DeviceTime time, quint16 parameter, int kind)
 {
-    tableModel->Append({DecodeRow(code, time, parameter, kind)});
+    JournalRecord record;
+    record.code = code;
+    record.time = time;
+    record.parameter = parameter;
+    record.kind = quint8(kind);
+    // The page's device type, not the record's, picks the text.
+    tableModel->Append({record}, deviceType);
 }
 
 void journalWidget::AddMessages(const QVector<JournalRecord>& list)
 {
-    QVector<JournalTableModel::Row> rows;
-    rows.reserve(list.size());
-    for (const JournalRecord& record : list)
-        rows.append(DecodeRow(record.code, record.time, record.parameter, record.kind));
-    tableModel->Append(rows);
+    tableModel->Append(list, deviceType);
 }
 
 // Only the new rows are judged: the filters keep every older row's bits up to date themselves.
-void journalWidget::AppendRows()
+// The bits are set before the rows join, so the view never shows a row it must hide.
+void journalWidget::AppendRows(int first)
 {
-    const QVector<JournalRecord> all = records.GetRecords();
-    const int first = rowsAdded;
-    const int count = qMin(all.size(), first + rowsPerSlice);
-    if (count <= first)
+    const QVector<JournalRecord> added = records.GetRecords().mid(first);
+    if (added.isEmpty())
         return;
-    QVector<JournalTableModel::Row> rows;
-    rows.reserve(count - first);
-    for (int i = first; i < count; ++i)
-        rows.append(DecodeRow(all[i].code, all[i].time, all[i].parameter, all[i].kind));
     const int rowBase = tableModel->rowCount();
     for (QBitArray* mask : {&kindHideMask, &textHideMask, &dateHideMask})
-        Fit(*mask, rowBase + rows.size());
+        Fit(*mask, rowBase + added.size());
     const DeviceTime day = DeviceDay(filterDate);
     const bool kindActive = KindFilterActive();
     const QString text = ui->textSearchTxtBx->text();
-    for (int i = 0; i < rows.size(); ++i) {
+    for (int i = 0; i < added.size(); ++i) {
         const int row = rowBase + i;
-        const JournalRecord& record = all[first + i];
-        const bool wanted = (record.kind == information && ui->infoChBx->isChecked())
-                            || (record.kind == stateChange && ui->stateChBx->isChecked())
-                            || (record.kind == fault && ui->malfChBx->isChecked());
-        const QString& message = rows[i].cells[JournalTableModel::MessageColumn];
-        kindHideMask.setBit(row, kindActive && !wanted);
-        textHideMask.setBit(row, !text.isEmpty() && !message.contains(text, Qt::CaseInsensitive));
+        const JournalRecord& record = added.at(i);
+        kindHideMask.setBit(row, KindHides(record.kind, kindActive, false));
+        // The row is not in the table yet, so its message is decoded here, and only for a search.
+        textHideMask.setBit(
+            row, !text.isEmpty() && MissesText(JournalMessages::Message(record.code, deviceType, record.parameter), text));
         dateHideMask.setBit(row, dateFilterActive && DeviceDay(record.time) != day);
     }
-    rowsAdded = count;
-    tableModel->Append(rows);
+    AddMessages(added);
     UpdateStatistics();
     SelectLastVisibleRow();
-    if (rowsAdded < all.size())
-        QTimer::singleShot(0, this, &journalWidget::AppendRows);
 }
 
 void journalWidget::SelectLastVisibleRow()
@@ -144,21 +116,21 @@ bool journalWidget::KindFilterActive() const
     return info || state || malf;
 }
 
-bool journalWidget::KindHides(int row, bool active) const
+bool journalWidget::KindHides(int kind, bool active, bool hidden) const
 {
     if (!active)
         return false;
-    switch (records.At(row).kind) {
+    switch (kind) {
     case information: return !ui->infoChBx->isChecked();
     case stateChange: return !ui->stateChBx->isChecked();
     case fault: return !ui->malfChBx->isChecked();
-    default: return BitMask::TestBit(kindHideMask, row);
+    default: return hidden;
     }
 }
 
 bool journalWidget::TextHides(int row, const QString& value) const
 {
-    return !value.isEmpty() && !tableModel->Text(row, JournalTableModel::MessageColumn).contains(value, Qt::CaseInsensitive);
+    return MissesText(tableModel->Text(row, JournalTableModel::MessageColumn), value);
 }
 
 bool journalWidget::DateHides(int row, DeviceTime day) const
@@ -176,7 +148,7 @@ void journalWidget::SortChBxChanged(int)
     const bool active = KindFilterActive();
     Fit(kindHideMask, rows);
     for (int row = 0; row < rows; ++row)
-        kindHideMask.setBit(row, KindHides(row, active));
+        kindHideMask.setBit(row, KindHides(records.At(row).kind, active, BitMask::TestBit(kindHideMask, row)));
     shownRows->Refilter();
 }
 

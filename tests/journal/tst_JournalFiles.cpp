@@ -129,18 +129,27 @@ void tst_JournalFiles::SaveAndLoadBack()
     QCOMPARE(loaded.Child<QLabel>("malfLabel")->text(), QString("Неисправностей: 6."));
 }
 
+// When the load is reported, every row of the file is in the table, judged by the filters, and
+// counted.
 void tst_JournalFiles::LoadsAboveOneRecordWhole()
 {
-    const QVector<JournalRecord> events = Events(9000);
+    const QVector<JournalRecord> events = Events(9000, 4);
     const QString name = Write(dir.filePath("9000.k70cj"), ConfigStorage().BuildJournalFile(events, 1));
     JournalPage p;
+    p.Child<QCheckBox>("malfChBx")->setChecked(true);
+    int faults = 0;
+    for (const JournalRecord& event : events)
+        faults += event.kind == 1;
+    QStringList seen;
+    QObject::connect(&p.page, &journalWidget::MessageRequest, [&p, &seen] {
+        seen = QStringList{QString::number(p.Rows()), QString::number(p.ShownRows().size()),
+                           p.Child<QLabel>("totalMsgLabel")->text(), p.Child<QLabel>("malfLabel")->text()};
+    });
     Load(p, name);
     QCOMPARE(p.LastMessage(), QString("Загрузка завершена / Сообщения успешно загружены."));
-    // Rows come in slices, each in its own turn of the event loop.
-    QVERIFY(p.Rows() < 9000);
-    QTRY_COMPARE(p.Rows(), 9000);
+    QCOMPARE(seen, (QStringList{"9000", QString::number(faults), "Всего извещений: 9000.",
+                                "Неисправностей: " + QString::number(faults) + "."}));
     QCOMPARE(p.Cell(8999, 0), QString::number(events.last().code, 16).toUpper());
-    QCOMPARE(p.Child<QLabel>("totalMsgLabel")->text(), QString("Всего извещений: 9000."));
 }
 
 void tst_JournalFiles::RefusedLoads_data()

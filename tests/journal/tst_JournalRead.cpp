@@ -1,5 +1,10 @@
 #include "JournalPage.h"
 
+#include "model/ConfigStorage.h"
+#include "protocol/JournalPlan.h"
+
+#include <QTemporaryDir>
+
 // Reading a device journal with hand-made answers: the plans, the parts, the ends, the refusals
 // and the clearing of a page's table.
 class tst_JournalRead : public QObject
@@ -11,6 +16,7 @@ private slots:
     void FirstReadInParts();
     void Plans_data();
     void Plans();
+    void NonsensePointersReadTheNewestWithinTheBound();
     void NoUsableInformation();
     void FailedEndReadsTheRestNextTime_data();
     void FailedEndReadsTheRestNextTime();
@@ -21,6 +27,9 @@ private slots:
     void Clearing();
     void AutoIncrementNeverTakesTheFirstRow();
     void ModeAndReset();
+
+private:
+    QTemporaryDir dir;
 };
 
 namespace {
@@ -47,6 +56,24 @@ void ReadAll(JournalPage& p, const QByteArray& info, int count, quint16 firstCod
     }
     QCOMPARE(code - firstCode, count);
     p.End();
+    QCOMPARE(p.LastMessage(), "Операция завершена / Считано новых событий: " + QString::number(count));
+}
+
+// Loads count events from a journal file written here.
+void LoadEvents(JournalPage& p, const QString& name, int count)
+{
+    QVector<JournalRecord> events(count);
+    for (int i = 0; i < count; ++i)
+        events[i].code = quint16(i);
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ConfigStorage().BuildJournalFile(events, 1));
+    file.close();
+    JournalSeams seams = JournalSeams::System();
+    seams.openName = [name](QWidget*, const QString&, const QString&) { return name; };
+    p.page.SetSeams(seams);
+    p.Click("loadButton");
+    QCOMPARE(p.LastMessage(), QString("Загрузка завершена / Сообщения успешно загружены."));
 }
 
 }
@@ -147,6 +174,23 @@ void tst_JournalRead::Plans()
     QCOMPARE(bool(plan.wideHeader), wide);
 }
 
+// A console whose ring spans all of memory and that claims every record of it: the plan stays
+// within the engine's bound and takes the newest records the ring would hold.
+void tst_JournalRead::NonsensePointersReadTheNewestWithinTheBound()
+{
+    JournalPage p;
+    p.Click("readButton");
+    p.AnswerInfo(JournalPage::ConsoleInfo(0, 0xFFFFFFFF, 0x1000, 0, 0xFFFFFFFF, 0));
+    const journalWidget::RequestSettings plan = p.page.GetRequestSettings();
+    int planned = 0;
+    for (const char part : plan.chunkSizes)
+        planned += part;
+    QCOMPARE(planned, JournalPlan::maxPlanRecords);
+    const quint32 memoryRecords = 0xFFFFFFFF / JournalPlan::recordSize;
+    QCOMPARE(plan.startPointer, (memoryRecords - JournalPlan::maxPlanRecords) * JournalPlan::recordSize);
+    QCOMPARE(quint8(plan.chunkSizes.front()), quint8(JournalPlan::maxPartRecords));
+}
+
 // Without item 17 of 8 or 24 bytes no plan can follow: the request ends and the page is free again.
 void tst_JournalRead::NoUsableInformation()
 {
@@ -166,26 +210,30 @@ void tst_JournalRead::NoUsableInformation()
 
 void tst_JournalRead::FailedEndReadsTheRestNextTime_data()
 {
-    QTest::addColumn<bool>("earlierRead");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<int>("base");
     QTest::addColumn<bool>("byStopBlinking");
-    QTest::newRow("first read") << false << false;
-    QTest::newRow("later read") << true << false;
-    QTest::newRow("first read, refused mid-way") << false << true;
+    QTest::newRow("first read") << 0 << 0 << false;
+    QTest::newRow("later read") << 0 << 30 << false;
+    QTest::newRow("first read, refused mid-way") << 0 << 0 << true;
+    // Counts past 16 bits.
+    QTest::newRow("65,540 held, then 5 new") << 65540 << 5 << false;
+    QTest::newRow("65,540 held, refused mid-way") << 65540 << 5 << true;
 }
 
 // Two of three parts arrive, then the read fails; the next read brings exactly the missing
 // records and the new ones.
 void tst_JournalRead::FailedEndReadsTheRestNextTime()
 {
-    QFETCH(bool, earlierRead);
+    QFETCH(int, held);
+    QFETCH(int, base);
     QFETCH(bool, byStopBlinking);
 
     JournalPage p;
-    int base = 0;
-    if (earlierRead) {
-        ReadAll(p, JournalPage::PanelInfo(first, end, At(30), 30), 30);
-        base = 30;
-    }
+    if (held)
+        LoadEvents(p, dir.filePath("held.k70cj"), held);
+    if (base)
+        ReadAll(p, JournalPage::PanelInfo(first, end, At(base), quint16(base)), base);
     p.Click("readButton");
     p.AnswerInfo(JournalPage::PanelInfo(first, end, At(base + 120), quint16(base + 120)));
     QCOMPARE(p.page.GetRequestSettings().chunkSizes, QByteArray::fromHex("323214"));
@@ -197,7 +245,7 @@ void tst_JournalRead::FailedEndReadsTheRestNextTime()
         p.End(false);
         QCOMPARE(p.LastMessage(), QString("Операция прервана / Возникла ошибка чтения журнала."));
     }
-    QCOMPARE(p.Rows(), base + 100);
+    QCOMPARE(p.Rows(), held + base + 100);
 
     p.Click("readButton");
     p.AnswerInfo(JournalPage::PanelInfo(first, end, At(base + 125), quint16(base + 125)));
@@ -207,9 +255,9 @@ void tst_JournalRead::FailedEndReadsTheRestNextTime()
     p.Part(25, quint16(base + 101), 0, 1);
     p.End();
     QCOMPARE(p.LastMessage(), QString("Операция завершена / Считано новых событий: 25"));
-    QCOMPARE(p.Rows(), base + 125);
-    for (int row = 0; row < p.Rows(); ++row)
-        QCOMPARE(p.Cell(row, 0), QString::number(row + 1, 16).toUpper());
+    QCOMPARE(p.Rows(), held + base + 125);
+    for (int row = held; row < p.Rows(); ++row)
+        QCOMPARE(p.Cell(row, 0), QString::number(row - held + 1, 16).toUpper());
 }
 
 void tst_JournalRead::Refusals()
