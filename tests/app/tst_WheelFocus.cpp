@@ -141,6 +141,8 @@ void tst_WheelFocus::wheelScrollsThePageUnderABox()
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto* tabs = WindowChild<QTabWidget>(window, "tabWidget");
+    // A relay with a function opens the relay page's boxes; the page scrolls at this height.
+    WindowChild<QComboBox>(window, "relayTypeCmBx")->setCurrentText("Реле управления");
     QPair<QWidget*, QScrollBar*> found{nullptr, nullptr};
     for (int tab = 0; tab < tabs->count() && !found.first; ++tab) {
         if (!tabs->isTabEnabled(tab))
