@@ -130,6 +130,8 @@ private:
     // Adds the rows of the records that have none yet, judged by the filters as they stand. A
     // large batch goes in slices over several turns of the event loop, so the window stays live.
     void AppendRows();
+    // Adds the rows to the table, widening its short columns to the widest of them.
+    void AppendToTable(const QVector<JournalTableModel::Row>& rows);
     void SelectLastVisibleRow();
     bool KindFilterActive() const;
     bool KindHides(int row, bool active) const;

@@ -5,6 +5,9 @@
 #include "model/BitMask.h"
 #include "ui_journalWidget.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 
 namespace {
@@ -62,7 +65,7 @@ JournalTableModel::Row journalWidget::DecodeRow(quint16 code, DeviceTime time, q
 
 void journalWidget::AddMessage(quint16 code, DeviceTime time, quint16 parameter, int kind)
 {
-    tableModel->Append({DecodeRow(code, time, parameter, kind)});
+    AppendToTable({DecodeRow(code, time, parameter, kind)});
 }
 
 void journalWidget::AddMessages(const QVector<JournalRecord>& list)
@@ -71,7 +74,7 @@ void journalWidget::AddMessages(const QVector<JournalRecord>& list)
     rows.reserve(list.size());
     for (const JournalRecord& record : list)
         rows.append(DecodeRow(record.code, record.time, record.parameter, record.kind));
-    tableModel->Append(rows);
+    AppendToTable(rows);
 }
 
 // Only the new rows are judged: the filters keep every older row's bits up to date themselves.
@@ -104,11 +107,45 @@ void journalWidget::AppendRows()
         dateHideMask.setBit(row, dateFilterActive && DeviceDay(record.time) != day);
     }
     rowsAdded = count;
-    tableModel->Append(rows);
+    AppendToTable(rows);
     UpdateStatistics();
     SelectLastVisibleRow();
     if (rowsAdded < all.size())
         QTimer::singleShot(0, this, &journalWidget::AppendRows);
+}
+
+// Only the new rows are measured, and of those only the ones long enough to be wider than the
+// column, so that a full journal costs little more than its reading.
+void journalWidget::AppendToTable(const QVector<JournalTableModel::Row>& rows)
+{
+    tableModel->Append(rows);
+    QTableView* table = ui->journalTable;
+    const QFontMetrics metrics(table->font());
+    QStyleOptionViewItem option;
+    option.initFrom(table->viewport());
+    option.font = table->font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    const auto cellWidth = [&](const QString& text) {
+        option.text = text;
+        return table->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), table).width();
+    };
+    const int padding = cellWidth(" ") - metrics.horizontalAdvance(' ');
+    for (int column = 0; column < JournalTableModel::ColumnCount; ++column) {
+        int widest = table->columnWidth(column) - padding;
+        QString widestText;
+        for (const JournalTableModel::Row& row : rows) {
+            const QString& text = row.cells[column];
+            if (text.size() * metrics.maxWidth() <= widest)
+                continue;
+            const int width = metrics.horizontalAdvance(text);
+            if (width > widest) {
+                widest = width;
+                widestText = text;
+            }
+        }
+        if (!widestText.isEmpty())
+            table->setColumnWidth(column, qMax(table->columnWidth(column), cellWidth(widestText)));
+    }
 }
 
 void journalWidget::SelectLastVisibleRow()
