@@ -130,6 +130,8 @@ private:
     void RequestBusy(const QString& header);
     // Adds the rows of the records from first on, judged by the filters as they stand.
     void AppendRows(int first);
+    // Widens the table's short columns to the widest of the rows from first on.
+    void WidenColumns(int first);
     void SelectLastVisibleRow();
     bool KindFilterActive() const;
     // A kind the boxes do not name keeps what hidden says.

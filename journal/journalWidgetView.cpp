@@ -5,6 +5,9 @@
 #include "model/BitMask.h"
 #include "ui_journalWidget.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 namespace {
 
@@ -48,12 +51,16 @@ void journalWidget::AddMessage(quint16 code, DeviceTime time, quint16 parameter,
     record.parameter = parameter;
     record.kind = quint8(kind);
     // The page's device type, not the record's, picks the text.
+    const int first = tableModel->rowCount();
     tableModel->Append({record}, deviceType);
+    WidenColumns(first);
 }
 
 void journalWidget::AddMessages(const QVector<JournalRecord>& list)
 {
+    const int first = tableModel->rowCount();
     tableModel->Append(list, deviceType);
+    WidenColumns(first);
 }
 
 // Only the new rows are judged: the filters keep every older row's bits up to date themselves.
@@ -81,6 +88,42 @@ void journalWidget::AppendRows(int first)
     AddMessages(added);
     UpdateStatistics();
     SelectLastVisibleRow();
+}
+
+// Only the newest rows are measured, and of those only the ones long enough to be wider than the
+// column: reading a cell decodes it, and a whole file's rows are decoded later, in idle slices.
+void journalWidget::WidenColumns(int first)
+{
+    static const int measuredRowsMax = 512;
+    QTableView* table = ui->journalTable;
+    const int last = tableModel->rowCount();
+    first = qMax(first, last - measuredRowsMax);
+    const QFontMetrics metrics(table->font());
+    QStyleOptionViewItem option;
+    option.initFrom(table->viewport());
+    option.font = table->font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    const auto cellWidth = [&](const QString& text) {
+        option.text = text;
+        return table->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), table).width();
+    };
+    const int padding = cellWidth(" ") - metrics.horizontalAdvance(' ');
+    for (int column = 0; column < JournalTableModel::ColumnCount; ++column) {
+        int widest = table->columnWidth(column) - padding;
+        QString widestText;
+        for (int row = first; row < last; ++row) {
+            const QString text = tableModel->data(tableModel->index(row, column)).toString();
+            if (text.size() * metrics.maxWidth() <= widest)
+                continue;
+            const int width = metrics.horizontalAdvance(text);
+            if (width > widest) {
+                widest = width;
+                widestText = text;
+            }
+        }
+        if (!widestText.isEmpty())
+            table->setColumnWidth(column, qMax(table->columnWidth(column), cellWidth(widestText)));
+    }
 }
 
 void journalWidget::SelectLastVisibleRow()

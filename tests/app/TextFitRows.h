@@ -3,6 +3,8 @@
 #include "ProgramWindow.h"
 #include "TextFitWalk.h"
 
+#include "journal/journalWidget.h"
+#include "model/DeviceTime.h"
 #include "tests/model/FilledInstallation.h"
 
 // The rows of a text-fit walk: devices as a user reaches them, each at the window's first size, the
@@ -63,6 +65,17 @@ inline void StartConsole(ProgramWindow& w, int type)
     }
 }
 
+// Rows of each kind in the journal and the monitoring tables, dated with wide digits.
+inline void FillJournals(ProgramWindow& w)
+{
+    QVector<JournalRecord> records;
+    const DeviceTime time = DateTimeToDeviceTime(QDateTime(QDate(2026, 12, 28), QTime(5, 30, 28)));
+    for (quint16 code = 1; code <= 12; ++code)
+        records.append({code, time, code, quint8(code % 3)});
+    for (const char* name : {"journalTable", "monitoringTable"})
+        WindowChild<journalWidget>(w.window, name)->AddMessages(records);
+}
+
 inline void WalkRow()
 {
     QFETCH(int, start);
@@ -79,6 +92,7 @@ inline void WalkRow()
     }
     if (QTest::currentTestFailed())
         return;
+    FillJournals(w);
     w.Show(size);
     // At the first size a loop row shows whole.
     const QStringList cuts = TextFitWalk(size.isValid() ? QStringList() : QStringList{"zoneScrollArea"}).Walk(&w.window);

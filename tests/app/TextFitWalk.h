@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -69,6 +70,7 @@ private:
             "Шлейфы: QLabel spinBx3",                   // the widest loop rows scroll sideways
             "Шлейфы: QLabel cmBx",                      // loop row captions overlapping
             "Шлейфы: QComboBox cmBx",
+            "Ключи: QLabel areaLabel",                  // "Контролируемая" broken inside the word
         };
         for (const QString& start : known)
             if (cut.contains(" / " + start))
@@ -103,6 +105,9 @@ private:
             if (label->wordWrap()) {
                 if (label->heightForWidth(label->width()) > label->height() + tolerancePx)
                     cuts << QStringLiteral("\"%1\" needs %2 px of height, has %3").arg(label->text()).arg(label->heightForWidth(label->width())).arg(label->height());
+                // A word too wide for the line is broken inside it.
+                for (const QString& word : label->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+                    fit(word, TextWidth(metrics, word) + qMax(0, label->indent()), room.width());
                 return cuts;
             }
             int needed = TextWidth(metrics, label->text());
