@@ -141,17 +141,20 @@ bool DeviceEmulator::AnswerNextFrom(const QHostAddress &address)
     return true;
 }
 
-void DeviceEmulator::Flood(int count, int pauseMs, const std::function<QByteArray(int index)> &piece)
+void DeviceEmulator::Flood(int count, int pauseMs, const std::function<QByteArray(int index)> &piece, int perTurn)
 {
-    FloodFrom(0, count, pauseMs, piece, program);
+    FloodFrom(0, count, pauseMs, piece, qMax(1, perTurn), clock.NowMs(), program);
 }
 
-void DeviceEmulator::FloodFrom(int index, int count, int pauseMs, const std::function<QByteArray(int index)> &piece, const Peer &to)
+void DeviceEmulator::FloodFrom(int index, int count, int pauseMs, const std::function<QByteArray(int index)> &piece, int perTurn,
+                               qint64 fromMs, const Peer &to)
 {
-    if (index >= count)
-        return;
-    WriteChunk(piece(index), to, {});
-    clock.After(pauseMs, this, [=] { FloodFrom(index + 1, count, pauseMs, piece, to); });
+    const qint64 scheduled = pauseMs > 0 ? ((clock.NowMs() - fromMs) / pauseMs + 1) * perTurn : index + perTurn;
+    const int due = int(qMin<qint64>(count, qMax<qint64>(index + 1, scheduled)));
+    for (; index < due; ++index)
+        WriteChunk(piece(index), to, {});
+    if (index < count)
+        clock.After(pauseMs, this, [=] { FloodFrom(index, count, pauseMs, piece, perTurn, fromMs, to); });
 }
 
 void DeviceEmulator::ReadDatagrams()

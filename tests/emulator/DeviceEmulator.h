@@ -96,9 +96,10 @@ public:
     void JunkBeforeNextAnswer(const QByteArray &junk) { next.junk = junk; }
     // UDP: the next answer leaves from another loopback address; false for any other address.
     bool AnswerNextFrom(const QHostAddress &address);
-    // A line that does not fall quiet: the given count of pieces to the program, one every pauseMs,
-    // each made when its turn comes (so that megabytes need not be held at once).
-    void Flood(int count, int pauseMs, const std::function<QByteArray(int index)> &piece);
+    // A line that does not fall quiet: the given count of pieces to the program, perTurn of them
+    // back to back every pauseMs, each made when its turn comes (so that megabytes need not be held
+    // at once). A turn that comes late catches up, so that the rate holds on a busy machine.
+    void Flood(int count, int pauseMs, const std::function<QByteArray(int index)> &piece, int perTurn = 1);
 
 signals:
     void RequestLogged();
@@ -136,7 +137,8 @@ private:
     QList<QByteArray> Shape(const EmulatorFrame &answer);
     void Write(QList<QByteArray> chunks, int pauseMs, const Peer &peer, const QHostAddress &from);
     void WriteChunk(const QByteArray &chunk, const Peer &peer, const QHostAddress &from);
-    void FloodFrom(int index, int count, int pauseMs, const std::function<QByteArray(int index)> &piece, const Peer &to);
+    void FloodFrom(int index, int count, int pauseMs, const std::function<QByteArray(int index)> &piece, int perTurn, qint64 fromMs,
+                   const Peer &to);
     bool IsAway(EmulatedDevice &device) const;
 
     QUdpSocket *udp = nullptr;
