@@ -21,8 +21,8 @@ constexpr quint16 watchedAddress = 1;
 // A plan's first parts are walked; the rest only counted, so one input stays quick.
 constexpr int partsWalked = 64;
 
-// The cells of a row as the journal table shows them, with the calendar's own bounds checked.
-JournalTableModel::Row Cells(const JournalRecord &record, int deviceType)
+// A record's date and kind within the calendar's and the table's own bounds.
+void CheckCells(const JournalRecord &record)
 {
     const int day = DeviceTimeDatePart(record.time, dayOfMonthPart);
     const int month = DeviceTimeDatePart(record.time, monthPart);
@@ -32,11 +32,6 @@ JournalTableModel::Row Cells(const JournalRecord &record, int deviceType)
     serviceSettings::DeviceTimeToDateTime(record.time);
     if (record.kind > 2 || JournalMessages::KindText(record.kind).isEmpty())
         std::abort();
-    JournalTableModel::Row row;
-    row.cells[JournalTableModel::CodeColumn] = QString::number(record.code, 16);
-    row.cells[JournalTableModel::KindColumn] = JournalMessages::KindText(record.kind);
-    row.cells[JournalTableModel::MessageColumn] = JournalMessages::Message(record.code, deviceType, record.parameter);
-    return row;
 }
 
 // A journal information answer as the bus scan's watch takes it, and the read it plans.
@@ -96,14 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         }
     }
-    QVector<JournalTableModel::Row> rows;
     for (const JournalRecord &record : records.GetRecords())
-        rows.append(Cells(record, deviceType));
+        CheckCells(record);
     JournalTableModel table;
-    table.Append(rows);
+    table.Append(records.GetRecords(), deviceType);
     for (int row = 0; row < table.rowCount(); ++row) {
         for (int column = 0; column < table.columnCount(); ++column)
-            table.data(table.index(row, column));
+            table.Text(row, column);
     }
     return 0;
 }
