@@ -4,6 +4,7 @@
 #include "app/MessageBox.h"
 #include "app/PortLists.h"
 #include "app/statusLineWidget.h"
+#include "app/tabs/TabView.h"
 #include "editors/keyLineWidget.h"
 #include "journal/journalWidget.h"
 #include "model/KeySettings.h"
@@ -35,6 +36,7 @@ class QComboBox;
 class QPushButton;
 class QSignalMapper;
 class QTimer;
+class TabController;
 class ZoneSettings;
 class addrZoneWidget;
 class areaLineWidget;
@@ -45,7 +47,7 @@ class MainWindow;
 }
 
 // The program's one working window: the pages, the working configuration and the road to the engine.
-class MainWindow : public QMainWindow, public KeySettings
+class MainWindow : public QMainWindow, public KeySettings, public TabView
 {
     Q_OBJECT
     friend class tst_MainWindow;
@@ -62,8 +64,6 @@ class MainWindow : public QMainWindow, public KeySettings
 public:
     // The network tab's channels, of which the shown device uses at most one.
     enum Channel { UsartChannel, ContactIdChannel, TarkeshChannel };
-    // What the window works on: nothing, a configuration without a device, or a connected device.
-    enum WorkMode { ModeNone = 0, ModeOffline = 1, ModeConnected = 2 };
 
     // Where the window stands, for a reader outside that must not reach into it.
     struct StateView
@@ -86,7 +86,13 @@ public:
 
     StateView State() const;
 
-    deviceConfiguration* CurrentConfiguration();
+    int Mode() const override { return workMode; }
+    deviceConfiguration::Type ConnectedType() const override { return connectedType; }
+    quint16 ConnectedAddress() const override { return connectedAddress; }
+    int SelectedDevice() const override { return selectedDevice; }
+    systemConfiguration& Configuration() override { return *configuration; }
+    deviceConfiguration* CurrentConfiguration() override;
+    statusLineWidget::RequestType PendingRequest() const override { return pendingRequest; }
     void SetMode(int mode, bool announce);
     void UpdateTabs(int type);
     void SetContactIdVisible(bool visible);
@@ -421,4 +427,6 @@ private:
     PortLists portLists;
     FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;
+    // Every tab's controller, in the order the shown device is bound to them.
+    QVector<TabController*> tabs;
 };

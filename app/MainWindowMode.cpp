@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/TabController.h"
+
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "model/AreaSettings.h"
@@ -126,6 +128,8 @@ void MainWindow::SetMode(int mode, bool announce)
         ui->offlineBtn->setEnabled(true);
         AreaDelAll();
         DirDelAll();
+        for (TabController* tab : qAsConst(tabs))
+            tab->Reset();
         connectedType = deviceConfiguration::UnknownType;
     } else {
         if (connectedType == deviceConfiguration::UnknownType)
@@ -298,6 +302,8 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     DirFill(dev);
     FillExtendedPage(dev);
     LoadZoneLines(dev);
+    for (TabController* tab : qAsConst(tabs))
+        tab->Bind(dev, mode);
 
     const deviceConfiguration& serviceDevice =
         deviceConfiguration::IsConsole(connectedType) ? *configuration->GetDevice(0) : *configuration->GetMainConfiguration();

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/statusLineWidget.h"
+#include "model/deviceConfiguration.h"
+
+#include <QtGlobal>
+
+class systemConfiguration;
+
+// What the tabs share of the window and nothing more: where it stands and the configuration it works
+// on. The window alone changes these; a tab reads them when it acts, never keeps a copy.
+class TabView
+{
+public:
+    // What the window works on: nothing, a configuration without a device, or a connected device.
+    enum WorkMode { ModeNone = 0, ModeOffline = 1, ModeConnected = 2 };
+
+    // The pages of the window's tab widget, in the order they stand.
+    enum Tab {
+        LinkTab,
+        AddressTab,
+        LoopsTab,
+        ZonesTab,
+        RelaysTab,
+        DirectionsTab,
+        KeysTab,
+        PiuBaseTab,
+        PiuAutTab,
+        RulesTab,
+        NetworkTab,
+        ExtendedTab,
+        ServiceTab,
+        JournalTab,
+        MonitoringTab,
+        TabCount
+    };
+
+    virtual int Mode() const = 0;
+    virtual deviceConfiguration::Type ConnectedType() const = 0;
+    virtual quint16 ConnectedAddress() const = 0;
+    // The console slot the device pickers show, 0 on a panel.
+    virtual int SelectedDevice() const = 0;
+    virtual systemConfiguration& Configuration() = 0;
+    // The device the pages edit; none while the window works on nothing.
+    virtual deviceConfiguration* CurrentConfiguration() = 0;
+    virtual statusLineWidget::RequestType PendingRequest() const = 0;
+
+protected:
+    ~TabView() = default;
+};
