@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr int tabCount = 15;
-constexpr int keysTab = 6;
-constexpr int serviceTab = 12;
-constexpr int journalTab = 13;
-constexpr int monitoringTab = 14;
 constexpr int usartNetworkMode = 2;
 constexpr quint16 allDevicesAddress = DevicePresence::allIdDevices;
 
@@ -30,7 +25,7 @@ constexpr int k35AckTimeMaxS = 120;
 // The captions and controls that differ by device type once a configuration is bound.
 struct TypeRow
 {
-    int type;
+    deviceConfiguration::Type type;
     const char* name;
     bool tarkesh;
     const char* boardCaption;
@@ -39,23 +34,27 @@ struct TypeRow
 };
 
 const TypeRow typeTable[] = {
-    {1, "ППКПиУ", true, "Реализация ППКПиУ:", true, true},
-    {2, "ППКО", false, "Реализация ППКО:", false, false},
-    {3, "ППК Комбинированный", true, "Реализация ППК:", true, false},
-    {4, "ВПУ-К70/700", true, "Реализация ППКПиУ:", true, true},
-    {5, "ВПУ-К70/700 (О)", false, "Реализация ППКО:", false, false},
-    {6, "ВПУ-К70/700 (К)", true, "Реализация ППК:", true, true},
-    {7, "ППКО К35", false, "Реализация ППКО:", true, true},
+    {deviceConfiguration::FirePanel, "ППКПиУ", true, "Реализация ППКПиУ:", true, true},
+    {deviceConfiguration::SecurityPanel, "ППКО", false, "Реализация ППКО:", false, false},
+    {deviceConfiguration::CombinedPanel, "ППК Комбинированный", true, "Реализация ППК:", true, false},
+    {deviceConfiguration::FireConsole, "ВПУ-К70/700", true, "Реализация ППКПиУ:", true, true},
+    {deviceConfiguration::SecurityConsole, "ВПУ-К70/700 (О)", false, "Реализация ППКО:", false, false},
+    {deviceConfiguration::CombinedConsole, "ВПУ-К70/700 (К)", true, "Реализация ППК:", true, true},
+    {deviceConfiguration::K35Panel, "ППКО К35", false, "Реализация ППКО:", true, true},
 };
 
 // Versions assumed while editing offline, where no device reports one.
 struct OfflineVersion
 {
-    int type;
+    deviceConfiguration::Type type;
     quint16 version;
 };
 
-const OfflineVersion offlineVersions[] = {{1, 206}, {4, 206}, {2, 202}, {5, 202}, {7, 100}};
+const OfflineVersion offlineVersions[] = {
+    {deviceConfiguration::FirePanel, 206},     {deviceConfiguration::FireConsole, 206},
+    {deviceConfiguration::SecurityPanel, 202}, {deviceConfiguration::SecurityConsole, 202},
+    {deviceConfiguration::K35Panel, 100},
+};
 constexpr quint16 defaultOfflineVersion = 200;
 
 const TypeRow* FindTypeRow(int type)
@@ -89,10 +88,10 @@ SerialPortK70::ConfigStruct ConfigOf(deviceConfiguration& dev)
     return config;
 }
 
-// Tabs 1..11 and the main-board combo by device type; types without a row leave them as they are.
+// The configuration tabs and the main-board combo by device type; types without a row leave them as they are.
 struct TabRow
 {
-    int type;
+    deviceConfiguration::Type type;
     bool address;
     bool loopsZonesRelays;
     bool directions;
@@ -103,11 +102,15 @@ struct TabRow
 };
 
 const TabRow tabTable[] = {
-    {1, false, true, true, true, false, true, false},   {3, false, true, true, true, false, true, false},
-    {2, false, true, false, true, false, true, false},  {7, false, true, false, true, false, true, false},
-    {4, true, false, false, true, false, false, true},  {5, true, false, false, true, false, false, true},
-    {6, true, true, true, true, false, false, true},    {8, false, false, false, false, false, false, true},
-    {9, false, false, false, false, false, false, true},
+    {deviceConfiguration::FirePanel, false, true, true, true, false, true, false},
+    {deviceConfiguration::CombinedPanel, false, true, true, true, false, true, false},
+    {deviceConfiguration::SecurityPanel, false, true, false, true, false, true, false},
+    {deviceConfiguration::K35Panel, false, true, false, true, false, true, false},
+    {deviceConfiguration::FireConsole, true, false, false, true, false, false, true},
+    {deviceConfiguration::SecurityConsole, true, false, false, true, false, false, true},
+    {deviceConfiguration::CombinedConsole, true, true, true, true, false, false, true},
+    {deviceConfiguration::PanelBootloader, false, false, false, false, false, false, true},
+    {deviceConfiguration::ConsoleBootloader, false, false, false, false, false, false, true},
 };
 
 }
@@ -162,7 +165,7 @@ void MainWindow::SetMode(int mode, bool announce)
 
     workMode = mode;
     UpdateTabs(connectedType);
-    for (int i = 0; i < tabCount; ++i) {
+    for (int i = 0; i < TabCount; ++i) {
         if (ui->tabWidget->isTabEnabled(i)) {
             ui->tabWidget->setCurrentIndex(i);
             break;
@@ -350,37 +353,37 @@ void MainWindow::UpdateTabs(int type)
 {
     const QSignalBlocker blocker(ui->addressLine);
     if (type == deviceConfiguration::UnknownType) {
-        for (int i = 0; i < tabCount; ++i)
+        for (int i = 0; i < TabCount; ++i)
             ui->tabWidget->setTabEnabled(i, false);
     }
     for (const TabRow& row : tabTable) {
         if (row.type != type)
             continue;
-        ui->tabWidget->setTabEnabled(1, row.address);
-        for (int tab : {2, 3, 4})
+        ui->tabWidget->setTabEnabled(AddressTab, row.address);
+        for (int tab : {LoopsTab, ZonesTab, RelaysTab})
             ui->tabWidget->setTabEnabled(tab, row.loopsZonesRelays);
-        ui->tabWidget->setTabEnabled(5, row.directions);
-        ui->tabWidget->setTabEnabled(keysTab, row.keys);
-        for (int tab : {7, 8, 9})
+        ui->tabWidget->setTabEnabled(DirectionsTab, row.directions);
+        ui->tabWidget->setTabEnabled(KeysTab, row.keys);
+        for (int tab : {PiuBaseTab, PiuAutTab, RulesTab})
             ui->tabWidget->setTabEnabled(tab, row.panelsAndRules);
-        for (int tab : {10, 11})
+        for (int tab : {NetworkTab, ExtendedTab})
             ui->tabWidget->setTabEnabled(tab, row.networkAndExtended);
         ui->mainBoardRealizCmBx->setEnabled(row.mainBoardEnabled);
     }
     if (workMode == ModeOffline) {
-        ui->tabWidget->setTabEnabled(0, false);
+        ui->tabWidget->setTabEnabled(LinkTab, false);
         ui->journalTable->SetOfflineMode(true);
-        ui->tabWidget->setTabEnabled(serviceTab, false);
-        ui->tabWidget->setTabEnabled(journalTab, true);
-        ui->tabWidget->setTabEnabled(monitoringTab, false);
+        ui->tabWidget->setTabEnabled(ServiceTab, false);
+        ui->tabWidget->setTabEnabled(JournalTab, true);
+        ui->tabWidget->setTabEnabled(MonitoringTab, false);
     } else if (workMode == ModeConnected) {
         ui->journalTable->SetOfflineMode(false);
-        ui->tabWidget->setTabEnabled(0, true);
-        ui->tabWidget->setTabEnabled(serviceTab, true);
-        ui->tabWidget->setTabEnabled(journalTab, !deviceConfiguration::IsBootloader(type));
-        ui->tabWidget->setTabEnabled(monitoringTab, !deviceConfiguration::IsBootloader(type));
+        ui->tabWidget->setTabEnabled(LinkTab, true);
+        ui->tabWidget->setTabEnabled(ServiceTab, true);
+        ui->tabWidget->setTabEnabled(JournalTab, !deviceConfiguration::IsBootloader(type));
+        ui->tabWidget->setTabEnabled(MonitoringTab, !deviceConfiguration::IsBootloader(type));
     } else {
-        ui->tabWidget->setTabEnabled(0, true);
+        ui->tabWidget->setTabEnabled(LinkTab, true);
     }
 }
 
@@ -394,7 +397,7 @@ void MainWindow::SetContactIdVisible(bool visible)
 
 void MainWindow::TabIndexChanged(int index)
 {
-    if (index != keysTab) {
+    if (index != KeysTab) {
         emit KeyMenuSelected(false);
         return;
     }
