@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -49,9 +50,13 @@ struct WindowFixture
         for (MessageBox* box : window.messageBoxes)
             box->disconnect(&window);
         window.messageBoxes.clear();
+        // A box may own another top-level box: deleting it takes that one too.
+        QList<QPointer<MessageBox>> boxes;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<MessageBox*>(widget))
-                delete box;
+                boxes.append(box);
+        for (const QPointer<MessageBox>& box : qAsConst(boxes))
+            delete box.data();
     }
 
     // The window in a mode for a device of that type, as a connect or an offline start leaves it.

@@ -1,3 +1,4 @@
+#include "ProgramTestMain.h"
 #include "WindowTestSupport.h"
 #include "WrittenAndReadBack.h"
 
@@ -130,5 +131,5 @@ void tst_TabsOnDevice::addressTablesAreWrittenAndReadBack()
     QCOMPARE(page->findChild<QLineEdit*>("piuIDTxtBx")->text(), QString(addedPiuId.toHex(' ')));
 }
 
-WINDOW_TEST_MAIN(tst_TabsOnDevice)
+PROGRAM_WINDOW_TEST_MAIN(tst_TabsOnDevice)
 #include "tst_TabsOnDevice.moc"

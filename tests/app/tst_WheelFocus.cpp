@@ -1,3 +1,4 @@
+#include "ProgramTestMain.h"
 #include "WindowOnDevice.h"
 
 #include <QAbstractScrollArea>
@@ -186,5 +187,5 @@ void tst_WheelFocus::focusedBoxTakesTheWheel()
     QCOMPARE(combo->currentIndex(), index + 1);
 }
 
-WINDOW_TEST_MAIN(tst_WheelFocus)
+PROGRAM_WINDOW_TEST_MAIN(tst_WheelFocus)
 #include "tst_WheelFocus.moc"

@@ -1,3 +1,4 @@
+#include "ProgramTestMain.h"
 #include "WrittenAndReadBack.h"
 
 #include "editors/addressLineWidget.h"
@@ -134,5 +135,5 @@ void tst_WritesOnDevice::devicesWithoutIdAreLeftOutAsTold()
     QVERIFY(mask.testBit(3) && mask.testBit(17));
 }
 
-WINDOW_TEST_MAIN(tst_WritesOnDevice)
+PROGRAM_WINDOW_TEST_MAIN(tst_WritesOnDevice)
 #include "tst_WritesOnDevice.moc"

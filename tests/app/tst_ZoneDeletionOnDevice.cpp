@@ -1,3 +1,4 @@
+#include "ProgramTestMain.h"
 #include "WindowTestSupport.h"
 #include "WrittenAndReadBack.h"
 
@@ -142,5 +143,5 @@ void tst_ZoneDeletionOnDevice::deletedZonesLeaveEveryPage()
     QVERIFY(!w.Configuration().GetDevice(0)->GetAreas()->Exists(loopZone - 1));
 }
 
-WINDOW_TEST_MAIN(tst_ZoneDeletionOnDevice)
+PROGRAM_WINDOW_TEST_MAIN(tst_ZoneDeletionOnDevice)
 #include "tst_ZoneDeletionOnDevice.moc"
