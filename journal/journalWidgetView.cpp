@@ -112,7 +112,7 @@ void journalWidget::WidenColumns(int first)
         int widest = table->columnWidth(column) - padding;
         QString widestText;
         for (int row = first; row < last; ++row) {
-            const QString text = tableModel->data(tableModel->index(row, column)).toString();
+            const QString text = tableModel->Text(row, column);
             if (text.size() * metrics.maxWidth() <= widest)
                 continue;
             const int width = metrics.horizontalAdvance(text);
