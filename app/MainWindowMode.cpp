@@ -165,7 +165,7 @@ void MainWindow::SetMode(int mode, bool announce)
 
     workMode = mode;
     UpdateTabs(connectedType);
-    for (int i = 0; i < TabCount; ++i) {
+    for (int i = 0; i < PageCount; ++i) {
         if (ui->tabWidget->isTabEnabled(i)) {
             ui->tabWidget->setCurrentIndex(i);
             break;
@@ -353,37 +353,37 @@ void MainWindow::UpdateTabs(int type)
 {
     const QSignalBlocker blocker(ui->addressLine);
     if (type == deviceConfiguration::UnknownType) {
-        for (int i = 0; i < TabCount; ++i)
+        for (int i = 0; i < PageCount; ++i)
             ui->tabWidget->setTabEnabled(i, false);
     }
     for (const TabRow& row : tabTable) {
         if (row.type != type)
             continue;
-        ui->tabWidget->setTabEnabled(AddressTab, row.address);
-        for (int tab : {LoopsTab, ZonesTab, RelaysTab})
+        ui->tabWidget->setTabEnabled(AddressPage, row.address);
+        for (int tab : {LoopsPage, ZonesPage, RelaysPage})
             ui->tabWidget->setTabEnabled(tab, row.loopsZonesRelays);
-        ui->tabWidget->setTabEnabled(DirectionsTab, row.directions);
-        ui->tabWidget->setTabEnabled(KeysTab, row.keys);
-        for (int tab : {PiuBaseTab, PiuAutTab, RulesTab})
+        ui->tabWidget->setTabEnabled(DirectionsPage, row.directions);
+        ui->tabWidget->setTabEnabled(KeysPage, row.keys);
+        for (int tab : {PiuBasePage, PiuAutPage, RulesPage})
             ui->tabWidget->setTabEnabled(tab, row.panelsAndRules);
-        for (int tab : {NetworkTab, ExtendedTab})
+        for (int tab : {NetworkPage, ExtendedPage})
             ui->tabWidget->setTabEnabled(tab, row.networkAndExtended);
         ui->mainBoardRealizCmBx->setEnabled(row.mainBoardEnabled);
     }
     if (workMode == ModeOffline) {
-        ui->tabWidget->setTabEnabled(LinkTab, false);
+        ui->tabWidget->setTabEnabled(LinkPage, false);
         ui->journalTable->SetOfflineMode(true);
-        ui->tabWidget->setTabEnabled(ServiceTab, false);
-        ui->tabWidget->setTabEnabled(JournalTab, true);
-        ui->tabWidget->setTabEnabled(MonitoringTab, false);
+        ui->tabWidget->setTabEnabled(ServicePage, false);
+        ui->tabWidget->setTabEnabled(JournalPage, true);
+        ui->tabWidget->setTabEnabled(MonitoringPage, false);
     } else if (workMode == ModeConnected) {
         ui->journalTable->SetOfflineMode(false);
-        ui->tabWidget->setTabEnabled(LinkTab, true);
-        ui->tabWidget->setTabEnabled(ServiceTab, true);
-        ui->tabWidget->setTabEnabled(JournalTab, !deviceConfiguration::IsBootloader(type));
-        ui->tabWidget->setTabEnabled(MonitoringTab, !deviceConfiguration::IsBootloader(type));
+        ui->tabWidget->setTabEnabled(LinkPage, true);
+        ui->tabWidget->setTabEnabled(ServicePage, true);
+        ui->tabWidget->setTabEnabled(JournalPage, !deviceConfiguration::IsBootloader(type));
+        ui->tabWidget->setTabEnabled(MonitoringPage, !deviceConfiguration::IsBootloader(type));
     } else {
-        ui->tabWidget->setTabEnabled(LinkTab, true);
+        ui->tabWidget->setTabEnabled(LinkPage, true);
     }
 }
 
@@ -397,7 +397,7 @@ void MainWindow::SetContactIdVisible(bool visible)
 
 void MainWindow::TabIndexChanged(int index)
 {
-    if (index != KeysTab) {
+    if (index != KeysPage) {
         emit KeyMenuSelected(false);
         return;
     }

@@ -244,7 +244,7 @@ void MainWindow::WriteToDevice(statusLineWidget::RequestType type, quint16 addre
     HandOverScenario();
     const bool firmware = row.data == WriteData::Firmware || row.data == WriteData::FirmwareViaLoader;
     if (firmware)
-        ui->tabWidget->setCurrentIndex(LinkTab);
+        ui->tabWidget->setCurrentIndex(LinkPage);
     const QList<quint16> idless =
         row.data == WriteData::Installation ? configuration->ListedDevicesWithoutId() : QList<quint16>();
     if (firmware) {

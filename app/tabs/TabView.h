@@ -17,22 +17,22 @@ public:
 
     // The pages of the window's tab widget, in the order they stand.
     enum Tab {
-        LinkTab,
-        AddressTab,
-        LoopsTab,
-        ZonesTab,
-        RelaysTab,
-        DirectionsTab,
-        KeysTab,
-        PiuBaseTab,
-        PiuAutTab,
-        RulesTab,
-        NetworkTab,
-        ExtendedTab,
-        ServiceTab,
-        JournalTab,
-        MonitoringTab,
-        TabCount
+        LinkPage,
+        AddressPage,
+        LoopsPage,
+        ZonesPage,
+        RelaysPage,
+        DirectionsPage,
+        KeysPage,
+        PiuBasePage,
+        PiuAutPage,
+        RulesPage,
+        NetworkPage,
+        ExtendedPage,
+        ServicePage,
+        JournalPage,
+        MonitoringPage,
+        PageCount
     };
 
     virtual int Mode() const = 0;
