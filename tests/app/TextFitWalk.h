@@ -66,10 +66,6 @@ private:
     static bool NotYetMended(const QString& cut)
     {
         static const QStringList known{
-            "Шлейфы: zoneScrollAreaContents zoneLine",  // loop rows of different modes out of line
-            "Шлейфы: QLabel spinBx3",                   // the widest loop rows scroll sideways
-            "Шлейфы: QLabel cmBx",                      // loop row captions overlapping
-            "Шлейфы: QComboBox cmBx",
             "Ключи: QLabel areaLabel",                  // "Контролируемая" broken inside the word
         };
         for (const QString& start : known)
@@ -333,10 +329,14 @@ private:
         return nullptr;
     }
 
+    // Each round of layout can ask for another (a wrapped text's height follows its width), as
+    // the program's own event loop settles them before anything is painted.
     static void Settle()
     {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
+        }
     }
 
     // Each tab that the user can open, and within it each tab of the tab widgets it holds.
