@@ -49,8 +49,11 @@ void FitOne(QWidget* widget)
     // Free to take any width and holding none of its own, it already takes what its hint asks:
     // measuring its text would change nothing.
     if (widget->maximumWidth() == QWIDGETSIZE_MAX && widget->minimumWidth() == 0) {
-        if (QLayout* layout = widget->layout())
+        if (QLayout* layout = widget->layout()) {
             layout->invalidate();
+            // The parent's layout keeps the sizes it last asked of this one until told.
+            widget->updateGeometry();
+        }
         return;
     }
     const int needed = NeededWidth(widget);

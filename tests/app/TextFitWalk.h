@@ -43,16 +43,9 @@ public:
         Collect(window, "window", cuts, outer);
         for (QTabWidget* tabs : outer)
             WalkTabs(tabs, "window", cuts);
-        QStringList unknown;
-        for (const QString& cut : cuts) {
-            if (NotYetMended(cut)) {
-                qInfo().noquote() << "not yet mended:" << cut;
-            } else {
-                qWarning().noquote() << cut;
-                unknown << cut;
-            }
-        }
-        return unknown;
+        for (const QString& cut : cuts)
+            qWarning().noquote() << cut;
+        return cuts;
     }
 
     static QString Summary(const QStringList& cuts)
@@ -61,19 +54,6 @@ public:
     }
 
 private:
-    // Cuts the walk finds that are not mended yet, as the README's "Not yet" lists them: tab,
-    // then the start of what is cut. Any other cut fails.
-    static bool NotYetMended(const QString& cut)
-    {
-        static const QStringList known{
-            "Ключи: QLabel areaLabel",                  // "Контролируемая" broken inside the word
-        };
-        for (const QString& start : known)
-            if (cut.contains(" / " + start))
-                return true;
-        return false;
-    }
-
     // Text as wide as its room can still lose a pixel to rounding.
     static constexpr int tolerancePx = 1;
     // A table's cells are measured in its shown rows, at most this many.
