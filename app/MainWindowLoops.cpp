@@ -165,7 +165,7 @@ void MainWindow::ZoneConfChanged()
 
 void MainWindow::AlignLoopRows()
 {
-    TextRoom::Align(QList<QWidget*>(loopRows.cbegin(), loopRows.cend()));
+    TextRoom::AlignColumns(QList<QWidget*>(loopRows.cbegin(), loopRows.cend()));
 }
 
 void MainWindow::ZoneCopy(int index, ZoneSettings& settings)

@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QVector>
 #include <QWidget>
 
@@ -47,8 +49,11 @@ void FitOne(QWidget* widget)
     // Free to take any width and holding none of its own, it already takes what its hint asks:
     // measuring its text would change nothing.
     if (widget->maximumWidth() == QWIDGETSIZE_MAX && widget->minimumWidth() == 0) {
-        if (QLayout* layout = widget->layout())
+        if (QLayout* layout = widget->layout()) {
             layout->invalidate();
+            // The parent's layout keeps the sizes it last asked of this one until told.
+            widget->updateGeometry();
+        }
         return;
     }
     const int needed = NeededWidth(widget);
@@ -105,5 +110,74 @@ void TextRoom::Align(const QList<QWidget*>& rows)
     for (QWidget* row : rows) {
         for (QWidget* control : NamedControls(row))
             control->setMinimumWidth(qMin(control->maximumWidth(), widest.value(control->objectName())));
+    }
+}
+
+namespace {
+
+// A wrapped text may break between its words, never inside one: its widest word and the label's
+// own margins.
+int WidestWord(const QLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = qMax(widest, metrics.size(Qt::TextShowMnemonic, word).width());
+    const QMargins margins = label->contentsMargins();
+    return widest + margins.left() + margins.right() + 2 * (label->frameWidth() + label->margin()) + qMax(0, label->indent());
+}
+
+bool Wraps(const QWidget* widget)
+{
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    return label && label->wordWrap() && !label->text().isEmpty();
+}
+
+// The width a cell of a row's grid asks for: a wrapped caption only its widest word, since it
+// takes the lines the column's width leaves it.
+int CellWidth(QLayoutItem* item)
+{
+    if (Wraps(item->widget()))
+        return WidestWord(qobject_cast<QLabel*>(item->widget()));
+    return item->sizeHint().width();
+}
+
+// Calls step(column, item) for every widget of the grid that stands in one column.
+template<typename Step>
+void ForEachCell(QGridLayout* grid, Step step)
+{
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0;
+        int column = 0;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        QLayoutItem* item = grid->itemAt(i);
+        if (columnSpan == 1 && item->widget())
+            step(column, item);
+    }
+}
+
+}
+
+void TextRoom::AlignColumns(const QList<QWidget*>& rows)
+{
+    QHash<int, int> widest;
+    for (QWidget* row : rows) {
+        if (auto* grid = qobject_cast<QGridLayout*>(row->layout()))
+            ForEachCell(grid, [&widest](int column, QLayoutItem* item) { widest[column] = qMax(widest.value(column), CellWidth(item)); });
+    }
+    for (QWidget* row : rows) {
+        auto* grid = qobject_cast<QGridLayout*>(row->layout());
+        if (!grid)
+            continue;
+        for (auto column = widest.cbegin(); column != widest.cend(); ++column)
+            grid->setColumnMinimumWidth(column.key(), column.value());
+        // A wrapped caption asks for its column's width in every row, or its hint would be a
+        // width of its own.
+        ForEachCell(grid, [&widest](int column, QLayoutItem* item) {
+            if (Wraps(item->widget()))
+                item->widget()->setMinimumWidth(widest.value(column));
+        });
     }
 }

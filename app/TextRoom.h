@@ -18,4 +18,9 @@ void Fit(QWidget* root);
 // controls beside it. Run again once the rows' texts have changed.
 void Align(const QList<QWidget*>& rows);
 
+// Rows of one grid form stacked in one column line up: each column takes in every row the width
+// its widest cell asks for in any of them, and a wrapped caption no more than its column, whatever
+// each row shows or hides. Run again once the rows' texts have changed.
+void AlignColumns(const QList<QWidget*>& rows);
+
 }

@@ -224,6 +224,22 @@ void zoneLineWidget::FillCombos()
     const FamilyCodes& codes = familyCodes[family];
     Fill(ui->cmBx1, typeItems, codes.firstType, codes.lastType);
     Fill(ui->cmBx2, modeItems, codes.firstMode, codes.lastMode);
+    ReserveParameterRoom(codes.firstMode, qMin(codes.lastMode, parameterModes - 1));
+}
+
+// The parameter combos keep the room of their widest items in any mode of the family: a row
+// then stands still when its mode changes, and rows of different modes line up.
+void zoneLineWidget::ReserveParameterRoom(int firstMode, int lastMode)
+{
+    int widest3 = 0;
+    int widest4 = 0;
+    for (int mode = firstMode; mode <= lastMode; ++mode) {
+        ShowParameterItems(mode);
+        widest3 = qMax(widest3, ui->cmBx3->sizeHint().width());
+        widest4 = qMax(widest4, ui->cmBx4->sizeHint().width());
+    }
+    ui->cmBx3->setMinimumWidth(qMax(ui->cmBx3->minimumWidth(), widest3));
+    ui->cmBx4->setMinimumWidth(qMax(ui->cmBx4->minimumWidth(), widest4));
 }
 
 void zoneLineWidget::ResetTypes()

@@ -49,6 +49,7 @@ private slots:
 
 private:
     void FillCombos();
+    void ReserveParameterRoom(int firstMode, int lastMode);
     void ShowCodes();
     void ShowParameterItems(int mode);
     void EnableForMode(int mode, int type);

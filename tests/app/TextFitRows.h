@@ -3,8 +3,10 @@
 #include "ProgramWindow.h"
 #include "TextFitWalk.h"
 
+#include "editors/keyLineWidget.h"
 #include "journal/journalWidget.h"
 #include "model/DeviceTime.h"
+#include "service/serviceWidget.h"
 #include "tests/model/FilledInstallation.h"
 
 // The rows of a text-fit walk: devices as a user reaches them, each at the window's first size, the
@@ -40,11 +42,11 @@ inline void LoadFilled(ProgramWindow& w, int type)
     w.Load(configuration);
 }
 
-// A panel or a bootloader connected, the bus's devices found.
+// A panel or a bootloader connected, itself and the bus's devices found.
 inline void StartPanel(ProgramWindow& w, int type)
 {
     w.SetMode(type, MainWindow::ModeConnected);
-    w.ShowFoundDevices({{3, type}, {30, deviceConfiguration::K35Panel}});
+    w.ShowFoundDevices({{0, type}, {3, type}, {30, deviceConfiguration::K35Panel}});
     if (!deviceConfiguration::IsBootloader(type))
         LoadFilled(w, type);
 }
@@ -76,6 +78,69 @@ inline void FillJournals(ProgramWindow& w)
         WindowChild<journalWidget>(w.window, name)->AddMessages(records);
 }
 
+// The last entry of a list box chosen, as a user picks it: the longest number.
+inline void ChooseLast(ProgramWindow& w, const char* name)
+{
+    auto* box = WindowChild<QComboBox>(w.window, name);
+    if (box->isEnabled() && box->count() > 1)
+        box->setCurrentIndex(box->count() - 1);
+}
+
+// The states of the pages that change their texts, set as a user sets them: the address loop
+// on where the device offers it, the last direction and rules chosen; and the service page bound
+// to a device that reports all it holds, with wide digits.
+inline void SetPageStates(ProgramWindow& w)
+{
+    auto* addrLoop = WindowChild<QCheckBox>(w.window, "addrLineChBx");
+    if (!addrLoop->isHidden() && !addrLoop->isChecked())
+        addrLoop->click();
+    for (const char* name : {"dirCmBx", "ruleDirCmBx", "ruleRelayCmBx"})
+        ChooseLast(w, name);
+    constexpr quint16 identityMarker = 0x1408;
+    constexpr quint16 versionMarker = 0x1984;
+    constexpr quint16 holdsFirmware = 0x2;
+    serviceSettings::IdentityStruct identity;
+    identity.marker = identityMarker;
+    identity.macSet = identity.serialSet = identity.dateSet = 1;
+    identity.mac = QByteArray(6, char(0xDD));
+    identity.serialNumber = 4088888888u;
+    identity.date = DateTimeToDeviceTime(QDateTime(QDate(2026, 12, 28), QTime(8, 48, 58)));
+    serviceSettings::VersionStruct version;
+    version.marker = versionMarker;
+    version.flags = holdsFirmware;
+    version.firmwareVersion = 888;
+    version.bootloaderVersion = 888;
+    auto* service = WindowChild<serviceWidget>(w.window, "serviceTable");
+    service->SetDeviceIdentity(identity);
+    service->SetVersionInfo(version);
+    service->SetDeviceDateTime(identity.date);
+    ProgramWindow::Settle();
+}
+
+// The key tab walked once more for each other key type the page offers.
+inline QStringList KeyTypeCuts(ProgramWindow& w, const QStringList& wholeWidth)
+{
+    QStringList cuts;
+    auto* tabs = WindowChild<QTabWidget>(w.window, "tabWidget");
+    auto* keyPage = WindowChild<keyLineWidget>(w.window, "keyLine");
+    const int keyTab = tabs->indexOf(tabs->findChild<QWidget*>("keyTab"));
+    auto* types = keyPage->findChild<QComboBox*>("keyTypeCmBx");
+    if (keyTab < 0 || !tabs->isTabEnabled(keyTab) || !types->isEnabled())
+        return cuts;
+    const int shownTab = tabs->currentIndex();
+    tabs->setCurrentIndex(keyTab);
+    for (int type = 1; type < types->count(); ++type) {
+        types->setCurrentIndex(type);
+        ProgramWindow::Settle();
+        for (const QString& cut : TextFitWalk(wholeWidth).Walk(tabs->widget(keyTab)))
+            cuts << types->currentText() + ": " + cut;
+    }
+    types->setCurrentIndex(0);
+    tabs->setCurrentIndex(shownTab);
+    ProgramWindow::Settle();
+    return cuts;
+}
+
 inline void WalkRow()
 {
     QFETCH(int, start);
@@ -93,9 +158,11 @@ inline void WalkRow()
     if (QTest::currentTestFailed())
         return;
     FillJournals(w);
+    SetPageStates(w);
     w.Show(size);
     // At the first size a loop row shows whole.
-    const QStringList cuts = TextFitWalk(size.isValid() ? QStringList() : QStringList{"zoneScrollArea"}).Walk(&w.window);
+    const QStringList wholeWidth = size.isValid() ? QStringList() : QStringList{"zoneScrollArea"};
+    const QStringList cuts = TextFitWalk(wholeWidth).Walk(&w.window) + KeyTypeCuts(w, wholeWidth);
     QVERIFY2(cuts.isEmpty(), qPrintable(TextFitWalk::Summary(cuts)));
 }
 

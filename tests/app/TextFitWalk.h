@@ -43,16 +43,9 @@ public:
         Collect(window, "window", cuts, outer);
         for (QTabWidget* tabs : outer)
             WalkTabs(tabs, "window", cuts);
-        QStringList unknown;
-        for (const QString& cut : cuts) {
-            if (NotYetMended(cut)) {
-                qInfo().noquote() << "not yet mended:" << cut;
-            } else {
-                qWarning().noquote() << cut;
-                unknown << cut;
-            }
-        }
-        return unknown;
+        for (const QString& cut : cuts)
+            qWarning().noquote() << cut;
+        return cuts;
     }
 
     static QString Summary(const QStringList& cuts)
@@ -61,23 +54,6 @@ public:
     }
 
 private:
-    // Cuts the walk finds that are not mended yet, as the README's "Not yet" lists them: tab,
-    // then the start of what is cut. Any other cut fails.
-    static bool NotYetMended(const QString& cut)
-    {
-        static const QStringList known{
-            "Шлейфы: zoneScrollAreaContents zoneLine",  // loop rows of different modes out of line
-            "Шлейфы: QLabel spinBx3",                   // the widest loop rows scroll sideways
-            "Шлейфы: QLabel cmBx",                      // loop row captions overlapping
-            "Шлейфы: QComboBox cmBx",
-            "Ключи: QLabel areaLabel",                  // "Контролируемая" broken inside the word
-        };
-        for (const QString& start : known)
-            if (cut.contains(" / " + start))
-                return true;
-        return false;
-    }
-
     // Text as wide as its room can still lose a pixel to rounding.
     static constexpr int tolerancePx = 1;
     // A table's cells are measured in its shown rows, at most this many.
@@ -333,10 +309,14 @@ private:
         return nullptr;
     }
 
+    // Each round of layout can ask for another (a wrapped text's height follows its width), as
+    // the program's own event loop settles them before anything is painted.
     static void Settle()
     {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
+        }
     }
 
     // Each tab that the user can open, and within it each tab of the tab widgets it holds.

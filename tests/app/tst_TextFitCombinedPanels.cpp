@@ -16,6 +16,33 @@ private slots:
     }
 
     void nothingIsCut() { TextFitRows::WalkRow(); }
+
+    // A loop row taken through every mode by its mode box, all other rows in the first mode,
+    // stays whole and in line with them, its columns where they stood.
+    void loopRowInLineInEveryMode()
+    {
+        ProgramWindow w;
+        w.SetMode(deviceConfiguration::CombinedPanel, MainWindow::ModeConnected);
+        w.ShowFoundDevices({{0, deviceConfiguration::CombinedPanel}});
+        w.Load(systemConfiguration());
+        w.Show();
+        auto* tabs = WindowChild<QTabWidget>(w.window, "tabWidget");
+        QWidget* loopTab = WindowChild<QWidget>(w.window, "zoneTab");
+        tabs->setCurrentWidget(loopTab);
+        ProgramWindow::Settle();
+        auto* row = WindowChild<QWidget>(w.window, "zoneLine1");
+        auto* mode = row->findChild<QComboBox*>("cmBx2");
+        const QPoint parameters = row->findChild<QWidget*>("cmBx3")->pos();
+        const QPoint reaction = row->findChild<QWidget*>("spinBox3")->pos();
+        for (int i = 0; i < mode->count(); ++i) {
+            mode->setCurrentIndex(i);
+            ProgramWindow::Settle();
+            const QStringList cuts = TextFitWalk({"zoneScrollArea"}).Walk(loopTab);
+            QVERIFY2(cuts.isEmpty(), qPrintable(mode->currentText() + ": " + TextFitWalk::Summary(cuts)));
+            QCOMPARE(row->findChild<QWidget*>("cmBx3")->pos().x(), parameters.x());
+            QCOMPARE(row->findChild<QWidget*>("spinBox3")->pos().x(), reaction.x());
+        }
+    }
 };
 
 PROGRAM_WINDOW_TEST_MAIN(tst_TextFitCombinedPanels)
