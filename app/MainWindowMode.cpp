@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/KeysTab.h"
 #include "app/tabs/TabController.h"
 
 #include "editors/addrZoneWidget.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int tabCount = 15;
-constexpr int keysTab = 6;
 constexpr int serviceTab = 12;
 constexpr int journalTab = 13;
 constexpr int monitoringTab = 14;
@@ -225,8 +225,7 @@ void MainWindow::SetMode(int mode, bool announce)
     FillAreaLines();
     for (areaLineWidget* zone : qAsConst(zoneRows))
         zone->SetConnectVisible(zoneRowFlag);
-    KeyColumnsByType(connectedType);
-    KeyTableRepaint(KeySettings::OwnerKeyType, *configuration->GetKeySettings(), 0);
+    keysTab->BindKeyTable();
     BindShownDevice(*dev, mode, announce);
 }
 
@@ -360,7 +359,7 @@ void MainWindow::UpdateTabs(int type)
         for (int tab : {2, 3, 4})
             ui->tabWidget->setTabEnabled(tab, row.loopsZonesRelays);
         ui->tabWidget->setTabEnabled(5, row.directions);
-        ui->tabWidget->setTabEnabled(keysTab, row.keys);
+        ui->tabWidget->setTabEnabled(TabView::KeysTab, row.keys);
         for (int tab : {7, 8, 9})
             ui->tabWidget->setTabEnabled(tab, row.panelsAndRules);
         for (int tab : {10, 11})
@@ -394,7 +393,7 @@ void MainWindow::SetContactIdVisible(bool visible)
 
 void MainWindow::TabIndexChanged(int index)
 {
-    if (index != keysTab) {
+    if (index != TabView::KeysTab) {
         emit KeyMenuSelected(false);
         return;
     }
