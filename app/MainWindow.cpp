@@ -2,6 +2,7 @@
 
 #include "app/TextRoom.h"
 #include "app/WheelFocusFilter.h"
+#include "app/tabs/KeysTab.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
@@ -13,7 +14,6 @@
 #include <QGridLayout>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QSignalMapper>
 #include <QTabBar>
 #include <QTimer>
 
@@ -44,10 +44,8 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     , zoneBuffer(new ZoneSettings(deviceConfiguration::FirePanel, 0))
     , addrZonePage(new addrZoneWidget)
     , configuration(new systemConfiguration)
-    , keyRowMappers{new QSignalMapper(this), new QSignalMapper(this)}
     , deviceMask(deviceMaskBits)
     , piuMask(piuMaskBits)
-    , keyTableBrush(Qt::white)
     , portPollTimer(new QTimer)
     , scenario(new Scenario)
     , portLists(lists)
@@ -84,7 +82,8 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
 
     BuildZoneLines();
     BuildAreaLines();
-    BuildKeyTable();
+    tabs.append(keysTab = new KeysTab(*this, *ui, this));
+    connect(keysTab, &KeysTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
 
     SetMode(ModeNone, false);
 
@@ -300,7 +299,7 @@ void MainWindow::ConnectUi()
         Link(connect(box, &QComboBox::currentTextChanged, this, &MainWindow::ExternDeviceNumChanged));
 
     Link(connect(ui->dirLine, &dirLineWidget::RelayStateChanged, ui->dirLine, &dirLineWidget::RelayButtonFill));
-    Link(connect(ui->keyLine, &keyLineWidget::SetKeyError, this, &MainWindow::KeyAddError));
+    Link(connect(ui->keyLine, &keyLineWidget::SetKeyError, keysTab, &KeysTab::KeyAddError));
 
     Link(connect(ui->keyLine, &keyLineWidget::DefenceChanged, this, &MainWindow::KeyDefenceRequest));
     Link(connect(ui->keyLine, &keyLineWidget::DefenceTO, this, &MainWindow::KeyDefenceTimeOut));
@@ -336,4 +335,44 @@ void MainWindow::DisconnectUi()
         disconnect(link);
     uiLinks.clear();
     uiConnected = false;
+}
+
+void MainWindow::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, ushort device)
+{
+    keysTab->KeyTableRepaint(type, keys, device);
+}
+
+void MainWindow::KeyAddRequest(KeySettings::KeyType type, ushort devNum)
+{
+    keysTab->KeyAddRequest(type, devNum);
+}
+
+void MainWindow::KeyDeleteRequest(KeySettings::KeyType type, ushort keyNum, ushort devNum)
+{
+    keysTab->KeyDeleteRequest(type, keyNum, devNum);
+}
+
+void MainWindow::KeyResetChanged(int index)
+{
+    keysTab->KeyResetChanged(index);
+}
+
+void MainWindow::KeySoundChanged(int index)
+{
+    keysTab->KeySoundChanged(index);
+}
+
+void MainWindow::KeyTableCellChanged(int currentRow, int currentColumn, int previousRow, int previousColumn)
+{
+    keysTab->KeyTableCellChanged(currentRow, currentColumn, previousRow, previousColumn);
+}
+
+void MainWindow::KeyCodeChanged(ushort row, QString value)
+{
+    keysTab->KeyCodeChanged(row, value);
+}
+
+void MainWindow::KeyChannelAreaChanged(ushort keyNum, ushort channel, QString value)
+{
+    keysTab->KeyChannelAreaChanged(keyNum, channel, value);
 }

@@ -18,7 +18,6 @@
 #include "service/serviceWidget.h"
 
 #include <QBitArray>
-#include <QBrush>
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -31,11 +30,10 @@
 
 #include <functional>
 
-class QCheckBox;
 class QComboBox;
 class QPushButton;
-class QSignalMapper;
 class QTimer;
+class KeysTab;
 class TabController;
 class ZoneSettings;
 class addrZoneWidget;
@@ -274,19 +272,16 @@ private:
 
     void BuildZoneLines();
     void BuildAreaLines();
-    void BuildKeyTable();
     void MakePermanentConnections();
     void ConnectUi();
     void DisconnectUi();
     // Keeps the handle so that DisconnectUi removes exactly what ConnectUi made.
     void Link(const QMetaObject::Connection& connection);
     void SetLinkControls();
-    void KeyAddError(keyLineWidget::ErrorStruct data);
     void BindShownDevice(deviceConfiguration& dev, int mode, bool announce);
     void ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart);
     quint16 ShownVersion(int mode) const;
     void FillRelayFunctions(bool withNumbers, bool withTypes);
-    void KeyColumnsByType(int type);
     void FillExtendedPage(deviceConfiguration& dev);
     void LoadZoneLines(deviceConfiguration& dev);
     void BindLoop(int row, int loop, deviceConfiguration& dev, int family);
@@ -322,9 +317,6 @@ private:
     bool RuleListBound(const QComboBox* box);
     void UpdateDirRuleCounter();
     void UpdateRelayRuleCounter();
-    QCheckBox* KeyFlagBox(int row, int column) const;
-    void FillKeyRow(int r, KeySettings::KeyType type, const KeySettings& keys, const QVector<DeviceKeys>& index,
-                    ushort device);
     // The shown panel's bus address, or the call to all devices for slot devices above the bus.
     ushort PanelBusAddress() const;
     void ResetToDisconnected();
@@ -397,14 +389,11 @@ private:
     QMap<QString, quint16> relayIndexByName;
     QMap<int, QString> relayFunctionText;
     QMap<QString, int> relayFunctionByName;
-    int lastRepaintedKeyType = 3;
-    QSignalMapper* keyRowMappers[2];
     deviceConfiguration::Type connectedType = deviceConfiguration::UnknownType;
     int workMode = ModeNone;
     QBitArray deviceMask;
     QBitArray piuMask;
     int selectedDevice = 0;
-    QBrush keyTableBrush;
     QVector<MessageBox*> messageBoxes;
     QTimer* portPollTimer;
     statusLineWidget::RequestType pendingRequest = statusLineWidget::NoRequest;
@@ -427,6 +416,7 @@ private:
     PortLists portLists;
     FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;
+    KeysTab* keysTab;
     // Every tab's controller, in the order the shown device is bound to them.
     QVector<TabController*> tabs;
 };

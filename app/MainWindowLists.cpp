@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/KeysTab.h"
 #include "editors/addrZoneWidget.h"
 #include "model/AreaSettings.h"
 #include "model/addrZoneSettings.h"
@@ -19,7 +20,6 @@ constexpr int loopsTab = 2;
 constexpr int zonesTab = 3;
 constexpr int relaysTab = 4;
 constexpr int directionsTab = 5;
-constexpr int keyTableDeviceColumn = 6;
 constexpr int basePanelsTab = 7;
 constexpr int autPanelsTab = 8;
 constexpr int rulesTab = 9;
@@ -62,11 +62,6 @@ bool IsSet(const QBitArray& mask, int i)
     return i < mask.size() && mask.testBit(i);
 }
 
-bool IsConsoleWithKeysPerDevice(int type)
-{
-    return type == deviceConfiguration::SecurityConsole || type == deviceConfiguration::CombinedConsole;
-}
-
 }
 
 void MainWindow::ExternDeviceNumChanged(QString value)
@@ -104,15 +99,7 @@ void MainWindow::ExternDeviceNumChanged(QString value)
     ui->piuLine->SetDeviceNumber(selectedDevice);
     ui->piuAutLine->SetDeviceNumber(selectedDevice);
     ui->rulesLine->SetDeviceNumber(selectedDevice);
-
-    if (IsConsoleWithKeysPerDevice(connectedType)) {
-        KeyTableRepaint(ui->keyLine->GetKeyType(), *configuration->GetKeySettings(), ushort(selectedDevice));
-        QTableWidget* table = ui->keyTableWidget;
-        if (table->currentRow() == 0 && table->currentColumn() == keyTableDeviceColumn)
-            ui->keyLine->KeyNumberChanged(0);
-        else
-            table->setCurrentCell(0, keyTableDeviceColumn);
-    }
+    keysTab->ShowDevice();
 }
 
 void MainWindow::SetDeviceTabs(bool chosen)
@@ -155,13 +142,7 @@ void MainWindow::RebindShownDevice(deviceConfiguration& dev)
         ShowRelayFunction(dev.GetRelayType(relay));
     }
     RebuildDirList(dev);
-
-    if (deviceConfiguration::IsConsole(connectedType))
-        ui->keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), *configuration->GetKeySettings(),
-                          configuration->GetDeviceMask(), connectedType, workMode == ModeConnected);
-    else if (deviceConfiguration::IsPanel(connectedType))
-        ui->keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), *configuration->GetKeySettings(),
-                          connectedType, workMode == ModeConnected);
+    keysTab->Rebind(dev);
 }
 
 QList<QComboBox*> MainWindow::DeviceCombos() const
@@ -185,7 +166,7 @@ void MainWindow::ForgetDevice(int slot)
 {
     // In place: pages bound to the slot keep valid pointers until they are bound again.
     configuration->ResetDevice(quint16(slot));
-    if (IsConsoleWithKeysPerDevice(connectedType))
+    if (KeysTab::KeysPerDevice(connectedType))
         configuration->DeleteDeviceKeys(quint16(slot));
 }
 

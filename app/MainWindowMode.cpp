@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/KeysTab.h"
 #include "app/tabs/TabController.h"
 
 #include "editors/addrZoneWidget.h"
@@ -228,8 +229,7 @@ void MainWindow::SetMode(int mode, bool announce)
     FillAreaLines();
     for (areaLineWidget* zone : qAsConst(zoneRows))
         zone->SetConnectVisible(zoneRowFlag);
-    KeyColumnsByType(connectedType);
-    KeyTableRepaint(KeySettings::OwnerKeyType, *configuration->GetKeySettings(), 0);
+    keysTab->BindKeyTable();
     BindShownDevice(*dev, mode, announce);
 }
 

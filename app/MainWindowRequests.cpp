@@ -295,6 +295,26 @@ void MainWindow::KeyLineRequest(keyLineWidget::KeyLineRequest type)
     }
 }
 
+void MainWindow::KeyDefenceRequest(bool state)
+{
+    emit RequestSetKeyDefence(state);
+    emit RequestSetKeyDefenceReq(true);
+    ushort address = 0;
+    if (deviceConfiguration::IsPanel(connectedType))
+        address = PanelBusAddress();
+    emit KeyDefenceAddrChanged(address);
+}
+
+void MainWindow::KeyDefenceTimeOut(bool state)
+{
+    emit RequestSetKeyDefence(state);
+    emit RequestSetKeyDefenceReq(false);
+    emit RequestSetKeyDefenceSended(false);
+    emit DefenceKeyChanged(state);
+    ui->keyLine->EndRequest();
+    ShowMessage(MessageBox::Information, "Таймаут запроса", "Превышен интервал ожидания ответа на запрос.");
+}
+
 void MainWindow::ServiceWidgetRequest(serviceWidget::ServiceRequest type)
 {
     const auto endRequest = [this] { ui->serviceTable->EndRequest(); };

@@ -1,4 +1,5 @@
 #include "OfflineWindow.h"
+#include "app/tabs/KeysTab.h"
 #include "editors/dirLineWidget.h"
 #include "editors/keyLineWidget.h"
 
@@ -340,7 +341,7 @@ void tst_MainWindowTabs::securityKeyTableRowsByKeyType()
     QVERIFY(!table->isColumnHidden(2));
 
     KeySettings keys;
-    f.window.KeyTableRepaint(KeySettings::GzKeyType, keys, 0);
+    f.window.findChild<KeysTab*>()->KeyTableRepaint(KeySettings::GzKeyType, keys, 0);
     QCOMPARE(shownRows(), 30);
     for (int c = 2; c <= 5; ++c)
         QVERIFY(table->isColumnHidden(c));
@@ -386,7 +387,7 @@ void tst_MainWindowTabs::consoleKeyAdditions()
     f.Load(configuration);
     f.Find<QComboBox>("relayDevCmBx")->setCurrentText("Прибор 1");
 
-    f.window.KeyAddRequest(KeySettings::KeyType(keyType), 0);
+    f.window.findChild<KeysTab*>()->KeyAddRequest(KeySettings::KeyType(keyType), 0);
     auto* table = f.Find<QTableWidget>("keyTableWidget");
     if (refusal.isEmpty()) {
         QVERIFY(OfflineWindow::Texts().isEmpty());
@@ -444,15 +445,16 @@ void tst_MainWindowTabs::keyDeleteMovesTheCurrentCell()
 {
     OfflineWindow f(deviceConfiguration::FirePanel);
     auto* table = f.Find<QTableWidget>("keyTableWidget");
+    auto* keys = f.window.findChild<KeysTab*>();
 
     table->setCurrentCell(7, 6);
-    f.window.KeyDeleteRequest(KeySettings::OwnerKeyType, 5, 0);
+    keys->KeyDeleteRequest(KeySettings::OwnerKeyType, 5, 0);
     QCOMPARE(table->currentRow(), 4);
     QCOMPARE(table->item(4, 6)->background().color(), QColor(Qt::black));
     QCOMPARE(table->item(7, 6)->background().style(), Qt::NoBrush);
 
     table->setCurrentCell(0, 6);
-    f.window.KeyDeleteRequest(KeySettings::OwnerKeyType, 5, 0);
+    keys->KeyDeleteRequest(KeySettings::OwnerKeyType, 5, 0);
     QCOMPARE(table->currentRow(), 0);
 }
 

@@ -1,4 +1,6 @@
-#include "app/MainWindow.h"
+#include "app/tabs/KeysTab.h"
+#include "app/tabs/TabView.h"
+#include "model/systemConfiguration.h"
 #include "ui_MainWindow.h"
 
 #include <QCheckBox>
@@ -128,9 +130,48 @@ const KeyErrorText keyErrorTexts[] = {
 
 }
 
-void MainWindow::BuildKeyTable()
+KeysTab::KeysTab(TabView& view, Ui::MainWindow& ui, QObject* parent)
+    : TabController(view, ui, parent)
+    , lastRepaintedKeyType(noKeyType)
+    , keyRowMappers{new QSignalMapper(this), new QSignalMapper(this)}
+    , keyTableBrush(Qt::white)
 {
-    QTableWidget* table = ui->keyTableWidget;
+    BuildKeyTable();
+}
+
+bool KeysTab::KeysPerDevice(int type)
+{
+    return type == deviceConfiguration::SecurityConsole || type == deviceConfiguration::CombinedConsole;
+}
+
+void KeysTab::BindKeyTable()
+{
+    KeyColumnsByType(view.ConnectedType());
+    KeyTableRepaint(KeySettings::OwnerKeyType, *view.Configuration().GetKeySettings(), 0);
+}
+
+void KeysTab::Rebind(deviceConfiguration& dev)
+{
+    const int type = view.ConnectedType();
+    if (deviceConfiguration::IsConsole(type) || deviceConfiguration::IsPanel(type))
+        BindKeyPage(dev, type);
+}
+
+void KeysTab::ShowDevice()
+{
+    if (!KeysPerDevice(view.ConnectedType()))
+        return;
+    KeyTableRepaint(ui.keyLine->GetKeyType(), *view.Configuration().GetKeySettings(), ushort(view.SelectedDevice()));
+    QTableWidget* table = ui.keyTableWidget;
+    if (table->currentRow() == 0 && table->currentColumn() == codeColumn)
+        ui.keyLine->KeyNumberChanged(0);
+    else
+        table->setCurrentCell(0, codeColumn);
+}
+
+void KeysTab::BuildKeyTable()
+{
+    QTableWidget* table = ui.keyTableWidget;
     if (table->columnCount() > 0)
         return;
     table->clear();
@@ -161,24 +202,24 @@ void MainWindow::BuildKeyTable()
     table->horizontalHeader()->ensurePolished();
     for (int c = 0; c < codeColumn; ++c)
         table->resizeColumnToContents(c);
-    connect(keyRowMappers[0], &QSignalMapper::mappedInt, this, &MainWindow::KeyResetChanged);
-    connect(keyRowMappers[1], &QSignalMapper::mappedInt, this, &MainWindow::KeySoundChanged);
+    connect(keyRowMappers[0], &QSignalMapper::mappedInt, this, &KeysTab::KeyResetChanged);
+    connect(keyRowMappers[1], &QSignalMapper::mappedInt, this, &KeysTab::KeySoundChanged);
     if (keyTableBrush == QBrush(Qt::white))
         keyTableBrush = table->item(0, codeColumn)->background();
 }
 
-QCheckBox* MainWindow::KeyFlagBox(int row, int column) const
+QCheckBox* KeysTab::KeyFlagBox(int row, int column) const
 {
-    QWidget* holder = ui->keyTableWidget->cellWidget(row, column);
+    QWidget* holder = ui.keyTableWidget->cellWidget(row, column);
     return holder ? holder->findChild<QCheckBox*>() : nullptr;
 }
 
-void MainWindow::KeyColumnsByType(int type)
+void KeysTab::KeyColumnsByType(int type)
 {
-    deviceConfiguration* dev = CurrentConfiguration();
+    deviceConfiguration* dev = view.CurrentConfiguration();
     if (!dev)
         return;
-    QTableWidget* table = ui->keyTableWidget;
+    QTableWidget* table = ui.keyTableWidget;
     const auto showColumns = [table](std::initializer_list<int> columns, bool shown) {
         for (int c : columns)
             table->setColumnHidden(c, !shown);
@@ -201,41 +242,48 @@ void MainWindow::KeyColumnsByType(int type)
     default:
         break;
     }
-    KeySettings& keys = *configuration->GetKeySettings();
-    if (deviceConfiguration::IsConsole(type))
-        ui->keyLine->Init(dev->GetAddrZones(), dev->GetAreas(), dev->GetRelays(), keys, configuration->GetDeviceMask(),
-                          type, workMode == ModeConnected);
-    else
-        ui->keyLine->Init(dev->GetAddrZones(), dev->GetAreas(), dev->GetRelays(), keys, type,
-                          workMode == ModeConnected);
+    BindKeyPage(*dev, type);
 }
 
-void MainWindow::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, ushort device)
+void KeysTab::BindKeyPage(deviceConfiguration& dev, int type)
+{
+    systemConfiguration& configuration = view.Configuration();
+    KeySettings& keys = *configuration.GetKeySettings();
+    const bool online = view.Mode() == TabView::ModeConnected;
+    if (deviceConfiguration::IsConsole(type))
+        ui.keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), keys, configuration.GetDeviceMask(), type,
+                         online);
+    else
+        ui.keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), keys, type, online);
+}
+
+void KeysTab::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, ushort device)
 {
     if (device >= KeySettings::maxDevice)
         return;
-    QTableWidget* table = ui->keyTableWidget;
+    QTableWidget* table = ui.keyTableWidget;
     table->setUpdatesEnabled(false);
     {
         const QSignalBlocker blocker(table);
         // Showing the flags is no edit: the check boxes must not write them back.
         const QSignalBlocker resetRows(keyRowMappers[0]);
         const QSignalBlocker soundRows(keyRowMappers[1]);
-        const QVector<DeviceKeys> index = configuration->GetKeySettings()->BuildDeviceKeyIndex();
-        const bool owner = type == OwnerKeyType;
+        const QVector<KeySettings::DeviceKeys> index = view.Configuration().GetKeySettings()->BuildDeviceKeyIndex();
+        const bool owner = type == KeySettings::OwnerKeyType;
         const auto showColumns = [table](std::initializer_list<int> columns, bool shown) {
             for (int c : columns)
                 table->setColumnHidden(c, !shown);
         };
+        const deviceConfiguration::Type connected = view.ConnectedType();
         int shown = keyRows;
-        switch (connectedType) {
+        switch (connected) {
         case deviceConfiguration::FirePanel:
         case deviceConfiguration::FireConsole:
             shown = owner ? keyRows : 0;
             break;
         case deviceConfiguration::SecurityPanel:
             showColumns({2, 3, 4, 5}, owner);
-            shown = owner ? keyRows : maxGzKeys;
+            shown = owner ? keyRows : KeySettings::maxGzKeys;
             break;
         case deviceConfiguration::SecurityConsole:
             showColumns({2, 3, 4, 5}, owner);
@@ -244,7 +292,7 @@ void MainWindow::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, u
         case deviceConfiguration::K35Panel:
             showColumns({2, 3}, owner);
             showColumns({4, 5}, false);
-            shown = owner ? keyRows : maxGzKeys;
+            shown = owner ? keyRows : KeySettings::maxGzKeys;
             break;
         default:
             break;
@@ -256,9 +304,8 @@ void MainWindow::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, u
             if (visible)
                 FillKeyRow(r, type, keys, index, device);
         }
-        if (connectedType == deviceConfiguration::FirePanel || connectedType == deviceConfiguration::FireConsole
-            || connectedType == deviceConfiguration::CombinedPanel
-            || connectedType == deviceConfiguration::CombinedConsole) {
+        if (connected == deviceConfiguration::FirePanel || connected == deviceConfiguration::FireConsole
+            || connected == deviceConfiguration::CombinedPanel || connected == deviceConfiguration::CombinedConsole) {
             for (int r = 0; r < keyRows; ++r) {
                 KeyFlagBox(r, resetColumn)->setChecked(keys.GetKeyTableFlag(quint16(r), resetFlagBit));
                 KeyFlagBox(r, soundColumn)->setChecked(keys.GetKeyTableFlag(quint16(r), soundFlagBit));
@@ -270,7 +317,7 @@ void MainWindow::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, u
         if (table->currentRow() != 0 || table->currentColumn() != codeColumn)
             table->setCurrentCell(0, codeColumn);
         else
-            ui->keyLine->KeyNumberChanged(0);
+            ui.keyLine->KeyNumberChanged(0);
         lastRepaintedKeyType = type;
     }
     if (table->isRowHidden(table->currentRow()))
@@ -279,12 +326,12 @@ void MainWindow::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, u
     table->setUpdatesEnabled(true);
 }
 
-void MainWindow::FillKeyRow(int r, KeySettings::KeyType type, const KeySettings& keys,
-                            const QVector<DeviceKeys>& index, ushort device)
+void KeysTab::FillKeyRow(int r, KeySettings::KeyType type, const KeySettings& keys,
+                         const QVector<KeySettings::DeviceKeys>& index, ushort device)
 {
-    QTableWidget* table = ui->keyTableWidget;
+    QTableWidget* table = ui.keyTableWidget;
     const quint16 row = quint16(r);
-    switch (connectedType) {
+    switch (view.ConnectedType()) {
     case deviceConfiguration::FirePanel:
     case deviceConfiguration::FireConsole:
         table->item(r, codeColumn)->setText(keys.KeyTableText(row));
@@ -292,7 +339,7 @@ void MainWindow::FillKeyRow(int r, KeySettings::KeyType type, const KeySettings&
     case deviceConfiguration::SecurityPanel:
     case deviceConfiguration::K35Panel:
         table->item(r, codeColumn)->setText(keys.KeyText(type, row));
-        if (type == OwnerKeyType) {
+        if (type == KeySettings::OwnerKeyType) {
             for (int j = 0; j < channelCount; ++j)
                 table->item(r, firstChannelColumn + j)->setText(keys.OwnerChannelAreaText(row, quint16(j)));
         }
@@ -303,7 +350,7 @@ void MainWindow::FillKeyRow(int r, KeySettings::KeyType type, const KeySettings&
         break;
     case deviceConfiguration::SecurityConsole:
         table->item(r, codeColumn)->setText(keys.VpuKeyText(index, type, row, device));
-        if (type == OwnerKeyType) {
+        if (type == KeySettings::OwnerKeyType) {
             for (int j = 0; j < channelCount; ++j)
                 table->item(r, firstChannelColumn + j)
                     ->setText(keys.VpuOwnerChannelAreaText(index, row, quint16(j), device));
@@ -314,56 +361,56 @@ void MainWindow::FillKeyRow(int r, KeySettings::KeyType type, const KeySettings&
     }
 }
 
-void MainWindow::KeyTableCellChanged(int currentRow, int currentColumn, int, int)
+void KeysTab::KeyTableCellChanged(int currentRow, int currentColumn, int, int)
 {
     if (currentRow == -1 || currentColumn == -1)
         return;
-    QTableWidget* table = ui->keyTableWidget;
+    QTableWidget* table = ui.keyTableWidget;
     for (int r = 0; r < table->rowCount(); ++r) {
         QTableWidgetItem* cell = table->item(r, codeColumn);
         if (r != currentRow && cell->background() != keyTableBrush)
             cell->setBackground(keyTableBrush);
     }
     table->item(currentRow, codeColumn)->setBackground(QBrush(Qt::black, Qt::SolidPattern));
-    ui->keyLine->KeyNumberChanged(currentRow);
+    ui.keyLine->KeyNumberChanged(currentRow);
 }
 
-void MainWindow::KeyResetChanged(int index)
+void KeysTab::KeyResetChanged(int index)
 {
-    if (CurrentConfiguration())
-        configuration->GetKeySettings()->SetKeyTableFlag(quint16(index), resetFlagBit,
-                                                          KeyFlagBox(index, resetColumn)->isChecked());
+    if (view.CurrentConfiguration())
+        view.Configuration().GetKeySettings()->SetKeyTableFlag(quint16(index), resetFlagBit,
+                                                               KeyFlagBox(index, resetColumn)->isChecked());
 }
 
-void MainWindow::KeySoundChanged(int index)
+void KeysTab::KeySoundChanged(int index)
 {
-    if (CurrentConfiguration())
-        configuration->GetKeySettings()->SetKeyTableFlag(quint16(index), soundFlagBit,
-                                                          KeyFlagBox(index, soundColumn)->isChecked());
+    if (view.CurrentConfiguration())
+        view.Configuration().GetKeySettings()->SetKeyTableFlag(quint16(index), soundFlagBit,
+                                                               KeyFlagBox(index, soundColumn)->isChecked());
 }
 
-void MainWindow::KeyCodeChanged(ushort row, QString value)
+void KeysTab::KeyCodeChanged(ushort row, QString value)
 {
-    if (ui->keyTableWidget->columnCount() > 0 && row < keyRows)
-        ui->keyTableWidget->item(row, codeColumn)->setText(value);
+    if (ui.keyTableWidget->columnCount() > 0 && row < keyRows)
+        ui.keyTableWidget->item(row, codeColumn)->setText(value);
 }
 
-void MainWindow::KeyChannelAreaChanged(ushort keyNum, ushort channel, QString value)
+void KeysTab::KeyChannelAreaChanged(ushort keyNum, ushort channel, QString value)
 {
     if (keyNum < keyRows && channel < channelCount)
-        ui->keyTableWidget->item(keyNum, firstChannelColumn + channel)->setText(value);
+        ui.keyTableWidget->item(keyNum, firstChannelColumn + channel)->setText(value);
 }
 
-void MainWindow::KeyAddRequest(KeySettings::KeyType type, ushort devNum)
+void KeysTab::KeyAddRequest(KeySettings::KeyType type, ushort devNum)
 {
     if (devNum >= KeySettings::maxDevice)
         return;
-    KeySettings& keys = *configuration->GetKeySettings();
-    const QVector<DeviceKeys> index = keys.BuildDeviceKeyIndex();
+    KeySettings& keys = *view.Configuration().GetKeySettings();
+    const QVector<KeySettings::DeviceKeys> index = keys.BuildDeviceKeyIndex();
     const QVector<QByteArray> codes = DeviceCodes(index.at(devNum), type);
     const int count = codes.size();
     int total = 0;
-    for (const DeviceKeys& device : index)
+    for (const KeySettings::DeviceKeys& device : index)
         total += DeviceCodes(device, type).size();
     const KeyLimits limits = LimitsOf(type);
 
@@ -377,49 +424,49 @@ void MainWindow::KeyAddRequest(KeySettings::KeyType type, ushort devNum)
         refusal = limits.perDevice == 0 ? deviceFull : codeFirst;
     else if (count >= limits.perDevice)
         refusal = deviceFull;
-    else if (!IsKey(codes.last()))
+    else if (!KeySettings::IsKey(codes.last()))
         refusal = codeFirst;
     if (refusal) {
-        ShowMessage(MessageBox::Information, "Операция отменена", refusal);
+        emit MessageRequest("Операция отменена", refusal);
         return;
     }
     keys.AllocateKey(type, devNum);
     KeyTableRepaint(type, keys, devNum);
-    ui->keyTableWidget->setCurrentCell(count, codeColumn);
+    ui.keyTableWidget->setCurrentCell(count, codeColumn);
 }
 
-void MainWindow::KeyDeleteRequest(KeySettings::KeyType type, ushort keyNum, ushort devNum)
+void KeysTab::KeyDeleteRequest(KeySettings::KeyType type, ushort keyNum, ushort devNum)
 {
-    KeyTableRepaint(type, *configuration->GetKeySettings(), devNum);
+    KeyTableRepaint(type, *view.Configuration().GetKeySettings(), devNum);
     const int n = keyNum != 0 ? keyNum - 1 : 0;
-    QTableWidget* table = ui->keyTableWidget;
+    QTableWidget* table = ui.keyTableWidget;
     if (table->currentRow() != 0 || table->currentColumn() != codeColumn)
         table->setCurrentCell(n, codeColumn);
     else
-        ui->keyLine->KeyNumberChanged(n);
+        ui.keyLine->KeyNumberChanged(n);
 }
 
-void MainWindow::KeyAddError(keyLineWidget::ErrorStruct data)
+void KeysTab::KeyAddError(keyLineWidget::ErrorStruct data)
 {
     if (!data.report)
         return;
     if (data.code == 0) {
         const QString position = QString("Позиция %1.").arg(data.position);
-        switch (connectedType) {
+        switch (view.ConnectedType()) {
         case deviceConfiguration::SecurityPanel:
         case deviceConfiguration::CombinedPanel:
         case deviceConfiguration::SecurityConsole:
         case deviceConfiguration::CombinedConsole:
         case deviceConfiguration::K35Panel: {
             const bool named = data.keyType >= 0 && data.keyType < 3;
-            ShowMessage(MessageBox::Information, "Операция отменена",
+            emit MessageRequest("Операция отменена",
                         QString("Ключ уже существует. Тип: ") + (named ? duplicateTypeWords[data.keyType] : "")
                             + position);
             break;
         }
         case deviceConfiguration::FirePanel:
         case deviceConfiguration::FireConsole:
-            ShowMessage(MessageBox::Information, "Операция отменена", "Ключ уже существует. " + position);
+            emit MessageRequest("Операция отменена", "Ключ уже существует. " + position);
             break;
         default:
             break;
@@ -428,26 +475,6 @@ void MainWindow::KeyAddError(keyLineWidget::ErrorStruct data)
     }
     for (const KeyErrorText& error : keyErrorTexts) {
         if (error.code == data.code)
-            ShowMessage(MessageBox::Information, error.header, error.text);
+            emit MessageRequest(error.header, error.text);
     }
-}
-
-void MainWindow::KeyDefenceRequest(bool state)
-{
-    emit RequestSetKeyDefence(state);
-    emit RequestSetKeyDefenceReq(true);
-    ushort address = 0;
-    if (deviceConfiguration::IsPanel(connectedType))
-        address = PanelBusAddress();
-    emit KeyDefenceAddrChanged(address);
-}
-
-void MainWindow::KeyDefenceTimeOut(bool state)
-{
-    emit RequestSetKeyDefence(state);
-    emit RequestSetKeyDefenceReq(false);
-    emit RequestSetKeyDefenceSended(false);
-    emit DefenceKeyChanged(state);
-    ui->keyLine->EndRequest();
-    ShowMessage(MessageBox::Information, "Таймаут запроса", "Превышен интервал ожидания ответа на запрос.");
 }
