@@ -18,12 +18,6 @@ constexpr int serialDigitsMax = 20;
 constexpr int serialNumberMax = 100000000;
 constexpr int calibrationSize = 24;
 
-// Answer items of the service requests.
-constexpr quint16 deviceTimeItem = 19;
-constexpr quint16 macItem = 60;
-constexpr quint16 serialNumberItem = 61;
-constexpr quint16 manufacturingDateItem = 62;
-
 // Result byte of item 13.
 constexpr quint8 doneBit = 0x01;
 constexpr quint8 macAlreadySetBit = 0x02;
@@ -215,7 +209,7 @@ void serviceWidget::AnswerIdentity(const Host& answer, int alreadyBit, quint8 se
                                    const QString& already, const QString& done)
 {
     const packetItem& result = answer.FindItem(ItemTypes::result);
-    if (result.type == 0 || result.data.isEmpty())
+    if (result.type == ItemTypes::none || result.data.isEmpty())
         return;
     const quint8 bits = quint8(result.data.at(0));
     if ((bits & alreadyBit) && setFlag) {
@@ -225,7 +219,7 @@ void serviceWidget::AnswerIdentity(const Host& answer, int alreadyBit, quint8 se
     if (!(bits & alreadyBit) && !(bits & doneBit))
         return;
     const packetItem& value = answer.FindItem(valueItem);
-    if (value.type == 0) {
+    if (value.type == ItemTypes::none) {
         emit MessageRequest("Операция завершена", "Возникла непредвиденная ошибка.");
         return;
     }
@@ -266,7 +260,7 @@ void serviceWidget::RequestAnswer(const Host& answer)
     case CalibrationWrite:
     case CalibrationReset: {
         const packetItem& calibration = answer.FindItem(ItemTypes::calibration);
-        if (calibration.type == 0)
+        if (calibration.type == ItemTypes::none)
             break;
         if (calibration.data.size() != calibrationSize) {
             emit MessageRequest("Операция завершена", "Возникла непредвиденная ошибка.");
@@ -280,20 +274,20 @@ void serviceWidget::RequestAnswer(const Host& answer)
         break;
     }
     case MacWrite:
-        AnswerIdentity(answer, macAlreadySetBit, identity.macSet, macItem, "MAC адрес уже установлен.",
+        AnswerIdentity(answer, macAlreadySetBit, identity.macSet, ItemTypes::mac, "MAC адрес уже установлен.",
                        "MAC адрес успешно установлен.");
         break;
     case SerialNumberWrite:
-        AnswerIdentity(answer, serialAlreadySetBit, identity.serialSet, serialNumberItem,
+        AnswerIdentity(answer, serialAlreadySetBit, identity.serialSet, ItemTypes::serialNumber,
                        "Заводской номер уже установлен.", "Заводской номер установлен.");
         break;
     case ManufacturingDateWrite:
-        AnswerIdentity(answer, dateAlreadySetBit, identity.dateSet, manufacturingDateItem,
+        AnswerIdentity(answer, dateAlreadySetBit, identity.dateSet, ItemTypes::manufacturingDate,
                        "Дата производства уже установлена.", "Дата производства установлена.");
         break;
     case DeviceClockRead: {
         // A read always sets the clock anew, also when it brings the time last taken.
-        const packetItem& time = answer.FindItem(deviceTimeItem);
+        const packetItem& time = answer.FindItem(ItemTypes::deviceTime);
         if (time.type != 0) {
             record.SetDevTimeDate(ByteReader(time.data).U32At(0));
             SetDeviceClock(record.GetDevDateTime());
@@ -305,7 +299,7 @@ void serviceWidget::RequestAnswer(const Host& answer)
         SetDeviceClock(record.GetDevDateTime());
         break;
     case DeviceTypeChange:
-        if (result.type == 0)
+        if (result.type == ItemTypes::none)
             break;
         if (bits & typeUnsupportedBit) {
             emit MessageRequest("Операция отменена устройством", "Выбранный тип не поддерживается данной версией устройства.");
