@@ -7,6 +7,7 @@
 #include "model/RelaySettings.h"
 #include "model/addrZoneSettings.h"
 #include "model/deviceConfiguration.h"
+#include "protocol/DeviceResult.h"
 #include "protocol/ItemTypes.h"
 #include "protocol/TimeSource.h"
 
@@ -25,6 +26,8 @@ const int k35Channels = 2;
 const int relayCount = 10;
 const int skdRelayFunction = 6;
 const int masterKeyDigits = 6;
+// Flags of the result item: the master key already holds the value asked for.
+const quint8 masterKeyAlreadySetBit = 0x01;
 const int keyGroups = 7;
 const int keyGroupDigits = 2;
 
@@ -1131,8 +1134,7 @@ void keyLineWidget::RequestAnswer(const Host& answer)
                 emit MessageRequest("Операция завершена", "Мастерключ не установлен.");
             }
         } else {
-            const packetItem& status = answer.FindItem(ItemTypes::result);
-            if (status.data.size() >= 2 && (quint8(status.data.at(1)) & 0x01))
+            if (DeviceResult(answer).Flags() & masterKeyAlreadySetBit)
                 emit MessageRequest("Операция прервана", "Мастер ключ уже установлен выбранным значением.");
             else
                 emit MessageRequest("Операция прервана", "Ошибка изменения мастерключа.");

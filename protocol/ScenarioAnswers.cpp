@@ -1,4 +1,5 @@
 #include "protocol/Scenario.h"
+#include "protocol/DeviceResult.h"
 #include "protocol/ItemTypes.h"
 
 #include "model/ByteReader.h"
@@ -73,8 +74,8 @@ quint32 PresenceMask(const Host &answer)
 // The device's result item: length 2, its first byte.
 int ResultByte(const Host &answer)
 {
-    const packetItem &result = answer.FindItem(ItemTypes::result);
-    return result.type == ItemTypes::result && result.length == 2 ? ByteReader(result.data).U8At(0) : -1;
+    const DeviceResult result(answer);
+    return result.IsWord() ? result.Status() : -1;
 }
 
 // Key lists by the item that carries them: bytes per key and the decoder, on panels and on consoles.
@@ -430,8 +431,8 @@ Scenario::Branch Scenario::TakePiuLines(const Host &answer)
 
 Scenario::Branch Scenario::TakeAuthorisation(const Host &answer)
 {
-    const packetItem &result = answer.FindItem(ItemTypes::result);
-    const bool confirmed = result.type == ItemTypes::result && result.length == 2 && ByteReader(result.data).U16At(0) == confirmedPassword;
+    const DeviceResult result(answer);
+    const bool confirmed = result.IsWord() && result.Word() == confirmedPassword;
     return {Branch::Result, confirmed ? Authorised : PasswordRefused};
 }
 

@@ -1,4 +1,5 @@
 #include "protocol/SerialPortK70.h"
+#include "protocol/DeviceResult.h"
 #include "protocol/ItemTypes.h"
 #include "protocol/JournalPlan.h"
 
@@ -91,7 +92,7 @@ void SerialPortK70::TakeJournalPart(quint16 addrS)
             JournalPlan::NextPart(journalRead, journalInfo, journalVpuInfo);
             return;
         }
-    } else if (ByteReader(answerFrame.FindItem(ItemTypes::result).data).U16At(0) != journalReadEnd) {
+    } else if (DeviceResult(answerFrame).Word() != journalReadEnd) {
         return;
     }
     taskComplete = true;

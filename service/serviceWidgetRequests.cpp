@@ -5,6 +5,7 @@
 #include "app/MyLineEdit.h"
 #include "model/ByteReader.h"
 #include "model/deviceConfiguration.h"
+#include "protocol/DeviceResult.h"
 #include "protocol/ItemTypes.h"
 
 #include <QIntValidator>
@@ -18,7 +19,7 @@ constexpr int serialDigitsMax = 20;
 constexpr int serialNumberMax = 100000000;
 constexpr int calibrationSize = 24;
 
-// Result byte of item 13.
+// Status bits of the result item.
 constexpr quint8 doneBit = 0x01;
 constexpr quint8 macAlreadySetBit = 0x02;
 constexpr quint8 dateAlreadySetBit = 0x04;
@@ -208,10 +209,10 @@ void serviceWidget::ClearProgramm()
 void serviceWidget::AnswerIdentity(const Host& answer, int alreadyBit, quint8 setFlag, quint16 valueItem,
                                    const QString& already, const QString& done)
 {
-    const packetItem& result = answer.FindItem(ItemTypes::result);
-    if (result.type == ItemTypes::none || result.data.isEmpty())
+    const DeviceResult result(answer);
+    if (!result.HasStatus())
         return;
-    const quint8 bits = quint8(result.data.at(0));
+    const quint8 bits = result.Status();
     if ((bits & alreadyBit) && setFlag) {
         emit MessageRequest("Операция отменена устройством", already);
         return;
@@ -254,8 +255,8 @@ void serviceWidget::RequestAnswer(const Host& answer)
 {
     blinkTimer->Stop();
     const serviceSettings::IdentityStruct& identity = record.GetIdentity();
-    const packetItem& result = answer.FindItem(ItemTypes::result);
-    const quint8 bits = result.data.isEmpty() ? 0 : quint8(result.data.at(0));
+    const DeviceResult result(answer);
+    const quint8 bits = result.Status();
     switch (currentRequest) {
     case CalibrationWrite:
     case CalibrationReset: {
@@ -299,7 +300,7 @@ void serviceWidget::RequestAnswer(const Host& answer)
         SetDeviceClock(record.GetDevDateTime());
         break;
     case DeviceTypeChange:
-        if (result.type == ItemTypes::none)
+        if (!result.IsPresent())
             break;
         if (bits & typeUnsupportedBit) {
             emit MessageRequest("Операция отменена устройством", "Выбранный тип не поддерживается данной версией устройства.");
