@@ -289,7 +289,7 @@ void serviceWidget::RequestAnswer(const Host& answer)
     case DeviceClockRead: {
         // A read always sets the clock anew, also when it brings the time last taken.
         const packetItem& time = answer.FindItem(ItemTypes::deviceTime);
-        if (time.type != 0) {
+        if (time.type != ItemTypes::none) {
             record.SetDevTimeDate(ByteReader(time.data).U32At(0));
             SetDeviceClock(record.GetDevDateTime());
         }
