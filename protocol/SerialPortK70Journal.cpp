@@ -28,8 +28,6 @@ constexpr int consoleRearmMs = 40;
 // A console event comes with bytes 2-3 and 4-5 in each other's place.
 constexpr int eventSwapOffset = 2;
 constexpr int eventSwapSize = 2;
-// The journal page knows a console's events by this header.
-const char consolePartHeader[] = "0000";
 
 }
 
@@ -187,5 +185,5 @@ void SerialPortK70::TakeConsoleEvents()
         char *swapped = part.data() + i * JournalPlan::recordSize + eventSwapOffset;
         std::swap_ranges(swapped, swapped + eventSwapSize, swapped + eventSwapSize);
     }
-    emit MonitoringPartRecieved(consolePartHeader + part, 0, quint16(records));
+    emit MonitoringPartRecieved(part, 0, quint16(records));
 }
