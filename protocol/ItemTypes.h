@@ -71,6 +71,12 @@ constexpr quint16 addrZones = 71;
 constexpr quint16 confData = 72;
 constexpr quint16 build = 78;
 
+// The items of a console's monitoring poll: its answer to the command word, the number of its events,
+// and its state, whose item carries the command word in the reply.
+constexpr quint16 consoleAnswerWord = 12;
+constexpr quint16 eventCount = 17;
+constexpr quint16 consoleWord = 24;
+
 // The items of a state answer besides the guard masks.
 constexpr quint16 loopStates = 8;
 constexpr quint16 stateTlv9 = 9;
