@@ -270,7 +270,7 @@ void statusLineWidget::StoreAnswer(const Host &answer, int address)
                     {ItemTypes::deviceId, &DeviceInfo::SetId}};
     for (const auto &decoder : decoders) {
         const packetItem &item = answer.FindItem(decoder.item);
-        if (item.type != 0)
+        if (item.type != ItemTypes::none)
             (rows[address].info.*decoder.decode)(item.data);
     }
 }

@@ -8,14 +8,30 @@
 // k + 1 ("Направление 3", "Правило 12"), at position k + 1 so that the entries stay in order.
 namespace ListItems {
 
-inline QString Item(const QString& prefix, int index)
+// The words before an entry's number and the placeholders the lists share.
+inline const QString devicePrefix = QStringLiteral("Прибор ");
+inline const QString zonePrefix = QStringLiteral("Зона ");
+inline const QString directionPrefix = QStringLiteral("Направление ");
+inline const QString noDevices = QStringLiteral("Нет приборов");
+inline const QString notChosen = QStringLiteral("Не выбран");
+inline const QString nothingChosen = QStringLiteral("Не выбрано");
+inline const QString deviceNotChosen = QStringLiteral("Прибор не выбран");
+
+// The entry that shows number itself, where a list counts from 1.
+inline QString Numbered(const QString& prefix, int number)
 {
-    return prefix + QString::number(index + 1);
+    return prefix + QString::number(number);
 }
 
+inline QString Item(const QString& prefix, int index)
+{
+    return Numbered(prefix, index + 1);
+}
+
+// 0 for a text that is no numbered entry of that prefix, a placeholder among them.
 inline int Number(const QString& prefix, const QString& text)
 {
-    return text.mid(prefix.size()).toInt();
+    return text.startsWith(prefix) ? text.mid(prefix.size()).toInt() : 0;
 }
 
 // Qt appends an item whose position lies beyond the end of a shorter list.

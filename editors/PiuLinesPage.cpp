@@ -1,5 +1,6 @@
 #include "editors/PiuLinesPage.h"
 
+#include "editors/ListItems.h"
 #include "model/systemConfiguration.h"
 
 #include <QComboBox>
@@ -13,8 +14,6 @@
 
 namespace {
 
-const QString noChoice = QStringLiteral("Не выбран");
-const QString devicePrefix = QStringLiteral("Прибор ");
 constexpr int deviceSlots = systemConfiguration::deviceSlots;
 constexpr int rowsPerColumn = 16;
 // The least widths the lines were drawn for; a larger font widens the boxes and the columns.
@@ -45,12 +44,12 @@ const KindInfo& InfoOf(PiuLinesPage::ItemKind kind)
 
 QString ItemText(PiuLinesPage::ItemKind kind, int k)
 {
-    return InfoOf(kind).prefix + QString::number(k + 1);
+    return ListItems::Item(InfoOf(kind).prefix, k);
 }
 
 QString DeviceText(int number)
 {
-    return devicePrefix + QString::number(number);
+    return ListItems::Numbered(ListItems::devicePrefix, number);
 }
 
 // A line entry keeps 5 bits of number, so the 64 sensors spread over types 5, 6 and 7.
@@ -93,7 +92,7 @@ bool Classify(const QString& text, PiuLinesPage::ItemKind& kind, int& number)
                                                                         {"Направление", PiuLinesPage::Directions},
                                                                         {"Реле", PiuLinesPage::Relays},
                                                                         {"Датчик", PiuLinesPage::Sensors}};
-    if (text == noChoice)
+    if (text == ListItems::notChosen)
         return false;
     for (const auto& word : order) {
         if (text.contains(word.first)) {
@@ -108,7 +107,7 @@ bool Classify(const QString& text, PiuLinesPage::ItemKind& kind, int& number)
 void CutToNoChoice(QComboBox* box)
 {
     box->clear();
-    box->addItem(noChoice);
+    box->addItem(ListItems::notChosen);
     box->setCurrentIndex(0);
 }
 
@@ -136,9 +135,9 @@ PiuLinesPage::PiuLinesPage(QWidget* parent, int lineCount, QList<ItemKind> itemK
     auto* itemMapper = new QSignalMapper(this);
     for (int i = 0; i < lineCount; ++i) {
         auto* device = new QComboBox(this);
-        device->addItem(noChoice);
+        device->addItem(ListItems::notChosen);
         auto* item = new QComboBox(this);
-        item->addItem(noChoice);
+        item->addItem(ListItems::notChosen);
         deviceBoxes << device;
         itemBoxes << item;
         connect(device, qOverload<int>(&QComboBox::currentIndexChanged), deviceMapper,
@@ -170,8 +169,8 @@ int PiuLinesPage::BoxWidth(const QStringList& texts, int least) const
 
 void PiuLinesPage::PlaceLines()
 {
-    QStringList deviceTexts{noChoice, DeviceText(deviceSlots)};
-    QStringList itemTexts{noChoice};
+    QStringList deviceTexts{ListItems::notChosen, DeviceText(deviceSlots)};
+    QStringList itemTexts{ListItems::notChosen};
     for (ItemKind kind : kinds)
         itemTexts << ItemText(kind, InfoOf(kind).count - 1);
     const int deviceWidth = BoxWidth(deviceTexts, leastDeviceWidth);
@@ -254,7 +253,7 @@ void PiuLinesPage::DeviceDataFill()
                     continue;
                 int position = box->count();
                 for (int j = 1; j < box->count(); ++j) {
-                    if (box->itemText(j).mid(devicePrefix.size()).toInt() > k + 1) {
+                    if (ListItems::Number(ListItems::devicePrefix, box->itemText(j)) > k + 1) {
                         position = j;
                         break;
                     }
@@ -320,7 +319,7 @@ void PiuLinesPage::DeviceChanged(int index)
     QComboBox* items = itemBoxes[index];
     const QSignalBlocker quiet(items);
     const QString text = deviceBoxes[index]->currentText();
-    const int device = text.startsWith(devicePrefix) ? text.mid(devicePrefix.size()).toInt() : 0;
+    const int device = ListItems::Number(ListItems::devicePrefix, text);
     CutToNoChoice(items);
     if (device > 0 && deviceNumber != -1)
         ListItems(index, device - 1);

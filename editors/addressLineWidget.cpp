@@ -26,21 +26,19 @@ const QString unsetIdText = QStringLiteral("ff ff ff ff ff ff ff ff ff ff ff ff"
 const QString noIdEntry = QStringLiteral("ID не назначен");
 const QString noneFoundText = QStringLiteral("ID не найдены.");
 
-const QString devicePrefix = QStringLiteral("Прибор ");
 const QString basePiuPrefix = QStringLiteral("ПИУ-Б ");
 // Cyrillic А in the selector, Latin A in the table row label below.
 const QString autPiuPrefix = QStringLiteral("ПИУ-А ");
 const QString devicesAbsent = QStringLiteral("Приборы отсутствуют");
-const QString deviceNotChosen = QStringLiteral("Прибор не выбран");
 const QString piusAbsent = QStringLiteral("Панели отсутствуют");
 const QString piuNotChosen = QStringLiteral("Панель не выбрана");
 const QString noConfigurations = QStringLiteral("Конфигурации отсутствуют");
-const QStringList noDeviceTexts{QStringLiteral("Нет приборов"), QStringLiteral("Не выбран"), deviceNotChosen,
-                                devicesAbsent, QString()};
+const QStringList noDeviceTexts{ListItems::noDevices, ListItems::notChosen, ListItems::deviceNotChosen, devicesAbsent,
+                                QString()};
 
 QString DeviceEntry(int slot)
 {
-    return ListItems::Item(devicePrefix, slot);
+    return ListItems::Item(ListItems::devicePrefix, slot);
 }
 
 QString PiuEntry(int slot)
@@ -57,9 +55,9 @@ QString PiuRowLabel(int slot)
 // The slot a selector entry names, or -1 for any other text.
 int DeviceSlot(const QString& text)
 {
-    if (!text.startsWith(devicePrefix))
+    if (!text.startsWith(ListItems::devicePrefix))
         return -1;
-    const int number = ListItems::Number(devicePrefix, text);
+    const int number = ListItems::Number(ListItems::devicePrefix, text);
     return number >= 1 && number <= deviceSlots ? number - 1 : -1;
 }
 
@@ -233,7 +231,7 @@ addressLineWidget::Column addressLineWidget::DeviceColumn()
             DeviceSlot,
             DeviceEntry,
             ui->devCmBx,
-            deviceNotChosen,
+            ListItems::deviceNotChosen,
             devicesAbsent,
             ui->devCountLabel,
             QStringLiteral("Активных приборов: %1"),

@@ -1,6 +1,7 @@
 #include "editors/dirLineWidget.h"
 
 #include "editors/ButtonMark.h"
+#include "editors/ListItems.h"
 #include "model/AreaSettings.h"
 #include "model/DirSettings.h"
 #include "model/RelaySettings.h"
@@ -20,8 +21,6 @@ constexpr int loopCount = 24;
 constexpr int zoneCount = 24;
 constexpr int keyMax = 255;
 constexpr int noDirection = -1;
-// "Направление " before the number in the reserve list.
-constexpr int directionPrefixLength = 12;
 
 // Option word bits.
 constexpr uint autoOffBit = 4;
@@ -69,7 +68,7 @@ QString RelaySuffixText(int function)
 
 QString DirectionText(int number)
 {
-    return "Направление " + QString::number(number);
+    return ListItems::Numbered(ListItems::directionPrefix, number);
 }
 
 template <typename Control>
@@ -258,7 +257,7 @@ void dirLineWidget::ReserveDirChanged(int index)
     if (index == 0)
         Edited().SetReserveDir(0);
     else
-        Edited().SetReserveDir(quint8(ui->reserveCmBx->currentText().mid(directionPrefixLength).toUInt()));
+        Edited().SetReserveDir(quint8(ListItems::Number(ListItems::directionPrefix, ui->reserveCmBx->currentText())));
 }
 
 void dirLineWidget::LaunchOnlyChanged(int state)
@@ -339,7 +338,7 @@ void dirLineWidget::ReserveListFill()
     const QString remembered = ui->reserveCmBx->currentText();
     bool listed[directionCount] = {};
     for (int item = 1; item < ui->reserveCmBx->count(); ++item) {
-        const uint number = ui->reserveCmBx->itemText(item).mid(directionPrefixLength).toUInt();
+        const int number = ListItems::Number(ListItems::directionPrefix, ui->reserveCmBx->itemText(item));
         if (number >= 1 && number <= directionCount)
             listed[number - 1] = true;
     }

@@ -3,10 +3,12 @@
 #include "ui_keyLineWidget.h"
 
 #include "BuildSettings.h"
+#include "editors/ListItems.h"
 #include "model/AreaSettings.h"
 #include "model/RelaySettings.h"
 #include "model/addrZoneSettings.h"
 #include "model/deviceConfiguration.h"
+#include "protocol/DeviceResult.h"
 #include "protocol/ItemTypes.h"
 #include "protocol/TimeSource.h"
 
@@ -25,6 +27,8 @@ const int k35Channels = 2;
 const int relayCount = 10;
 const int skdRelayFunction = 6;
 const int masterKeyDigits = 6;
+// Flags of the result item: the master key already holds the value asked for.
+const quint8 masterKeyAlreadySetBit = 0x01;
 const int keyGroups = 7;
 const int keyGroupDigits = 2;
 
@@ -33,11 +37,6 @@ const char protectedFamily = 0x33;
 
 const QString noZonesItem = QStringLiteral("Нет зон");
 const QString noRelayItem = QStringLiteral("Не использовать");
-const QString noDevicesItem = QStringLiteral("Нет приборов");
-const QString noDeviceChosenItem = QStringLiteral("Не выбран");
-const QString deviceNotChosenText = QStringLiteral("Прибор не выбран");
-const QString devicePrefix = QStringLiteral("Прибор ");
-const QString zonePrefix = QStringLiteral("Зона ");
 const QString channelPrefix = QStringLiteral("Канал ");
 const QString enableCaption = QStringLiteral("Включить инициализацию \n    защищенных ключей");
 const QString disableCaption = QStringLiteral("Отключить инициализацию \n    защищенных ключей");
@@ -74,12 +73,12 @@ bool UsesKeyTable(int type)
 
 QString ZoneItem(int zone)
 {
-    return zonePrefix + QString::number(zone);
+    return ListItems::Numbered(ListItems::zonePrefix, zone);
 }
 
 QString DeviceItem(int device)
 {
-    return devicePrefix + QString::number(device);
+    return ListItems::Numbered(ListItems::devicePrefix, device);
 }
 
 QString DeviceName(int type)
@@ -900,10 +899,10 @@ void keyLineWidget::DeviceMaskChanged(QBitArray devMask)
         const auto isSet = [](const QBitArray& mask, int i) { return i < mask.size() && mask.testBit(i); };
         if (devMask.count(true) == 0) {
             ui->devCmBx->clear();
-            ui->devCmBx->addItem(noDevicesItem);
+            ui->devCmBx->addItem(ListItems::noDevices);
         } else {
-            if (ui->devCmBx->itemText(0) == noDevicesItem)
-                ui->devCmBx->setItemText(0, noDeviceChosenItem);
+            if (ui->devCmBx->itemText(0) == ListItems::noDevices)
+                ui->devCmBx->setItemText(0, ListItems::notChosen);
             for (int n = 1; n <= maxDevice; ++n) {
                 const bool was = isSet(prevDeviceMask, n - 1);
                 const bool now = isSet(devMask, n - 1);
@@ -932,15 +931,15 @@ void keyLineWidget::DeviceChanged(QString value)
     if (!ready)
         return;
     const int old = selectedDevice;
-    if (value == noDevicesItem || value == noDeviceChosenItem || value == deviceNotChosenText) {
+    if (value == ListItems::noDevices || value == ListItems::notChosen || value == ListItems::deviceNotChosen) {
         selectedDevice = -1;
         if (ui->devCmBx->currentIndex() != 0) {
             Cut(DeviceLink);
             ui->devCmBx->setCurrentIndex(0);
             Join(DeviceLink);
         }
-    } else if (value.contains(devicePrefix.trimmed())) {
-        const int n = value.mid(devicePrefix.size()).toInt();
+    } else if (value.contains(ListItems::devicePrefix.trimmed())) {
+        const int n = ListItems::Number(ListItems::devicePrefix, value);
         selectedDevice = n - 1;
         if (ui->devCmBx->currentText() != DeviceItem(n)) {
             Cut(DeviceLink);
@@ -1014,7 +1013,7 @@ void keyLineWidget::AreaChanged(QString value)
     if (!ready || selectedDevice == -1 || keyNumber == -1 || !OwnerShown())
         return;
     const quint16 channel = quint16(qMax(0, ui->channelCmBx->currentIndex()));
-    const quint8 zone = value == noZonesItem ? 0 : quint8(value.mid(zonePrefix.size()).toUInt());
+    const quint8 zone = value == noZonesItem ? 0 : quint8(ListItems::Number(ListItems::zonePrefix, value));
     if (IsConsoleType()) {
         const int slot = ConsoleSlot(OwnerKeyType, keyNumber);
         if (slot < 0)
@@ -1131,8 +1130,7 @@ void keyLineWidget::RequestAnswer(const Host& answer)
                 emit MessageRequest("Операция завершена", "Мастерключ не установлен.");
             }
         } else {
-            const packetItem& status = answer.FindItem(ItemTypes::result);
-            if (status.data.size() >= 2 && (quint8(status.data.at(1)) & 0x01))
+            if (DeviceResult(answer).Flags() & masterKeyAlreadySetBit)
                 emit MessageRequest("Операция прервана", "Мастер ключ уже установлен выбранным значением.");
             else
                 emit MessageRequest("Операция прервана", "Ошибка изменения мастерключа.");

@@ -1,6 +1,7 @@
 #include "editors/rulesLineWidget.h"
 
 #include "editors/ButtonMark.h"
+#include "editors/ListItems.h"
 #include "model/systemConfiguration.h"
 #include "ui_rulesLineWidget.h"
 
@@ -10,11 +11,6 @@
 
 namespace {
 
-const QString devicePrefix = QStringLiteral("Прибор ");
-const QString directionPrefix = QStringLiteral("Направление ");
-const QString noDevices = QStringLiteral("Нет приборов");
-const QString noDeviceChosen = QStringLiteral("Не выбран");
-const QString noItemChosen = QStringLiteral("Не выбрано");
 const QString refusedHeader = QStringLiteral("Операция отменена");
 constexpr int deviceSlots = systemConfiguration::deviceSlots;
 constexpr int buttonCount = deviceConfiguration::zoneCount;
@@ -23,12 +19,12 @@ constexpr int fireRelay = 1;
 
 QString DeviceEntry(int number)
 {
-    return devicePrefix + QString::number(number);
+    return ListItems::Numbered(ListItems::devicePrefix, number);
 }
 
 int DeviceNumber(const QString& text)
 {
-    return text.contains(devicePrefix) ? text.mid(devicePrefix.size()).toInt() : 0;
+    return ListItems::Number(ListItems::devicePrefix, text);
 }
 
 // The first entry names the list's state: nothing to choose, or nothing chosen yet.
@@ -112,7 +108,7 @@ rulesLineWidget::rulesLineWidget(QWidget* parent)
     relayNames = RelayNames(deviceConfiguration::UnknownType);
     for (QComboBox* box : {ui->dirDevCmBx, ui->dirSourceAreaCmBx, ui->dirSourceZoneCmBx, ui->dirSourceAreaAddCmBx,
                            ui->dirSourceZoneAddCmBx, ui->relayDevCmBx, ui->relaySourceCmBx, ui->relaySourceAddCmBx})
-        box->addItem(noDevices);
+        box->addItem(ListItems::noDevices);
     ui->dirNumCmBx->addItem(QStringLiteral("Нет направлений"));
     ui->relayNumCmBx->addItem(QStringLiteral("Нет реле"));
     for (QPushButton* add : {ui->addAreaDevBtn, ui->addZoneDevBtn, ui->addRelayAreaDevBtn})
@@ -417,14 +413,14 @@ int rulesLineWidget::SourceSlot(Kind kind, quint8 device) const
 QString rulesLineWidget::ItemText(Section section, int item) const
 {
     if (section == DirSection)
-        return directionPrefix + QString::number(item);
+        return ListItems::Numbered(ListItems::directionPrefix, item);
     return relayNames.value(item - 1);
 }
 
 int rulesLineWidget::ItemNumber(Section section, const QString& text) const
 {
     if (section == DirSection)
-        return text.contains(directionPrefix) ? text.mid(directionPrefix.size()).toInt() : 0;
+        return ListItems::Number(ListItems::directionPrefix, text);
     return relayNames.indexOf(text) + 1;
 }
 
@@ -494,18 +490,18 @@ void rulesLineWidget::FillDeviceList(Section section, QComboBox* box)
             box->addItem(entry);
         }
     }
-    SetFirstText(box, noDevices, noDeviceChosen);
+    SetFirstText(box, ListItems::noDevices, ListItems::notChosen);
 }
 
 void rulesLineWidget::ClearSectionView(Section section)
 {
     SectionView& view = View(section);
     view.shownMask.fill(false);
-    CutToFirst(view.target, noDevices);
+    CutToFirst(view.target, ListItems::noDevices);
     CutToFirst(view.items, view.noItems);
     for (Kind kind : KindsOf(section)) {
-        CutToFirst(Sources(kind).sources, noDevices);
-        CutToFirst(Sources(kind).candidates, noDevices);
+        CutToFirst(Sources(kind).sources, ListItems::noDevices);
+        CutToFirst(Sources(kind).candidates, ListItems::noDevices);
         for (QPushButton* button : Sources(kind).buttons)
             ButtonMark::Set(button, defaultColor);
     }
@@ -535,8 +531,8 @@ void rulesLineWidget::RuleFill(Section section)
         }
         ItemChanged(section, view.items->currentText());
         for (Kind kind : KindsOf(section)) {
-            CutToFirst(Sources(kind).sources, noDevices);
-            SourceChanged(kind, noDevices);
+            CutToFirst(Sources(kind).sources, ListItems::noDevices);
+            SourceChanged(kind, ListItems::noDevices);
         }
         return;
     }
@@ -583,7 +579,7 @@ void rulesLineWidget::ShowSources(Kind kind)
                 view.sources->removeItem(j);
         }
         const bool any = view.sources->count() >= 2;
-        view.sources->setItemText(0, any ? noDeviceChosen : noDevices);
+        view.sources->setItemText(0, any ? ListItems::notChosen : ListItems::noDevices);
         view.sources->setCurrentIndex(any ? 1 : 0);
     }
     SourceChanged(kind, view.sources->currentText());
@@ -633,7 +629,7 @@ bool rulesLineWidget::SyncItem(Section section, int slot, int item)
 
 void rulesLineWidget::SetItemsFirstText(Section section)
 {
-    SetFirstText(View(section).items, View(section).noItems, noItemChosen);
+    SetFirstText(View(section).items, View(section).noItems, ListItems::nothingChosen);
 }
 
 void rulesLineWidget::TargetChanged(Section section, const QString& value)
@@ -711,7 +707,7 @@ void rulesLineWidget::DropFromSources(Section section, quint8 device)
         if (sources->count() >= 2) {
             sources->setCurrentIndex(1);
         } else {
-            SetFirstText(sources, noDevices, noDeviceChosen);
+            SetFirstText(sources, ListItems::noDevices, ListItems::notChosen);
             SourceChanged(kind, sources->currentText());
         }
     }
@@ -740,7 +736,7 @@ void rulesLineWidget::SourceAdd(Kind kind)
     SetSource(kind, slot, quint8(DeviceNumber(candidate)), SourceMask(kind, slot));
     const QSignalBlocker quiet(view.sources);
     view.sources->addItem(candidate);
-    view.sources->setItemText(0, noDeviceChosen);
+    view.sources->setItemText(0, ListItems::notChosen);
 }
 
 void rulesLineWidget::SourceDel(Kind kind)
@@ -762,7 +758,7 @@ void rulesLineWidget::SourceDel(Kind kind)
     if (slot >= 0)
         SetSource(kind, slot, 0, 0);
     view.sources->removeItem(listed);
-    SetFirstText(view.sources, noDevices, noDeviceChosen);
+    SetFirstText(view.sources, ListItems::noDevices, ListItems::notChosen);
 }
 
 void rulesLineWidget::SourceChanged(Kind kind, const QString& value)

@@ -11,8 +11,6 @@ namespace {
 const QColor blinkColor(255, 150, 30);
 constexpr int panelInfoSize = 8;
 constexpr int consoleInfoSize = 24;
-constexpr int panelPartHeader = 4;
-constexpr int consolePartHeader = 6;
 
 const char busyText[] = "Выполняется другой запрос. Подождите.";
 const char readFailedHeader[] = "Операция прервана";
@@ -199,12 +197,20 @@ void journalWidget::StartPlan(quint32 start, qint64 count, qint64 capacity, bool
     delayTimer->Start(delayMs);
 }
 
+int journalWidget::PartHeaderSize() const
+{
+    // A monitored console hands its new events on bare; every other part is a journal part.
+    if (widgetMode == MonitoringMode && deviceConfiguration::IsConsole(deviceType))
+        return 0;
+    return JournalPlan::PartHeaderSize(requestSettings.wideHeader);
+}
+
 void journalWidget::JournalPartRecieved(QByteArray data, ushort stageNum, ushort totalCount)
 {
     if (currentRequest == NoJournalRequest && !monitoringActive)
         return;
     const int held = records.GetRecords().size();
-    records.ParsePart(data, requestSettings.wideHeader ? consolePartHeader : panelPartHeader);
+    records.ParsePart(data, PartHeaderSize());
     if (widgetMode == JournalMode) {
         const double done = totalCount ? 100.0 / totalCount * stageNum : 0.0;
         ui->readBar->setFormat(QString::number(done, 'f', 1) + "%");

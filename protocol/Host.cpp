@@ -1,5 +1,7 @@
 #include "protocol/Host.h"
 
+#include "protocol/ItemTypes.h"
+
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/Crc16.h"
@@ -31,11 +33,7 @@ constexpr int crcItemSize = 6;
 constexpr int blockSize = QAESEncryption::blockSize;
 constexpr int maxCommand = 44;
 
-constexpr quint16 addressItemType = 1;
-constexpr quint16 commandItemType = 3;
-constexpr quint16 crcItemType = 4;
 constexpr quint16 fixedItemLength = 2;
-constexpr quint16 fillItemType = 0;
 
 bool HasItemHead(const ByteReader &reader, int offset, quint16 type)
 {
@@ -91,7 +89,7 @@ int Host::MakePacket(const QList<packetItem> &list, int command, quint16 address
     out.U8(startByte0);
     out.U8(startByte1);
     out.U16(0);
-    out.U16(addressItemType);
+    out.U16(ItemTypes::requestAddress);
     out.U16(fixedItemLength);
     out.U16(address);
     // Each random byte comes from a draw of its own.
@@ -102,7 +100,7 @@ int Host::MakePacket(const QList<packetItem> &list, int command, quint16 address
     out.U8(value);
     out.U8(BuildSettings::frameMarker[2]);
     out.U32(packetCounter);
-    out.U16(commandItemType);
+    out.U16(ItemTypes::command);
     out.U16(fixedItemLength);
     out.U16(quint16(command));
     for (const packetItem &item : list) {
@@ -119,7 +117,7 @@ int Host::MakePacket(const QList<packetItem> &list, int command, quint16 address
     raw[lengthOffset] = char(length & 0xFF);
     raw[lengthOffset + 1] = char(length >> 8);
     const quint16 crc = Crc16(raw, lengthOffset, quint16(raw.size()));
-    out.U16(crcItemType);
+    out.U16(ItemTypes::crc);
     out.U16(fixedItemLength);
     out.U16(crc);
     return Made;
@@ -138,16 +136,16 @@ int Host::ParsePacket(QByteArray &frame)
     if (length < minFrameSize || length % blockSize != 0)
         return BadSize;
     const quint16 crc = Crc16(frame, lengthOffset, quint16(n - crcItemSize));
-    if (crc != head.U16At(n - 2) || !HasItemHead(head, n - crcItemSize, crcItemType))
+    if (crc != head.U16At(n - 2) || !HasItemHead(head, n - crcItemSize, ItemTypes::crc))
         return BadCrc;
-    if (!HasItemHead(head, addressItemOffset, addressItemType))
-        return BadAddressItem;
+    if (!HasItemHead(head, addressItemOffset, ItemTypes::requestAddress))
+        return BadAddressHead;
 
     DecryptBody(frame, bodyOffset, n - bodyOffset - crcItemSize);
     const ByteReader body(frame);
     const quint16 command = body.U16At(commandOffset);
-    if (!HasItemHead(body, commandItemOffset, commandItemType) || command > maxCommand)
-        return BadCommandItem;
+    if (!HasItemHead(body, commandItemOffset, ItemTypes::command) || command > maxCommand)
+        return BadCommandHead;
 
     if (body.U8At(markerOffset) == BuildSettings::frameMarker[0] && body.U8At(markerOffset + 1) == BuildSettings::frameMarker[1]
         && body.U8At(markerLastOffset) == BuildSettings::frameMarker[2]) {
@@ -156,13 +154,13 @@ int Host::ParsePacket(QByteArray &frame)
     }
 
     items.clear();
-    items << FixedItem(addressItemType, body.U16At(addressOffset)) << FixedItem(commandItemType, command)
-          << FixedItem(crcItemType, crc);
+    items << FixedItem(ItemTypes::requestAddress, body.U16At(addressOffset)) << FixedItem(ItemTypes::command, command)
+          << FixedItem(ItemTypes::crc, crc);
     for (int offset = firstItemOffset; offset < n - crcItemSize;) {
         packetItem item;
         item.type = body.U16At(offset);
         item.length = body.U16At(offset + 2);
-        if (item.type == fillItemType || item.type == crcItemType || offset + itemHeadSize + item.length > n)
+        if (item.type == ItemTypes::none || item.type == ItemTypes::crc || offset + itemHeadSize + item.length > n)
             break;
         item.data = frame.mid(offset + itemHeadSize, item.length);
         items << item;

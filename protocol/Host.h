@@ -12,7 +12,7 @@ class Host
 {
 public:
     enum MakeResult { Made = 0, NoItems = 4, BadCommand = 8 };
-    enum ParseResult { Parsed = 0, BadSize = 1, BadCrc = 2, BadStart = 3, BadCommandItem = 6, BadAddressItem = 7 };
+    enum ParseResult { Parsed = 0, BadSize = 1, BadCrc = 2, BadStart = 3, BadCommandHead = 6, BadAddressHead = 7 };
 
     // Frame sizes in bytes; a receiver takes nothing longer, though requests with a firmware block are.
     static constexpr int minFrameSize = 48;

@@ -7,6 +7,7 @@ namespace {
 
 constexpr int panelPositionSize = 2;
 constexpr int consolePositionSize = 4;
+constexpr int countSize = 2;
 
 }
 
@@ -29,6 +30,11 @@ packetItem JournalPlan::PartItem(const JournalRequestSettings &plan)
     // The sign of the part's count fills the high byte.
     out.U16(quint16(qint16(PartCount(plan))));
     return packetItem(ItemTypes::journalInfo, data);
+}
+
+int JournalPlan::PartHeaderSize(bool consoleForm)
+{
+    return (consoleForm ? consolePositionSize : panelPositionSize) + countSize;
 }
 
 void JournalPlan::NextPart(JournalRequestSettings &plan, quint32 start, quint32 end)

@@ -23,6 +23,8 @@ public:
     // Item 17 of the current part's request: the position (two bytes, four in the console form) and
     // the part's record count as a 16-bit number.
     static packetItem PartItem(const JournalRequestSettings &plan);
+    // The device answers a part with the position and count it was asked for in front of the records.
+    static int PartHeaderSize(bool consoleForm);
     static int Parts(const JournalRequestSettings &plan) { return plan.chunkSizes.size(); }
     static bool HasPartsLeft(const JournalRequestSettings &plan) { return plan.chunkIndex < Parts(plan); }
     static bool IsLastPart(const JournalRequestSettings &plan) { return plan.chunkIndex + 1 >= Parts(plan); }

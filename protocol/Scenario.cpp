@@ -43,7 +43,7 @@ void Scenario::SetPassword(const QString &text)
         if (command.GetCommand() != ScenarioCommand::Authorisation)
             continue;
         for (packetItem &item : command.CurrentStepItems()) {
-            if (item.type == SelectorItem)
+            if (item.type == ItemTypes::selector)
                 item.data = data;
         }
     }
@@ -58,7 +58,7 @@ QByteArray Scenario::PasswordData(const QString &text)
 
 packetItem Scenario::AuthorisationItem() const
 {
-    return packetItem(SelectorItem, PasswordData(password));
+    return packetItem(ItemTypes::selector, PasswordData(password));
 }
 
 ScenarioCommand &Scenario::CurrentCommand()

@@ -31,38 +31,6 @@ class Scenario
     friend class tst_Scenario;
 
 public:
-    // Request and answer items of the scenario commands; those the engine reads elsewhere too are
-    // numbered in ItemTypes.
-    enum Item : quint16 {
-        EndItem = 2,
-        LoopTypesItem = ItemTypes::loopConfig,
-        AreasItem = 6,
-        RelaysItem = ItemTypes::relayConfig,
-        ResultItem = ItemTypes::result,
-        DirectionsItem = 14,
-        KeyTableItem = 16,
-        ServiceTimeItem = ItemTypes::deviceTime,
-        IdListItem = 21,
-        SelectorItem = ItemTypes::selector,
-        PiuLinesItem = 26,
-        DeviceIdItem = ItemTypes::deviceId,
-        DirRuleItem = 31,
-        RelayRuleItem = 32,
-        LoopParamsItem = 33,
-        OwnerKeysItem = 34,
-        GzKeysItem = 35,
-        InstallerKeysItem = 36,
-        RelayModesItem = 37,
-        NetworkItem = 38,
-        ExpandedItem = 44,
-        IdentityItem = 59,
-        SmsItem = 63,
-        // Also the block number of a firmware step and the version record of a service answer.
-        FirmwareInfoItem = 69,
-        FirmwareBlockItem = 70,
-        AddrZonesItem = 71
-    };
-
     // What an answer did to the scenario; the main window acts on it.
     enum AnswerResult {
         StepOpen = 0,

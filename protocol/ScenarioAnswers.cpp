@@ -1,4 +1,5 @@
 #include "protocol/Scenario.h"
+#include "protocol/DeviceResult.h"
 #include "protocol/ItemTypes.h"
 
 #include "model/ByteReader.h"
@@ -67,14 +68,14 @@ bool HasSized(const Host &answer, quint16 type, int size)
 // The presence mask of a masked block: the first four bytes of item 24, low byte first.
 quint32 PresenceMask(const Host &answer)
 {
-    return ByteReader(answer.FindItem(Scenario::SelectorItem).data).U32At(0);
+    return ByteReader(answer.FindItem(ItemTypes::selector).data).U32At(0);
 }
 
 // The device's result item: length 2, its first byte.
 int ResultByte(const Host &answer)
 {
-    const packetItem &result = answer.FindItem(Scenario::ResultItem);
-    return result.type == Scenario::ResultItem && result.length == 2 ? ByteReader(result.data).U8At(0) : -1;
+    const DeviceResult result(answer);
+    return result.IsWord() ? result.Status() : -1;
 }
 
 // Key lists by the item that carries them: bytes per key and the decoder, on panels and on consoles.
@@ -88,11 +89,11 @@ struct KeyCodec
 };
 
 const KeyCodec keyCodecs[] = {
-    {Scenario::KeyTableItem, KeySettings::entrySize, KeySettings::entrySize, &ConfigStorage::DecodeKeyTable, &ConfigStorage::DecodeKeyTable},
-    {Scenario::OwnerKeysItem, KeySettings::ownerEntrySize, KeySettings::vpuOwnerEntrySize, &ConfigStorage::DecodeOwnerKeys,
+    {ItemTypes::keyTable, KeySettings::entrySize, KeySettings::entrySize, &ConfigStorage::DecodeKeyTable, &ConfigStorage::DecodeKeyTable},
+    {ItemTypes::ownerKeys, KeySettings::ownerEntrySize, KeySettings::vpuOwnerEntrySize, &ConfigStorage::DecodeOwnerKeys,
      &ConfigStorage::DecodeVpuOwnerKeys},
-    {Scenario::GzKeysItem, KeySettings::entrySize, KeySettings::vpuKeyEntrySize, &ConfigStorage::DecodeGzKeys, &ConfigStorage::DecodeVpuGzKeys},
-    {Scenario::InstallerKeysItem, KeySettings::entrySize, KeySettings::vpuKeyEntrySize, &ConfigStorage::DecodeInstallerKeys,
+    {ItemTypes::gzKeys, KeySettings::entrySize, KeySettings::vpuKeyEntrySize, &ConfigStorage::DecodeGzKeys, &ConfigStorage::DecodeVpuGzKeys},
+    {ItemTypes::installerKeys, KeySettings::entrySize, KeySettings::vpuKeyEntrySize, &ConfigStorage::DecodeInstallerKeys,
      &ConfigStorage::DecodeVpuInstallerKeys},
 };
 
@@ -105,7 +106,7 @@ const KeyCodec *FindKeyCodec(quint16 item)
 }
 
 // The key kinds of a multi-kind read, by step: owner, "ГЗ" and installer keys.
-const quint16 keyKindItems[] = {Scenario::OwnerKeysItem, Scenario::GzKeysItem, Scenario::InstallerKeysItem};
+const quint16 keyKindItems[] = {ItemTypes::ownerKeys, ItemTypes::gzKeys, ItemTypes::installerKeys};
 
 }
 
@@ -219,34 +220,34 @@ Scenario::Branch Scenario::TakeLoops(const Host &answer)
 {
     if (IsK35(deviceType)) {
         // Every block that has its size is stored, even when another is missing.
-        const bool types = HasSized(answer, LoopTypesItem, ZoneBlocks::TypesSize(true)) && device.ParseZoneTypes(answer.FindItem(LoopTypesItem).data);
-        const bool params = HasSized(answer, LoopParamsItem, ZoneBlocks::ParamsSize(true)) && device.ParseZoneParams(answer.FindItem(LoopParamsItem).data);
-        const bool network = HasSized(answer, NetworkItem, networkBytes) && device.ParseNetwork(answer.FindItem(NetworkItem).data);
+        const bool types = HasSized(answer, ItemTypes::loopConfig, ZoneBlocks::TypesSize(true)) && device.ParseZoneTypes(answer.FindItem(ItemTypes::loopConfig).data);
+        const bool params = HasSized(answer, ItemTypes::loopParams, ZoneBlocks::ParamsSize(true)) && device.ParseZoneParams(answer.FindItem(ItemTypes::loopParams).data);
+        const bool network = HasSized(answer, ItemTypes::network, networkBytes) && device.ParseNetwork(answer.FindItem(ItemTypes::network).data);
         return {types && params && network ? Branch::Accepted : Branch::Rejected};
     }
     deviceConfiguration *target = AnswerTarget();
     if (!target)
         return {Branch::Rejected};
-    const QByteArray &types = answer.FindItem(LoopTypesItem).data;
+    const QByteArray &types = answer.FindItem(ItemTypes::loopConfig).data;
     bool typesTaken = false;
-    if (HasSized(answer, LoopTypesItem, ZoneBlocks::TypesSize(false)))
+    if (HasSized(answer, ItemTypes::loopConfig, ZoneBlocks::TypesSize(false)))
         typesTaken = target->ParseZoneTypes(types);
-    else if (Has(answer, LoopTypesItem) && Has(answer, SelectorItem))
+    else if (Has(answer, ItemTypes::loopConfig) && Has(answer, ItemTypes::selector))
         typesTaken = target->ParseZoneTypesMasked(types, PresenceMask(answer));
     if (firmwareVersion < Scenario::extendedVersion)
         return {typesTaken ? Branch::Accepted : Branch::Rejected};
-    const bool paramsTaken = HasSized(answer, LoopParamsItem, ZoneBlocks::ParamsSize(false)) && target->ParseZoneParams(answer.FindItem(LoopParamsItem).data);
-    const bool network = HasSized(answer, NetworkItem, networkBytes);
+    const bool paramsTaken = HasSized(answer, ItemTypes::loopParams, ZoneBlocks::ParamsSize(false)) && target->ParseZoneParams(answer.FindItem(ItemTypes::loopParams).data);
+    const bool network = HasSized(answer, ItemTypes::network, networkBytes);
     if (network)
-        target->ParseNetwork(answer.FindItem(NetworkItem).data);
+        target->ParseNetwork(answer.FindItem(ItemTypes::network).data);
     return {typesTaken && paramsTaken && network ? Branch::Accepted : Branch::Rejected};
 }
 
 Scenario::Branch Scenario::TakeRelays(const Host &answer)
 {
     if (IsK35(deviceType)) {
-        const bool modes = HasSized(answer, RelayModesItem, RelayBlocks::ModesSize(true)) && device.ParseRelayModes(answer.FindItem(RelayModesItem).data);
-        const bool relays = HasSized(answer, RelaysItem, RelayBlocks::RelaysSize(true)) && device.ParseRelays(answer.FindItem(RelaysItem).data);
+        const bool modes = HasSized(answer, ItemTypes::relayModes, RelayBlocks::ModesSize(true)) && device.ParseRelayModes(answer.FindItem(ItemTypes::relayModes).data);
+        const bool relays = HasSized(answer, ItemTypes::relayConfig, RelayBlocks::RelaysSize(true)) && device.ParseRelays(answer.FindItem(ItemTypes::relayConfig).data);
         return {modes && relays ? Branch::Accepted : Branch::Rejected};
     }
     if (deviceType == deviceConfiguration::UnknownType || deviceType >= deviceConfiguration::PanelBootloader)
@@ -258,11 +259,11 @@ Scenario::Branch Scenario::TakeRelays(const Host &answer)
     const bool separateModes = deviceType != deviceConfiguration::FirePanel && deviceType != deviceConfiguration::FireConsole;
     if (separateModes && TakeRelayModes(answer, *target) != RelayModes::Taken)
         failed = true;
-    const QByteArray &relays = answer.FindItem(RelaysItem).data;
+    const QByteArray &relays = answer.FindItem(ItemTypes::relayConfig).data;
     bool relaysTaken = false;
-    if (HasSized(answer, RelaysItem, RelayBlocks::RelaysSize(false)))
+    if (HasSized(answer, ItemTypes::relayConfig, RelayBlocks::RelaysSize(false)))
         relaysTaken = target->ParseRelays(relays);
-    else if (Has(answer, RelaysItem) && Has(answer, SelectorItem))
+    else if (Has(answer, ItemTypes::relayConfig) && Has(answer, ItemTypes::selector))
         relaysTaken = target->ParseRelaysMasked(relays, PresenceMask(answer));
     if (!relaysTaken) {
         if (firmwareVersion <= Scenario::extendedVersion)
@@ -271,8 +272,8 @@ Scenario::Branch Scenario::TakeRelays(const Host &answer)
     }
     if (firmwareVersion < Scenario::addressZonesVersion)
         return {failed ? Branch::Rejected : Branch::Accepted};
-    if (Has(answer, AddrZonesItem))
-        target->ParseAddrZones(answer.FindItem(AddrZonesItem).data);
+    if (Has(answer, ItemTypes::addrZones))
+        target->ParseAddrZones(answer.FindItem(ItemTypes::addrZones).data);
     if (TakeRelayModes(answer, *target) == RelayModes::Refused)
         return {Branch::Rejected};
     return {failed ? Branch::Rejected : Branch::Accepted};
@@ -280,14 +281,14 @@ Scenario::Branch Scenario::TakeRelays(const Host &answer)
 
 Scenario::RelayModes Scenario::TakeRelayModes(const Host &answer, deviceConfiguration &target)
 {
-    if (!Has(answer, RelayModesItem))
+    if (!Has(answer, ItemTypes::relayModes))
         return RelayModes::Absent;
-    const QByteArray &modes = answer.FindItem(RelayModesItem).data;
-    if (HasSized(answer, RelayModesItem, RelayBlocks::ModesSize(false))) {
+    const QByteArray &modes = answer.FindItem(ItemTypes::relayModes).data;
+    if (HasSized(answer, ItemTypes::relayModes, RelayBlocks::ModesSize(false))) {
         target.ParseRelayModes(modes);
         return RelayModes::Taken;
     }
-    if (!Has(answer, SelectorItem))
+    if (!Has(answer, ItemTypes::selector))
         return RelayModes::Refused;
     target.ParseRelayModesMasked(modes, PresenceMask(answer));
     return RelayModes::Taken;
@@ -299,32 +300,32 @@ Scenario::Branch Scenario::TakeAreas(const Host &answer)
     deviceConfiguration *target = k35 ? &device : AnswerTarget();
     if (!target)
         return {Branch::Rejected};
-    const QByteArray &areas = answer.FindItem(AreasItem).data;
+    const QByteArray &areas = answer.FindItem(ItemTypes::areas).data;
     bool areasTaken = false;
-    if (HasSized(answer, AreasItem, k35 ? k35AreasBytes : areasBytes))
+    if (HasSized(answer, ItemTypes::areas, k35 ? k35AreasBytes : areasBytes))
         areasTaken = target->ParseAreas(areas);
-    else if (!k35 && Has(answer, AreasItem) && Has(answer, SelectorItem))
+    else if (!k35 && Has(answer, ItemTypes::areas) && Has(answer, ItemTypes::selector))
         areasTaken = target->ParseAreasMasked(areas, PresenceMask(answer));
     if (!k35 && firmwareVersion < Scenario::extendedVersion)
         return {areasTaken ? Branch::Accepted : Branch::Rejected};
-    if (!Has(answer, ExpandedItem))
+    if (!Has(answer, ItemTypes::expanded))
         return {Branch::Rejected};
-    if (answer.FindItem(ExpandedItem).length >= minExpandedBytes)
-        target->ParseExpanded(answer.FindItem(ExpandedItem).data);
+    if (answer.FindItem(ItemTypes::expanded).length >= minExpandedBytes)
+        target->ParseExpanded(answer.FindItem(ItemTypes::expanded).data);
     return {areasTaken ? Branch::Accepted : Branch::Rejected};
 }
 
 Scenario::Branch Scenario::TakeDirections(const Host &answer)
 {
     deviceConfiguration *target = AnswerTarget();
-    if (!target || !Has(answer, DirectionsItem))
+    if (!target || !Has(answer, ItemTypes::directions))
         return {Branch::Rejected};
-    const QByteArray &directions = answer.FindItem(DirectionsItem).data;
-    if (HasSized(answer, DirectionsItem, directionsBytes)) {
+    const QByteArray &directions = answer.FindItem(ItemTypes::directions).data;
+    if (HasSized(answer, ItemTypes::directions, directionsBytes)) {
         target->ParseDirections(directions);
         return {Branch::Accepted};
     }
-    if (!Has(answer, SelectorItem))
+    if (!Has(answer, ItemTypes::selector))
         return {Branch::Rejected};
     target->ParseDirectionsMasked(directions, PresenceMask(answer));
     return {Branch::Accepted};
@@ -337,7 +338,7 @@ Scenario::Branch Scenario::TakeWriteResult(const Host &answer)
 
 Scenario::Branch Scenario::TakeKeyPortion(const Host &answer)
 {
-    quint16 item = KeyTableItem;
+    quint16 item = ItemTypes::keyTable;
     ScenarioCommand &command = CurrentCommand();
     if (deviceType == deviceConfiguration::SecurityPanel || deviceType == deviceConfiguration::K35Panel
         || deviceType == deviceConfiguration::SecurityConsole || deviceType == deviceConfiguration::CombinedConsole) {
@@ -384,7 +385,7 @@ Scenario::Branch Scenario::TakeConsoleLists(const Host &answer)
     if (!deviceConfiguration::IsConsole(deviceType))
         return {deviceType == deviceConfiguration::UnknownType || deviceType >= deviceConfiguration::PanelBootloader ? Branch::Uncounted
                                                                                                                  : Branch::Rejected};
-    if (!Has(answer, IdListItem))
+    if (!Has(answer, ItemTypes::idList))
         return {Branch::Rejected};
     // Steps 0 to 5: device IDs, their read-back twins, the device mask, then the same for the panels.
     static const struct
@@ -402,9 +403,9 @@ Scenario::Branch Scenario::TakeConsoleLists(const Host &answer)
     ScenarioCommand &command = CurrentCommand();
     const int step = command.GetStepIndex();
     const int last = int(sizeof lists / sizeof *lists) - 1;
-    if (step > last || answer.FindItem(IdListItem).length != lists[step].size)
+    if (step > last || answer.FindItem(ItemTypes::idList).length != lists[step].size)
         return {Branch::Rejected};
-    (configuration.*lists[step].parse)(answer.FindItem(IdListItem).data);
+    (configuration.*lists[step].parse)(answer.FindItem(ItemTypes::idList).data);
     if (step < last)
         return {Branch::Accepted};
     // With the panel mask known, the console's devices and panels can be read.
@@ -422,40 +423,40 @@ Scenario::Branch Scenario::TakePiuLines(const Host &answer)
 {
     ScenarioCommand &command = CurrentCommand();
     const quint16 slot = command.GetStepObject(command.GetStepIndex());
-    if (!HasSized(answer, PiuLinesItem, slot < systemConfiguration::basePiuCount ? basePiuLinesBytes : autPiuLinesBytes))
+    if (!HasSized(answer, ItemTypes::piuLines, slot < systemConfiguration::basePiuCount ? basePiuLinesBytes : autPiuLinesBytes))
         return {Branch::Rejected};
-    configuration.ParsePiuLines(answer.FindItem(PiuLinesItem).data, slot);
+    configuration.ParsePiuLines(answer.FindItem(ItemTypes::piuLines).data, slot);
     return {Branch::Accepted};
 }
 
 Scenario::Branch Scenario::TakeAuthorisation(const Host &answer)
 {
-    const packetItem &result = answer.FindItem(ResultItem);
-    const bool confirmed = result.type == ResultItem && result.length == 2 && ByteReader(result.data).U16At(0) == confirmedPassword;
+    const DeviceResult result(answer);
+    const bool confirmed = result.IsWord() && result.Word() == confirmedPassword;
     return {Branch::Result, confirmed ? Authorised : PasswordRefused};
 }
 
 Scenario::Branch Scenario::TakeRules(const Host &answer)
 {
     ScenarioCommand &command = CurrentCommand();
-    if (Has(answer, SelectorItem)) {
-        if (!command.IsMultiStep() && answer.FindItem(SelectorItem).length == ruleMaskBytes)
-            AddRuleSteps(command, answer.FindItem(SelectorItem).data);
+    if (Has(answer, ItemTypes::selector)) {
+        if (!command.IsMultiStep() && answer.FindItem(ItemTypes::selector).length == ruleMaskBytes)
+            AddRuleSteps(command, answer.FindItem(ItemTypes::selector).data);
         return {Branch::Accepted};
     }
     if (!command.IsMultiStep())
         return {Branch::Rejected};
-    const packetItem *request = command.FindItem(SelectorItem);
+    const packetItem *request = command.FindItem(ItemTypes::selector);
     if (!request)
         return {Branch::Rejected};
     const ByteReader selector(request->data);
     const quint16 rule = quint16(selector.U8At(ruleNumberOffset) - 1);
-    if (selector.U8At(0) == dirRuleRequest && Has(answer, DirRuleItem)) {
-        configuration.ParseDirRule(answer.FindItem(DirRuleItem).data, rule);
+    if (selector.U8At(0) == dirRuleRequest && Has(answer, ItemTypes::dirRule)) {
+        configuration.ParseDirRule(answer.FindItem(ItemTypes::dirRule).data, rule);
         return {Branch::Accepted};
     }
-    if (selector.U8At(0) == relayRuleRequest && Has(answer, RelayRuleItem)) {
-        configuration.ParseRelayRule(answer.FindItem(RelayRuleItem).data, rule);
+    if (selector.U8At(0) == relayRuleRequest && Has(answer, ItemTypes::relayRule)) {
+        configuration.ParseRelayRule(answer.FindItem(ItemTypes::relayRule).data, rule);
         return {Branch::Accepted};
     }
     return {Branch::Rejected};
@@ -478,7 +479,7 @@ void Scenario::AddRuleSteps(ScenarioCommand &command, const QByteArray &masks)
             writer.U8(0);
             command.SetExpectedParts(1, steps);
             command.SetStepObject(quint16(r), steps);
-            command.AppendItem(packetItem(SelectorItem, selector), steps);
+            command.AppendItem(packetItem(ItemTypes::selector, selector), steps);
             ++steps;
         }
     }
@@ -489,15 +490,15 @@ void Scenario::AddRuleSteps(ScenarioCommand &command, const QByteArray &masks)
     QByteArray end;
     ByteWriter(end).U16(0);
     for (int step = 0; step < steps; ++step)
-        command.AppendItem(packetItem(EndItem, end), step);
+        command.AppendItem(packetItem(ItemTypes::deviceAddress, end), step);
 }
 
 Scenario::Branch Scenario::TakeService(const Host &answer)
 {
     deviceConfiguration *target = deviceConfiguration::IsConsole(deviceType) ? configuration.GetDevice(CurrentCommand().GetStepObject(0)) : &device;
     const bool stores = target && deviceType != deviceConfiguration::UnknownType;
-    if (Has(answer, IdentityItem)) {
-        const QByteArray &identity = answer.FindItem(IdentityItem).data;
+    if (Has(answer, ItemTypes::identity)) {
+        const QByteArray &identity = answer.FindItem(ItemTypes::identity).data;
         if (stores)
             target->ParseIdentity(identity);
         // The device keeps its master key as digits; the key list keeps the characters.
@@ -506,22 +507,22 @@ Scenario::Branch Scenario::TakeService(const Host &answer)
             digit = char(digit + digitBase);
         ConfigStorage::DecodeMasterKey(keys, masterKey);
     }
-    if (stores && Has(answer, ServiceTimeItem))
-        target->ParseServiceTime(answer.FindItem(ServiceTimeItem).data);
-    if (stores && Has(answer, SelectorItem))
-        target->ParseServiceWord(answer.FindItem(SelectorItem).data);
-    if (stores && Has(answer, FirmwareInfoItem))
-        target->ParseVersion(answer.FindItem(FirmwareInfoItem).data);
-    const bool complete = Has(answer, IdentityItem) && Has(answer, ServiceTimeItem) && Has(answer, SelectorItem);
+    if (stores && Has(answer, ItemTypes::deviceTime))
+        target->ParseServiceTime(answer.FindItem(ItemTypes::deviceTime).data);
+    if (stores && Has(answer, ItemTypes::selector))
+        target->ParseServiceWord(answer.FindItem(ItemTypes::selector).data);
+    if (stores && Has(answer, ItemTypes::firmwareInfo))
+        target->ParseVersion(answer.FindItem(ItemTypes::firmwareInfo).data);
+    const bool complete = Has(answer, ItemTypes::identity) && Has(answer, ItemTypes::deviceTime) && Has(answer, ItemTypes::selector);
     return {complete ? Branch::Accepted : Branch::Rejected};
 }
 
 Scenario::Branch Scenario::TakeSms(const Host &answer)
 {
     deviceConfiguration *target = AnswerTarget();
-    if (!target || !Has(answer, SmsItem))
+    if (!target || !Has(answer, ItemTypes::sms))
         return {Branch::Rejected};
-    target->ParseSms(answer.FindItem(SmsItem).data);
+    target->ParseSms(answer.FindItem(ItemTypes::sms).data);
     return {Branch::Accepted};
 }
 

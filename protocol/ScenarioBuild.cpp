@@ -7,7 +7,7 @@
 namespace {
 
 // Keys per portion, keys in all and portions of the three key kinds.
-const QVector<int> keyKindItems = {Scenario::OwnerKeysItem, Scenario::GzKeysItem, Scenario::InstallerKeysItem};
+const QVector<int> keyKindItems = {ItemTypes::ownerKeys, ItemTypes::gzKeys, ItemTypes::installerKeys};
 const QVector<quint16> panelKeyPartSizes = {15, 30, 30};
 const QVector<quint16> panelKeyPartTotals = {KeySettings::maxOwnerKeys, KeySettings::maxGzKeys,
                                              KeySettings::maxInstallerKeys};

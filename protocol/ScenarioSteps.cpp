@@ -57,7 +57,7 @@ void ForEachSlot(ScenarioCommand &command, const QBitArray &selection, Fill fill
 
 void CloseSteps(ScenarioCommand &command)
 {
-    const packetItem end(Scenario::EndItem, QByteArray(2, '\0'));
+    const packetItem end(ItemTypes::deviceAddress, QByteArray(2, '\0'));
     if (!command.IsMultiStep()) {
         command.AppendItem(end);
         return;
@@ -84,16 +84,16 @@ ScenarioCommand Scenario::BuildCommand(int type, int code, const ScenarioBuildIt
     command.SetCommand(code);
     switch (code) {
     case C::ReadLoops:
-        BuildSlotRead(command, item, LoopTypesItem);
+        BuildSlotRead(command, item, ItemTypes::loopConfig);
         break;
     case C::ReadRelays:
-        BuildSlotRead(command, item, RelaysItem);
+        BuildSlotRead(command, item, ItemTypes::relayConfig);
         break;
     case C::ReadAreas:
-        BuildSlotRead(command, item, AreasItem);
+        BuildSlotRead(command, item, ItemTypes::areas);
         break;
     case C::ReadDirections:
-        BuildSlotRead(command, item, DirectionsItem);
+        BuildSlotRead(command, item, ItemTypes::directions);
         break;
     case C::ReadKeys:
         BuildKeyTransfer(command, item, false);
@@ -117,7 +117,7 @@ ScenarioCommand Scenario::BuildCommand(int type, int code, const ScenarioBuildIt
         if (deviceConfiguration::IsConsole(type)) {
             command.SetMultiStep(1);
             for (int k = 0; k < consoleStateSteps; ++k)
-                command.AppendItem(packetItem(SelectorItem, SlotPrefix(k + 1)), AddStep(command, 0, 1));
+                command.AppendItem(packetItem(ItemTypes::selector, SlotPrefix(k + 1)), AddStep(command, 0, 1));
         }
         break;
     case C::Restart:
@@ -125,7 +125,7 @@ ScenarioCommand Scenario::BuildCommand(int type, int code, const ScenarioBuildIt
         command.SetExpectedParts(1);
         break;
     case C::ReadPiu:
-        BuildSlotRead(command, item, SelectorItem);
+        BuildSlotRead(command, item, ItemTypes::selector);
         break;
     case C::WriteIds:
         BuildIdListsWrite(command, item);
@@ -138,13 +138,13 @@ ScenarioCommand Scenario::BuildCommand(int type, int code, const ScenarioBuildIt
         break;
     case C::ReadRules:
         command.SetExpectedParts(1);
-        command.AppendItem(packetItem(SelectorItem, ruleMaskRequest));
+        command.AppendItem(packetItem(ItemTypes::selector, ruleMaskRequest));
         break;
     case C::WriteRules:
         BuildRulesWrite(command);
         break;
     case C::ReadSms:
-        BuildSlotRead(command, item, SmsItem);
+        BuildSlotRead(command, item, ItemTypes::sms);
         break;
     case C::WriteSms:
         BuildSmsWrite(command, item);
@@ -153,10 +153,10 @@ ScenarioCommand Scenario::BuildCommand(int type, int code, const ScenarioBuildIt
         BuildFirmwareBlocks(command);
         break;
     case C::FirmwareInfo:
-        command.AppendItem(packetItem(FirmwareInfoItem, FirmwareInfoBlock(firmwareInfoSize)));
+        command.AppendItem(packetItem(ItemTypes::firmwareInfo, FirmwareInfoBlock(firmwareInfoSize)));
         break;
     case C::SwitchToBootloader:
-        command.AppendItem(packetItem(FirmwareInfoItem, QByteArray(switchRequestSize, '\0')));
+        command.AppendItem(packetItem(ItemTypes::firmwareInfo, QByteArray(switchRequestSize, '\0')));
         break;
     default:
         break;
@@ -197,7 +197,7 @@ void Scenario::BuildKeyTransfer(ScenarioCommand &command, const ScenarioBuildIte
     command.SetExpectedParts(portions.parts);
     command.SetPartSize(portions.partSize);
     command.SetPartTotal(portions.partTotal);
-    command.AppendItem(request(KeyTableItem, portions.partSize));
+    command.AppendItem(request(ItemTypes::keyTable, portions.partSize));
 }
 
 QByteArray Scenario::PortionHead(quint16 start, quint16 count)
@@ -214,18 +214,18 @@ QByteArray Scenario::KeyPortion(quint16 itemType, quint16 start, quint16 count) 
     const bool console = deviceConfiguration::IsConsole(deviceType);
     QByteArray bytes = PortionHead(start, count);
     switch (itemType) {
-    case KeyTableItem:
+    case ItemTypes::keyTable:
         bytes += ConfigStorage::EncodeKeyTable(start, count, keys);
         break;
-    case OwnerKeysItem:
+    case ItemTypes::ownerKeys:
         bytes += console ? ConfigStorage::EncodeVpuOwnerKeys(start, count, keys)
                          : ConfigStorage::EncodeOwnerKeys(start, count, keys);
         break;
-    case GzKeysItem:
+    case ItemTypes::gzKeys:
         bytes += console ? ConfigStorage::EncodeVpuGzKeys(start, count, keys)
                          : ConfigStorage::EncodeGzKeys(start, count, keys);
         break;
-    case InstallerKeysItem:
+    case ItemTypes::installerKeys:
         bytes += console ? ConfigStorage::EncodeVpuInstallerKeys(start, count, keys)
                          : ConfigStorage::EncodeInstallerKeys(start, count, keys);
         break;
@@ -240,22 +240,22 @@ void Scenario::BuildLoopsWrite(ScenarioCommand &command, const ScenarioBuildItem
     if (item.perDevice) {
         ForEachSlot(command, item.selection, [&](int step, int slot) {
             command.AppendItem(
-                packetItem(LoopTypesItem, SlotPrefix(slot) + ConfigStorage::EncodeDeviceZoneTypes(configuration, slot)),
+                packetItem(ItemTypes::loopConfig, SlotPrefix(slot) + ConfigStorage::EncodeDeviceZoneTypes(configuration, slot)),
                 step);
             if (IsExtended()) {
-                command.AppendItem(packetItem(LoopParamsItem, ConfigStorage::EncodeDeviceZoneParams(configuration, slot)),
+                command.AppendItem(packetItem(ItemTypes::loopParams, ConfigStorage::EncodeDeviceZoneParams(configuration, slot)),
                                    step);
-                command.AppendItem(packetItem(NetworkItem, ConfigStorage::EncodeDeviceNetwork(configuration, slot)),
+                command.AppendItem(packetItem(ItemTypes::network, ConfigStorage::EncodeDeviceNetwork(configuration, slot)),
                                    step);
             }
         });
         return;
     }
     command.SetExpectedParts(1);
-    command.AppendItem(packetItem(LoopTypesItem, ConfigStorage::EncodeZoneTypes(device)));
+    command.AppendItem(packetItem(ItemTypes::loopConfig, ConfigStorage::EncodeZoneTypes(device)));
     if (HasExtendedBlocks()) {
-        command.AppendItem(packetItem(LoopParamsItem, ConfigStorage::EncodeZoneParams(device)));
-        command.AppendItem(packetItem(NetworkItem, ConfigStorage::EncodeNetwork(device)));
+        command.AppendItem(packetItem(ItemTypes::loopParams, ConfigStorage::EncodeZoneParams(device)));
+        command.AppendItem(packetItem(ItemTypes::network, ConfigStorage::EncodeNetwork(device)));
     }
 }
 
@@ -265,10 +265,10 @@ void Scenario::BuildAreasWrite(ScenarioCommand &command, const ScenarioBuildItem
         ForEachSlot(command, item.selection, [&](int step, int slot) {
             const QByteArray areas = WithBoardVariants(ConfigStorage::EncodeDeviceAreas(configuration, slot),
                                                        *configuration.GetDevice(slot));
-            command.AppendItem(packetItem(AreasItem, SlotPrefix(slot) + areas), step);
+            command.AppendItem(packetItem(ItemTypes::areas, SlotPrefix(slot) + areas), step);
             if (IsExtended()) {
                 command.AppendItem(
-                    packetItem(ExpandedItem, SlotPrefix(slot) + ConfigStorage::EncodeDeviceExpanded(configuration, slot)),
+                    packetItem(ItemTypes::expanded, SlotPrefix(slot) + ConfigStorage::EncodeDeviceExpanded(configuration, slot)),
                     step);
             }
         });
@@ -278,9 +278,9 @@ void Scenario::BuildAreasWrite(ScenarioCommand &command, const ScenarioBuildItem
     QByteArray areas = ConfigStorage::EncodeAreas(device);
     if (deviceType != deviceConfiguration::K35Panel)
         areas = WithBoardVariants(areas, device);
-    command.AppendItem(packetItem(AreasItem, areas));
+    command.AppendItem(packetItem(ItemTypes::areas, areas));
     if (HasExtendedBlocks())
-        command.AppendItem(packetItem(ExpandedItem, ConfigStorage::EncodeExpanded(device)));
+        command.AppendItem(packetItem(ItemTypes::expanded, ConfigStorage::EncodeExpanded(device)));
 }
 
 void Scenario::BuildRelaysWrite(ScenarioCommand &command, const ScenarioBuildItem &item)
@@ -289,26 +289,26 @@ void Scenario::BuildRelaysWrite(ScenarioCommand &command, const ScenarioBuildIte
     if (item.perDevice) {
         ForEachSlot(command, item.selection, [&](int step, int slot) {
             command.AppendItem(
-                packetItem(RelaysItem, SlotPrefix(slot) + ConfigStorage::EncodeDeviceRelays(configuration, slot)), step);
+                packetItem(ItemTypes::relayConfig, SlotPrefix(slot) + ConfigStorage::EncodeDeviceRelays(configuration, slot)), step);
             if (!IsExtended())
                 return;
-            command.AppendItem(packetItem(RelayModesItem, ConfigStorage::EncodeDeviceRelayModes(configuration, slot)),
+            command.AppendItem(packetItem(ItemTypes::relayModes, ConfigStorage::EncodeDeviceRelayModes(configuration, slot)),
                                step);
             if (addressZones) {
                 command.AppendItem(
-                    packetItem(AddrZonesItem, SlotPrefix(slot) + ConfigStorage::EncodeDeviceAddrZones(configuration, slot)),
+                    packetItem(ItemTypes::addrZones, SlotPrefix(slot) + ConfigStorage::EncodeDeviceAddrZones(configuration, slot)),
                     step);
             }
         });
         return;
     }
     command.SetExpectedParts(1);
-    command.AppendItem(packetItem(RelaysItem, ConfigStorage::EncodeRelays(device)));
+    command.AppendItem(packetItem(ItemTypes::relayConfig, ConfigStorage::EncodeRelays(device)));
     if (!HasExtendedBlocks())
         return;
-    command.AppendItem(packetItem(RelayModesItem, ConfigStorage::EncodeRelayModes(device)));
+    command.AppendItem(packetItem(ItemTypes::relayModes, ConfigStorage::EncodeRelayModes(device)));
     if (addressZones)
-        command.AppendItem(packetItem(AddrZonesItem, ConfigStorage::EncodeAddrZones(device)));
+        command.AppendItem(packetItem(ItemTypes::addrZones, ConfigStorage::EncodeAddrZones(device)));
 }
 
 void Scenario::BuildDirectionsWrite(ScenarioCommand &command, const ScenarioBuildItem &item)
@@ -316,25 +316,25 @@ void Scenario::BuildDirectionsWrite(ScenarioCommand &command, const ScenarioBuil
     if (item.perDevice) {
         ForEachSlot(command, item.selection, [&](int step, int slot) {
             command.AppendItem(
-                packetItem(DirectionsItem, SlotPrefix(slot) + ConfigStorage::EncodeDeviceDirections(configuration, slot)),
+                packetItem(ItemTypes::directions, SlotPrefix(slot) + ConfigStorage::EncodeDeviceDirections(configuration, slot)),
                 step);
         });
         return;
     }
     command.SetExpectedParts(1);
-    command.AppendItem(packetItem(DirectionsItem, ConfigStorage::EncodeDirections(device)));
+    command.AppendItem(packetItem(ItemTypes::directions, ConfigStorage::EncodeDirections(device)));
 }
 
 void Scenario::BuildSmsWrite(ScenarioCommand &command, const ScenarioBuildItem &item)
 {
     if (item.perDevice) {
         ForEachSlot(command, item.selection, [&](int step, int slot) {
-            command.AppendItem(packetItem(SmsItem, SlotPrefix(slot) + ConfigStorage::EncodeDeviceSms(configuration, slot)),
+            command.AppendItem(packetItem(ItemTypes::sms, SlotPrefix(slot) + ConfigStorage::EncodeDeviceSms(configuration, slot)),
                                step);
         });
         return;
     }
-    command.AppendItem(packetItem(SmsItem, ConfigStorage::EncodeSms(device)));
+    command.AppendItem(packetItem(ItemTypes::sms, ConfigStorage::EncodeSms(device)));
 }
 
 void Scenario::BuildIdListsWrite(ScenarioCommand &command, const ScenarioBuildItem &item)
@@ -346,18 +346,18 @@ void Scenario::BuildIdListsWrite(ScenarioCommand &command, const ScenarioBuildIt
     ForEachSlot(command, item.selection, [&](int step, int list) {
         const QByteArray ids = list == 0 ? ConfigStorage::EncodeDeviceIds(configuration)
                                          : ConfigStorage::EncodePiuIds(configuration);
-        command.AppendItem(packetItem(SelectorItem, SlotPrefix(list + 1) + ids), step);
+        command.AppendItem(packetItem(ItemTypes::selector, SlotPrefix(list + 1) + ids), step);
     });
 }
 
 void Scenario::BuildPiuWrite(ScenarioCommand &command, const ScenarioBuildItem &item)
 {
     ForEachSlot(command, item.selection, [&](int step, int slot) {
-        command.AppendItem(packetItem(SelectorItem, SlotPrefix(slot)), step);
+        command.AppendItem(packetItem(ItemTypes::selector, SlotPrefix(slot)), step);
         const QByteArray lines = slot < systemConfiguration::basePiuCount
                                      ? ConfigStorage::EncodePiuLines(configuration, slot)
                                      : ConfigStorage::EncodePiuAutLines(configuration, slot);
-        command.AppendItem(packetItem(PiuLinesItem, lines), step);
+        command.AppendItem(packetItem(ItemTypes::piuLines, lines), step);
     });
 }
 
@@ -366,9 +366,9 @@ void Scenario::BuildRulesWrite(ScenarioCommand &command)
     command.SetMultiStep(1);
     for (int rule = 0; rule < systemConfiguration::ruleCount; ++rule) {
         const int step = AddStep(command, quint16(rule), 1);
-        command.AppendItem(packetItem(SelectorItem, SlotPrefix(rule)), step);
-        command.AppendItem(packetItem(DirRuleItem, ConfigStorage::EncodeDirRule(configuration, rule)), step);
-        command.AppendItem(packetItem(RelayRuleItem, ConfigStorage::EncodeRelayRule(configuration, rule)), step);
+        command.AppendItem(packetItem(ItemTypes::selector, SlotPrefix(rule)), step);
+        command.AppendItem(packetItem(ItemTypes::dirRule, ConfigStorage::EncodeDirRule(configuration, rule)), step);
+        command.AppendItem(packetItem(ItemTypes::relayRule, ConfigStorage::EncodeRelayRule(configuration, rule)), step);
     }
 }
 
@@ -380,8 +380,8 @@ void Scenario::BuildFirmwareBlocks(ScenarioCommand &command)
         // Blocks go in pairs under one number.
         QByteArray number;
         ByteWriter(number).U16(quint16(block >> 1));
-        command.AppendItem(packetItem(FirmwareInfoItem, number), step);
-        command.AppendItem(packetItem(FirmwareBlockItem, firmware.blocks.value(block)), step);
+        command.AppendItem(packetItem(ItemTypes::firmwareInfo, number), step);
+        command.AppendItem(packetItem(ItemTypes::firmwareBlock, firmware.blocks.value(block)), step);
     }
 }
 

@@ -189,7 +189,7 @@ QString SerialPortK70::InformationText() const
     QString text = QStringLiteral("Информация о выбранном устройстве: ");
     const packetItem &type = answerFrame.FindItem(busAddress == 0 ? ItemTypes::deviceType : ItemTypes::selector);
     int deviceType = -1;
-    if (type.type == 0) {
+    if (type.type == ItemTypes::none) {
         text += QStringLiteral("Тип: нет информации. ");
     } else {
         deviceType = ByteReader(type.data).U16At(0);
@@ -197,7 +197,7 @@ QString SerialPortK70::InformationText() const
         text += typeText.isEmpty() ? QStringLiteral("Тип: принят с ошибкой. ") : typeText;
     }
     const packetItem &version = answerFrame.FindItem(ItemTypes::version);
-    if (version.type == 0)
+    if (version.type == ItemTypes::none)
         return text + QStringLiteral("Версия: нет информации.");
     const QString number = DeviceInfoText::VersionNumber(deviceType, ByteReader(version.data).U16At(0));
     if (number.isEmpty())

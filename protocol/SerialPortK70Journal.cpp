@@ -1,4 +1,5 @@
 #include "protocol/SerialPortK70.h"
+#include "protocol/DeviceResult.h"
 #include "protocol/ItemTypes.h"
 #include "protocol/JournalPlan.h"
 
@@ -7,12 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-// In a console's poll: its answer to the command word, the number of its events, and its state,
-// whose item carries the command word in the reply.
-constexpr quint16 answerWordItem = ItemTypes::infoScope;
-constexpr quint16 eventCountItem = ItemTypes::journalInfo;
-constexpr quint16 consoleWordItem = ItemTypes::selector;
 
 // The result a device gives instead of a part when there is nothing more to read.
 constexpr quint16 journalReadEnd = 2;
@@ -27,8 +22,6 @@ constexpr int consoleRearmMs = 40;
 // A console event comes with bytes 2-3 and 4-5 in each other's place.
 constexpr int eventSwapOffset = 2;
 constexpr int eventSwapSize = 2;
-// The journal page knows a console's events by this header.
-const char consolePartHeader[] = "0000";
 
 }
 
@@ -91,7 +84,7 @@ void SerialPortK70::TakeJournalPart(quint16 addrS)
             JournalPlan::NextPart(journalRead, journalInfo, journalVpuInfo);
             return;
         }
-    } else if (ByteReader(answerFrame.FindItem(ItemTypes::result).data).U16At(0) != journalReadEnd) {
+    } else if (DeviceResult(answerFrame).Word() != journalReadEnd) {
         return;
     }
     taskComplete = true;
@@ -150,7 +143,7 @@ void SerialPortK70::TakeConsolePoll()
         reply << ItemTypes::Word(ItemTypes::result, presenceTaken);
     } else if (command == ScenarioCommand::Monitoring) {
         TakeConsoleMonitoring();
-        reply << ItemTypes::Word(consoleWordItem, vpuCommandWord);
+        reply << ItemTypes::Word(ItemTypes::consoleWord, vpuCommandWord);
     }
     Host frame;
     if (frame.MakePacket(reply, command, busAddress, requestValueByte, answerFrame.GetCounter()) == Host::Made)
@@ -159,11 +152,11 @@ void SerialPortK70::TakeConsolePoll()
 
 void SerialPortK70::TakeConsoleMonitoring()
 {
-    const packetItem &state = answerFrame.FindItem(consoleWordItem);
-    if (state.type == consoleWordItem)
+    const packetItem &state = answerFrame.FindItem(ItemTypes::consoleWord);
+    if (state.type == ItemTypes::consoleWord)
         emit VpuStateRecieved(state.data, connectedType);
-    const packetItem &answer = answerFrame.FindItem(answerWordItem);
-    if (answer.type == answerWordItem) {
+    const packetItem &answer = answerFrame.FindItem(ItemTypes::consoleAnswerWord);
+    if (answer.type == ItemTypes::consoleAnswerWord) {
         // The console gives back the bits of the commands it has carried out.
         if (answer.data.size() >= int(sizeof vpuCommandWord))
             vpuCommandWord ^= ByteReader(answer.data).U16At(0);
@@ -174,9 +167,9 @@ void SerialPortK70::TakeConsoleMonitoring()
 
 void SerialPortK70::TakeConsoleEvents()
 {
-    const packetItem &count = answerFrame.FindItem(eventCountItem);
+    const packetItem &count = answerFrame.FindItem(ItemTypes::eventCount);
     const packetItem &events = answerFrame.FindItem(ItemTypes::journalPart);
-    if (count.type != eventCountItem || count.data.size() != int(sizeof(quint16)) || events.type != ItemTypes::journalPart
+    if (count.type != ItemTypes::eventCount || count.data.size() != int(sizeof(quint16)) || events.type != ItemTypes::journalPart
         || events.data.isEmpty())
         return;
     // The count is the console's word; the records are what its item holds.
@@ -186,5 +179,5 @@ void SerialPortK70::TakeConsoleEvents()
         char *swapped = part.data() + i * JournalPlan::recordSize + eventSwapOffset;
         std::swap_ranges(swapped, swapped + eventSwapSize, swapped + eventSwapSize);
     }
-    emit MonitoringPartRecieved(consolePartHeader + part, 0, quint16(records));
+    emit MonitoringPartRecieved(part, 0, quint16(records));
 }

@@ -206,7 +206,7 @@ QList<packetItem> SerialPortK70::TaskItems() const
         break;
     }
     const serviceSettings::WriteItem value = pendingValues.GetWriteItem(task);
-    if (value.type == 0)
+    if (value.type == ItemTypes::none)
         return {};
     return {packetItem(value.type, value.data)};
 }

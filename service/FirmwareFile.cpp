@@ -67,12 +67,17 @@ void Parse(FirmwareImage& image)
 
 QString TypeCaption(quint16 targetType)
 {
-    if (targetType >= 1 && targetType <= 3)
-        return "ПО для: ППК К70 на процессоре STM32F071.";
-    if (targetType >= 4 && targetType <= 6)
-        return "ПО для: ВПУ-К70/700.";
-    if (targetType == 7)
-        return "ПО для: ППКО К35.";
+    static const struct
+    {
+        quint32 targets;
+        const char* caption;
+    } captions[] = {{k70PanelTargets, "ПО для: ППК К70 на процессоре STM32F071."},
+                    {consoleTargets, "ПО для: ВПУ-К70/700."},
+                    {k35Targets, "ПО для: ППКО К35."}};
+    for (const auto& row : captions) {
+        if (deviceConfiguration::InGroup(targetType, row.targets))
+            return row.caption;
+    }
     return "ПО для: Ошибка типа.";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/deviceConfiguration.h"
 #include "protocol/FirmwareImage.h"
 
 #include <QString>
@@ -11,6 +12,12 @@ constexpr qint64 minSize = 0x20000;
 constexpr int headerSize = 4024;
 constexpr int blockSize = 1024;
 constexpr quint16 magic = 0x1984;
+
+// The device types a file's target type stands for, as deviceConfiguration's type bits.
+constexpr quint32 k70PanelTargets = 1u << deviceConfiguration::FirePanel | 1u << deviceConfiguration::SecurityPanel
+                                    | 1u << deviceConfiguration::CombinedPanel;
+constexpr quint32 consoleTargets = deviceConfiguration::consoleMask;
+constexpr quint32 k35Targets = 1u << deviceConfiguration::K35Panel;
 
 // Reads the file into a fresh image; loaded is set once its bytes are in. Nothing above the
 // file loading cap is read.

@@ -2,7 +2,7 @@
 
 #include "ui_serviceWidget.h"
 
-#include "app/MyLineEdit.h"
+#include "app/widgets/MyLineEdit.h"
 #include "model/deviceConfiguration.h"
 
 #include <QHeaderView>

@@ -9,29 +9,26 @@ namespace {
 // The request that updates a device of this type and the file types it takes.
 struct FirmwareMatch
 {
-    int deviceType;
-    quint32 targetMask;
+    deviceConfiguration::Type deviceType;
+    quint32 targets;
     serviceWidget::ServiceRequest request;
 };
 
-constexpr quint32 Types(std::initializer_list<int> types)
-{
-    quint32 mask = 0;
-    for (int type : types)
-        mask |= 1u << type;
-    return mask;
-}
+using FirmwareFile::consoleTargets;
+using FirmwareFile::k35Targets;
+using FirmwareFile::k70PanelTargets;
+using Type = deviceConfiguration::Type;
 
 const FirmwareMatch firmwareMatches[] = {
-    {1, Types({1, 2, 3}), serviceWidget::FirmwareUpdate},
-    {2, Types({1, 2, 3}), serviceWidget::FirmwareUpdate},
-    {3, Types({1, 2, 3}), serviceWidget::FirmwareUpdate},
-    {4, Types({4, 5, 6}), serviceWidget::FirmwareUpdate},
-    {5, Types({4, 5, 6}), serviceWidget::FirmwareUpdate},
-    {6, Types({4, 5, 6}), serviceWidget::FirmwareUpdate},
-    {7, Types({7}), serviceWidget::FirmwareUpdate},
-    {8, Types({1, 2, 3, 7}), serviceWidget::BootloaderFirmwareUpdate},
-    {9, Types({4, 5, 6}), serviceWidget::BootloaderFirmwareUpdate},
+    {Type::FirePanel, k70PanelTargets, serviceWidget::FirmwareUpdate},
+    {Type::SecurityPanel, k70PanelTargets, serviceWidget::FirmwareUpdate},
+    {Type::CombinedPanel, k70PanelTargets, serviceWidget::FirmwareUpdate},
+    {Type::FireConsole, consoleTargets, serviceWidget::FirmwareUpdate},
+    {Type::SecurityConsole, consoleTargets, serviceWidget::FirmwareUpdate},
+    {Type::CombinedConsole, consoleTargets, serviceWidget::FirmwareUpdate},
+    {Type::K35Panel, k35Targets, serviceWidget::FirmwareUpdate},
+    {Type::PanelBootloader, k70PanelTargets | k35Targets, serviceWidget::BootloaderFirmwareUpdate},
+    {Type::ConsoleBootloader, consoleTargets, serviceWidget::BootloaderFirmwareUpdate},
 };
 
 } // namespace
@@ -83,7 +80,7 @@ void serviceWidget::UpdateFromFileReq()
     }
     const quint16 target = firmwareImage.header.targetType;
     for (const FirmwareMatch& match : firmwareMatches) {
-        if (match.deviceType != deviceType || target >= 32 || !(match.targetMask & (1u << target)))
+        if (match.deviceType != deviceType || !deviceConfiguration::InGroup(target, match.targets))
             continue;
         StartRequest(match.request);
         return;

@@ -2,9 +2,10 @@
 
 #include "ui_serviceWidget.h"
 
-#include "app/MyLineEdit.h"
+#include "app/widgets/MyLineEdit.h"
 #include "model/ByteReader.h"
 #include "model/deviceConfiguration.h"
+#include "protocol/DeviceResult.h"
 #include "protocol/ItemTypes.h"
 
 #include <QIntValidator>
@@ -18,13 +19,7 @@ constexpr int serialDigitsMax = 20;
 constexpr int serialNumberMax = 100000000;
 constexpr int calibrationSize = 24;
 
-// Answer items of the service requests.
-constexpr quint16 deviceTimeItem = 19;
-constexpr quint16 macItem = 60;
-constexpr quint16 serialNumberItem = 61;
-constexpr quint16 manufacturingDateItem = 62;
-
-// Result byte of item 13.
+// Status bits of the result item.
 constexpr quint8 doneBit = 0x01;
 constexpr quint8 macAlreadySetBit = 0x02;
 constexpr quint8 dateAlreadySetBit = 0x04;
@@ -214,10 +209,10 @@ void serviceWidget::ClearProgramm()
 void serviceWidget::AnswerIdentity(const Host& answer, int alreadyBit, quint8 setFlag, quint16 valueItem,
                                    const QString& already, const QString& done)
 {
-    const packetItem& result = answer.FindItem(ItemTypes::result);
-    if (result.type == 0 || result.data.isEmpty())
+    const DeviceResult result(answer);
+    if (!result.HasStatus())
         return;
-    const quint8 bits = quint8(result.data.at(0));
+    const quint8 bits = result.Status();
     if ((bits & alreadyBit) && setFlag) {
         emit MessageRequest("Операция отменена устройством", already);
         return;
@@ -225,7 +220,7 @@ void serviceWidget::AnswerIdentity(const Host& answer, int alreadyBit, quint8 se
     if (!(bits & alreadyBit) && !(bits & doneBit))
         return;
     const packetItem& value = answer.FindItem(valueItem);
-    if (value.type == 0) {
+    if (value.type == ItemTypes::none) {
         emit MessageRequest("Операция завершена", "Возникла непредвиденная ошибка.");
         return;
     }
@@ -260,13 +255,13 @@ void serviceWidget::RequestAnswer(const Host& answer)
 {
     blinkTimer->Stop();
     const serviceSettings::IdentityStruct& identity = record.GetIdentity();
-    const packetItem& result = answer.FindItem(ItemTypes::result);
-    const quint8 bits = result.data.isEmpty() ? 0 : quint8(result.data.at(0));
+    const DeviceResult result(answer);
+    const quint8 bits = result.Status();
     switch (currentRequest) {
     case CalibrationWrite:
     case CalibrationReset: {
         const packetItem& calibration = answer.FindItem(ItemTypes::calibration);
-        if (calibration.type == 0)
+        if (calibration.type == ItemTypes::none)
             break;
         if (calibration.data.size() != calibrationSize) {
             emit MessageRequest("Операция завершена", "Возникла непредвиденная ошибка.");
@@ -280,21 +275,21 @@ void serviceWidget::RequestAnswer(const Host& answer)
         break;
     }
     case MacWrite:
-        AnswerIdentity(answer, macAlreadySetBit, identity.macSet, macItem, "MAC адрес уже установлен.",
+        AnswerIdentity(answer, macAlreadySetBit, identity.macSet, ItemTypes::mac, "MAC адрес уже установлен.",
                        "MAC адрес успешно установлен.");
         break;
     case SerialNumberWrite:
-        AnswerIdentity(answer, serialAlreadySetBit, identity.serialSet, serialNumberItem,
+        AnswerIdentity(answer, serialAlreadySetBit, identity.serialSet, ItemTypes::serialNumber,
                        "Заводской номер уже установлен.", "Заводской номер установлен.");
         break;
     case ManufacturingDateWrite:
-        AnswerIdentity(answer, dateAlreadySetBit, identity.dateSet, manufacturingDateItem,
+        AnswerIdentity(answer, dateAlreadySetBit, identity.dateSet, ItemTypes::manufacturingDate,
                        "Дата производства уже установлена.", "Дата производства установлена.");
         break;
     case DeviceClockRead: {
         // A read always sets the clock anew, also when it brings the time last taken.
-        const packetItem& time = answer.FindItem(deviceTimeItem);
-        if (time.type != 0) {
+        const packetItem& time = answer.FindItem(ItemTypes::deviceTime);
+        if (time.type != ItemTypes::none) {
             record.SetDevTimeDate(ByteReader(time.data).U32At(0));
             SetDeviceClock(record.GetDevDateTime());
         }
@@ -305,7 +300,7 @@ void serviceWidget::RequestAnswer(const Host& answer)
         SetDeviceClock(record.GetDevDateTime());
         break;
     case DeviceTypeChange:
-        if (result.type == 0)
+        if (!result.IsPresent())
             break;
         if (bits & typeUnsupportedBit) {
             emit MessageRequest("Операция отменена устройством", "Выбранный тип не поддерживается данной версией устройства.");

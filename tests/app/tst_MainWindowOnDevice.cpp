@@ -169,7 +169,7 @@ void tst_MainWindowOnDevice::consoleWriteAndReadBack()
     WindowFixture::Accept(result);
     // The device holds what the write carried: the edited device, the rules and lists it kept.
     QCOMPARE(Differences(w.ReadContent(4, 201), device), QStringList());
-    const EmulatedDevice::BlockKey editedLoops{Scenario::LoopTypesItem, 3};
+    const EmulatedDevice::BlockKey editedLoops{ItemTypes::loopConfig, 3};
     QVERIFY(before.blocks.value(editedLoops) != written.blocks.value(editedLoops));
     QCOMPARE(DeviceContent::Of(device).blocks.value(editedLoops), written.blocks.value(editedLoops));
 }

@@ -1,4 +1,4 @@
-#include "app/MyLineEdit.h"
+#include "app/widgets/MyLineEdit.h"
 
 #include <QFocusEvent>
 #include <QtTest>

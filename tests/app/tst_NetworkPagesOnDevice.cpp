@@ -67,7 +67,7 @@ void tst_NetworkPagesOnDevice::networkAndExtendedSettingsAreWrittenAndReadBack()
 
     QVERIFY(ReadBack(w, panelAddress));
     const DeviceContent read = w.Content(deviceConfiguration::FirePanel, panelVersion);
-    for (quint16 item : {Scenario::NetworkItem, Scenario::ExpandedItem, Scenario::SmsItem}) {
+    for (quint16 item : {ItemTypes::network, ItemTypes::expanded, ItemTypes::sms}) {
         const EmulatedDevice::BlockKey block{item, -1};
         QVERIFY2(written.blocks.value(block) != before.blocks.value(block), qPrintable(QString::number(item)));
         QVERIFY2(read.blocks.value(block) == written.blocks.value(block), qPrintable(QString::number(item)));

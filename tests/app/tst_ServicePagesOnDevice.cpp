@@ -3,6 +3,7 @@
 #include "../service/FirmwareFiles.h"
 
 #include "EmulatedConsole.h"
+#include "EmulatedJournal.h"
 
 #include "journal/journalWidget.h"
 #include "model/ByteWriter.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -377,6 +379,15 @@ void tst_ServicePagesOnDevice::consoleMonitoringCommands()
     QCOMPARE(WindowFixture::BoxText(box), QString("Операция выполнена / Режим мониторинга включен."));
     w.f.CloseBoxes();
     QVERIFY(commands->isEnabled());
+
+    // The console's new events reach the table whole, from the first byte of the first record.
+    const QAbstractItemModel* rows = page->findChild<QTableView*>("journalTable")->model();
+    const int rowsBefore = rows->rowCount();
+    const quint32 sameHalves = 0x12341234;
+    console.PollMonitoring({}, EmulatedJournal::Record(0x1a, sameHalves, 0) + EmulatedJournal::Record(0x2b, sameHalves, 1));
+    QTRY_COMPARE(rows->rowCount(), rowsBefore + 2);
+    QCOMPARE(rows->index(rowsBefore, 0).data().toString(), QString("1A"));
+    QCOMPARE(rows->index(rowsBefore + 1, 0).data().toString(), QString("2B"));
 
     toManual->click();
     // The other direction waits for the first one's acknowledgement.

@@ -13,10 +13,8 @@
 
 namespace {
 
-enum Selector { PanelPart, ConsolePart, JournalInfo, selectorCount };
+enum Selector { PanelPart, ConsolePart, JournalInfo, ConsoleEvents, selectorCount };
 
-constexpr int panelPartHeader = 4;
-constexpr int consolePartHeader = 6;
 constexpr quint16 watchedAddress = 1;
 // A plan's first parts are walked; the rest only counted, so one input stays quick.
 constexpr int partsWalked = 64;
@@ -45,7 +43,7 @@ void Watch(JournalWatch &watch, const QByteArray &info)
         std::abort();
     for (int part = 0; part < partsWalked && watch.HasPartsLeft(watchedAddress); ++part) {
         const packetItem item = JournalPlan::PartItem(watch.Plan(watchedAddress));
-        if (item.data.size() != (plan.wideHeader ? 6 : 4))
+        if (item.data.size() != JournalPlan::PartHeaderSize(plan.wideHeader))
             std::abort();
         watch.TakePart(watchedAddress);
     }
@@ -68,8 +66,8 @@ void Step(const QByteArray &info)
 
 }
 
-// The page's device type from the first byte, then journal parts of a panel and monitoring records of
-// a console (their parts carry a longer header), decoded into the journal table's cells, and journal
+// The page's device type from the first byte, then journal parts in the panel and the console form and
+// the bare events of a monitored console, decoded into the journal table's cells, and journal
 // information answers planned into part reads.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -83,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     watch.SetWatched(watchedAddress, true);
     for (const FuzzItem &item : SplitItems(data + 1, size - 1)) {
         switch (item.selector % selectorCount) {
-        case PanelPart: records.ParsePart(item.data, panelPartHeader); break;
-        case ConsolePart: records.ParsePart(item.data, consolePartHeader); break;
+        case PanelPart: records.ParsePart(item.data, JournalPlan::PartHeaderSize(false)); break;
+        case ConsolePart: records.ParsePart(item.data, JournalPlan::PartHeaderSize(true)); break;
+        case ConsoleEvents: records.ParsePart(item.data, 0); break;
         default:
             Watch(watch, item.data);
             Step(item.data);

@@ -256,9 +256,9 @@ private slots:
         QTest::newRow("length field 50") << oddLength.Build() << int(Host::BadSize);
         QTest::newRow("CRC bit flipped") << flipped.Build() << int(Host::BadCrc);
         QTest::newRow("CRC item of type 5") << crcType5.Build() << int(Host::BadCrc);
-        QTest::newRow("address item of type 2") << addressType2.Build() << int(Host::BadAddressItem);
-        QTest::newRow("command 45") << command45.Build() << int(Host::BadCommandItem);
-        QTest::newRow("command item of type 9") << commandType9.Build() << int(Host::BadCommandItem);
+        QTest::newRow("address item of type 2") << addressType2.Build() << int(Host::BadAddressHead);
+        QTest::newRow("command 45") << command45.Build() << int(Host::BadCommandHead);
+        QTest::newRow("command item of type 9") << commandType9.Build() << int(Host::BadCommandHead);
     }
 
     // A refused frame leaves the previous frame's value byte, counter and items in place.

@@ -15,7 +15,7 @@ QList<QByteArray> AuthorisationData(const Scenario &scenario)
         if (command.GetCommand() != ScenarioCommand::Authorisation)
             continue;
         for (const packetItem &item : command.CurrentStepItems()) {
-            if (item.type == Scenario::SelectorItem) {
+            if (item.type == ItemTypes::selector) {
                 data.append(item.data);
                 if (item.length != item.data.size())
                     data.append(QByteArray("length differs from data"));
@@ -128,7 +128,7 @@ void tst_Scenario::setPassword()
     QCOMPARE(scenario.GetPassword(), password);
     QCOMPARE(Scenario::PasswordData(scenario.GetPassword()), data);
     const packetItem item = scenario.AuthorisationItem();
-    QCOMPARE(item.type, quint16(Scenario::SelectorItem));
+    QCOMPARE(item.type, quint16(ItemTypes::selector));
     QCOMPARE(item.length, quint16(6));
     QCOMPARE(item.data, data);
 
@@ -167,7 +167,7 @@ void tst_Scenario::addDeviceIdItem()
     for (const ScenarioCommand &command : scenario.GetCommands())
         itemsBefore.append(command.StepItems(0).size());
 
-    const packetItem id(Scenario::DeviceIdItem, QByteArray::fromHex("0102030405060708090a0b0c"));
+    const packetItem id(ItemTypes::deviceId, QByteArray::fromHex("0102030405060708090a0b0c"));
     scenario.AddDeviceIdItem(id);
 
     for (int i = 0; i < scenario.GetCommandCount(); ++i) {
@@ -176,7 +176,7 @@ void tst_Scenario::addDeviceIdItem()
         for (int step = 0; step < steps; ++step) {
             const QList<packetItem> &items = command.StepItems(step);
             QCOMPARE(items.last(), id);
-            QCOMPARE(items.at(items.size() - 2).type, quint16(Scenario::EndItem));
+            QCOMPARE(items.at(items.size() - 2).type, quint16(ItemTypes::deviceAddress));
         }
         QCOMPARE(command.StepItems(0).size(), itemsBefore.at(i) + 1);
         QVERIFY(command.StepItems(steps).isEmpty() || steps == ScenarioCommand::stepSlots);
@@ -186,7 +186,7 @@ void tst_Scenario::addDeviceIdItem()
     int ids = 0;
     for (int step = 0; step < ScenarioCommand::stepSlots; ++step) {
         for (const packetItem &item : rules.StepItems(step))
-            ids += item.type == Scenario::DeviceIdItem;
+            ids += item.type == ItemTypes::deviceId;
     }
     QCOMPARE(ids, 60);
 }

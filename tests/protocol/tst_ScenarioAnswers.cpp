@@ -12,7 +12,7 @@ using Sizes = QMap<int, int>;
 Host Answer(int code, const QList<packetItem> &items)
 {
     Host built;
-    QList<packetItem> all{packetItem(Scenario::EndItem, QByteArray(2, '\0'))};
+    QList<packetItem> all{packetItem(ItemTypes::deviceAddress, QByteArray(2, '\0'))};
     all << items;
     built.MakePacket(all, code, 0, 1, 1);
     QByteArray raw = built.GetRaw();
@@ -27,7 +27,7 @@ Host SizedAnswer(int code, const Sizes &sizes)
 {
     QList<packetItem> items;
     for (auto size = sizes.cbegin(); size != sizes.cend(); ++size) {
-        const bool mask = size.key() == Scenario::SelectorItem;
+        const bool mask = size.key() == ItemTypes::selector;
         items << packetItem(quint16(size.key()), mask ? QByteArray::fromHex("ff0f0000") : Noise(size.value(), quint32(size.key())));
     }
     return Answer(code, items);
@@ -35,7 +35,7 @@ Host SizedAnswer(int code, const Sizes &sizes)
 
 Host Result(int code, const QByteArray &result)
 {
-    return Answer(code, {packetItem(Scenario::ResultItem, result)});
+    return Answer(code, {packetItem(ItemTypes::result, result)});
 }
 
 const QByteArray confirmed = QByteArray::fromHex("0100");
@@ -169,9 +169,9 @@ private slots:
         Scenario scenario = At(2, 200, false, ScenarioCommand::ReadService);
         QByteArray identity(26, '\0');
         identity.replace(20, 6, QByteArray::fromHex("040002070105"));
-        const Host answer = Answer(ScenarioCommand::ReadService, {packetItem(Scenario::IdentityItem, identity),
-                                                                  packetItem(Scenario::ServiceTimeItem, QByteArray(4, '\0')),
-                                                                  packetItem(Scenario::SelectorItem, QByteArray(2, '\0'))});
+        const Host answer = Answer(ScenarioCommand::ReadService, {packetItem(ItemTypes::identity, identity),
+                                                                  packetItem(ItemTypes::deviceTime, QByteArray(4, '\0')),
+                                                                  packetItem(ItemTypes::selector, QByteArray(2, '\0'))});
         QCOMPARE(scenario.ApplyAnswer(answer), int(Scenario::CommandDone));
         QCOMPARE(scenario.GetKeySettings()->GetMasterKey(), QByteArray("402715"));
     }
@@ -183,14 +183,14 @@ private slots:
         KeySettings keys;
         FillKeys(keys, 3);
         const QByteArray table = ConfigStorage::EncodeKeyTable(0, 255, keys);
-        QCOMPARE(scenario.ApplyAnswer(Answer(ScenarioCommand::ReadKeys, {packetItem(Scenario::KeyTableItem, table.left(112))})),
+        QCOMPARE(scenario.ApplyAnswer(Answer(ScenarioCommand::ReadKeys, {packetItem(ItemTypes::keyTable, table.left(112))})),
                  int(Scenario::RetryCommand));
         for (int part = 0; part < 17; ++part) {
             const QByteArray portion = table.mid(part * 120, 120);
-            const int result = scenario.ApplyAnswer(Answer(ScenarioCommand::ReadKeys, {packetItem(Scenario::KeyTableItem, portion)}));
+            const int result = scenario.ApplyAnswer(Answer(ScenarioCommand::ReadKeys, {packetItem(ItemTypes::keyTable, portion)}));
             if (part < 16) {
                 QCOMPARE(result, int(Scenario::StepOpen));
-                QCOMPARE(scenario.CurrentCommand().FindItem(Scenario::KeyTableItem)->data, Le16Pair(quint16(15 * (part + 1)), 15));
+                QCOMPARE(scenario.CurrentCommand().FindItem(ItemTypes::keyTable)->data, Le16Pair(quint16(15 * (part + 1)), 15));
             } else {
                 QCOMPARE(result, int(Scenario::CommandDone));
             }
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(scenario.ApplyAnswer(Result(ScenarioCommand::WriteKeys, refused)), int(Scenario::RetryCommand));
         QCOMPARE(scenario.ApplyAnswer(Result(ScenarioCommand::WriteKeys, confirmed)), int(Scenario::StepOpen));
         const packetItem &request = scenario.CurrentCommand().CurrentStepItems().first();
-        QCOMPARE(request.type, quint16(Scenario::OwnerKeysItem));
+        QCOMPARE(request.type, quint16(ItemTypes::ownerKeys));
         QCOMPARE(request.data, Le16Pair(15, 15) + ConfigStorage::EncodeOwnerKeys(15, 15, keys));
         QCOMPARE(int(request.length), request.data.size());
     }
@@ -224,7 +224,7 @@ private slots:
         masks[0] = 0x01;
         masks[7] = 0x08;
         masks[8] = 0x08;
-        QCOMPARE(scenario.ApplyAnswer(Answer(ScenarioCommand::ReadRules, {packetItem(Scenario::SelectorItem, masks)})),
+        QCOMPARE(scenario.ApplyAnswer(Answer(ScenarioCommand::ReadRules, {packetItem(ItemTypes::selector, masks)})),
                  int(Scenario::StepDone));
         ScenarioCommand &command = scenario.CurrentCommand();
         QCOMPARE(int(command.GetStepCount()), 4);
@@ -232,17 +232,17 @@ private slots:
         const QList<int> objects{0, 59, 3};
         for (int step = 1; step <= 3; ++step) {
             QCOMPARE(command.StepItems(step).first().data, selectors[step - 1]);
-            QCOMPARE(command.StepItems(step).last().type, quint16(Scenario::EndItem));
+            QCOMPARE(command.StepItems(step).last().type, quint16(ItemTypes::deviceAddress));
             QCOMPARE(int(command.GetStepObject(step)), objects[step - 1]);
         }
 
         const QByteArray rule = Noise(102, 42);
-        QCOMPARE(scenario.ApplyAnswer(Answer(ScenarioCommand::ReadRules, {packetItem(Scenario::DirRuleItem, rule)})), int(Scenario::StepDone));
+        QCOMPARE(scenario.ApplyAnswer(Answer(ScenarioCommand::ReadRules, {packetItem(ItemTypes::dirRule, rule)})), int(Scenario::StepDone));
         systemConfiguration expected;
         expected.ParseDirRule(rule, 0);
         QCOMPARE(ConfigStorage::EncodeDirRule(*scenario.GetSystemConfiguration(), 0), ConfigStorage::EncodeDirRule(expected, 0));
         // A direction rule step takes no fire-relay rule.
-        QCOMPARE(scenario.ApplyAnswer(Answer(ScenarioCommand::ReadRules, {packetItem(Scenario::RelayRuleItem, Noise(52, 1))})),
+        QCOMPARE(scenario.ApplyAnswer(Answer(ScenarioCommand::ReadRules, {packetItem(ItemTypes::relayRule, Noise(52, 1))})),
                  int(Scenario::RetryCommand));
     }
 
@@ -250,7 +250,7 @@ private slots:
     void ruleMasksEmpty()
     {
         Scenario scenario = At(4, 200, false, ScenarioCommand::ReadRules);
-        QCOMPARE(scenario.ApplyAnswer(Answer(ScenarioCommand::ReadRules, {packetItem(Scenario::SelectorItem, QByteArray(16, '\0'))})),
+        QCOMPARE(scenario.ApplyAnswer(Answer(ScenarioCommand::ReadRules, {packetItem(ItemTypes::selector, QByteArray(16, '\0'))})),
                  int(Scenario::ScenarioComplete));
         QVERIFY(!scenario.GetCommands().last().IsMultiStep());
     }
@@ -263,11 +263,11 @@ private slots:
         QCOMPARE(scenario.ApplyAnswer(SizedAnswer(22, {{21, 360}})), int(Scenario::StepDone));
         QCOMPARE(scenario.ApplyAnswer(SizedAnswer(22, {{21, 360}})), int(Scenario::StepDone));
         QCOMPARE(scenario.ApplyAnswer(SizedAnswer(22, {{21, 3}})), int(Scenario::RetryCommand));
-        QCOMPARE(scenario.ApplyAnswer(Answer(22, {packetItem(Scenario::IdListItem, QByteArray::fromHex("05000000"))})), int(Scenario::StepDone));
+        QCOMPARE(scenario.ApplyAnswer(Answer(22, {packetItem(ItemTypes::idList, QByteArray::fromHex("05000000"))})), int(Scenario::StepDone));
         QCOMPARE(scenario.ApplyAnswer(SizedAnswer(22, {{21, 360}})), int(Scenario::StepDone));
         QCOMPARE(scenario.ApplyAnswer(SizedAnswer(22, {{21, 360}})), int(Scenario::StepDone));
         QCOMPARE(scenario.GetCommandCount(), built);
-        QCOMPARE(scenario.ApplyAnswer(Answer(22, {packetItem(Scenario::IdListItem, QByteArray::fromHex("01000000"))})), int(Scenario::CommandDone));
+        QCOMPARE(scenario.ApplyAnswer(Answer(22, {packetItem(ItemTypes::idList, QByteArray::fromHex("01000000"))})), int(Scenario::CommandDone));
         QVERIFY(scenario.IsConsoleExpanded());
         QVERIFY(scenario.GetCommandCount() > built);
         QVERIFY(scenario.GetSystemConfiguration()->HasPiu(0));

@@ -57,7 +57,7 @@ private slots:
         QList<QByteArray> passwords;
         for (const DeviceEmulator::Request &request : exchange.emulator.Log())
             if (request.frame.command == ScenarioCommand::Authorisation)
-                passwords << request.frame.Item(Scenario::SelectorItem);
+                passwords << request.frame.Item(ItemTypes::selector);
         QCOMPARE(passwords, QList<QByteArray>({"111111", "123456"}));
     }
 

@@ -108,7 +108,7 @@ void tst_ScenarioSteps::everyStepIsClosed()
     QCOMPARE(scenario.Build(type, quint16(version), quint8(write)), 1);
     scenario.ExpandConsole(0);
 
-    const packetItem end(Scenario::EndItem, QByteArray(2, '\0'));
+    const packetItem end(ItemTypes::deviceAddress, QByteArray(2, '\0'));
     for (const ScenarioCommand &command : scenario.GetCommands()) {
         const int steps = command.IsMultiStep() ? command.GetStepCount() : 1;
         QVERIFY(steps > 0);
@@ -134,12 +134,12 @@ void tst_ScenarioSteps::slotReads()
 {
     Scenario scenario;
     scenario.Build(4, 201, 0);
-    const QList<QPair<int, int>> reads = {{C::ReadLoops, Scenario::LoopTypesItem},
-                                          {C::ReadRelays, Scenario::RelaysItem},
-                                          {C::ReadAreas, Scenario::AreasItem},
-                                          {C::ReadDirections, Scenario::DirectionsItem},
-                                          {C::ReadSms, Scenario::SmsItem},
-                                          {C::ReadPiu, Scenario::SelectorItem}};
+    const QList<QPair<int, int>> reads = {{C::ReadLoops, ItemTypes::loopConfig},
+                                          {C::ReadRelays, ItemTypes::relayConfig},
+                                          {C::ReadAreas, ItemTypes::areas},
+                                          {C::ReadDirections, ItemTypes::directions},
+                                          {C::ReadSms, ItemTypes::sms},
+                                          {C::ReadPiu, ItemTypes::selector}};
     for (const auto &read : reads) {
         const ScenarioCommand command = scenario.BuildCommand(4, read.first, Selection(30, {2, 7}));
         QCOMPARE(command.GetStepCount(), quint16(2));
@@ -331,7 +331,7 @@ void tst_ScenarioSteps::fixedRequests()
     QCOMPARE(rules.GetExpectedParts(), 1);
 
     const ScenarioCommand switchOver = scenario.BuildCommand(8, C::SwitchToBootloader, ScenarioBuildItem());
-    QCOMPARE(switchOver.StepItems(0).first(), packetItem(Scenario::FirmwareInfoItem, QByteArray(20, '\0')));
+    QCOMPARE(switchOver.StepItems(0).first(), packetItem(ItemTypes::firmwareInfo, QByteArray(20, '\0')));
     QCOMPARE(switchOver.GetExpectedParts(), 0);
 
     for (int code : {int(C::Restart), int(C::ReadService)}) {
@@ -357,8 +357,8 @@ void tst_ScenarioSteps::firmwareBlocks()
     for (const auto &number : numbers) {
         const QList<packetItem> &items = blocks.StepItems(number.first);
         QCOMPARE(items.size(), 3);
-        QCOMPARE(items.at(0), packetItem(Scenario::FirmwareInfoItem, number.second));
-        QCOMPARE(items.at(1), packetItem(Scenario::FirmwareBlockItem, QByteArray(1024, char(number.first))));
+        QCOMPARE(items.at(0), packetItem(ItemTypes::firmwareInfo, number.second));
+        QCOMPARE(items.at(1), packetItem(ItemTypes::firmwareBlock, QByteArray(1024, char(number.first))));
         QCOMPARE(blocks.GetStepObject(number.first), quint16(number.first));
         QCOMPARE(blocks.GetExpectedParts(number.first), 1);
     }
@@ -373,7 +373,7 @@ void tst_ScenarioSteps::firmwareBlocks()
     QCOMPARE(sent, image);
 
     const ScenarioCommand &info = Command(scenario, C::FirmwareInfo);
-    QCOMPARE(info.StepItems(0).first().type, quint16(Scenario::FirmwareInfoItem));
+    QCOMPARE(info.StepItems(0).first().type, quint16(ItemTypes::firmwareInfo));
     QCOMPARE(info.StepItems(0).first().length, quint16(264));
 }
 

@@ -1,7 +1,7 @@
 #include "ServicePage.h"
 
 #include "app/DarkStyle.h"
-#include "app/MyLineEdit.h"
+#include "app/widgets/MyLineEdit.h"
 
 #include <QApplication>
 #include <QComboBox>
