@@ -11,8 +11,6 @@
 #include "BuildSettings.h"
 
 #include <QGridLayout>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QSignalMapper>
 #include <QTabBar>
 #include <QTimer>
@@ -20,14 +18,11 @@
 namespace {
 
 const char* const openPortTip = "Открыть порт";
-const char* const hexPanelNumberRule = "[0-9B-Fb-f]+$";
 const char* const tabStyle = "QTabBar:disabled {color : rgb(127, 127, 127);} QTabBar {color : rgb(0, 180, 255);}";
 const char* const lineStyle = "QFrame {background-color : rgb(0, 180, 255);}";
 const char* const makerLine = "ООО \"Велкаро\"";
 const char* const versionSuffix = "dp";
 
-constexpr int repCountMin = 2;
-constexpr int repCountMax = 15;
 constexpr int deviceMaskBits = 30;
 constexpr int piuMaskBits = 24;
 constexpr int areaGridSpacing = 6;
@@ -60,11 +55,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     EthernetInfoCheck();
 
     ui->targetIpWidget->SetIp(defaultDeviceAddress);
-    ui->ciPanelNumberTxBx->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(hexPanelNumberRule), ui->ciPanelNumberTxBx));
     ui->connectLabel->setText(noLinkCaption);
-    ui->usartChBx->hide();
-    ui->ciRepCountSpBx->setRange(repCountMin, repCountMax);
     ui->versionLabel->setText(QString("%1 %2%3").arg(makerLine, BuildSettings::programVersion, versionSuffix));
 
     for (QComboBox* box : {ui->zoneDevCmBx, ui->areaDevCmBx, ui->relayDevCmBx, ui->dirDevCmBx})
@@ -85,6 +76,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     BuildZoneLines();
     BuildAreaLines();
     BuildKeyTable();
+    tabs.append(networkTab = new ::NetworkTab(*this, *ui, this));
 
     SetMode(ModeNone, false);
 

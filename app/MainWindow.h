@@ -4,6 +4,7 @@
 #include "app/MessageBox.h"
 #include "app/PortLists.h"
 #include "app/statusLineWidget.h"
+#include "app/tabs/NetworkTab.h"
 #include "app/tabs/TabView.h"
 #include "editors/keyLineWidget.h"
 #include "journal/journalWidget.h"
@@ -62,9 +63,6 @@ class MainWindow : public QMainWindow, public KeySettings, public TabView
     friend struct ProgramWindow;
 
 public:
-    // The network tab's channels, of which the shown device uses at most one.
-    enum Channel { UsartChannel, ContactIdChannel, TarkeshChannel };
-
     // Where the window stands, for a reader outside that must not reach into it.
     struct StateView
     {
@@ -95,7 +93,7 @@ public:
     statusLineWidget::RequestType PendingRequest() const override { return pendingRequest; }
     void SetMode(int mode, bool announce);
     void UpdateTabs(int type);
-    void SetContactIdVisible(bool visible);
+    void SetContactIdVisible(bool visible) { networkTab->SetContactIdVisible(visible); }
     void SetFileNames(const FileNames& names) { fileNames = names; }
 
 signals:
@@ -180,12 +178,12 @@ public slots:
     void DirRuleDel();
     void RelayRuleDel();
     void TabIndexChanged(int index);
-    void UsartChBxChecked(int state);
-    void ContactIdChBxChecked(int state);
-    void TarkeshChBxChecked(int state);
-    void ContactIdPanelNumChanged(QString value);
-    void ContactIdRepCountChanged(int value);
-    void NetworkModeChanged(int index);
+    void UsartChBxChecked(int state) { networkTab->UsartChBxChecked(state); }
+    void ContactIdChBxChecked(int state) { networkTab->ContactIdChBxChecked(state); }
+    void TarkeshChBxChecked(int state) { networkTab->TarkeshChBxChecked(state); }
+    void ContactIdPanelNumChanged(QString value) { networkTab->ContactIdPanelNumChanged(value); }
+    void ContactIdRepCountChanged(int value) { networkTab->ContactIdRepCountChanged(value); }
+    void NetworkModeChanged(int index) { networkTab->NetworkModeChanged(index); }
     void OfflineMode();
     void MessageBoxClosed(MessageBox::BoxType type, int index1, int index2, QString txt1);
     void MessageBoxDecline(MessageBox::BoxType type);
@@ -283,7 +281,6 @@ private:
     void SetLinkControls();
     void KeyAddError(keyLineWidget::ErrorStruct data);
     void BindShownDevice(deviceConfiguration& dev, int mode, bool announce);
-    void ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart);
     quint16 ShownVersion(int mode) const;
     void FillRelayFunctions(bool withNumbers, bool withTypes);
     void KeyColumnsByType(int type);
@@ -295,12 +292,6 @@ private:
     void SwitchAddrLoopOff(deviceConfiguration& dev);
     bool AddrLoopOffered() const;
     void FillRuleLists();
-    void RefreshNetworkPage();
-    void SetNumberValidator(bool decimal);
-    // The extended settings that the network options edit; none while no device is shown.
-    ExpandedSettings* ShownExpandedSettings();
-    void ShowNumberField(bool on, bool decimal, bool otherChannelOn);
-    void ChooseChannel(int channel, bool on);
     void FillAreaLines();
     void FillAreaLines(deviceConfiguration& dev);
     void UpdateAreaControls(bool visible);
@@ -427,6 +418,7 @@ private:
     PortLists portLists;
     FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;
+    ::NetworkTab* networkTab;
     // Every tab's controller, in the order the shown device is bound to them.
     QVector<TabController*> tabs;
 };

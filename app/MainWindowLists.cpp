@@ -15,18 +15,7 @@ const char* const noPanelsItem = "Нет панелей";
 const char* const noPanelChosenItem = "Не выбрана";
 // "Прибор " with its blank before the device number.
 constexpr int devicePrefixLength = 7;
-constexpr int loopsTab = 2;
-constexpr int zonesTab = 3;
-constexpr int relaysTab = 4;
-constexpr int directionsTab = 5;
 constexpr int keyTableDeviceColumn = 6;
-constexpr int basePanelsTab = 7;
-constexpr int autPanelsTab = 8;
-constexpr int rulesTab = 9;
-constexpr int networkTab = 10;
-constexpr int extendedTab = 11;
-constexpr int linkTab = 0;
-constexpr int addressTab = 1;
 
 QString DeviceItem(int slot)
 {
@@ -92,8 +81,8 @@ void MainWindow::ExternDeviceNumChanged(QString value)
         selectedDevice = -1;
         SetDeviceTabs(false);
         const int tab = ui->tabWidget->currentIndex();
-        if (tab != linkTab && tab != addressTab)
-            ui->tabWidget->setCurrentIndex(addressTab);
+        if (tab != TabView::LinkTab && tab != TabView::AddressTab)
+            ui->tabWidget->setCurrentIndex(TabView::AddressTab);
     }
 
     if (deviceConfiguration* dev = CurrentConfiguration())
@@ -118,10 +107,11 @@ void MainWindow::ExternDeviceNumChanged(QString value)
 void MainWindow::SetDeviceTabs(bool chosen)
 {
     const bool securityConsole = connectedType == deviceConfiguration::SecurityConsole;
-    for (int tab : {loopsTab, zonesTab, relaysTab, networkTab, extendedTab})
+    for (int tab :
+         {TabView::LoopsTab, TabView::ZonesTab, TabView::RelaysTab, TabView::NetworkTab, TabView::ExtendedTab})
         ui->tabWidget->setTabEnabled(tab, chosen);
-    ui->tabWidget->setTabEnabled(basePanelsTab, chosen && PanelsAvailable(workMode));
-    for (int tab : {directionsTab, autPanelsTab, rulesTab})
+    ui->tabWidget->setTabEnabled(TabView::PiuBaseTab, chosen && PanelsAvailable(workMode));
+    for (int tab : {TabView::DirectionsTab, TabView::PiuAutTab, TabView::RulesTab})
         ui->tabWidget->setTabEnabled(tab, chosen && !securityConsole);
 }
 
@@ -138,12 +128,12 @@ void MainWindow::RebindShownDevice(deviceConfiguration& dev)
         ui->mainBoardRealizCmBx->setCurrentIndex(dev.GetMainBoardRealiz());
         ui->expBoardRealizCmBx->setCurrentIndex(dev.GetExpBoardRealiz());
     }
-    ShowNetworkOptions(dev, true);
+    networkTab->ShowNetworkOptions(dev, true);
 
     ZoneConfChanged();
     FillAreaLines(dev);
     DirFill(dev);
-    RefreshNetworkPage();
+    networkTab->RefreshNetworkPage();
     LoadZoneLines(dev);
     FillExtendedPage(dev);
 

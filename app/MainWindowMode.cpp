@@ -5,7 +5,6 @@
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "model/AreaSettings.h"
-#include "model/ExpandedSettings.h"
 #include "model/RelaySettings.h"
 #include "model/ZoneSettings.h"
 #include "ui_MainWindow.h"
@@ -17,7 +16,6 @@ constexpr int keysTab = 6;
 constexpr int serviceTab = 12;
 constexpr int journalTab = 13;
 constexpr int monitoringTab = 14;
-constexpr int usartNetworkMode = 2;
 constexpr quint16 allDevicesAddress = DevicePresence::allIdDevices;
 
 const QStringList k70Boards{"К70/8", "К70/6", "К70/4", "К70/2"};
@@ -241,35 +239,9 @@ quint16 MainWindow::ShownVersion(int mode) const
     return defaultOfflineVersion;
 }
 
-void MainWindow::ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart)
-{
-    const ExpandedSettings* expanded = dev.GetExpanded();
-    if (withUsart)
-        ui->usartChBx->setChecked(expanded->GetUsart() != 0);
-    ui->contactIdChBx->setChecked(expanded->contactId != 0);
-    ui->tarkeshChBx->setChecked(expanded->tarkesh != 0);
-    SetNumberValidator(expanded->tarkesh != 0);
-    if (expanded->tarkesh != 0)
-        ui->ciPanelNumberTxBx->setText(QString::fromUtf8(reinterpret_cast<const char*>(expanded->tarkeshId)));
-    else
-        ui->ciPanelNumberTxBx->setText(QString::number(expanded->cidAccount, 16).toUpper());
-    ui->ciRepCountSpBx->setValue(expanded->cidRepeatCount);
-    const bool numbered = ui->contactIdChBx->isChecked() || ui->tarkeshChBx->isChecked();
-    ui->ciNumberLabel->setEnabled(numbered);
-    ui->ciPanelNumberTxBx->setEnabled(numbered);
-    ui->ciNumberOfRepLabel->setEnabled(ui->contactIdChBx->isChecked());
-    ui->ciRepCountSpBx->setEnabled(ui->contactIdChBx->isChecked());
-}
-
 void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announce)
 {
-    RefreshNetworkPage();
-    constexpr quint16 usartVersion = 204;
-    const bool usartType = connectedType == deviceConfiguration::FirePanel
-                           || connectedType == deviceConfiguration::FireConsole;
-    const bool usart = usartType && ShownVersion(mode) >= usartVersion;
-    ui->usartChBx->setVisible(usart);
-    ShowNetworkOptions(dev, usart);
+    networkTab->Show(dev, ShownVersion(mode));
 
     ui->zoneGridLayout->setAlignment(Qt::AlignTop);
     {
@@ -384,14 +356,6 @@ void MainWindow::UpdateTabs(int type)
     }
 }
 
-void MainWindow::SetContactIdVisible(bool visible)
-{
-    for (QWidget* control : std::initializer_list<QWidget*>{ui->contactIdChBx, ui->ciNumberLabel,
-                                                           ui->ciPanelNumberTxBx, ui->ciNumberOfRepLabel,
-                                                           ui->ciRepCountSpBx})
-        control->setVisible(visible);
-}
-
 void MainWindow::TabIndexChanged(int index)
 {
     if (index != keysTab) {
@@ -405,12 +369,4 @@ void MainWindow::TabIndexChanged(int index)
 ushort MainWindow::PanelBusAddress() const
 {
     return selectedDevice > DevicePresence::lastBusAddress ? allDevicesAddress : ushort(selectedDevice);
-}
-
-void MainWindow::NetworkModeChanged(int index)
-{
-    const bool usart = index == usartNetworkMode;
-    ui->usartChBx->setEnabled(usart);
-    if (!usart)
-        ui->usartChBx->setChecked(false);
 }
