@@ -2,6 +2,7 @@
 
 #include "app/TextRoom.h"
 #include "app/WheelFocusFilter.h"
+#include "app/tabs/ExtendedTab.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     BuildAreaLines();
     BuildKeyTable();
     tabs.append(networkTab = new ::NetworkTab(*this, *ui, this));
+    tabs.append(extendedTab = new ::ExtendedTab(*this, *ui, this));
 
     SetMode(ModeNone, false);
 

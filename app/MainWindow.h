@@ -37,6 +37,7 @@ class QComboBox;
 class QPushButton;
 class QSignalMapper;
 class QTimer;
+class ExtendedTab;
 class TabController;
 class ZoneSettings;
 class addrZoneWidget;
@@ -284,7 +285,6 @@ private:
     quint16 ShownVersion(int mode) const;
     void FillRelayFunctions(bool withNumbers, bool withTypes);
     void KeyColumnsByType(int type);
-    void FillExtendedPage(deviceConfiguration& dev);
     void LoadZoneLines(deviceConfiguration& dev);
     void BindLoop(int row, int loop, deviceConfiguration& dev, int family);
     void AlignLoopRows();
@@ -419,6 +419,7 @@ private:
     FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;
     ::NetworkTab* networkTab;
+    ::ExtendedTab* extendedTab;
     // Every tab's controller, in the order the shown device is bound to them.
     QVector<TabController*> tabs;
 };

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/ExtendedTab.h"
 #include "editors/addrZoneWidget.h"
 #include "model/AreaSettings.h"
 #include "model/addrZoneSettings.h"
@@ -135,7 +136,7 @@ void MainWindow::RebindShownDevice(deviceConfiguration& dev)
     DirFill(dev);
     networkTab->RefreshNetworkPage();
     LoadZoneLines(dev);
-    FillExtendedPage(dev);
+    extendedTab->FillExtendedPage(dev);
 
     const quint16 relay = relayIndexByName.value(ui->relayNumCmBx->currentText(), 0);
     ui->relayLine->SetSettings(dev.GetZones(), dev.GetAreas(), dev.GetRelay(relay), dev.GetAddrZones(), connectedType);

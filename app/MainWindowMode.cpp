@@ -272,7 +272,6 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     AreaFill(dev);
     RelayFill(dev);
     DirFill(dev);
-    FillExtendedPage(dev);
     LoadZoneLines(dev);
     for (TabController* tab : qAsConst(tabs))
         tab->Bind(dev, mode);
