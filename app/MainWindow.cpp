@@ -6,7 +6,6 @@
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
-#include "model/ZoneSettings.h"
 #include "ui_MainWindow.h"
 
 #include "BuildSettings.h"
@@ -37,8 +36,6 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     : QMainWindow(parent)
     , KeySettings()
     , ui(new Ui::MainWindow)
-    , zoneBuffer(new ZoneSettings(deviceConfiguration::FirePanel, 0))
-    , addrZonePage(new addrZoneWidget)
     , configuration(new systemConfiguration)
     , keyRowMappers{new QSignalMapper(this), new QSignalMapper(this)}
     , deviceMask(deviceMaskBits)
@@ -74,9 +71,9 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     connect(ui->searchBtn, &QPushButton::clicked, this, &MainWindow::SearchRequest);
     connect(ui->ethSearchButton, &QPushButton::clicked, this, &MainWindow::SearchEthernetRequest);
 
-    BuildZoneLines();
     BuildAreaLines();
     BuildKeyTable();
+    tabs.append(loopsTab = new ::LoopsTab(*this, *ui, this));
     tabs.append(networkTab = new ::NetworkTab(*this, *ui, this));
     tabs.append(extendedTab = new ::ExtendedTab(*this, *ui, this));
 
@@ -109,9 +106,6 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
 
 MainWindow::~MainWindow()
 {
-    delete zoneBuffer;
-    qDeleteAll(loopRows);
-    loopRows.clear();
     qDeleteAll(zoneRows);
     zoneRows.clear();
     delete configuration;
@@ -124,7 +118,6 @@ MainWindow::~MainWindow()
     delete portPollTimer;
     delete scenario;
     delete ui;
-    delete addrZonePage;
 }
 
 MainWindow::StateView MainWindow::State() const
@@ -173,6 +166,11 @@ void MainWindow::BuildAreaLines()
 
 void MainWindow::MakePermanentConnections()
 {
+    addrZoneWidget* addrZonePage = loopsTab->AddressLoopPage();
+    connect(loopsTab, &::LoopsTab::ZoneBufferChanged, this, &MainWindow::ZoneBufferChanged);
+    connect(loopsTab, &::LoopsTab::ZonePasteSend, this, &MainWindow::ZonePasteSend);
+    connect(loopsTab, &::LoopsTab::AddrLoopLeaving, this, &MainWindow::DeleteSensorZones);
+    connect(loopsTab, &::LoopsTab::AddrLoopLeft, this, &MainWindow::AreasDeleted);
     connect(this, &MainWindow::ConnectLostStateChanged, addrZonePage, &addrZoneWidget::ConnectLostStateChanged);
     connect(ui->keyLine, &keyLineWidget::ReplaceConnectPassword, this, &MainWindow::SerialChangeConnectPassword);
     connect(ui->monitoringTable, &journalWidget::DirToAutoRequest, this, &MainWindow::SerialVpuDirToAutoReq);
@@ -209,6 +207,8 @@ void MainWindow::Link(const QMetaObject::Connection& connection)
 
 void MainWindow::ConnectUi()
 {
+    const QList<zoneLineWidget*>& loopRows = loopsTab->Rows();
+    addrZoneWidget* addrZonePage = loopsTab->AddressLoopPage();
     for (int i = 0; i < rowCount; ++i) {
         for (int j = 0; j < rowCount; ++j) {
             Link(connect(loopRows[j], &zoneLineWidget::ZoneModeTypeChanged, zoneRows[i], &areaLineWidget::ZoneChanged));

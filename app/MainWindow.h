@@ -4,6 +4,7 @@
 #include "app/MessageBox.h"
 #include "app/PortLists.h"
 #include "app/statusLineWidget.h"
+#include "app/tabs/LoopsTab.h"
 #include "app/tabs/NetworkTab.h"
 #include "app/tabs/TabView.h"
 #include "editors/keyLineWidget.h"
@@ -40,9 +41,7 @@ class QTimer;
 class ExtendedTab;
 class TabController;
 class ZoneSettings;
-class addrZoneWidget;
 class areaLineWidget;
-class zoneLineWidget;
 
 namespace Ui {
 class MainWindow;
@@ -56,7 +55,6 @@ class MainWindow : public QMainWindow, public KeySettings, public TabView
     friend class tst_MainWindowBoxes;
     friend class tst_MainWindowLists;
     friend class tst_MainWindowZones;
-    friend class tst_MainWindowLoops;
     friend class tst_MainWindowRequests;
     friend struct WindowFixture;
     friend class tst_MainWindowFiles;
@@ -152,13 +150,13 @@ signals:
     void AddrZoneDeclineReq();
 
 public slots:
-    void ZoneConfChanged();
+    void ZoneConfChanged() { loopsTab->ZoneConfChanged(); }
     void CurrentDirChanged(int index);
-    void ZoneCopy(int index, ZoneSettings& settings);
-    void ZoneClearBuffer();
-    void ZonePaste(int index);
-    void LoopModeTypeChanged(ushort index);
-    void AddrZoneStateChanged(int state);
+    void ZoneCopy(int index, ZoneSettings& settings) { loopsTab->ZoneCopy(index, settings); }
+    void ZoneClearBuffer() { loopsTab->ZoneClearBuffer(); }
+    void ZonePaste(int index) { loopsTab->ZonePaste(index); }
+    void LoopModeTypeChanged(ushort index) { loopsTab->LoopModeTypeChanged(index); }
+    void AddrZoneStateChanged(int state) { loopsTab->AddrZoneStateChanged(state); }
     void AreaAdd();
     void AddrAreaAdd();
     void AreaFill(deviceConfiguration& devPtr);
@@ -271,7 +269,6 @@ private:
     static constexpr quint16 vpuMonitoringAddress = 1000;
     static constexpr int lastDeviceAddress = DevicePresence::lastSlot;
 
-    void BuildZoneLines();
     void BuildAreaLines();
     void BuildKeyTable();
     void MakePermanentConnections();
@@ -285,12 +282,6 @@ private:
     quint16 ShownVersion(int mode) const;
     void FillRelayFunctions(bool withNumbers, bool withTypes);
     void KeyColumnsByType(int type);
-    void LoadZoneLines(deviceConfiguration& dev);
-    void BindLoop(int row, int loop, deviceConfiguration& dev, int family);
-    void AlignLoopRows();
-    void ResetLoop(int loop, deviceConfiguration& dev);
-    void SwitchAddrLoopOff(deviceConfiguration& dev);
-    bool AddrLoopOffered() const;
     void FillRuleLists();
     void FillAreaLines();
     void FillAreaLines(deviceConfiguration& dev);
@@ -328,6 +319,8 @@ private:
     void ReleaseArea(int i, deviceConfiguration& dev);
     // Deletes zone i as the zones tab's delete does; AreasDeleted then tells the other pages.
     void DeleteArea(int i, deviceConfiguration& dev);
+    // The address loop goes off: the zones of its sensors go with it.
+    void DeleteSensorZones(deviceConfiguration& dev);
     void AreasDeleted();
     void ShowMessage(MessageBox::BoxType type, const QString& header, const QString& text);
     void ShowQuery(MessageBox::BoxType type);
@@ -339,7 +332,6 @@ private:
     void ChooseOfflineType(int index);
     // Hands the engine a copy of the scenario as it stands now; the receiver owns the copy.
     void HandOverScenario();
-    void PrepareConfigForWrite();
     void DetachRequestBoxes(statusLineWidget::RequestType request);
 
     // Link and engine reports.
@@ -377,10 +369,6 @@ private:
 
     Ui::MainWindow* ui;
     bool uiConnected = false;
-    int zoneBufferIndex = -1;
-    ZoneSettings* zoneBuffer;
-    addrZoneWidget* addrZonePage;
-    QList<zoneLineWidget*> loopRows;
     QList<areaLineWidget*> zoneRows;
     QVector<QBitArray> usedAreaMasks;
     QVector<QBitArray> usedDirMasks;
@@ -418,6 +406,7 @@ private:
     PortLists portLists;
     FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;
+    ::LoopsTab* loopsTab;
     ::NetworkTab* networkTab;
     ::ExtendedTab* extendedTab;
     // Every tab's controller, in the order the shown device is bound to them.

@@ -135,7 +135,7 @@ void MainWindow::RebindShownDevice(deviceConfiguration& dev)
     FillAreaLines(dev);
     DirFill(dev);
     networkTab->RefreshNetworkPage();
-    LoadZoneLines(dev);
+    loopsTab->LoadZoneLines(dev);
     extendedTab->FillExtendedPage(dev);
 
     const quint16 relay = relayIndexByName.value(ui->relayNumCmBx->currentText(), 0);
@@ -285,7 +285,7 @@ void MainWindow::ResetToDisconnected()
     ui->serviceTable->Reset();
     ui->statusLine->ResetToDisconnected(connectedRow);
     ui->rulesLine->ClearView();
-    addrZonePage->Reset();
+    loopsTab->AddressLoopPage()->Reset();
     ui->journalTable->ResetWidget();
     ui->monitoringTable->ResetWidget();
 

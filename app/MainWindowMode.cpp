@@ -139,11 +139,11 @@ void MainWindow::SetMode(int mode, bool announce)
                                                                    ui->sourceIpCmBx, ui->targetIpWidget})
                 control->setEnabled(false);
             ui->offlineBtn->setEnabled(true);
-            addrZonePage->SetControlsVisible(false);
+            loopsTab->AddressLoopPage()->SetControlsVisible(false);
         } else {
             ui->offlineBtn->setEnabled(false);
-            addrZonePage->SetControlsVisible(connectedType == deviceConfiguration::FirePanel
-                                             || connectedType == deviceConfiguration::SecurityPanel);
+            loopsTab->AddressLoopPage()->SetControlsVisible(connectedType == deviceConfiguration::FirePanel
+                                                            || connectedType == deviceConfiguration::SecurityPanel);
         }
     }
 
@@ -272,7 +272,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     AreaFill(dev);
     RelayFill(dev);
     DirFill(dev);
-    LoadZoneLines(dev);
+    loopsTab->LoadZoneLines(dev);
     for (TabController* tab : qAsConst(tabs))
         tab->Bind(dev, mode);
 
