@@ -2,32 +2,27 @@
 
 #include "app/TextRoom.h"
 #include "app/WheelFocusFilter.h"
+#include "app/tabs/ExtendedTab.h"
 #include "app/tabs/KeysTab.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
-#include "model/ZoneSettings.h"
 #include "ui_MainWindow.h"
 
 #include "BuildSettings.h"
 
 #include <QGridLayout>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTimer>
 
 namespace {
 
 const char* const openPortTip = "Открыть порт";
-const char* const hexPanelNumberRule = "[0-9B-Fb-f]+$";
 const char* const tabStyle = "QTabBar:disabled {color : rgb(127, 127, 127);} QTabBar {color : rgb(0, 180, 255);}";
 const char* const lineStyle = "QFrame {background-color : rgb(0, 180, 255);}";
 const char* const makerLine = "ООО \"Велкаро\"";
 const char* const versionSuffix = "dp";
 
-constexpr int repCountMin = 2;
-constexpr int repCountMax = 15;
 constexpr int deviceMaskBits = 30;
 constexpr int piuMaskBits = 24;
 constexpr int areaGridSpacing = 6;
@@ -41,8 +36,6 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     : QMainWindow(parent)
     , KeySettings()
     , ui(new Ui::MainWindow)
-    , zoneBuffer(new ZoneSettings(deviceConfiguration::FirePanel, 0))
-    , addrZonePage(new addrZoneWidget)
     , configuration(new systemConfiguration)
     , deviceMask(deviceMaskBits)
     , piuMask(piuMaskBits)
@@ -58,11 +51,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     EthernetInfoCheck();
 
     ui->targetIpWidget->SetIp(defaultDeviceAddress);
-    ui->ciPanelNumberTxBx->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(hexPanelNumberRule), ui->ciPanelNumberTxBx));
     ui->connectLabel->setText(noLinkCaption);
-    ui->usartChBx->hide();
-    ui->ciRepCountSpBx->setRange(repCountMin, repCountMax);
     ui->versionLabel->setText(QString("%1 %2%3").arg(makerLine, BuildSettings::programVersion, versionSuffix));
 
     for (QComboBox* box : {ui->zoneDevCmBx, ui->areaDevCmBx, ui->relayDevCmBx, ui->dirDevCmBx})
@@ -80,10 +69,12 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     connect(ui->searchBtn, &QPushButton::clicked, this, &MainWindow::SearchRequest);
     connect(ui->ethSearchButton, &QPushButton::clicked, this, &MainWindow::SearchEthernetRequest);
 
-    BuildZoneLines();
     BuildAreaLines();
+    tabs.append(loopsTab = new LoopsTab(*this, *ui, this));
     tabs.append(keysTab = new KeysTab(*this, *ui, this));
     connect(keysTab, &KeysTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
+    tabs.append(networkTab = new NetworkTab(*this, *ui, this));
+    tabs.append(extendedTab = new ExtendedTab(*this, *ui, this));
 
     SetMode(ModeNone, false);
 
@@ -114,9 +105,6 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
 
 MainWindow::~MainWindow()
 {
-    delete zoneBuffer;
-    qDeleteAll(loopRows);
-    loopRows.clear();
     qDeleteAll(zoneRows);
     zoneRows.clear();
     delete configuration;
@@ -129,7 +117,6 @@ MainWindow::~MainWindow()
     delete portPollTimer;
     delete scenario;
     delete ui;
-    delete addrZonePage;
 }
 
 MainWindow::StateView MainWindow::State() const
@@ -178,6 +165,11 @@ void MainWindow::BuildAreaLines()
 
 void MainWindow::MakePermanentConnections()
 {
+    addrZoneWidget* addrZonePage = loopsTab->AddressLoopPage();
+    connect(loopsTab, &LoopsTab::ZoneBufferChanged, this, &MainWindow::ZoneBufferChanged);
+    connect(loopsTab, &LoopsTab::ZonePasteSend, this, &MainWindow::ZonePasteSend);
+    connect(loopsTab, &LoopsTab::AddrLoopLeaving, this, &MainWindow::DeleteSensorZones);
+    connect(loopsTab, &LoopsTab::AddrLoopLeft, this, &MainWindow::AreasDeleted);
     connect(this, &MainWindow::ConnectLostStateChanged, addrZonePage, &addrZoneWidget::ConnectLostStateChanged);
     connect(ui->keyLine, &keyLineWidget::ReplaceConnectPassword, this, &MainWindow::SerialChangeConnectPassword);
     connect(ui->monitoringTable, &journalWidget::DirToAutoRequest, this, &MainWindow::SerialVpuDirToAutoReq);
@@ -214,6 +206,8 @@ void MainWindow::Link(const QMetaObject::Connection& connection)
 
 void MainWindow::ConnectUi()
 {
+    const QList<zoneLineWidget*>& loopRows = loopsTab->Rows();
+    addrZoneWidget* addrZonePage = loopsTab->AddressLoopPage();
     for (int i = 0; i < rowCount; ++i) {
         for (int j = 0; j < rowCount; ++j) {
             Link(connect(loopRows[j], &zoneLineWidget::ZoneModeTypeChanged, zoneRows[i], &areaLineWidget::ZoneChanged));

@@ -4,6 +4,8 @@
 #include "app/MessageBox.h"
 #include "app/PortLists.h"
 #include "app/statusLineWidget.h"
+#include "app/tabs/LoopsTab.h"
+#include "app/tabs/NetworkTab.h"
 #include "app/tabs/TabView.h"
 #include "editors/keyLineWidget.h"
 #include "journal/journalWidget.h"
@@ -33,12 +35,11 @@
 class QComboBox;
 class QPushButton;
 class QTimer;
+class ExtendedTab;
 class KeysTab;
 class TabController;
 class ZoneSettings;
-class addrZoneWidget;
 class areaLineWidget;
-class zoneLineWidget;
 
 namespace Ui {
 class MainWindow;
@@ -52,7 +53,6 @@ class MainWindow : public QMainWindow, public KeySettings, public TabView
     friend class tst_MainWindowBoxes;
     friend class tst_MainWindowLists;
     friend class tst_MainWindowZones;
-    friend class tst_MainWindowLoops;
     friend class tst_MainWindowRequests;
     friend struct WindowFixture;
     friend class tst_MainWindowFiles;
@@ -60,9 +60,6 @@ class MainWindow : public QMainWindow, public KeySettings, public TabView
     friend struct ProgramWindow;
 
 public:
-    // The network tab's channels, of which the shown device uses at most one.
-    enum Channel { UsartChannel, ContactIdChannel, TarkeshChannel };
-
     // Where the window stands, for a reader outside that must not reach into it.
     struct StateView
     {
@@ -93,7 +90,7 @@ public:
     statusLineWidget::RequestType PendingRequest() const override { return pendingRequest; }
     void SetMode(int mode, bool announce);
     void UpdateTabs(int type);
-    void SetContactIdVisible(bool visible);
+    void SetContactIdVisible(bool visible) { networkTab->SetContactIdVisible(visible); }
     void SetFileNames(const FileNames& names) { fileNames = names; }
 
 signals:
@@ -151,13 +148,13 @@ signals:
     void AddrZoneDeclineReq();
 
 public slots:
-    void ZoneConfChanged();
+    void ZoneConfChanged() { loopsTab->ZoneConfChanged(); }
     void CurrentDirChanged(int index);
-    void ZoneCopy(int index, ZoneSettings& settings);
-    void ZoneClearBuffer();
-    void ZonePaste(int index);
-    void LoopModeTypeChanged(ushort index);
-    void AddrZoneStateChanged(int state);
+    void ZoneCopy(int index, ZoneSettings& settings) { loopsTab->ZoneCopy(index, settings); }
+    void ZoneClearBuffer() { loopsTab->ZoneClearBuffer(); }
+    void ZonePaste(int index) { loopsTab->ZonePaste(index); }
+    void LoopModeTypeChanged(ushort index) { loopsTab->LoopModeTypeChanged(index); }
+    void AddrZoneStateChanged(int state) { loopsTab->AddrZoneStateChanged(state); }
     void AreaAdd();
     void AddrAreaAdd();
     void AreaFill(deviceConfiguration& devPtr);
@@ -178,12 +175,12 @@ public slots:
     void DirRuleDel();
     void RelayRuleDel();
     void TabIndexChanged(int index);
-    void UsartChBxChecked(int state);
-    void ContactIdChBxChecked(int state);
-    void TarkeshChBxChecked(int state);
-    void ContactIdPanelNumChanged(QString value);
-    void ContactIdRepCountChanged(int value);
-    void NetworkModeChanged(int index);
+    void UsartChBxChecked(int state) { networkTab->UsartChBxChecked(state); }
+    void ContactIdChBxChecked(int state) { networkTab->ContactIdChBxChecked(state); }
+    void TarkeshChBxChecked(int state) { networkTab->TarkeshChBxChecked(state); }
+    void ContactIdPanelNumChanged(QString value) { networkTab->ContactIdPanelNumChanged(value); }
+    void ContactIdRepCountChanged(int value) { networkTab->ContactIdRepCountChanged(value); }
+    void NetworkModeChanged(int index) { networkTab->NetworkModeChanged(index); }
     void OfflineMode();
     void MessageBoxClosed(MessageBox::BoxType type, int index1, int index2, QString txt1);
     void MessageBoxDecline(MessageBox::BoxType type);
@@ -270,7 +267,6 @@ private:
     static constexpr quint16 vpuMonitoringAddress = 1000;
     static constexpr int lastDeviceAddress = DevicePresence::lastSlot;
 
-    void BuildZoneLines();
     void BuildAreaLines();
     void MakePermanentConnections();
     void ConnectUi();
@@ -279,23 +275,9 @@ private:
     void Link(const QMetaObject::Connection& connection);
     void SetLinkControls();
     void BindShownDevice(deviceConfiguration& dev, int mode, bool announce);
-    void ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart);
     quint16 ShownVersion(int mode) const;
     void FillRelayFunctions(bool withNumbers, bool withTypes);
-    void FillExtendedPage(deviceConfiguration& dev);
-    void LoadZoneLines(deviceConfiguration& dev);
-    void BindLoop(int row, int loop, deviceConfiguration& dev, int family);
-    void AlignLoopRows();
-    void ResetLoop(int loop, deviceConfiguration& dev);
-    void SwitchAddrLoopOff(deviceConfiguration& dev);
-    bool AddrLoopOffered() const;
     void FillRuleLists();
-    void RefreshNetworkPage();
-    void SetNumberValidator(bool decimal);
-    // The extended settings that the network options edit; none while no device is shown.
-    ExpandedSettings* ShownExpandedSettings();
-    void ShowNumberField(bool on, bool decimal, bool otherChannelOn);
-    void ChooseChannel(int channel, bool on);
     void FillAreaLines();
     void FillAreaLines(deviceConfiguration& dev);
     void UpdateAreaControls(bool visible);
@@ -329,6 +311,8 @@ private:
     void ReleaseArea(int i, deviceConfiguration& dev);
     // Deletes zone i as the zones tab's delete does; AreasDeleted then tells the other pages.
     void DeleteArea(int i, deviceConfiguration& dev);
+    // The address loop goes off: the zones of its sensors go with it.
+    void DeleteSensorZones(deviceConfiguration& dev);
     void AreasDeleted();
     void ShowMessage(MessageBox::BoxType type, const QString& header, const QString& text);
     void ShowQuery(MessageBox::BoxType type);
@@ -340,7 +324,6 @@ private:
     void ChooseOfflineType(int index);
     // Hands the engine a copy of the scenario as it stands now; the receiver owns the copy.
     void HandOverScenario();
-    void PrepareConfigForWrite();
     void DetachRequestBoxes(statusLineWidget::RequestType request);
 
     // Link and engine reports.
@@ -378,10 +361,6 @@ private:
 
     Ui::MainWindow* ui;
     bool uiConnected = false;
-    int zoneBufferIndex = -1;
-    ZoneSettings* zoneBuffer;
-    addrZoneWidget* addrZonePage;
-    QList<zoneLineWidget*> loopRows;
     QList<areaLineWidget*> zoneRows;
     QVector<QBitArray> usedAreaMasks;
     QVector<QBitArray> usedDirMasks;
@@ -417,6 +396,9 @@ private:
     FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;
     KeysTab* keysTab;
+    LoopsTab* loopsTab;
+    NetworkTab* networkTab;
+    ExtendedTab* extendedTab;
     // Every tab's controller, in the order the shown device is bound to them.
     QVector<TabController*> tabs;
 };

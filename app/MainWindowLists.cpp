@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/tabs/KeysTab.h"
+#include "app/tabs/ExtendedTab.h"
 #include "editors/addrZoneWidget.h"
 #include "model/AreaSettings.h"
 #include "model/addrZoneSettings.h"
@@ -16,17 +17,6 @@ const char* const noPanelsItem = "Нет панелей";
 const char* const noPanelChosenItem = "Не выбрана";
 // "Прибор " with its blank before the device number.
 constexpr int devicePrefixLength = 7;
-constexpr int loopsTab = 2;
-constexpr int zonesTab = 3;
-constexpr int relaysTab = 4;
-constexpr int directionsTab = 5;
-constexpr int basePanelsTab = 7;
-constexpr int autPanelsTab = 8;
-constexpr int rulesTab = 9;
-constexpr int networkTab = 10;
-constexpr int extendedTab = 11;
-constexpr int linkTab = 0;
-constexpr int addressTab = 1;
 
 QString DeviceItem(int slot)
 {
@@ -87,8 +77,8 @@ void MainWindow::ExternDeviceNumChanged(QString value)
         selectedDevice = -1;
         SetDeviceTabs(false);
         const int tab = ui->tabWidget->currentIndex();
-        if (tab != linkTab && tab != addressTab)
-            ui->tabWidget->setCurrentIndex(addressTab);
+        if (tab != TabView::LinkPage && tab != TabView::AddressPage)
+            ui->tabWidget->setCurrentIndex(TabView::AddressPage);
     }
 
     if (deviceConfiguration* dev = CurrentConfiguration())
@@ -105,10 +95,11 @@ void MainWindow::ExternDeviceNumChanged(QString value)
 void MainWindow::SetDeviceTabs(bool chosen)
 {
     const bool securityConsole = connectedType == deviceConfiguration::SecurityConsole;
-    for (int tab : {loopsTab, zonesTab, relaysTab, networkTab, extendedTab})
+    for (int tab :
+         {TabView::LoopsPage, TabView::ZonesPage, TabView::RelaysPage, TabView::NetworkPage, TabView::ExtendedPage})
         ui->tabWidget->setTabEnabled(tab, chosen);
-    ui->tabWidget->setTabEnabled(basePanelsTab, chosen && PanelsAvailable(workMode));
-    for (int tab : {directionsTab, autPanelsTab, rulesTab})
+    ui->tabWidget->setTabEnabled(TabView::PiuBasePage, chosen && PanelsAvailable(workMode));
+    for (int tab : {TabView::DirectionsPage, TabView::PiuAutPage, TabView::RulesPage})
         ui->tabWidget->setTabEnabled(tab, chosen && !securityConsole);
 }
 
@@ -125,14 +116,14 @@ void MainWindow::RebindShownDevice(deviceConfiguration& dev)
         ui->mainBoardRealizCmBx->setCurrentIndex(dev.GetMainBoardRealiz());
         ui->expBoardRealizCmBx->setCurrentIndex(dev.GetExpBoardRealiz());
     }
-    ShowNetworkOptions(dev, true);
+    networkTab->ShowNetworkOptions(dev, true);
 
     ZoneConfChanged();
     FillAreaLines(dev);
     DirFill(dev);
-    RefreshNetworkPage();
-    LoadZoneLines(dev);
-    FillExtendedPage(dev);
+    networkTab->RefreshNetworkPage();
+    loopsTab->LoadZoneLines(dev);
+    extendedTab->FillExtendedPage(dev);
 
     const quint16 relay = relayIndexByName.value(ui->relayNumCmBx->currentText(), 0);
     ui->relayLine->SetSettings(dev.GetZones(), dev.GetAreas(), dev.GetRelay(relay), dev.GetAddrZones(), connectedType);
@@ -275,7 +266,7 @@ void MainWindow::ResetToDisconnected()
     ui->serviceTable->Reset();
     ui->statusLine->ResetToDisconnected(connectedRow);
     ui->rulesLine->ClearView();
-    addrZonePage->Reset();
+    loopsTab->AddressLoopPage()->Reset();
     ui->journalTable->ResetWidget();
     ui->monitoringTable->ResetWidget();
 

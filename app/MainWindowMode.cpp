@@ -6,14 +6,12 @@
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "model/AreaSettings.h"
-#include "model/ExpandedSettings.h"
 #include "model/RelaySettings.h"
 #include "model/ZoneSettings.h"
 #include "ui_MainWindow.h"
 
 namespace {
 
-constexpr int usartNetworkMode = 2;
 constexpr quint16 allDevicesAddress = DevicePresence::allIdDevices;
 
 const QStringList k70Boards{"К70/8", "К70/6", "К70/4", "К70/2"};
@@ -145,11 +143,11 @@ void MainWindow::SetMode(int mode, bool announce)
                                                                    ui->sourceIpCmBx, ui->targetIpWidget})
                 control->setEnabled(false);
             ui->offlineBtn->setEnabled(true);
-            addrZonePage->SetControlsVisible(false);
+            loopsTab->AddressLoopPage()->SetControlsVisible(false);
         } else {
             ui->offlineBtn->setEnabled(false);
-            addrZonePage->SetControlsVisible(connectedType == deviceConfiguration::FirePanel
-                                             || connectedType == deviceConfiguration::SecurityPanel);
+            loopsTab->AddressLoopPage()->SetControlsVisible(connectedType == deviceConfiguration::FirePanel
+                                                            || connectedType == deviceConfiguration::SecurityPanel);
         }
     }
 
@@ -244,35 +242,9 @@ quint16 MainWindow::ShownVersion(int mode) const
     return defaultOfflineVersion;
 }
 
-void MainWindow::ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart)
-{
-    const ExpandedSettings* expanded = dev.GetExpanded();
-    if (withUsart)
-        ui->usartChBx->setChecked(expanded->GetUsart() != 0);
-    ui->contactIdChBx->setChecked(expanded->contactId != 0);
-    ui->tarkeshChBx->setChecked(expanded->tarkesh != 0);
-    SetNumberValidator(expanded->tarkesh != 0);
-    if (expanded->tarkesh != 0)
-        ui->ciPanelNumberTxBx->setText(QString::fromUtf8(reinterpret_cast<const char*>(expanded->tarkeshId)));
-    else
-        ui->ciPanelNumberTxBx->setText(QString::number(expanded->cidAccount, 16).toUpper());
-    ui->ciRepCountSpBx->setValue(expanded->cidRepeatCount);
-    const bool numbered = ui->contactIdChBx->isChecked() || ui->tarkeshChBx->isChecked();
-    ui->ciNumberLabel->setEnabled(numbered);
-    ui->ciPanelNumberTxBx->setEnabled(numbered);
-    ui->ciNumberOfRepLabel->setEnabled(ui->contactIdChBx->isChecked());
-    ui->ciRepCountSpBx->setEnabled(ui->contactIdChBx->isChecked());
-}
-
 void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announce)
 {
-    RefreshNetworkPage();
-    constexpr quint16 usartVersion = 204;
-    const bool usartType = connectedType == deviceConfiguration::FirePanel
-                           || connectedType == deviceConfiguration::FireConsole;
-    const bool usart = usartType && ShownVersion(mode) >= usartVersion;
-    ui->usartChBx->setVisible(usart);
-    ShowNetworkOptions(dev, usart);
+    networkTab->Show(dev, ShownVersion(mode));
 
     ui->zoneGridLayout->setAlignment(Qt::AlignTop);
     {
@@ -303,8 +275,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     AreaFill(dev);
     RelayFill(dev);
     DirFill(dev);
-    FillExtendedPage(dev);
-    LoadZoneLines(dev);
+    loopsTab->LoadZoneLines(dev);
     for (TabController* tab : qAsConst(tabs))
         tab->Bind(dev, mode);
 
@@ -387,14 +358,6 @@ void MainWindow::UpdateTabs(int type)
     }
 }
 
-void MainWindow::SetContactIdVisible(bool visible)
-{
-    for (QWidget* control : std::initializer_list<QWidget*>{ui->contactIdChBx, ui->ciNumberLabel,
-                                                           ui->ciPanelNumberTxBx, ui->ciNumberOfRepLabel,
-                                                           ui->ciRepCountSpBx})
-        control->setVisible(visible);
-}
-
 void MainWindow::TabIndexChanged(int index)
 {
     if (index != KeysPage) {
@@ -408,12 +371,4 @@ void MainWindow::TabIndexChanged(int index)
 ushort MainWindow::PanelBusAddress() const
 {
     return selectedDevice > DevicePresence::lastBusAddress ? allDevicesAddress : ushort(selectedDevice);
-}
-
-void MainWindow::NetworkModeChanged(int index)
-{
-    const bool usart = index == usartNetworkMode;
-    ui->usartChBx->setEnabled(usart);
-    if (!usart)
-        ui->usartChBx->setChecked(false);
 }

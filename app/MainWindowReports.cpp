@@ -141,18 +141,18 @@ void MainWindow::SerialKeyDefenceStateChanged(bool state)
 
 void MainWindow::SerialConfDataRecieved(bool connectState, uint8_t currentAddr, ushort num, ushort factoryNum, ushort type)
 {
-    addrZonePage->AnswerConfDataRecieved(connectState, currentAddr, num, factoryNum,
-                                         addrZoneSettings::AddrSensorType(quint8(type)));
+    loopsTab->AddressLoopPage()->AnswerConfDataRecieved(connectState, currentAddr, num, factoryNum,
+                                                        addrZoneSettings::AddrSensorType(quint8(type)));
 }
 
 void MainWindow::SerialConfModeChanged(bool state)
 {
-    addrZonePage->AnswerConfModeChanged(state);
+    loopsTab->AddressLoopPage()->AnswerConfModeChanged(state);
 }
 
 void MainWindow::SerialAddressUpdated()
 {
-    addrZonePage->AnswerAddressUpdated();
+    loopsTab->AddressLoopPage()->AnswerAddressUpdated();
 }
 
 void MainWindow::ForgetGuardState()

@@ -83,6 +83,14 @@ void MainWindow::DeleteArea(int i, deviceConfiguration& dev)
     ui->areaDelCmBx->removeItem(ui->areaDelCmBx->findText(AreaCaption(i)));
 }
 
+void MainWindow::DeleteSensorZones(deviceConfiguration& dev)
+{
+    for (int i = 0; i < rowCount; ++i) {
+        if (ShownAreaMask().testBit(i) && zoneRows[i]->GetLineType() == areaLineWidget::SensorLine)
+            DeleteArea(i, dev);
+    }
+}
+
 // Whatever took zones away, the count, the keys that held them and the pages that offer them follow.
 void MainWindow::AreasDeleted()
 {

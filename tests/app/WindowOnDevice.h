@@ -86,7 +86,7 @@ struct WindowOnDevice
         StatusLine()->UseClock(*clock);
         for (journalWidget* page : f.window.findChildren<journalWidget*>())
             page->UseClock(*clock);
-        f.window.addrZonePage->UseClock(*clock);
+        f.window.findChild<addrZoneWidget*>()->UseClock(*clock);
         f.window.findChild<keyLineWidget*>("keyLine")->UseClock(*clock);
         f.window.findChild<serviceWidget*>("serviceTable")->UseClock(*clock);
         realTime.setTimerType(Qt::PreciseTimer);

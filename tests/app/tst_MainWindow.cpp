@@ -120,13 +120,13 @@ void tst_MainWindow::constructionLeavesTheIdleWindow()
     for (QComboBox* box : {Find<QComboBox>(window, "ruleDirCmBx"), Find<QComboBox>(window, "ruleRelayCmBx")})
         QCOMPARE(Items(box), QStringList{"Нет правил"});
 
-    QCOMPARE(window.loopRows.size(), 24);
+    QCOMPARE(window.findChild<LoopsTab*>()->Rows().size(), 24);
     QCOMPARE(window.zoneRows.size(), 24);
     QCOMPARE(window.usedAreaMasks.size(), 255);
     QCOMPARE(window.usedDirMasks.size(), 255);
     QCOMPARE(window.usedAreaMasks[254].size(), 24);
     QCOMPARE(window.keyFromDevice.size(), 8);
-    QCOMPARE(window.zoneBufferIndex, -1);
+    QCOMPARE(window.findChild<LoopsTab*>()->BufferedLoop(), -1);
     QVERIFY(window.portPollTimer->isActive());
     QCOMPARE(window.portPollTimer->interval(), 500);
 
@@ -183,14 +183,14 @@ void tst_MainWindow::reconnectingTheUiDoublesNoLink()
     QVERIFY(window.uiConnected);
     window.DisconnectUi();
     QVERIFY(!window.uiConnected);
-    emit window.loopRows[3]->CopyButtonPressed(3, loop);
+    emit window.findChild<LoopsTab*>()->Rows()[3]->CopyButtonPressed(3, loop);
     QCOMPARE(buffered.count(), 0);
 
     window.ConnectUi();
-    emit window.loopRows[3]->CopyButtonPressed(3, loop);
+    emit window.findChild<LoopsTab*>()->Rows()[3]->CopyButtonPressed(3, loop);
     QCOMPARE(buffered.count(), 1);
     QCOMPARE(buffered.takeFirst().at(0).toBool(), true);
-    QCOMPARE(window.zoneBufferIndex, 3);
+    QCOMPARE(window.findChild<LoopsTab*>()->BufferedLoop(), 3);
 }
 
 void tst_MainWindow::currentConfigurationFollowsTypeAndDevice()

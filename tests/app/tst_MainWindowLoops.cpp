@@ -222,9 +222,7 @@ void tst_MainWindowLoops::prepareForWrite()
     QFETCH(bool, mainKept);
     QFETCH(int, deviceMode);
     QFETCH(bool, deviceKept);
-    TestWindow window(nullptr, NoPorts());
-    window.connectedType = deviceConfiguration::Type(type);
-    systemConfiguration& configuration = *window.configuration;
+    systemConfiguration configuration;
     deviceConfiguration* main = configuration.GetMainConfiguration();
     main->GetAddrZones()->SetEnabled(true);
     main->GetAddrZones()->SetMember(0, 1, true);
@@ -239,7 +237,7 @@ void tst_MainWindowLoops::prepareForWrite()
     // Device 5 is off with a stale mode of 0 and a leftover member.
     configuration.GetDevice(5)->GetAddrZones()->SetMember(1, 1, true);
 
-    window.PrepareConfigForWrite();
+    LoopsTab::PrepareConfigForWrite(configuration, type);
 
     QCOMPARE(int(main->GetExpanded()->GetAddrZoneMode()), mainMode);
     QCOMPARE(main->GetAddrZones()->AreaHasMembers(0), mainKept);

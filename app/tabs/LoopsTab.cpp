@@ -1,9 +1,9 @@
-#include "app/MainWindow.h"
+#include "app/tabs/LoopsTab.h"
 
 #include "app/TextRoom.h"
 #include "app/statusLineWidget.h"
+#include "app/tabs/TabView.h"
 #include "editors/addrZoneWidget.h"
-#include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
 #include "model/ExpandedSettings.h"
 #include "model/ZoneSettings.h"
@@ -15,6 +15,7 @@
 
 namespace {
 
+constexpr int rowCount = deviceConfiguration::loopCount;
 const char* const emptyBufferText = "Пустой буфер";
 constexpr int mainBoardLoops = 8;
 constexpr int k35BoardLoops = 12;
@@ -55,25 +56,29 @@ void DisableUnusedMap(deviceConfiguration* dev)
 
 }
 
-void MainWindow::BuildZoneLines()
+LoopsTab::LoopsTab(TabView& view, Ui::MainWindow& ui, QObject* parent)
+    : TabController(view, ui, parent), addrZonePage(new addrZoneWidget)
 {
-    if (!loopRows.isEmpty())
-        return;
+    BuildZoneLines();
+}
+
+void LoopsTab::BuildZoneLines()
+{
     auto* box = new QVBoxLayout;
     box->addWidget(addrZonePage);
     for (int i = 0; i < rowCount; ++i) {
         // Built where it will stay: moving a row in later walks all it holds once more.
-        auto* row = new zoneLineWidget(ui->zoneScrollAreaContents);
+        auto* row = new zoneLineWidget(ui.zoneScrollAreaContents);
         loopRows.append(row);
         row->setObjectName(QString("zoneLine%1").arg(i + 1));
         row->SetCaption(LoopCaption(i), i);
         row->hide();
         box->addWidget(row);
     }
-    ui->zoneGridLayout->addLayout(box, 0, 0);
+    ui.zoneGridLayout->addLayout(box, 0, 0);
 }
 
-void MainWindow::BindLoop(int row, int loop, deviceConfiguration& dev, int family)
+void LoopsTab::BindLoop(int row, int loop, deviceConfiguration& dev, int family)
 {
     loopRows[row]->SetCaption(LoopCaption(loop), loop);
     loopRows[row]->SetSettings(dev.GetZone(quint16(loop)), family);
@@ -81,32 +86,33 @@ void MainWindow::BindLoop(int row, int loop, deviceConfiguration& dev, int famil
     TextRoom::Fit(loopRows[row]);
 }
 
-void MainWindow::ResetLoop(int loop, deviceConfiguration& dev)
+void LoopsTab::ResetLoop(int loop, deviceConfiguration& dev)
 {
     const int before = dev.GetZone(quint16(loop)).GetType();
-    dev.InitZone(quint16(loop), connectedType);
+    dev.InitZone(quint16(loop), view.ConnectedType());
     if (before != 0)
         emit loopRows[loop]->ZoneModeTypeChanged(ushort(loop));
 }
 
-void MainWindow::SwitchAddrLoopOff(deviceConfiguration& dev)
+void LoopsTab::SwitchAddrLoopOff(deviceConfiguration& dev)
 {
-    const QSignalBlocker blocker(ui->addrLineChBx);
-    ui->addrLineChBx->setChecked(false);
+    const QSignalBlocker blocker(ui.addrLineChBx);
+    ui.addrLineChBx->setChecked(false);
     dev.GetAddrZones()->SetEnabled(false);
     addrZonePage->hide();
-    ui->addrLineChBx->hide();
+    ui.addrLineChBx->hide();
 }
 
-void MainWindow::ZoneConfChanged()
+void LoopsTab::ZoneConfChanged()
 {
-    deviceConfiguration* dev = CurrentConfiguration();
+    deviceConfiguration* dev = view.CurrentConfiguration();
     if (!dev)
         return;
-    const int family = RowFamily(connectedType);
-    const int mainIndex = ui->mainBoardRealizCmBx->currentIndex();
+    const deviceConfiguration::Type type = view.ConnectedType();
+    const int family = RowFamily(type);
+    const int mainIndex = ui.mainBoardRealizCmBx->currentIndex();
 
-    if (connectedType == deviceConfiguration::K35Panel) {
+    if (type == deviceConfiguration::K35Panel) {
         if (mainIndex < 0)
             return;
         SwitchAddrLoopOff(*dev);
@@ -126,12 +132,12 @@ void MainWindow::ZoneConfChanged()
         return;
     }
 
-    const int expIndex = ui->expBoardRealizCmBx->currentIndex();
+    const int expIndex = ui.expBoardRealizCmBx->currentIndex();
     if (mainIndex < 0 || expIndex < 0)
         return;
     const int mainCount = 2 * (4 - mainIndex);
     const int expCount = 8 * (2 - expIndex);
-    if (connectedType == deviceConfiguration::CombinedPanel || connectedType == deviceConfiguration::CombinedConsole)
+    if (type == deviceConfiguration::CombinedPanel || type == deviceConfiguration::CombinedConsole)
         SwitchAddrLoopOff(*dev);
 
     int start = 0;
@@ -163,41 +169,41 @@ void MainWindow::ZoneConfChanged()
     AlignLoopRows();
 }
 
-void MainWindow::AlignLoopRows()
+void LoopsTab::AlignLoopRows()
 {
     TextRoom::AlignColumns(QList<QWidget*>(loopRows.cbegin(), loopRows.cend()));
 }
 
-void MainWindow::ZoneCopy(int index, ZoneSettings& settings)
+void LoopsTab::ZoneCopy(int index, ZoneSettings& settings)
 {
     if (index == -1)
         return;
-    ui->zoneCopyLabel->setText(QString("Данные в буфере -> Шлейф %1").arg(index + 1));
+    ui.zoneCopyLabel->setText(QString("Данные в буфере -> Шлейф %1").arg(index + 1));
     zoneBufferIndex = index;
-    *zoneBuffer = settings;
+    zoneBuffer = settings;
     emit ZoneBufferChanged(true);
 }
 
-void MainWindow::ZoneClearBuffer()
+void LoopsTab::ZoneClearBuffer()
 {
     if (zoneBufferIndex == -1)
         return;
     zoneBufferIndex = -1;
-    ui->zoneCopyLabel->setText(emptyBufferText);
+    ui.zoneCopyLabel->setText(emptyBufferText);
     emit ZoneBufferChanged(false);
 }
 
-void MainWindow::ZonePaste(int index)
+void LoopsTab::ZonePaste(int index)
 {
-    emit ZonePasteSend(index, *zoneBuffer);
+    emit ZonePasteSend(index, zoneBuffer);
 }
 
 // A loop whose mode changed leaves the direction sets of its old mode, its direction shown on the
 // direction page or not: kept there it would be written as a member that no click could take out.
 // It joins no set of its new mode by itself: a control loop belongs to one direction only.
-void MainWindow::LoopModeTypeChanged(ushort index)
+void LoopsTab::LoopModeTypeChanged(ushort index)
 {
-    deviceConfiguration* dev = CurrentConfiguration();
+    deviceConfiguration* dev = view.CurrentConfiguration();
     if (!dev || index >= deviceConfiguration::loopCount)
         return;
     const ZoneSettings& loop = dev->GetZone(index);
@@ -210,74 +216,70 @@ void MainWindow::LoopModeTypeChanged(ushort index)
     }
 }
 
-void MainWindow::AddrZoneStateChanged(int state)
+void LoopsTab::AddrZoneStateChanged(int state)
 {
     const bool on = state != 0;
     addrZonePage->setVisible(on);
-    deviceConfiguration* dev = CurrentConfiguration();
+    deviceConfiguration* dev = view.CurrentConfiguration();
     if (!dev)
         return;
     if (on) {
         for (int k = 0; k < addrLoopRows; ++k)
             loopRows[k]->ResetTypes();
-    } else if (selectedDevice >= 0) {
-        for (int i = 0; i < rowCount; ++i) {
-            if (ShownAreaMask().testBit(i) && zoneRows[i]->GetLineType() == areaLineWidget::SensorLine)
-                DeleteArea(i, *dev);
-        }
+    } else if (view.SelectedDevice() >= 0) {
+        emit AddrLoopLeaving(*dev);
     }
     dev->GetAddrZones()->SetEnabled(on);
     for (int k = 0; k < addrLoopRows; ++k)
         loopRows[k]->setVisible(!on);
-    ui->addAddrAreaBtn->setVisible(on);
+    ui.addAddrAreaBtn->setVisible(on);
     if (!on) {
         addrZonePage->Reset();
-        AreasDeleted();
+        emit AddrLoopLeft();
     }
 }
 
-bool MainWindow::AddrLoopOffered() const
+bool LoopsTab::AddrLoopOffered() const
 {
-    const bool console =
-        connectedType == deviceConfiguration::FireConsole || connectedType == deviceConfiguration::SecurityConsole;
-    if (!console && connectedType != deviceConfiguration::FirePanel
-        && connectedType != deviceConfiguration::SecurityPanel)
+    const deviceConfiguration::Type type = view.ConnectedType();
+    const bool console = type == deviceConfiguration::FireConsole || type == deviceConfiguration::SecurityConsole;
+    if (!console && type != deviceConfiguration::FirePanel && type != deviceConfiguration::SecurityPanel)
         return false;
-    if (workMode == ModeOffline)
+    if (view.Mode() == TabView::ModeOffline)
         return true;
-    const int address = console ? 0 : selectedDevice;
-    return address >= 0 && ui->statusLine->GetFirmwareVersion(ushort(address)) > addrLoopVersion;
+    const int address = console ? 0 : view.SelectedDevice();
+    return address >= 0 && ui.statusLine->GetFirmwareVersion(ushort(address)) > addrLoopVersion;
 }
 
-void MainWindow::LoadZoneLines(deviceConfiguration& dev)
+void LoopsTab::LoadZoneLines(deviceConfiguration& dev)
 {
     if (!AddrLoopOffered()) {
         addrZonePage->hide();
-        ui->addAddrAreaBtn->hide();
-        ui->addrLineChBx->hide();
+        ui.addAddrAreaBtn->hide();
+        ui.addrLineChBx->hide();
         return;
     }
     const bool on = dev.GetAddrZones()->IsEnabled();
     addrZonePage->setVisible(on);
-    ui->addAddrAreaBtn->setVisible(on);
+    ui.addAddrAreaBtn->setVisible(on);
     {
-        const QSignalBlocker blocker(ui->addrLineChBx);
-        ui->addrLineChBx->setChecked(on);
+        const QSignalBlocker blocker(ui.addrLineChBx);
+        ui.addrLineChBx->setChecked(on);
     }
-    ui->addrLineChBx->show();
-    const bool marks =
-        connectedType == deviceConfiguration::SecurityPanel || connectedType == deviceConfiguration::SecurityConsole;
+    ui.addrLineChBx->show();
+    const deviceConfiguration::Type type = view.ConnectedType();
+    const bool marks = type == deviceConfiguration::SecurityPanel || type == deviceConfiguration::SecurityConsole;
     addrZonePage->SetSettings(dev.GetAddrZones(), marks ? 1 : 0);
 }
 
-void MainWindow::PrepareConfigForWrite()
+void LoopsTab::PrepareConfigForWrite(systemConfiguration& configuration, int type)
 {
-    deviceConfiguration* main = configuration->GetMainConfiguration();
-    auto forDevices = [this](auto step) {
+    deviceConfiguration* main = configuration.GetMainConfiguration();
+    auto forDevices = [&configuration](auto step) {
         for (quint16 i = 0; i < systemConfiguration::deviceSlots; ++i)
-            step(configuration->GetDevice(i));
+            step(configuration.GetDevice(i));
     };
-    switch (connectedType) {
+    switch (type) {
     case deviceConfiguration::FirePanel:
     case deviceConfiguration::SecurityPanel:
         main->GetExpanded()->SetAddrZoneMode(main->GetAddrZones()->IsEnabled() ? 1 : 0);

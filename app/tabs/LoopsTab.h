@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/tabs/TabController.h"
+#include "model/ZoneSettings.h"
+#include "model/deviceConfiguration.h"
+
+#include <QList>
+
+class addrZoneWidget;
+class systemConfiguration;
+class zoneLineWidget;
+
+// The loops tab: the loop rows of the shown device's board variants, the loop copy buffer and the
+// address loop, which takes the place of loops 1 and 2.
+class LoopsTab : public TabController
+{
+    Q_OBJECT
+
+public:
+    // Builds the rows and the address loop page into the tab; the window's widgets own them.
+    LoopsTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
+
+    const QList<zoneLineWidget*>& Rows() const { return loopRows; }
+    addrZoneWidget* AddressLoopPage() const { return addrZonePage; }
+    // The loop whose settings lie in the copy buffer, -1 while it is empty.
+    int BufferedLoop() const { return zoneBufferIndex; }
+
+    void ZoneConfChanged();
+    void LoadZoneLines(deviceConfiguration& dev);
+    void ZoneCopy(int index, ZoneSettings& settings);
+    void ZoneClearBuffer();
+    void ZonePaste(int index);
+    void LoopModeTypeChanged(ushort index);
+    void AddrZoneStateChanged(int state);
+    // Before a write: each device's service data learns whether its address loop is on, and the
+    // maps of the loops that are off are cleared.
+    static void PrepareConfigForWrite(systemConfiguration& configuration, int type);
+
+signals:
+    void ZoneBufferChanged(bool state);
+    void ZonePasteSend(int index, ZoneSettings& settings);
+    // The address loop goes off on the shown device: its sensor zones go first.
+    void AddrLoopLeaving(deviceConfiguration& dev);
+    // The address loop went off and took its zones along.
+    void AddrLoopLeft();
+
+private:
+    void BuildZoneLines();
+    void BindLoop(int row, int loop, deviceConfiguration& dev, int family);
+    void AlignLoopRows();
+    void ResetLoop(int loop, deviceConfiguration& dev);
+    void SwitchAddrLoopOff(deviceConfiguration& dev);
+    bool AddrLoopOffered() const;
+
+    int zoneBufferIndex = -1;
+    ZoneSettings zoneBuffer{deviceConfiguration::FirePanel, 0};
+    addrZoneWidget* addrZonePage;
+    QList<zoneLineWidget*> loopRows;
+};

@@ -1,0 +1,193 @@
+#include "app/tabs/NetworkTab.h"
+
+#include "app/tabs/TabView.h"
+#include "model/ByteWriter.h"
+#include "model/ExpandedSettings.h"
+#include "model/NetworkSettings.h"
+#include "ui_MainWindow.h"
+
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include <cstring>
+
+namespace {
+
+const char* const hexNumberRule = "[0-9B-Fb-f]+$";
+const char* const decimalNumberRule = "[0-9]+$";
+constexpr int contactIdDigits = 4;
+// The Tarkesh field keeps its last byte for the terminating zero.
+constexpr int tarkeshDigits = ExpandedSettings::tarkeshIdBytes - 1;
+constexpr int highestNetworkMode = 2;
+constexpr int usartNetworkMode = 2;
+constexpr quint16 usartVersion = 204;
+constexpr int hexBase = 16;
+constexpr int repCountMin = 2;
+constexpr int repCountMax = 15;
+
+void StoreChannelFlag(ExpandedSettings& expanded, int channel, bool on)
+{
+    switch (channel) {
+    case NetworkTab::UsartChannel:
+        expanded.SetUsart(on);
+        break;
+    case NetworkTab::ContactIdChannel:
+        expanded.contactId = on;
+        break;
+    default:
+        expanded.tarkesh = on;
+        break;
+    }
+}
+
+}
+
+NetworkTab::NetworkTab(TabView& view, Ui::MainWindow& ui, QObject* parent) : TabController(view, ui, parent)
+{
+    ui.ciPanelNumberTxBx->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(hexNumberRule), ui.ciPanelNumberTxBx));
+    ui.usartChBx->hide();
+    ui.ciRepCountSpBx->setRange(repCountMin, repCountMax);
+}
+
+ExpandedSettings* NetworkTab::ShownExpandedSettings()
+{
+    deviceConfiguration* dev = view.SelectedDevice() == -1 ? nullptr : view.CurrentConfiguration();
+    return dev ? dev->GetExpanded() : nullptr;
+}
+
+void NetworkTab::SetNumberValidator(bool decimal)
+{
+    const QValidator* old = ui.ciPanelNumberTxBx->validator();
+    ui.ciPanelNumberTxBx->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(decimal ? decimalNumberRule : hexNumberRule), ui.ciPanelNumberTxBx));
+    ui.ciPanelNumberTxBx->setMaxLength(decimal ? tarkeshDigits : contactIdDigits);
+    delete old;
+}
+
+void NetworkTab::RefreshNetworkPage()
+{
+    deviceConfiguration* dev = view.CurrentConfiguration();
+    if (!dev)
+        return;
+    NetworkSettings* network = dev->GetNetwork();
+    ui.networkLine->SetSettings(network, dev->GetExpanded());
+    if ((network->GetOptions() & NetworkSettings::modeMask) > highestNetworkMode)
+        network->SetMode(0);
+    ui.netModeCmBx->setCurrentIndex(network->GetOptions() & NetworkSettings::modeMask);
+}
+
+void NetworkTab::Show(const deviceConfiguration& dev, quint16 version)
+{
+    RefreshNetworkPage();
+    const deviceConfiguration::Type type = view.ConnectedType();
+    const bool usartType = type == deviceConfiguration::FirePanel || type == deviceConfiguration::FireConsole;
+    const bool usart = usartType && version >= usartVersion;
+    ui.usartChBx->setVisible(usart);
+    ShowNetworkOptions(dev, usart);
+}
+
+void NetworkTab::ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart)
+{
+    const ExpandedSettings* expanded = dev.GetExpanded();
+    if (withUsart)
+        ui.usartChBx->setChecked(expanded->GetUsart() != 0);
+    ui.contactIdChBx->setChecked(expanded->contactId != 0);
+    ui.tarkeshChBx->setChecked(expanded->tarkesh != 0);
+    SetNumberValidator(expanded->tarkesh != 0);
+    if (expanded->tarkesh != 0)
+        ui.ciPanelNumberTxBx->setText(QString::fromUtf8(reinterpret_cast<const char*>(expanded->tarkeshId)));
+    else
+        ui.ciPanelNumberTxBx->setText(QString::number(expanded->cidAccount, 16).toUpper());
+    ui.ciRepCountSpBx->setValue(expanded->cidRepeatCount);
+    const bool numbered = ui.contactIdChBx->isChecked() || ui.tarkeshChBx->isChecked();
+    ui.ciNumberLabel->setEnabled(numbered);
+    ui.ciPanelNumberTxBx->setEnabled(numbered);
+    ui.ciNumberOfRepLabel->setEnabled(ui.contactIdChBx->isChecked());
+    ui.ciRepCountSpBx->setEnabled(ui.contactIdChBx->isChecked());
+}
+
+void NetworkTab::SetContactIdVisible(bool visible)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{ui.contactIdChBx, ui.ciNumberLabel, ui.ciPanelNumberTxBx,
+                                                           ui.ciNumberOfRepLabel, ui.ciRepCountSpBx})
+        control->setVisible(visible);
+}
+
+void NetworkTab::UsartChBxChecked(int state)
+{
+    ChooseChannel(UsartChannel, state != 0);
+}
+
+void NetworkTab::ContactIdChBxChecked(int state)
+{
+    const bool on = state != 0;
+    ShowNumberField(on, false, ui.tarkeshChBx->isChecked());
+    ui.ciNumberOfRepLabel->setEnabled(on);
+    ui.ciRepCountSpBx->setEnabled(on);
+    ChooseChannel(ContactIdChannel, on);
+}
+
+void NetworkTab::TarkeshChBxChecked(int state)
+{
+    const bool on = state != 0;
+    ShowNumberField(on, true, ui.contactIdChBx->isChecked());
+    ChooseChannel(TarkeshChannel, on);
+}
+
+void NetworkTab::ShowNumberField(bool on, bool decimal, bool otherChannelOn)
+{
+    if (on)
+        SetNumberValidator(decimal);
+    ui.ciNumberLabel->setEnabled(on || otherChannelOn);
+    ui.ciPanelNumberTxBx->setEnabled(on || otherChannelOn);
+}
+
+// A channel switched on switches the other two off, so that at most one of them is ever set.
+void NetworkTab::ChooseChannel(int channel, bool on)
+{
+    ExpandedSettings* expanded = ShownExpandedSettings();
+    if (!expanded)
+        return;
+    QCheckBox* const boxes[] = {ui.usartChBx, ui.contactIdChBx, ui.tarkeshChBx};
+    for (int other : {UsartChannel, ContactIdChannel, TarkeshChannel}) {
+        if (other == channel) {
+            StoreChannelFlag(*expanded, other, on);
+        } else if (on) {
+            StoreChannelFlag(*expanded, other, false);
+            boxes[other]->setChecked(false);
+        }
+    }
+}
+
+void NetworkTab::ContactIdPanelNumChanged(const QString& value)
+{
+    ExpandedSettings* expanded = ShownExpandedSettings();
+    if (!expanded)
+        return;
+    if (ui.contactIdChBx->isChecked()) {
+        bool isNumber = false;
+        const quint16 account = value.toUShort(&isNumber, hexBase);
+        expanded->cidAccount = isNumber ? account : 0;
+    } else if (ui.tarkeshChBx->isChecked()) {
+        QByteArray field;
+        ByteWriter writer(field);
+        writer.Text(value, tarkeshDigits);
+        writer.Zeros(ExpandedSettings::tarkeshIdBytes - tarkeshDigits);
+        std::memcpy(expanded->tarkeshId, field.constData(), ExpandedSettings::tarkeshIdBytes);
+    }
+}
+
+void NetworkTab::ContactIdRepCountChanged(int value)
+{
+    if (ExpandedSettings* expanded = ShownExpandedSettings())
+        expanded->SetCidRepeatCount(quint16(value));
+}
+
+void NetworkTab::NetworkModeChanged(int index)
+{
+    const bool usart = index == usartNetworkMode;
+    ui.usartChBx->setEnabled(usart);
+    if (!usart)
+        ui.usartChBx->setChecked(false);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/tabs/TabController.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class ExpandedSettings;
+
+// The network tab: the channel mode and the notification channels of the shown device, of which at
+// most one is on.
+class NetworkTab : public TabController
+{
+    Q_OBJECT
+
+public:
+    enum Channel { UsartChannel, ContactIdChannel, TarkeshChannel };
+
+    NetworkTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
+
+    // Binds the page to the shown device; the version tells whether it offers the USART channel.
+    void Show(const deviceConfiguration& dev, quint16 version);
+    void ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart);
+    void RefreshNetworkPage();
+    void SetContactIdVisible(bool visible);
+
+    void UsartChBxChecked(int state);
+    void ContactIdChBxChecked(int state);
+    void TarkeshChBxChecked(int state);
+    void ContactIdPanelNumChanged(const QString& value);
+    void ContactIdRepCountChanged(int value);
+    void NetworkModeChanged(int index);
+
+private:
+    // The extended settings that the network options edit; none while no device is shown.
+    ExpandedSettings* ShownExpandedSettings();
+    void SetNumberValidator(bool decimal);
+    void ShowNumberField(bool on, bool decimal, bool otherChannelOn);
+    void ChooseChannel(int channel, bool on);
+};
