@@ -2,6 +2,7 @@
 
 #include "app/TextRoom.h"
 #include "app/WheelFocusFilter.h"
+#include "app/tabs/LinkTab.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
@@ -15,11 +16,9 @@
 #include <QRegularExpressionValidator>
 #include <QSignalMapper>
 #include <QTabBar>
-#include <QTimer>
 
 namespace {
 
-const char* const openPortTip = "Открыть порт";
 const char* const hexPanelNumberRule = "[0-9B-Fb-f]+$";
 const char* const tabStyle = "QTabBar:disabled {color : rgb(127, 127, 127);} QTabBar {color : rgb(0, 180, 255);}";
 const char* const lineStyle = "QFrame {background-color : rgb(0, 180, 255);}";
@@ -48,16 +47,11 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     , deviceMask(deviceMaskBits)
     , piuMask(piuMaskBits)
     , keyTableBrush(Qt::white)
-    , portPollTimer(new QTimer)
     , scenario(new Scenario)
-    , portLists(lists)
 {
     // Before any page exists, so that every box the program shows is under it.
     new WheelFocusFilter(this);
     ui->setupUi(this);
-
-    ComInfoCheck();
-    EthernetInfoCheck();
 
     ui->targetIpWidget->SetIp(defaultDeviceAddress);
     ui->ciPanelNumberTxBx->setValidator(
@@ -74,10 +68,6 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     for (QComboBox* box : {ui->ruleDirCmBx, ui->ruleRelayCmBx})
         box->addItem("Нет правил");
 
-    connect(portPollTimer, &QTimer::timeout, this, &MainWindow::ComInfoCheck);
-    connect(portPollTimer, &QTimer::timeout, this, &MainWindow::EthernetInfoCheck);
-    portPollTimer->start(firstPollMs);
-
     connect(ui->offlineBtn, &QPushButton::clicked, this, &MainWindow::OfflineMode);
     connect(ui->searchBtn, &QPushButton::clicked, this, &MainWindow::SearchRequest);
     connect(ui->ethSearchButton, &QPushButton::clicked, this, &MainWindow::SearchEthernetRequest);
@@ -85,6 +75,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     BuildZoneLines();
     BuildAreaLines();
     BuildKeyTable();
+    tabs.append(linkTab = new ::LinkTab(*this, *ui, lists, this));
 
     SetMode(ModeNone, false);
 
@@ -100,9 +91,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
 
     ui->loadBtn->setToolTip("Загрузка конфигурации");
     ui->saveBtn->setToolTip("Сохранение конфигурации");
-    ui->searchBtn->setToolTip(openPortTip);
     ui->offlineBtn->setToolTip("Оффлайн режим");
-    ui->ethSearchButton->setToolTip("Подключиться по ethernet");
     ui->sourceIpCmBx->setToolTip("ip-адрес адаптера ethernet");
     ui->targetIpWidget->setToolTip("ip-адрес прибора");
 
@@ -127,7 +116,6 @@ MainWindow::~MainWindow()
         delete box;
     }
     messageBoxes.clear();
-    delete portPollTimer;
     delete scenario;
     delete ui;
     delete addrZonePage;
@@ -135,8 +123,8 @@ MainWindow::~MainWindow()
 
 MainWindow::StateView MainWindow::State() const
 {
-    return {workMode, connectedType, connectedAddress, pendingRequest, linkOpen, linkKind,
-            portName, guardStateKnown, onGuard, tamperOpen, messageBoxes};
+    return {workMode, connectedType, connectedAddress, pendingRequest, linkTab->IsOpen(), linkTab->PendingKind(),
+            linkTab->PortName(), guardStateKnown, onGuard, tamperOpen, messageBoxes};
 }
 
 deviceConfiguration* MainWindow::CurrentConfiguration()
@@ -206,6 +194,12 @@ void MainWindow::MakePermanentConnections()
     connect(addrZonePage, &addrZoneWidget::ChangeConfModeState, this, &MainWindow::AddrZoneChangeConfModeState);
     connect(addrZonePage, &addrZoneWidget::UpdateConfAddr, this, &MainWindow::AddrZoneUpdateConfAddr);
     connect(addrZonePage, &addrZoneWidget::DeclineRequests, this, &MainWindow::AddrZoneDeclineReq);
+    connect(linkTab, &::LinkTab::StartSerial, this, qOverload<QString>(&MainWindow::RequestStartExchange));
+    connect(linkTab, &::LinkTab::StartUdp, this, qOverload<QString, QString, uint>(&MainWindow::RequestStartExchange));
+    connect(linkTab, &::LinkTab::Opened, this, [this] { emit RequestStartTask(SerialPortK70::ScanPort, 0); });
+    connect(linkTab, &::LinkTab::Closing, this, &MainWindow::StopExchange);
+    connect(linkTab, &::LinkTab::Closed, this, &MainWindow::LinkClosed);
+    connect(linkTab, &::LinkTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
 }
 
 void MainWindow::Link(const QMetaObject::Connection& connection)

@@ -33,9 +33,8 @@
 
 class QCheckBox;
 class QComboBox;
-class QPushButton;
 class QSignalMapper;
-class QTimer;
+class LinkTab;
 class TabController;
 class ZoneSettings;
 class addrZoneWidget;
@@ -260,13 +259,8 @@ public slots:
 private:
     static constexpr int rowCount = 24;
     static constexpr int maskEntries = 255;
-    static constexpr int firstPollMs = 500;
     static constexpr const char* noLinkCaption = "Статус подключения: Подключение отсутствует.";
     static constexpr int keyFromDeviceBytes = 8;
-    // What linkKind says: no open request, a serial one or a UDP one waits for its result.
-    static constexpr int noLinkPending = 0;
-    static constexpr int serialLinkPending = 1;
-    static constexpr int udpLinkPending = 2;
     static constexpr quint16 noConnectedAddress = SerialPortK70::noAddress;
     // The console is bus master while it is monitored; no device answers at this address.
     static constexpr quint16 vpuMonitoringAddress = 1000;
@@ -280,7 +274,6 @@ private:
     void DisconnectUi();
     // Keeps the handle so that DisconnectUi removes exactly what ConnectUi made.
     void Link(const QMetaObject::Connection& connection);
-    void SetLinkControls();
     void KeyAddError(keyLineWidget::ErrorStruct data);
     void BindShownDevice(deviceConfiguration& dev, int mode, bool announce);
     void ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart);
@@ -352,8 +345,8 @@ private:
     void DetachRequestBoxes(statusLineWidget::RequestType request);
 
     // Link and engine reports.
-    void CloseLink(QPushButton* button, const char* openTip);
-    void OpenLink(QPushButton* button, const char* closeTip);
+    void StopExchange();
+    void LinkClosed();
     void ForgetGuardState();
 
     // Requests.
@@ -406,11 +399,8 @@ private:
     int selectedDevice = 0;
     QBrush keyTableBrush;
     QVector<MessageBox*> messageBoxes;
-    QTimer* portPollTimer;
     statusLineWidget::RequestType pendingRequest = statusLineWidget::NoRequest;
     quint16 pendingAddress = 0;
-    QString portName;
-    bool linkOpen = false;
     bool deviceLost = false;
     QByteArray keyFromDevice;
     bool guardStateKnown = false;
@@ -422,11 +412,10 @@ private:
     // The device the working configuration was read from in this connection: the only one it may be
     // written to. Console monitoring moves the connected address; this stays.
     quint16 readAddress = noConnectedAddress;
-    int linkKind = 0;
 
-    PortLists portLists;
     FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;
+    ::LinkTab* linkTab;
     // Every tab's controller, in the order the shown device is bound to them.
     QVector<TabController*> tabs;
 };

@@ -25,8 +25,6 @@ constexpr int autPanelsTab = 8;
 constexpr int rulesTab = 9;
 constexpr int networkTab = 10;
 constexpr int extendedTab = 11;
-constexpr int linkTab = 0;
-constexpr int addressTab = 1;
 
 QString DeviceItem(int slot)
 {
@@ -92,8 +90,8 @@ void MainWindow::ExternDeviceNumChanged(QString value)
         selectedDevice = -1;
         SetDeviceTabs(false);
         const int tab = ui->tabWidget->currentIndex();
-        if (tab != linkTab && tab != addressTab)
-            ui->tabWidget->setCurrentIndex(addressTab);
+        if (tab != TabView::LinkTab && tab != TabView::AddressTab)
+            ui->tabWidget->setCurrentIndex(TabView::AddressTab);
     }
 
     if (deviceConfiguration* dev = CurrentConfiguration())

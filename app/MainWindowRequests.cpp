@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/LinkTab.h"
 #include "ui_MainWindow.h"
 
 #include <QDateTime>
@@ -456,4 +457,28 @@ void MainWindow::EndVpuMonitoring()
     ClearPendingRequest();
     if (connectedType == deviceConfiguration::FireConsole || connectedType == deviceConfiguration::SecurityConsole)
         ui->statusLine->ResetVpuStateLabels(connectedType);
+}
+
+void MainWindow::ComInfoCheck() { linkTab->ComInfoCheck(); }
+
+void MainWindow::EthernetInfoCheck() { linkTab->EthernetInfoCheck(); }
+
+void MainWindow::SearchRequest() { linkTab->SearchRequest(); }
+
+void MainWindow::SearchEthernetRequest() { linkTab->SearchEthernetRequest(); }
+
+// The engine is stopped before it is reset, so that nothing is sent on a link about to close.
+void MainWindow::StopExchange()
+{
+    emit RequestStopExchange();
+    emit RequestSetDefault();
+    connectedAddress = noConnectedAddress;
+}
+
+void MainWindow::LinkClosed()
+{
+    ui->serviceTable->Reset();
+    DetachRequestBoxes(pendingRequest);
+    pendingRequest = statusLineWidget::NoRequest;
+    ResetToDisconnected();
 }

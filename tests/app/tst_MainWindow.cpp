@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QLineEdit>
 #include <QFrame>
 #include <QSignalSpy>
@@ -127,8 +128,8 @@ void tst_MainWindow::constructionLeavesTheIdleWindow()
     QCOMPARE(window.usedAreaMasks[254].size(), 24);
     QCOMPARE(window.keyFromDevice.size(), 8);
     QCOMPARE(window.zoneBufferIndex, -1);
-    QVERIFY(window.portPollTimer->isActive());
-    QCOMPARE(window.portPollTimer->interval(), 500);
+    QVERIFY(window.findChild<QTimer*>("portPollTimer")->isActive());
+    QCOMPARE(window.findChild<QTimer*>("portPollTimer")->interval(), 500);
 
     QCOMPARE(Find<QPushButton>(window, "searchBtn")->toolTip(), QString("Открыть порт"));
     QCOMPARE(Find<QPushButton>(window, "ethSearchButton")->toolTip(), QString("Подключиться по ethernet"));
@@ -165,7 +166,7 @@ void tst_MainWindow::pollKeepsTheChosenPort()
     window.ComInfoCheck();
     QCOMPARE(Items(Find<QComboBox>(window, "comCmBx")), (QStringList{"COM2", "COM3"}));
     QCOMPARE(Find<QComboBox>(window, "comCmBx")->currentText(), QString("COM3"));
-    QCOMPARE(window.portPollTimer->interval(), 300);
+    QCOMPARE(window.findChild<QTimer*>("portPollTimer")->interval(), 300);
 
     ports.clear();
     window.ComInfoCheck();

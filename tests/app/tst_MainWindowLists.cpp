@@ -410,7 +410,7 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     shown->GetNetwork()->SetDevNum(41);
     f.window.pendingRequest = statusLineWidget::WriteVpu;
     f.window.pendingAddress = 7;
-    f.window.linkOpen = true;
+    f.window.SerialExchangeStartResult(QSerialPort::NoError, true, false);
     QSignalSpy addressChanged(&f.window, &MainWindow::RequestChangeConnAddr);
     QSignalSpy configReset(&f.window, qOverload<>(&MainWindow::RequestResetConfig));
     QSignalSpy journalReset(&f.window, &MainWindow::RequestResetJournMonitor);
@@ -434,7 +434,7 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     QCOMPARE(f.window.usedAreaMasks[3].count(true), 0);
     QCOMPARE(f.window.pendingRequest, statusLineWidget::WriteVpu);
     QCOMPARE(f.window.pendingAddress, quint16(7));
-    QVERIFY(f.window.linkOpen);
+    QVERIFY(f.window.State().linkOpen);
 
     // Pages bound before the reset still point at live parts of the one configuration.
     QCOMPARE(f.window.configuration, before);
