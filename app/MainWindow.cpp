@@ -2,6 +2,7 @@
 
 #include "app/TextRoom.h"
 #include "app/WheelFocusFilter.h"
+#include "app/tabs/AddressTab.h"
 #include "app/tabs/LinkTab.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
@@ -27,8 +28,6 @@ const char* const versionSuffix = "dp";
 
 constexpr int repCountMin = 2;
 constexpr int repCountMax = 15;
-constexpr int deviceMaskBits = 30;
-constexpr int piuMaskBits = 24;
 constexpr int areaGridSpacing = 6;
 constexpr int areaLastRowStretch = 2;
 // A private-range address, so that a first connection never leaves the local network by accident.
@@ -44,8 +43,6 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     , addrZonePage(new addrZoneWidget)
     , configuration(new systemConfiguration)
     , keyRowMappers{new QSignalMapper(this), new QSignalMapper(this)}
-    , deviceMask(deviceMaskBits)
-    , piuMask(piuMaskBits)
     , keyTableBrush(Qt::white)
     , scenario(new Scenario)
 {
@@ -76,6 +73,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     BuildAreaLines();
     BuildKeyTable();
     tabs.append(linkTab = new ::LinkTab(*this, *ui, lists, this));
+    tabs.append(addressTab = new ::AddressTab(*this, *ui, this));
 
     SetMode(ModeNone, false);
 
@@ -200,6 +198,8 @@ void MainWindow::MakePermanentConnections()
     connect(linkTab, &::LinkTab::Closing, this, &MainWindow::StopExchange);
     connect(linkTab, &::LinkTab::Closed, this, &MainWindow::LinkClosed);
     connect(linkTab, &::LinkTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
+    connect(addressTab, &::AddressTab::DeviceChosen, this, &MainWindow::ShowChosenDevice);
+    connect(addressTab, &::AddressTab::DevicesListed, ui->keyLine, &keyLineWidget::DeviceMaskChanged);
 }
 
 void MainWindow::Link(const QMetaObject::Connection& connection)

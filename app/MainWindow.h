@@ -34,6 +34,7 @@
 class QCheckBox;
 class QComboBox;
 class QSignalMapper;
+class AddressTab;
 class LinkTab;
 class TabController;
 class ZoneSettings;
@@ -92,6 +93,8 @@ public:
     systemConfiguration& Configuration() override { return *configuration; }
     deviceConfiguration* CurrentConfiguration() override;
     statusLineWidget::RequestType PendingRequest() const override { return pendingRequest; }
+    void SetSelectedDevice(int slot) override { selectedDevice = slot; }
+    bool PanelsAvailable(int mode) const override;
     void SetMode(int mode, bool announce);
     void UpdateTabs(int type);
     void SetContactIdVisible(bool visible);
@@ -298,11 +301,7 @@ private:
     void FillAreaLines(deviceConfiguration& dev);
     void UpdateAreaControls(bool visible);
     void UpdateActiveAreaCount();
-    void FillDeviceLists(QBitArray mask);
-    void FillPiuLists(QBitArray mask);
-    QList<QComboBox*> DeviceCombos() const;
-    void ForgetDevice(int slot);
-    void SetDeviceTabs(bool chosen);
+    void ShowChosenDevice(const QString& value, bool chosen);
     void RebindShownDevice(deviceConfiguration& dev);
     void RebuildDirList(deviceConfiguration& dev);
     // The shown device's directions in use.
@@ -374,8 +373,6 @@ private:
     bool IsVpuMonitored() const;
     void StartScanAt(int address);
     void ClearPendingRequest();
-    // Whether a console's indication panels are offered in the given work mode.
-    bool PanelsAvailable(int mode) const;
 
     Ui::MainWindow* ui;
     bool uiConnected = false;
@@ -394,8 +391,6 @@ private:
     QSignalMapper* keyRowMappers[2];
     deviceConfiguration::Type connectedType = deviceConfiguration::UnknownType;
     int workMode = ModeNone;
-    QBitArray deviceMask;
-    QBitArray piuMask;
     int selectedDevice = 0;
     QBrush keyTableBrush;
     QVector<MessageBox*> messageBoxes;
@@ -416,6 +411,7 @@ private:
     FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;
     ::LinkTab* linkTab;
+    ::AddressTab* addressTab;
     // Every tab's controller, in the order the shown device is bound to them.
     QVector<TabController*> tabs;
 };

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/AddressTab.h"
 #include "app/tabs/TabController.h"
 
 #include "editors/addrZoneWidget.h"
@@ -8,6 +9,7 @@
 #include "model/ExpandedSettings.h"
 #include "model/RelaySettings.h"
 #include "model/ZoneSettings.h"
+#include "model/addrZoneSettings.h"
 #include "ui_MainWindow.h"
 
 namespace {
@@ -19,6 +21,7 @@ constexpr int journalTab = 13;
 constexpr int monitoringTab = 14;
 constexpr int usartNetworkMode = 2;
 constexpr quint16 allDevicesAddress = DevicePresence::allIdDevices;
+constexpr int keyTableDeviceColumn = 6;
 
 const QStringList k70Boards{"К70/8", "К70/6", "К70/4", "К70/2"};
 const QStringList k35Boards{"К35/12", "К35/10", "К35/8", "К35/6", "К35/4"};
@@ -314,8 +317,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     ui->serviceTable->SetDeviceIdentity(service->GetIdentity());
     ui->serviceTable->SetVersionInfo(service->GetVersion());
 
-    FillDeviceLists(configuration->GetDeviceMask());
-    FillPiuLists(configuration->GetPiuMask());
+    addressTab->FillLists(configuration->GetDeviceMask(), configuration->GetPiuMask());
     FillRuleLists();
 
     ui->zoneDevCmBx->setCurrentIndex(0);
@@ -413,4 +415,72 @@ void MainWindow::NetworkModeChanged(int index)
     ui->usartChBx->setEnabled(usart);
     if (!usart)
         ui->usartChBx->setChecked(false);
+}
+
+void MainWindow::ExternDeviceNumChanged(QString value) { addressTab->ChooseDevice(value); }
+
+void MainWindow::DeviceMaskChanged(QBitArray mask) { addressTab->DeviceMaskChanged(mask); }
+
+void MainWindow::PiuMaskChanged(QBitArray mask) { addressTab->PiuMaskChanged(mask); }
+
+// Still under the pickers' silence: nothing shown here comes back as a further choice.
+void MainWindow::ShowChosenDevice(const QString& value, bool chosen)
+{
+    if (!chosen)
+        ui->keyLine->ClearReady();
+    if (deviceConfiguration* dev = CurrentConfiguration())
+        RebindShownDevice(*dev);
+
+    ui->keyLine->DeviceChanged(value);
+    ui->piuLine->SetDeviceNumber(selectedDevice);
+    ui->piuAutLine->SetDeviceNumber(selectedDevice);
+    ui->rulesLine->SetDeviceNumber(selectedDevice);
+
+    if (::AddressTab::KeysPerDevice(connectedType)) {
+        KeyTableRepaint(ui->keyLine->GetKeyType(), *configuration->GetKeySettings(), ushort(selectedDevice));
+        QTableWidget* table = ui->keyTableWidget;
+        if (table->currentRow() == 0 && table->currentColumn() == keyTableDeviceColumn)
+            ui->keyLine->KeyNumberChanged(0);
+        else
+            table->setCurrentCell(0, keyTableDeviceColumn);
+    }
+}
+
+void MainWindow::RebindShownDevice(deviceConfiguration& dev)
+{
+    if (selectedDevice != -1) {
+        QBitArray& used = ShownAreaMask();
+        for (int i = 0; i < rowCount; ++i)
+            used.setBit(i, dev.GetAreas()->Exists(quint16(i)) || dev.GetAddrZones()->AreaHasMembers(quint16(i)));
+    }
+    {
+        const QSignalBlocker mainBoard(ui->mainBoardRealizCmBx);
+        const QSignalBlocker expBoard(ui->expBoardRealizCmBx);
+        ui->mainBoardRealizCmBx->setCurrentIndex(dev.GetMainBoardRealiz());
+        ui->expBoardRealizCmBx->setCurrentIndex(dev.GetExpBoardRealiz());
+    }
+    ShowNetworkOptions(dev, true);
+
+    ZoneConfChanged();
+    FillAreaLines(dev);
+    DirFill(dev);
+    RefreshNetworkPage();
+    LoadZoneLines(dev);
+    FillExtendedPage(dev);
+
+    const quint16 relay = relayIndexByName.value(ui->relayNumCmBx->currentText(), 0);
+    ui->relayLine->SetSettings(dev.GetZones(), dev.GetAreas(), dev.GetRelay(relay), dev.GetAddrZones(), connectedType);
+    {
+        // RelayTypeChanged is the combo's only receiver: showing the relay's function is no edit.
+        const QSignalBlocker relayType(ui->relayTypeCmBx);
+        ShowRelayFunction(dev.GetRelayType(relay));
+    }
+    RebuildDirList(dev);
+
+    if (deviceConfiguration::IsConsole(connectedType))
+        ui->keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), *configuration->GetKeySettings(),
+                          configuration->GetDeviceMask(), connectedType, workMode == ModeConnected);
+    else if (deviceConfiguration::IsPanel(connectedType))
+        ui->keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), *configuration->GetKeySettings(),
+                          connectedType, workMode == ModeConnected);
 }

@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/AddressTab.h"
 #include "app/tabs/LinkTab.h"
+#include "editors/addrZoneWidget.h"
 #include "ui_MainWindow.h"
 
 #include <QDateTime>
@@ -481,4 +483,47 @@ void MainWindow::LinkClosed()
     DetachRequestBoxes(pendingRequest);
     pendingRequest = statusLineWidget::NoRequest;
     ResetToDisconnected();
+}
+
+void MainWindow::ResetToDisconnected()
+{
+    if (workMode == ModeNone)
+        return;
+    if (selectedDevice == -1 || deviceConfiguration::IsConsole(connectedType))
+        selectedDevice = 0;
+    deviceLost = false;
+    emit ConnectLostStateChanged(false);
+    ZoneClearBuffer();
+
+    // The status line's connected row is that of the device, not the console slot the pages showed.
+    const quint16 connectedRow = readAddress;
+    readAddress = noConnectedAddress;
+    connectedAddress = noConnectedAddress;
+    emit RequestChangeConnAddr(connectedAddress);
+    emit RequestResetConfig();
+    emit RequestResetJournMonitor();
+    ui->connectLabel->setText(noLinkCaption);
+    DisconnectUi();
+
+    ui->addressLine->Reset();
+    ui->keyLine->Reset();
+    ui->serviceTable->Reset();
+    ui->statusLine->ResetToDisconnected(connectedRow);
+    ui->rulesLine->ClearView();
+    addrZonePage->Reset();
+    ui->journalTable->ResetWidget();
+    ui->monitoringTable->ResetWidget();
+
+    // In place: the pages still hold pointers into it until the next mode binds them again.
+    *configuration = systemConfiguration();
+    for (QBitArray& used : usedAreaMasks)
+        used.fill(false);
+    for (QBitArray& used : usedDirMasks)
+        used.fill(false);
+
+    deviceConfiguration* main = configuration->GetMainConfiguration();
+    ui->keyLine->Init(main->GetAddrZones(), main->GetAreas(), main->GetRelays(), *configuration->GetKeySettings(),
+                      deviceConfiguration::FirePanel, false);
+    addressTab->ClearLists();
+    SetMode(ModeNone, true);
 }

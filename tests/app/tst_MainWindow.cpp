@@ -98,7 +98,7 @@ void tst_MainWindow::constructionLeavesTheIdleWindow()
     QVERIFY(!Find<QPushButton>(window, "saveBtn")->isEnabled());
     QVERIFY(!Find<QPushButton>(window, "loadBtn")->isEnabled());
     QVERIFY(Find<QPushButton>(window, "offlineBtn")->isEnabled());
-    QCOMPARE(window.selectedDevice, 0);
+    QCOMPARE(window.SelectedDevice(), 0);
     QCOMPARE(window.connectedAddress, quint16(0xAAAA));
     QCOMPARE(window.workMode, 0);
     QCOMPARE(int(window.connectedType), 0);
@@ -200,12 +200,12 @@ void tst_MainWindow::currentConfigurationFollowsTypeAndDevice()
     QCOMPARE(window.CurrentConfiguration(), nullptr);
 
     window.connectedType = deviceConfiguration::K35Panel;
-    window.selectedDevice = -1;
+    window.SetSelectedDevice(-1);
     QCOMPARE(window.CurrentConfiguration(), window.configuration->GetMainConfiguration());
 
     window.connectedType = deviceConfiguration::SecurityConsole;
     QCOMPARE(window.CurrentConfiguration(), nullptr);
-    window.selectedDevice = 2;
+    window.SetSelectedDevice(2);
     QCOMPARE(window.CurrentConfiguration(), window.configuration->GetDevice(2));
 
     window.connectedType = deviceConfiguration::Type(10);
@@ -230,7 +230,7 @@ void tst_MainWindow::keysTabAnnouncesTheDevice()
     QFETCH(bool, selected);
     QFETCH(int, address);
     TestWindow window(nullptr, FakeLists({}, {}));
-    window.selectedDevice = device;
+    window.SetSelectedDevice(device);
     QSignalSpy menu(&window, &MainWindow::KeyMenuSelected);
     QSignalSpy defence(&window, &MainWindow::KeyDefenceAddrChanged);
 

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/tabs/AddressTab.h"
 #include "editors/addressLineWidget.h"
 #include "editors/areaLineWidget.h"
 
@@ -89,7 +90,7 @@ void tst_MainWindowLists::deviceListsFollowTheMask()
     f.window.DeviceMaskChanged(Mask(30, {0, 2}));
     for (const char* name : deviceComboNames)
         QCOMPARE(Items(f.Find<QComboBox>(name)), (QStringList{"Не выбран", "Прибор 1", "Прибор 3"}));
-    QCOMPARE(f.window.deviceMask, Mask(30, {0, 2}));
+    QCOMPARE(f.window.findChild<AddressTab*>()->DeviceMask(), Mask(30, {0, 2}));
 
     f.config().GetDevice(2)->GetNetwork()->SetDevNum(77);
     f.config().GetDevice(0)->GetNetwork()->SetDevNum(78);
@@ -184,7 +185,7 @@ void tst_MainWindowLists::removingTheOnlyBasePanelClearsIt()
     QCOMPARE(Items(f.Find<QComboBox>("piuAutCmBx")), (QStringList{"Не выбрана", "Панель-А 2"}));
     QCOMPARE(f.config().GetPiu(1)->GetAutLine(0), quint16(0));
     QCOMPARE(f.config().GetPiu(7)->GetAutLine(0), quint16(6));
-    QCOMPARE(f.window.piuMask, Mask(24, {7}));
+    QCOMPARE(f.window.findChild<AddressTab*>()->PiuMask(), Mask(24, {7}));
 }
 
 void tst_MainWindowLists::choosingADeviceOpensItsTabs_data()
@@ -211,7 +212,7 @@ void tst_MainWindowLists::choosingADeviceOpensItsTabs()
 
     f.window.ExternDeviceNumChanged("Прибор 2");
 
-    QCOMPARE(f.window.selectedDevice, 1);
+    QCOMPARE(f.window.SelectedDevice(), 1);
     QCOMPARE(f.window.CurrentConfiguration(), f.config().GetDevice(1));
     QCOMPARE(f.EnabledDeviceTabs(), tabs);
     for (const char* name : deviceComboNames)
@@ -237,7 +238,7 @@ void tst_MainWindowLists::choosingNoDeviceClosesTheTabs()
 
     f.window.ExternDeviceNumChanged("Не выбран");
 
-    QCOMPARE(f.window.selectedDevice, -1);
+    QCOMPARE(f.window.SelectedDevice(), -1);
     QCOMPARE(f.window.CurrentConfiguration(), nullptr);
     QCOMPARE(f.EnabledDeviceTabs(), QString("000000000"));
     QCOMPARE(f.Find<QTabWidget>("tabWidget")->currentIndex(), afterwards);
@@ -391,10 +392,10 @@ void tst_MainWindowLists::resetInIdleDoesNothing()
 {
     TestWindow window(nullptr, NoPorts());
     QSignalSpy addressChanged(&window, &MainWindow::RequestChangeConnAddr);
-    window.selectedDevice = -1;
+    window.SetSelectedDevice(-1);
     window.ResetToDisconnected();
     QCOMPARE(addressChanged.count(), 0);
-    QCOMPARE(window.selectedDevice, -1);
+    QCOMPARE(window.SelectedDevice(), -1);
 }
 
 void tst_MainWindowLists::resetReturnsToIdleInPlace()
@@ -420,7 +421,7 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     QCOMPARE(f.window.workMode, 0);
     QCOMPARE(int(f.window.connectedType), 0);
     QCOMPARE(f.window.connectedAddress, quint16(0xAAAA));
-    QCOMPARE(f.window.selectedDevice, 0);
+    QCOMPARE(f.window.SelectedDevice(), 0);
     QCOMPARE(addressChanged.count(), 1);
     QCOMPARE(addressChanged.at(0).at(0).toInt(), 0xAAAA);
     QCOMPARE(configReset.count(), 1);
@@ -430,7 +431,7 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
         QCOMPARE(Items(f.Find<QComboBox>(name)), QStringList{"Нет приборов"});
     QCOMPARE(Items(f.Find<QComboBox>("piuBaseCmBx")), QStringList{"Нет панелей"});
     QCOMPARE(Items(f.Find<QComboBox>("piuAutCmBx")), QStringList{"Нет панелей"});
-    QCOMPARE(f.window.deviceMask.count(true), 0);
+    QCOMPARE(f.window.findChild<AddressTab*>()->DeviceMask().count(true), 0);
     QCOMPARE(f.window.usedAreaMasks[3].count(true), 0);
     QCOMPARE(f.window.pendingRequest, statusLineWidget::WriteVpu);
     QCOMPARE(f.window.pendingAddress, quint16(7));
