@@ -49,7 +49,7 @@ private:
         }
         template<class T>
         T* Find(const char* name) { return WindowChild<T>(window, name); }
-        systemConfiguration& config() { return *window.configuration; }
+        systemConfiguration& config() { return window.Configuration(); }
         QString EnabledDeviceTabs()
         {
             QString tabs;
@@ -405,7 +405,7 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     f.window.PiuMaskChanged(Mask(24, {0, 6}));
     f.window.ExternDeviceNumChanged("Прибор 4");
     f.window.AreaAdd();
-    systemConfiguration* before = f.window.configuration;
+    systemConfiguration* before = &f.window.Configuration();
     deviceConfiguration* shown = f.window.CurrentConfiguration();
     ZoneSettings* loop = &shown->GetZone(3);
     shown->GetNetwork()->SetDevNum(41);
@@ -418,9 +418,9 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
 
     f.window.ResetToDisconnected();
 
-    QCOMPARE(f.window.workMode, 0);
-    QCOMPARE(int(f.window.connectedType), 0);
-    QCOMPARE(f.window.connectedAddress, quint16(0xAAAA));
+    QCOMPARE(f.window.Mode(), 0);
+    QCOMPARE(int(f.window.ConnectedType()), 0);
+    QCOMPARE(f.window.ConnectedAddress(), quint16(0xAAAA));
     QCOMPARE(f.window.SelectedDevice(), 0);
     QCOMPARE(addressChanged.count(), 1);
     QCOMPARE(addressChanged.at(0).at(0).toInt(), 0xAAAA);
@@ -433,12 +433,12 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     QCOMPARE(Items(f.Find<QComboBox>("piuAutCmBx")), QStringList{"Нет панелей"});
     QCOMPARE(f.window.findChild<AddressTab*>()->DeviceMask().count(true), 0);
     QCOMPARE(f.window.usedAreaMasks[3].count(true), 0);
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::WriteVpu);
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::WriteVpu);
     QCOMPARE(f.window.pendingAddress, quint16(7));
     QVERIFY(f.window.State().linkOpen);
 
     // Pages bound before the reset still point at live parts of the one configuration.
-    QCOMPARE(f.window.configuration, before);
+    QCOMPARE(&f.window.Configuration(), before);
     QCOMPARE(&before->GetDevice(3)->GetZone(3), loop);
     QCOMPARE(before->GetDevice(3)->GetNetwork()->GetDevNum(), quint16(0));
     loop->SetType(loop->GetType());
