@@ -2,8 +2,10 @@
 
 #include "app/TextRoom.h"
 #include "app/WheelFocusFilter.h"
+#include "app/tabs/AddressTab.h"
 #include "app/tabs/ExtendedTab.h"
 #include "app/tabs/KeysTab.h"
+#include "app/tabs/LinkTab.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
@@ -13,18 +15,14 @@
 
 #include <QGridLayout>
 #include <QTabBar>
-#include <QTimer>
 
 namespace {
 
-const char* const openPortTip = "Открыть порт";
 const char* const tabStyle = "QTabBar:disabled {color : rgb(127, 127, 127);} QTabBar {color : rgb(0, 180, 255);}";
 const char* const lineStyle = "QFrame {background-color : rgb(0, 180, 255);}";
 const char* const makerLine = "ООО \"Велкаро\"";
 const char* const versionSuffix = "dp";
 
-constexpr int deviceMaskBits = 30;
-constexpr int piuMaskBits = 24;
 constexpr int areaGridSpacing = 6;
 constexpr int areaLastRowStretch = 2;
 // A private-range address, so that a first connection never leaves the local network by accident.
@@ -37,18 +35,11 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     , KeySettings()
     , ui(new Ui::MainWindow)
     , configuration(new systemConfiguration)
-    , deviceMask(deviceMaskBits)
-    , piuMask(piuMaskBits)
-    , portPollTimer(new QTimer)
     , scenario(new Scenario)
-    , portLists(lists)
 {
     // Before any page exists, so that every box the program shows is under it.
     new WheelFocusFilter(this);
     ui->setupUi(this);
-
-    ComInfoCheck();
-    EthernetInfoCheck();
 
     ui->targetIpWidget->SetIp(defaultDeviceAddress);
     ui->connectLabel->setText(noLinkCaption);
@@ -61,15 +52,13 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     for (QComboBox* box : {ui->ruleDirCmBx, ui->ruleRelayCmBx})
         box->addItem("Нет правил");
 
-    connect(portPollTimer, &QTimer::timeout, this, &MainWindow::ComInfoCheck);
-    connect(portPollTimer, &QTimer::timeout, this, &MainWindow::EthernetInfoCheck);
-    portPollTimer->start(firstPollMs);
-
     connect(ui->offlineBtn, &QPushButton::clicked, this, &MainWindow::OfflineMode);
     connect(ui->searchBtn, &QPushButton::clicked, this, &MainWindow::SearchRequest);
     connect(ui->ethSearchButton, &QPushButton::clicked, this, &MainWindow::SearchEthernetRequest);
 
     BuildAreaLines();
+    tabs.append(linkTab = new LinkTab(*this, *ui, lists, this));
+    tabs.append(addressTab = new AddressTab(*this, *ui, this));
     tabs.append(loopsTab = new LoopsTab(*this, *ui, this));
     tabs.append(keysTab = new KeysTab(*this, *ui, this));
     connect(keysTab, &KeysTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
@@ -90,9 +79,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
 
     ui->loadBtn->setToolTip("Загрузка конфигурации");
     ui->saveBtn->setToolTip("Сохранение конфигурации");
-    ui->searchBtn->setToolTip(openPortTip);
     ui->offlineBtn->setToolTip("Оффлайн режим");
-    ui->ethSearchButton->setToolTip("Подключиться по ethernet");
     ui->sourceIpCmBx->setToolTip("ip-адрес адаптера ethernet");
     ui->targetIpWidget->setToolTip("ip-адрес прибора");
 
@@ -114,15 +101,14 @@ MainWindow::~MainWindow()
         delete box;
     }
     messageBoxes.clear();
-    delete portPollTimer;
     delete scenario;
     delete ui;
 }
 
 MainWindow::StateView MainWindow::State() const
 {
-    return {workMode, connectedType, connectedAddress, pendingRequest, linkOpen, linkKind,
-            portName, guardStateKnown, onGuard, tamperOpen, messageBoxes};
+    return {workMode, connectedType, connectedAddress, pendingRequest, linkTab->IsOpen(), linkTab->PendingKind(),
+            linkTab->PortName(), guardStateKnown, onGuard, tamperOpen, messageBoxes};
 }
 
 deviceConfiguration* MainWindow::CurrentConfiguration()
@@ -197,6 +183,14 @@ void MainWindow::MakePermanentConnections()
     connect(addrZonePage, &addrZoneWidget::ChangeConfModeState, this, &MainWindow::AddrZoneChangeConfModeState);
     connect(addrZonePage, &addrZoneWidget::UpdateConfAddr, this, &MainWindow::AddrZoneUpdateConfAddr);
     connect(addrZonePage, &addrZoneWidget::DeclineRequests, this, &MainWindow::AddrZoneDeclineReq);
+    connect(linkTab, &LinkTab::StartSerial, this, qOverload<QString>(&MainWindow::RequestStartExchange));
+    connect(linkTab, &LinkTab::StartUdp, this, qOverload<QString, QString, uint>(&MainWindow::RequestStartExchange));
+    connect(linkTab, &LinkTab::Opened, this, [this] { emit RequestStartTask(SerialPortK70::ScanPort, 0); });
+    connect(linkTab, &LinkTab::Closing, this, &MainWindow::StopExchange);
+    connect(linkTab, &LinkTab::Closed, this, &MainWindow::LinkClosed);
+    connect(linkTab, &LinkTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
+    connect(addressTab, &AddressTab::DeviceChosen, this, &MainWindow::ShowChosenDevice);
+    connect(addressTab, &AddressTab::DevicesListed, ui->keyLine, &keyLineWidget::DeviceMaskChanged);
 }
 
 void MainWindow::Link(const QMetaObject::Connection& connection)

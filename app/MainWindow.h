@@ -34,9 +34,10 @@
 
 class QComboBox;
 class QPushButton;
-class QTimer;
+class AddressTab;
 class ExtendedTab;
 class KeysTab;
+class LinkTab;
 class TabController;
 class ZoneSettings;
 class areaLineWidget;
@@ -88,6 +89,8 @@ public:
     systemConfiguration& Configuration() override { return *configuration; }
     deviceConfiguration* CurrentConfiguration() override;
     statusLineWidget::RequestType PendingRequest() const override { return pendingRequest; }
+    void SetSelectedDevice(int slot) override { selectedDevice = slot; }
+    bool PanelsAvailable(int mode) const override;
     void SetMode(int mode, bool announce);
     void UpdateTabs(int type);
     void SetContactIdVisible(bool visible) { networkTab->SetContactIdVisible(visible); }
@@ -255,13 +258,8 @@ public slots:
 private:
     static constexpr int rowCount = 24;
     static constexpr int maskEntries = 255;
-    static constexpr int firstPollMs = 500;
     static constexpr const char* noLinkCaption = "Статус подключения: Подключение отсутствует.";
     static constexpr int keyFromDeviceBytes = 8;
-    // What linkKind says: no open request, a serial one or a UDP one waits for its result.
-    static constexpr int noLinkPending = 0;
-    static constexpr int serialLinkPending = 1;
-    static constexpr int udpLinkPending = 2;
     static constexpr quint16 noConnectedAddress = SerialPortK70::noAddress;
     // The console is bus master while it is monitored; no device answers at this address.
     static constexpr quint16 vpuMonitoringAddress = 1000;
@@ -273,7 +271,6 @@ private:
     void DisconnectUi();
     // Keeps the handle so that DisconnectUi removes exactly what ConnectUi made.
     void Link(const QMetaObject::Connection& connection);
-    void SetLinkControls();
     void BindShownDevice(deviceConfiguration& dev, int mode, bool announce);
     quint16 ShownVersion(int mode) const;
     void FillRelayFunctions(bool withNumbers, bool withTypes);
@@ -282,11 +279,7 @@ private:
     void FillAreaLines(deviceConfiguration& dev);
     void UpdateAreaControls(bool visible);
     void UpdateActiveAreaCount();
-    void FillDeviceLists(QBitArray mask);
-    void FillPiuLists(QBitArray mask);
-    QList<QComboBox*> DeviceCombos() const;
-    void ForgetDevice(int slot);
-    void SetDeviceTabs(bool chosen);
+    void ShowChosenDevice(const QString& value, bool chosen);
     void RebindShownDevice(deviceConfiguration& dev);
     void RebuildDirList(deviceConfiguration& dev);
     // The shown device's directions in use.
@@ -327,8 +320,8 @@ private:
     void DetachRequestBoxes(statusLineWidget::RequestType request);
 
     // Link and engine reports.
-    void CloseLink(QPushButton* button, const char* openTip);
-    void OpenLink(QPushButton* button, const char* closeTip);
+    void StopExchange();
+    void LinkClosed();
     void ForgetGuardState();
 
     // Requests.
@@ -356,8 +349,6 @@ private:
     bool IsVpuMonitored() const;
     void StartScanAt(int address);
     void ClearPendingRequest();
-    // Whether a console's indication panels are offered in the given work mode.
-    bool PanelsAvailable(int mode) const;
 
     Ui::MainWindow* ui;
     bool uiConnected = false;
@@ -370,15 +361,10 @@ private:
     QMap<QString, int> relayFunctionByName;
     deviceConfiguration::Type connectedType = deviceConfiguration::UnknownType;
     int workMode = ModeNone;
-    QBitArray deviceMask;
-    QBitArray piuMask;
     int selectedDevice = 0;
     QVector<MessageBox*> messageBoxes;
-    QTimer* portPollTimer;
     statusLineWidget::RequestType pendingRequest = statusLineWidget::NoRequest;
     quint16 pendingAddress = 0;
-    QString portName;
-    bool linkOpen = false;
     bool deviceLost = false;
     QByteArray keyFromDevice;
     bool guardStateKnown = false;
@@ -390,11 +376,11 @@ private:
     // The device the working configuration was read from in this connection: the only one it may be
     // written to. Console monitoring moves the connected address; this stays.
     quint16 readAddress = noConnectedAddress;
-    int linkKind = 0;
 
-    PortLists portLists;
     FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;
+    LinkTab* linkTab;
+    AddressTab* addressTab;
     KeysTab* keysTab;
     LoopsTab* loopsTab;
     NetworkTab* networkTab;

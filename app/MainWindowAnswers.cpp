@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/LinkTab.h"
 #include "ui_MainWindow.h"
 
 namespace {
@@ -231,7 +232,7 @@ void MainWindow::DeviceRestore(ushort address)
 
 void MainWindow::SerialErrorOccured()
 {
-    if (!linkOpen)
+    if (!linkTab->IsOpen())
         return;
     if (workMode == ModeConnected) {
         emit RequestSetDefault();

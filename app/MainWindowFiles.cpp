@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ReadBackLists.h"
+#include "app/tabs/AddressTab.h"
 #include "model/ConfigStorage.h"
 #include "model/FileLoadCheck.h"
 #include "ui_MainWindow.h"
@@ -104,10 +105,7 @@ void MainWindow::LoadConfRequest()
     AreaDelAll();
     DirDelAll();
     ZoneClearBuffer();
-    deviceMask.fill(false);
-    piuMask.fill(false);
-    FillDeviceLists(deviceMask);
-    FillPiuLists(piuMask);
+    addressTab->ClearLists();
 
     // In place: the pages hold pointers into the working configuration.
     *configuration = *storage.GetConfiguration();

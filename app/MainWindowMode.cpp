@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/AddressTab.h"
+#include "app/tabs/ExtendedTab.h"
 #include "app/tabs/KeysTab.h"
 #include "app/tabs/TabController.h"
 
@@ -8,11 +10,13 @@
 #include "model/AreaSettings.h"
 #include "model/RelaySettings.h"
 #include "model/ZoneSettings.h"
+#include "model/addrZoneSettings.h"
 #include "ui_MainWindow.h"
 
 namespace {
 
 constexpr quint16 allDevicesAddress = DevicePresence::allIdDevices;
+constexpr int keyTableDeviceColumn = 6;
 
 const QStringList k70Boards{"К70/8", "К70/6", "К70/4", "К70/2"};
 const QStringList k35Boards{"К35/12", "К35/10", "К35/8", "К35/6", "К35/4"};
@@ -288,8 +292,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     ui->serviceTable->SetDeviceIdentity(service->GetIdentity());
     ui->serviceTable->SetVersionInfo(service->GetVersion());
 
-    FillDeviceLists(configuration->GetDeviceMask());
-    FillPiuLists(configuration->GetPiuMask());
+    addressTab->FillLists(configuration->GetDeviceMask(), configuration->GetPiuMask());
     FillRuleLists();
 
     ui->zoneDevCmBx->setCurrentIndex(0);
@@ -371,4 +374,59 @@ void MainWindow::TabIndexChanged(int index)
 ushort MainWindow::PanelBusAddress() const
 {
     return selectedDevice > DevicePresence::lastBusAddress ? allDevicesAddress : ushort(selectedDevice);
+}
+
+void MainWindow::ExternDeviceNumChanged(QString value) { addressTab->ChooseDevice(value); }
+
+void MainWindow::DeviceMaskChanged(QBitArray mask) { addressTab->DeviceMaskChanged(mask); }
+
+void MainWindow::PiuMaskChanged(QBitArray mask) { addressTab->PiuMaskChanged(mask); }
+
+// Still under the pickers' silence: nothing shown here comes back as a further choice.
+void MainWindow::ShowChosenDevice(const QString& value, bool chosen)
+{
+    if (!chosen)
+        ui->keyLine->ClearReady();
+    if (deviceConfiguration* dev = CurrentConfiguration())
+        RebindShownDevice(*dev);
+
+    ui->keyLine->DeviceChanged(value);
+    ui->piuLine->SetDeviceNumber(selectedDevice);
+    ui->piuAutLine->SetDeviceNumber(selectedDevice);
+    ui->rulesLine->SetDeviceNumber(selectedDevice);
+
+    keysTab->ShowDevice();
+}
+
+void MainWindow::RebindShownDevice(deviceConfiguration& dev)
+{
+    if (selectedDevice != -1) {
+        QBitArray& used = ShownAreaMask();
+        for (int i = 0; i < rowCount; ++i)
+            used.setBit(i, dev.GetAreas()->Exists(quint16(i)) || dev.GetAddrZones()->AreaHasMembers(quint16(i)));
+    }
+    {
+        const QSignalBlocker mainBoard(ui->mainBoardRealizCmBx);
+        const QSignalBlocker expBoard(ui->expBoardRealizCmBx);
+        ui->mainBoardRealizCmBx->setCurrentIndex(dev.GetMainBoardRealiz());
+        ui->expBoardRealizCmBx->setCurrentIndex(dev.GetExpBoardRealiz());
+    }
+    networkTab->ShowNetworkOptions(dev, true);
+
+    ZoneConfChanged();
+    FillAreaLines(dev);
+    DirFill(dev);
+    networkTab->RefreshNetworkPage();
+    loopsTab->LoadZoneLines(dev);
+    extendedTab->FillExtendedPage(dev);
+
+    const quint16 relay = relayIndexByName.value(ui->relayNumCmBx->currentText(), 0);
+    ui->relayLine->SetSettings(dev.GetZones(), dev.GetAreas(), dev.GetRelay(relay), dev.GetAddrZones(), connectedType);
+    {
+        // RelayTypeChanged is the combo's only receiver: showing the relay's function is no edit.
+        const QSignalBlocker relayType(ui->relayTypeCmBx);
+        ShowRelayFunction(dev.GetRelayType(relay));
+    }
+    RebuildDirList(dev);
+    keysTab->Rebind(dev);
 }

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/LinkTab.h"
 #include "editors/addrZoneWidget.h"
 #include "ui_MainWindow.h"
 
@@ -160,4 +161,22 @@ void MainWindow::ForgetGuardState()
     guardStateKnown = false;
     onGuard = false;
     tamperOpen = false;
+}
+
+void MainWindow::SerialExchangeStartResult(QSerialPort::SerialPortError value, bool state, bool asEthernet)
+{
+    linkTab->TakeStartResult(value, state, asEthernet);
+}
+
+void MainWindow::ConnectedDevLost()
+{
+    deviceLost = true;
+    ForgetGuardState();
+    emit ConnectLostStateChanged(true);
+}
+
+void MainWindow::ConnectedDevRecover()
+{
+    deviceLost = false;
+    emit ConnectLostStateChanged(false);
 }

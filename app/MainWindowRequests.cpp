@@ -1,5 +1,8 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/AddressTab.h"
+#include "app/tabs/LinkTab.h"
+#include "editors/addrZoneWidget.h"
 #include "ui_MainWindow.h"
 
 #include <QDateTime>
@@ -476,4 +479,71 @@ void MainWindow::EndVpuMonitoring()
     ClearPendingRequest();
     if (connectedType == deviceConfiguration::FireConsole || connectedType == deviceConfiguration::SecurityConsole)
         ui->statusLine->ResetVpuStateLabels(connectedType);
+}
+
+void MainWindow::ComInfoCheck() { linkTab->ComInfoCheck(); }
+
+void MainWindow::EthernetInfoCheck() { linkTab->EthernetInfoCheck(); }
+
+void MainWindow::SearchRequest() { linkTab->SearchRequest(); }
+
+void MainWindow::SearchEthernetRequest() { linkTab->SearchEthernetRequest(); }
+
+// The engine is stopped before it is reset, so that nothing is sent on a link about to close.
+void MainWindow::StopExchange()
+{
+    emit RequestStopExchange();
+    emit RequestSetDefault();
+    connectedAddress = noConnectedAddress;
+}
+
+void MainWindow::LinkClosed()
+{
+    ui->serviceTable->Reset();
+    DetachRequestBoxes(pendingRequest);
+    pendingRequest = statusLineWidget::NoRequest;
+    ResetToDisconnected();
+}
+
+void MainWindow::ResetToDisconnected()
+{
+    if (workMode == ModeNone)
+        return;
+    if (selectedDevice == -1 || deviceConfiguration::IsConsole(connectedType))
+        selectedDevice = 0;
+    deviceLost = false;
+    emit ConnectLostStateChanged(false);
+    ZoneClearBuffer();
+
+    // The status line's connected row is that of the device, not the console slot the pages showed.
+    const quint16 connectedRow = readAddress;
+    readAddress = noConnectedAddress;
+    connectedAddress = noConnectedAddress;
+    emit RequestChangeConnAddr(connectedAddress);
+    emit RequestResetConfig();
+    emit RequestResetJournMonitor();
+    ui->connectLabel->setText(noLinkCaption);
+    DisconnectUi();
+
+    ui->addressLine->Reset();
+    ui->keyLine->Reset();
+    ui->serviceTable->Reset();
+    ui->statusLine->ResetToDisconnected(connectedRow);
+    ui->rulesLine->ClearView();
+    loopsTab->AddressLoopPage()->Reset();
+    ui->journalTable->ResetWidget();
+    ui->monitoringTable->ResetWidget();
+
+    // In place: the pages still hold pointers into it until the next mode binds them again.
+    *configuration = systemConfiguration();
+    for (QBitArray& used : usedAreaMasks)
+        used.fill(false);
+    for (QBitArray& used : usedDirMasks)
+        used.fill(false);
+
+    deviceConfiguration* main = configuration->GetMainConfiguration();
+    ui->keyLine->Init(main->GetAddrZones(), main->GetAreas(), main->GetRelays(), *configuration->GetKeySettings(),
+                      deviceConfiguration::FirePanel, false);
+    addressTab->ClearLists();
+    SetMode(ModeNone, true);
 }

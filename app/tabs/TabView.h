@@ -44,6 +44,10 @@ public:
     // The device the pages edit; none while the window works on nothing.
     virtual deviceConfiguration* CurrentConfiguration() = 0;
     virtual statusLineWidget::RequestType PendingRequest() const = 0;
+    // The device pickers chose another console slot, -1 for none.
+    virtual void SetSelectedDevice(int slot) = 0;
+    // Whether a console's indication panels are offered in the given work mode.
+    virtual bool PanelsAvailable(int mode) const = 0;
 
 protected:
     ~TabView() = default;

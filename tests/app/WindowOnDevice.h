@@ -187,7 +187,7 @@ struct WindowOnDevice
     // Lets time pass: at once on the manual clock, waited out on the real one.
     void Pass(int ms) { run.Pass(ms); }
 
-    bool LinkOpen() const { return f.window.linkOpen; }
+    bool LinkOpen() const { return f.window.State().linkOpen; }
     int WorkMode() const { return f.window.workMode; }
     quint16 ConnectedAddress() const { return f.window.connectedAddress; }
     statusLineWidget::RequestType Pending() const { return f.window.pendingRequest; }

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QLineEdit>
 #include <QFrame>
 #include <QSignalSpy>
@@ -97,7 +98,7 @@ void tst_MainWindow::constructionLeavesTheIdleWindow()
     QVERIFY(!Find<QPushButton>(window, "saveBtn")->isEnabled());
     QVERIFY(!Find<QPushButton>(window, "loadBtn")->isEnabled());
     QVERIFY(Find<QPushButton>(window, "offlineBtn")->isEnabled());
-    QCOMPARE(window.selectedDevice, 0);
+    QCOMPARE(window.SelectedDevice(), 0);
     QCOMPARE(window.connectedAddress, quint16(0xAAAA));
     QCOMPARE(window.workMode, 0);
     QCOMPARE(int(window.connectedType), 0);
@@ -127,8 +128,8 @@ void tst_MainWindow::constructionLeavesTheIdleWindow()
     QCOMPARE(window.usedAreaMasks[254].size(), 24);
     QCOMPARE(window.keyFromDevice.size(), 8);
     QCOMPARE(window.findChild<LoopsTab*>()->BufferedLoop(), -1);
-    QVERIFY(window.portPollTimer->isActive());
-    QCOMPARE(window.portPollTimer->interval(), 500);
+    QVERIFY(window.findChild<QTimer*>("portPollTimer")->isActive());
+    QCOMPARE(window.findChild<QTimer*>("portPollTimer")->interval(), 500);
 
     QCOMPARE(Find<QPushButton>(window, "searchBtn")->toolTip(), QString("Открыть порт"));
     QCOMPARE(Find<QPushButton>(window, "ethSearchButton")->toolTip(), QString("Подключиться по ethernet"));
@@ -165,7 +166,7 @@ void tst_MainWindow::pollKeepsTheChosenPort()
     window.ComInfoCheck();
     QCOMPARE(Items(Find<QComboBox>(window, "comCmBx")), (QStringList{"COM2", "COM3"}));
     QCOMPARE(Find<QComboBox>(window, "comCmBx")->currentText(), QString("COM3"));
-    QCOMPARE(window.portPollTimer->interval(), 300);
+    QCOMPARE(window.findChild<QTimer*>("portPollTimer")->interval(), 300);
 
     ports.clear();
     window.ComInfoCheck();
@@ -199,12 +200,12 @@ void tst_MainWindow::currentConfigurationFollowsTypeAndDevice()
     QCOMPARE(window.CurrentConfiguration(), nullptr);
 
     window.connectedType = deviceConfiguration::K35Panel;
-    window.selectedDevice = -1;
+    window.SetSelectedDevice(-1);
     QCOMPARE(window.CurrentConfiguration(), window.configuration->GetMainConfiguration());
 
     window.connectedType = deviceConfiguration::SecurityConsole;
     QCOMPARE(window.CurrentConfiguration(), nullptr);
-    window.selectedDevice = 2;
+    window.SetSelectedDevice(2);
     QCOMPARE(window.CurrentConfiguration(), window.configuration->GetDevice(2));
 
     window.connectedType = deviceConfiguration::Type(10);
@@ -229,7 +230,7 @@ void tst_MainWindow::keysTabAnnouncesTheDevice()
     QFETCH(bool, selected);
     QFETCH(int, address);
     TestWindow window(nullptr, FakeLists({}, {}));
-    window.selectedDevice = device;
+    window.SetSelectedDevice(device);
     QSignalSpy menu(&window, &MainWindow::KeyMenuSelected);
     QSignalSpy defence(&window, &MainWindow::KeyDefenceAddrChanged);
 

@@ -342,7 +342,7 @@ void tst_MainWindowBoxes::consoleResultTakesTheInstallation()
     QCOMPARE(int(f.window.connectedType), int(deviceConfiguration::FireConsole));
     QCOMPARE(f.window.connectedAddress, quint16(0));
     // The mode switch shows the first listed subordinate device.
-    QCOMPARE(f.window.selectedDevice, 3);
+    QCOMPARE(f.window.SelectedDevice(), 3);
     QCOMPARE(f.window.workMode, 2);
     QCOMPARE(int(f.window.pendingRequest), 0);
     QCOMPARE(complete.count(), 1);

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/tabs/AddressTab.h"
 #include "editors/addressLineWidget.h"
 #include "editors/areaLineWidget.h"
 
@@ -48,7 +49,7 @@ private:
         }
         template<class T>
         T* Find(const char* name) { return WindowChild<T>(window, name); }
-        systemConfiguration& config() { return *window.configuration; }
+        systemConfiguration& config() { return window.Configuration(); }
         QString EnabledDeviceTabs()
         {
             QString tabs;
@@ -89,7 +90,7 @@ void tst_MainWindowLists::deviceListsFollowTheMask()
     f.window.DeviceMaskChanged(Mask(30, {0, 2}));
     for (const char* name : deviceComboNames)
         QCOMPARE(Items(f.Find<QComboBox>(name)), (QStringList{"Не выбран", "Прибор 1", "Прибор 3"}));
-    QCOMPARE(f.window.deviceMask, Mask(30, {0, 2}));
+    QCOMPARE(f.window.findChild<AddressTab*>()->DeviceMask(), Mask(30, {0, 2}));
 
     f.config().GetDevice(2)->GetNetwork()->SetDevNum(77);
     f.config().GetDevice(0)->GetNetwork()->SetDevNum(78);
@@ -184,7 +185,7 @@ void tst_MainWindowLists::removingTheOnlyBasePanelClearsIt()
     QCOMPARE(Items(f.Find<QComboBox>("piuAutCmBx")), (QStringList{"Не выбрана", "Панель-А 2"}));
     QCOMPARE(f.config().GetPiu(1)->GetAutLine(0), quint16(0));
     QCOMPARE(f.config().GetPiu(7)->GetAutLine(0), quint16(6));
-    QCOMPARE(f.window.piuMask, Mask(24, {7}));
+    QCOMPARE(f.window.findChild<AddressTab*>()->PiuMask(), Mask(24, {7}));
 }
 
 void tst_MainWindowLists::choosingADeviceOpensItsTabs_data()
@@ -211,7 +212,7 @@ void tst_MainWindowLists::choosingADeviceOpensItsTabs()
 
     f.window.ExternDeviceNumChanged("Прибор 2");
 
-    QCOMPARE(f.window.selectedDevice, 1);
+    QCOMPARE(f.window.SelectedDevice(), 1);
     QCOMPARE(f.window.CurrentConfiguration(), f.config().GetDevice(1));
     QCOMPARE(f.EnabledDeviceTabs(), tabs);
     for (const char* name : deviceComboNames)
@@ -237,7 +238,7 @@ void tst_MainWindowLists::choosingNoDeviceClosesTheTabs()
 
     f.window.ExternDeviceNumChanged("Не выбран");
 
-    QCOMPARE(f.window.selectedDevice, -1);
+    QCOMPARE(f.window.SelectedDevice(), -1);
     QCOMPARE(f.window.CurrentConfiguration(), nullptr);
     QCOMPARE(f.EnabledDeviceTabs(), QString("000000000"));
     QCOMPARE(f.Find<QTabWidget>("tabWidget")->currentIndex(), afterwards);
@@ -391,10 +392,10 @@ void tst_MainWindowLists::resetInIdleDoesNothing()
 {
     TestWindow window(nullptr, NoPorts());
     QSignalSpy addressChanged(&window, &MainWindow::RequestChangeConnAddr);
-    window.selectedDevice = -1;
+    window.SetSelectedDevice(-1);
     window.ResetToDisconnected();
     QCOMPARE(addressChanged.count(), 0);
-    QCOMPARE(window.selectedDevice, -1);
+    QCOMPARE(window.SelectedDevice(), -1);
 }
 
 void tst_MainWindowLists::resetReturnsToIdleInPlace()
@@ -404,23 +405,23 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     f.window.PiuMaskChanged(Mask(24, {0, 6}));
     f.window.ExternDeviceNumChanged("Прибор 4");
     f.window.AreaAdd();
-    systemConfiguration* before = f.window.configuration;
+    systemConfiguration* before = &f.window.Configuration();
     deviceConfiguration* shown = f.window.CurrentConfiguration();
     ZoneSettings* loop = &shown->GetZone(3);
     shown->GetNetwork()->SetDevNum(41);
     f.window.pendingRequest = statusLineWidget::WriteVpu;
     f.window.pendingAddress = 7;
-    f.window.linkOpen = true;
+    f.window.SerialExchangeStartResult(QSerialPort::NoError, true, false);
     QSignalSpy addressChanged(&f.window, &MainWindow::RequestChangeConnAddr);
     QSignalSpy configReset(&f.window, qOverload<>(&MainWindow::RequestResetConfig));
     QSignalSpy journalReset(&f.window, &MainWindow::RequestResetJournMonitor);
 
     f.window.ResetToDisconnected();
 
-    QCOMPARE(f.window.workMode, 0);
-    QCOMPARE(int(f.window.connectedType), 0);
-    QCOMPARE(f.window.connectedAddress, quint16(0xAAAA));
-    QCOMPARE(f.window.selectedDevice, 0);
+    QCOMPARE(f.window.Mode(), 0);
+    QCOMPARE(int(f.window.ConnectedType()), 0);
+    QCOMPARE(f.window.ConnectedAddress(), quint16(0xAAAA));
+    QCOMPARE(f.window.SelectedDevice(), 0);
     QCOMPARE(addressChanged.count(), 1);
     QCOMPARE(addressChanged.at(0).at(0).toInt(), 0xAAAA);
     QCOMPARE(configReset.count(), 1);
@@ -430,14 +431,14 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
         QCOMPARE(Items(f.Find<QComboBox>(name)), QStringList{"Нет приборов"});
     QCOMPARE(Items(f.Find<QComboBox>("piuBaseCmBx")), QStringList{"Нет панелей"});
     QCOMPARE(Items(f.Find<QComboBox>("piuAutCmBx")), QStringList{"Нет панелей"});
-    QCOMPARE(f.window.deviceMask.count(true), 0);
+    QCOMPARE(f.window.findChild<AddressTab*>()->DeviceMask().count(true), 0);
     QCOMPARE(f.window.usedAreaMasks[3].count(true), 0);
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::WriteVpu);
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::WriteVpu);
     QCOMPARE(f.window.pendingAddress, quint16(7));
-    QVERIFY(f.window.linkOpen);
+    QVERIFY(f.window.State().linkOpen);
 
     // Pages bound before the reset still point at live parts of the one configuration.
-    QCOMPARE(f.window.configuration, before);
+    QCOMPARE(&f.window.Configuration(), before);
     QCOMPARE(&before->GetDevice(3)->GetZone(3), loop);
     QCOMPARE(before->GetDevice(3)->GetNetwork()->GetDevNum(), quint16(0));
     loop->SetType(loop->GetType());

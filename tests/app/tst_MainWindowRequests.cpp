@@ -321,7 +321,7 @@ void tst_MainWindowRequests::calibrationResetByType()
     QFETCH(QList<float>, values);
     WindowFixture f;
     f.window.connectedType = deviceConfiguration::Type(type);
-    f.window.selectedDevice = panelAddress;
+    f.window.SetSelectedDevice(panelAddress);
     QList<float> sent;
     for (auto signal : {&MainWindow::RequestSetKxxK, &MainWindow::RequestSetZV40K, &MainWindow::RequestSetAkbK,
                         &MainWindow::RequestSetKxxOffset, &MainWindow::RequestSetZV40Offset, &MainWindow::RequestSetAkbOffset})
@@ -334,7 +334,7 @@ void tst_MainWindowRequests::calibrationResetByType()
 void tst_MainWindowRequests::monitoringOffEndsConsoleMonitoring()
 {
     WindowFixture f;
-    f.window.selectedDevice = 7;
+    f.window.SetSelectedDevice(7);
     f.window.MonitoringWidgetRequest(journalWidget::MonitoringOn);
     QCOMPARE(f.LastTask(), qMakePair(3, 0));
     f.window.PortRequestAnswer(Host(), 0, 0);
@@ -404,7 +404,7 @@ void tst_MainWindowRequests::answerToUnknownTypeConnect()
 void tst_MainWindowRequests::keyAnswerWithoutKey()
 {
     WindowFixture f;
-    f.window.selectedDevice = panelAddress;
+    f.window.SetSelectedDevice(panelAddress);
     f.window.StatusLineRequest(statusLineWidget::KeyRead, panelAddress);
     f.window.SerialKeyArrayRecieved(QByteArray(8, '\0'));
     f.window.PortRequestAnswer(Host(), panelAddress, panelAddress);
@@ -450,7 +450,7 @@ void tst_MainWindowRequests::timeOutEndsThePendingRequest()
 void tst_MainWindowRequests::disconnectEndsThePendingRequest()
 {
     WindowFixture f;
-    f.window.selectedDevice = panelAddress;
+    f.window.SetSelectedDevice(panelAddress);
     f.window.connectedType = deviceConfiguration::FirePanel;
     f.window.KeyLineRequest(keyLineWidget::KeyReadRequest);
     QCOMPARE(f.LastTask(), qMakePair(7, int(panelAddress)));
