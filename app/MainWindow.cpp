@@ -10,7 +10,6 @@
 
 #include "BuildSettings.h"
 
-#include <QGridLayout>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSignalMapper>
@@ -30,8 +29,6 @@ constexpr int repCountMin = 2;
 constexpr int repCountMax = 15;
 constexpr int deviceMaskBits = 30;
 constexpr int piuMaskBits = 24;
-constexpr int areaGridSpacing = 6;
-constexpr int areaLastRowStretch = 2;
 // A private-range address, so that a first connection never leaves the local network by accident.
 const QByteArray defaultDeviceAddress = QByteArray::fromHex("c0a80164");
 
@@ -83,12 +80,13 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     connect(ui->ethSearchButton, &QPushButton::clicked, this, &MainWindow::SearchEthernetRequest);
 
     BuildZoneLines();
-    BuildAreaLines();
     BuildKeyTable();
+    tabs.append(zonesTab = new ::ZonesTab(*this, *ui, this));
+    connect(zonesTab, &::ZonesTab::AreaChanged, this, &MainWindow::AreaChanged);
+    connect(zonesTab, &::ZonesTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
 
     SetMode(ModeNone, false);
 
-    usedAreaMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));
     usedDirMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));
     keyFromDevice.resize(keyFromDeviceBytes);
 
@@ -118,8 +116,7 @@ MainWindow::~MainWindow()
     delete zoneBuffer;
     qDeleteAll(loopRows);
     loopRows.clear();
-    qDeleteAll(zoneRows);
-    zoneRows.clear();
+    delete zonesTab;
     delete configuration;
     // A box emits Decline from its destructor; cut it off first, the window is going away.
     for (MessageBox* box : messageBoxes) {
@@ -156,25 +153,6 @@ deviceConfiguration* MainWindow::CurrentConfiguration()
     default:
         return nullptr;
     }
-}
-
-void MainWindow::BuildAreaLines()
-{
-    if (!zoneRows.isEmpty())
-        return;
-    auto* frame = new QFrame(ui->areaScrollArea);
-    auto* grid = new QGridLayout(frame);
-    grid->setHorizontalSpacing(areaGridSpacing);
-    ui->areaScrollArea->setWidgetResizable(true);
-    ui->areaScrollArea->setWidget(frame);
-    for (int i = 0; i < rowCount; ++i) {
-        auto* row = new areaLineWidget(frame);
-        row->setObjectName(QString("areaLine%1").arg(i + 1));
-        row->hide();
-        grid->addWidget(row, i, 0, Qt::AlignTop);
-        zoneRows.append(row);
-    }
-    grid->setRowStretch(rowCount - 1, areaLastRowStretch);
 }
 
 void MainWindow::MakePermanentConnections()
@@ -215,6 +193,7 @@ void MainWindow::Link(const QMetaObject::Connection& connection)
 
 void MainWindow::ConnectUi()
 {
+    const QList<areaLineWidget*>& zoneRows = zonesTab->Rows();
     for (int i = 0; i < rowCount; ++i) {
         for (int j = 0; j < rowCount; ++j) {
             Link(connect(loopRows[j], &zoneLineWidget::ZoneModeTypeChanged, zoneRows[i], &areaLineWidget::ZoneChanged));

@@ -5,6 +5,7 @@
 #include "app/PortLists.h"
 #include "app/statusLineWidget.h"
 #include "app/tabs/TabView.h"
+#include "app/tabs/ZonesTab.h"
 #include "editors/keyLineWidget.h"
 #include "journal/journalWidget.h"
 #include "model/KeySettings.h"
@@ -39,7 +40,6 @@ class QTimer;
 class TabController;
 class ZoneSettings;
 class addrZoneWidget;
-class areaLineWidget;
 class zoneLineWidget;
 
 namespace Ui {
@@ -53,7 +53,6 @@ class MainWindow : public QMainWindow, public KeySettings, public TabView
     friend class tst_MainWindow;
     friend class tst_MainWindowBoxes;
     friend class tst_MainWindowLists;
-    friend class tst_MainWindowZones;
     friend class tst_MainWindowLoops;
     friend class tst_MainWindowRequests;
     friend struct WindowFixture;
@@ -160,12 +159,12 @@ public slots:
     void ZonePaste(int index);
     void LoopModeTypeChanged(ushort index);
     void AddrZoneStateChanged(int state);
-    void AreaAdd();
-    void AddrAreaAdd();
-    void AreaFill(deviceConfiguration& devPtr);
-    void AreaDel();
-    void AreaDelAll();
-    void AreaAckTimeChanged(int value);
+    void AreaAdd() { zonesTab->AreaAdd(); }
+    void AddrAreaAdd() { zonesTab->AddrAreaAdd(); }
+    void AreaFill(deviceConfiguration& devPtr) { zonesTab->AreaFill(devPtr); }
+    void AreaDel() { zonesTab->AreaDel(); }
+    void AreaDelAll() { zonesTab->AreaDelAll(); }
+    void AreaAckTimeChanged(int value) { zonesTab->AreaAckTimeChanged(value); }
     void DirAdd();
     void DirFill(deviceConfiguration& device);
     void DirDel();
@@ -273,7 +272,6 @@ private:
     static constexpr int lastDeviceAddress = DevicePresence::lastSlot;
 
     void BuildZoneLines();
-    void BuildAreaLines();
     void BuildKeyTable();
     void MakePermanentConnections();
     void ConnectUi();
@@ -301,10 +299,6 @@ private:
     ExpandedSettings* ShownExpandedSettings();
     void ShowNumberField(bool on, bool decimal, bool otherChannelOn);
     void ChooseChannel(int channel, bool on);
-    void FillAreaLines();
-    void FillAreaLines(deviceConfiguration& dev);
-    void UpdateAreaControls(bool visible);
-    void UpdateActiveAreaCount();
     void FillDeviceLists(QBitArray mask);
     void FillPiuLists(QBitArray mask);
     QList<QComboBox*> DeviceCombos() const;
@@ -328,16 +322,6 @@ private:
     // The shown panel's bus address, or the call to all devices for slot devices above the bus.
     ushort PanelBusAddress() const;
     void ResetToDisconnected();
-    QBitArray& ShownAreaMask();
-    void BuildAreaRow(int i, deviceConfiguration& dev);
-    void MakeLoopRow(int i, deviceConfiguration& dev);
-    void MakeSensorRow(int i, deviceConfiguration& dev);
-    void MarkAreaInUse(int i);
-    void AddFirstFreeArea(int below, bool sensorLine);
-    void ReleaseArea(int i, deviceConfiguration& dev);
-    // Deletes zone i as the zones tab's delete does; AreasDeleted then tells the other pages.
-    void DeleteArea(int i, deviceConfiguration& dev);
-    void AreasDeleted();
     void ShowMessage(MessageBox::BoxType type, const QString& header, const QString& text);
     void ShowQuery(MessageBox::BoxType type);
     MessageBox* OpenBox(MessageBox::BoxType type);
@@ -390,8 +374,6 @@ private:
     ZoneSettings* zoneBuffer;
     addrZoneWidget* addrZonePage;
     QList<zoneLineWidget*> loopRows;
-    QList<areaLineWidget*> zoneRows;
-    QVector<QBitArray> usedAreaMasks;
     QVector<QBitArray> usedDirMasks;
     systemConfiguration* configuration;
     QMap<QString, quint16> relayIndexByName;
@@ -427,6 +409,8 @@ private:
     PortLists portLists;
     FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;
+    // The tab enumerators share these names: the classes are the global ones.
+    ::ZonesTab* zonesTab;
     // Every tab's controller, in the order the shown device is bound to them.
     QVector<TabController*> tabs;
 };

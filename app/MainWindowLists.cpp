@@ -1,8 +1,6 @@
 #include "app/MainWindow.h"
 
 #include "editors/addrZoneWidget.h"
-#include "model/AreaSettings.h"
-#include "model/addrZoneSettings.h"
 #include "ui_MainWindow.h"
 
 #include <vector>
@@ -16,7 +14,6 @@ const char* const noPanelChosenItem = "Не выбрана";
 // "Прибор " with its blank before the device number.
 constexpr int devicePrefixLength = 7;
 constexpr int loopsTab = 2;
-constexpr int zonesTab = 3;
 constexpr int relaysTab = 4;
 constexpr int directionsTab = 5;
 constexpr int keyTableDeviceColumn = 6;
@@ -118,7 +115,7 @@ void MainWindow::ExternDeviceNumChanged(QString value)
 void MainWindow::SetDeviceTabs(bool chosen)
 {
     const bool securityConsole = connectedType == deviceConfiguration::SecurityConsole;
-    for (int tab : {loopsTab, zonesTab, relaysTab, networkTab, extendedTab})
+    for (int tab : {loopsTab, int(ZonesTab), relaysTab, networkTab, extendedTab})
         ui->tabWidget->setTabEnabled(tab, chosen);
     ui->tabWidget->setTabEnabled(basePanelsTab, chosen && PanelsAvailable(workMode));
     for (int tab : {directionsTab, autPanelsTab, rulesTab})
@@ -127,11 +124,7 @@ void MainWindow::SetDeviceTabs(bool chosen)
 
 void MainWindow::RebindShownDevice(deviceConfiguration& dev)
 {
-    if (selectedDevice != -1) {
-        QBitArray& used = ShownAreaMask();
-        for (int i = 0; i < rowCount; ++i)
-            used.setBit(i, dev.GetAreas()->Exists(quint16(i)) || dev.GetAddrZones()->AreaHasMembers(quint16(i)));
-    }
+    zonesTab->RefreshShownMask(dev);
     {
         const QSignalBlocker mainBoard(ui->mainBoardRealizCmBx);
         const QSignalBlocker expBoard(ui->expBoardRealizCmBx);
@@ -141,7 +134,7 @@ void MainWindow::RebindShownDevice(deviceConfiguration& dev)
     ShowNetworkOptions(dev, true);
 
     ZoneConfChanged();
-    FillAreaLines(dev);
+    zonesTab->FillAreaLines(dev);
     DirFill(dev);
     RefreshNetworkPage();
     LoadZoneLines(dev);
@@ -300,8 +293,7 @@ void MainWindow::ResetToDisconnected()
 
     // In place: the pages still hold pointers into it until the next mode binds them again.
     *configuration = systemConfiguration();
-    for (QBitArray& used : usedAreaMasks)
-        used.fill(false);
+    zonesTab->ClearUsedAreas();
     for (QBitArray& used : usedDirMasks)
         used.fill(false);
 

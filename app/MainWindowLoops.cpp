@@ -3,7 +3,6 @@
 #include "app/TextRoom.h"
 #include "app/statusLineWidget.h"
 #include "editors/addrZoneWidget.h"
-#include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
 #include "model/ExpandedSettings.h"
 #include "model/ZoneSettings.h"
@@ -221,10 +220,7 @@ void MainWindow::AddrZoneStateChanged(int state)
         for (int k = 0; k < addrLoopRows; ++k)
             loopRows[k]->ResetTypes();
     } else if (selectedDevice >= 0) {
-        for (int i = 0; i < rowCount; ++i) {
-            if (ShownAreaMask().testBit(i) && zoneRows[i]->GetLineType() == areaLineWidget::SensorLine)
-                DeleteArea(i, *dev);
-        }
+        zonesTab->DeleteSensorAreas(*dev);
     }
     dev->GetAddrZones()->SetEnabled(on);
     for (int k = 0; k < addrLoopRows; ++k)
@@ -232,7 +228,7 @@ void MainWindow::AddrZoneStateChanged(int state)
     ui->addAddrAreaBtn->setVisible(on);
     if (!on) {
         addrZonePage->Reset();
-        AreasDeleted();
+        zonesTab->AreasDeleted();
     }
 }
 

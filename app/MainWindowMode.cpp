@@ -3,8 +3,6 @@
 #include "app/tabs/TabController.h"
 
 #include "editors/addrZoneWidget.h"
-#include "editors/areaLineWidget.h"
-#include "model/AreaSettings.h"
 #include "model/ExpandedSettings.h"
 #include "model/RelaySettings.h"
 #include "model/ZoneSettings.h"
@@ -24,8 +22,6 @@ const QStringList k70Boards{"К70/8", "К70/6", "К70/4", "К70/2"};
 const QStringList k35Boards{"К35/12", "К35/10", "К35/8", "К35/6", "К35/4"};
 const char* const k70TwoLoopBoard = "К70/2";
 const char* const otherBoardCaption = "Реализация ППК:";
-constexpr int k35AckTimeMinS = 10;
-constexpr int k35AckTimeMaxS = 120;
 
 // The captions and controls that differ by device type once a configuration is bound.
 struct TypeRow
@@ -126,7 +122,6 @@ void MainWindow::SetMode(int mode, bool announce)
         ui->saveBtn->setEnabled(false);
         ui->loadBtn->setEnabled(false);
         ui->offlineBtn->setEnabled(true);
-        AreaDelAll();
         DirDelAll();
         for (TabController* tab : qAsConst(tabs))
             tab->Reset();
@@ -202,29 +197,21 @@ void MainWindow::SetMode(int mode, bool announce)
     if (connectedType <= deviceConfiguration::CombinedPanel && selectedDevice == -1)
         selectedDevice = 0;
 
-    UpdateAreaControls(k35);
-    for (areaLineWidget* zone : qAsConst(zoneRows))
-        zone->SetConnectMode(k35);
+    zonesTab->ShowConnectMode(k35);
     ui->journalTable->SetDeviceType(connectedType, uint(selectedDevice));
 
     deviceConfiguration* dev = CurrentConfiguration();
     if (!dev) {
-        for (areaLineWidget* zone : qAsConst(zoneRows))
-            zone->SetConnectVisible(zoneRowFlag);
+        zonesTab->SetConnectVisible(zoneRowFlag);
         return;
     }
     dev->SetType(connectedType);
-    if (k35) {
-        AreaSettings* areas = dev->GetAreas();
-        if (areas->GetAckTime() < k35AckTimeMinS || areas->GetAckTime() > k35AckTimeMaxS)
-            areas->SetAckTime(k35AckTimeMinS);
-        ui->areaAckTimeSpinBx->setValue(areas->GetAckTime());
-    }
+    if (k35)
+        zonesTab->ShowAckTime(*dev);
     FillRelayFunctions(true, true);
     ui->relayLine->SetButtonPrefix("Зона ");
-    FillAreaLines();
-    for (areaLineWidget* zone : qAsConst(zoneRows))
-        zone->SetConnectVisible(zoneRowFlag);
+    zonesTab->FillAreaLines();
+    zonesTab->SetConnectVisible(zoneRowFlag);
     KeyColumnsByType(connectedType);
     KeyTableRepaint(KeySettings::OwnerKeyType, *configuration->GetKeySettings(), 0);
     BindShownDevice(*dev, mode, announce);
