@@ -84,6 +84,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     tabs.append(zonesTab = new ::ZonesTab(*this, *ui, this));
     connect(zonesTab, &::ZonesTab::AreaChanged, this, &MainWindow::AreaChanged);
     connect(zonesTab, &::ZonesTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
+    tabs.append(panelsTab = new PanelsTab(*this, *ui, this));
 
     SetMode(ModeNone, false);
 

@@ -4,6 +4,7 @@
 #include "app/MessageBox.h"
 #include "app/PortLists.h"
 #include "app/statusLineWidget.h"
+#include "app/tabs/PanelsTab.h"
 #include "app/tabs/TabView.h"
 #include "app/tabs/ZonesTab.h"
 #include "editors/keyLineWidget.h"
@@ -199,12 +200,12 @@ public slots:
     void KeyDefenceTimeOut(bool state);
     void KeyChannelAreaChanged(ushort keyNum, ushort channel, QString value);
     void ExternDeviceNumChanged(QString value);
-    void BasePiuNumChanged(QString value);
-    void AutPiuNumChanged(QString value);
+    void BasePiuNumChanged(QString value) { panelsTab->BasePiuNumChanged(value); }
+    void AutPiuNumChanged(QString value) { panelsTab->AutPiuNumChanged(value); }
     void DeviceMaskChanged(QBitArray mask);
     void PiuMaskChanged(QBitArray mask);
-    void DeviceClearRequest(int number);
-    void PiuClearRequest(int number);
+    void DeviceClearRequest(int) {}
+    void PiuClearRequest(int) {}
     void SearchRequest();
     void ComInfoCheck();
     void SerialErrorOccured();
@@ -411,6 +412,7 @@ private:
     QVector<QMetaObject::Connection> uiLinks;
     // The tab enumerators share these names: the classes are the global ones.
     ::ZonesTab* zonesTab;
+    PanelsTab* panelsTab;
     // Every tab's controller, in the order the shown device is bound to them.
     QVector<TabController*> tabs;
 };

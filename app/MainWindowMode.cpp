@@ -278,8 +278,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     ui->relayLine->SetSettings(dev.GetZones(), dev.GetAreas(), dev.GetRelay(quint16(relay)), dev.GetAddrZones(),
                                connectedType, relayFeature);
 
-    ui->piuLine->SetConfiguration(configuration);
-    ui->piuAutLine->SetConfiguration(configuration);
+    panelsTab->BindPages();
     ui->rulesLine->SetConfiguration(configuration, connectedType);
     configuration->UpdateRuleMasks();
 
@@ -312,13 +311,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
 
     if (ui->zoneDevCmBx->count() > 1)
         ui->zoneDevCmBx->setCurrentIndex(1);
-    for (QComboBox* panels : {ui->piuBaseCmBx, ui->piuAutCmBx}) {
-        QWidget* page = panels == ui->piuBaseCmBx ? static_cast<QWidget*>(ui->piuLine) : ui->piuAutLine;
-        if (panels->count() < 2)
-            page->setEnabled(false);
-        else
-            panels->setCurrentIndex(1);
-    }
+    panelsTab->ShowFirstPanels();
     for (QComboBox* rules : {ui->ruleDirCmBx, ui->ruleRelayCmBx}) {
         if (rules->count() > 1)
             rules->setCurrentIndex(1);
