@@ -13,7 +13,6 @@
 
 #include "BuildSettings.h"
 
-#include <QGridLayout>
 #include <QTabBar>
 
 namespace {
@@ -23,8 +22,6 @@ const char* const lineStyle = "QFrame {background-color : rgb(0, 180, 255);}";
 const char* const makerLine = "ООО \"Велкаро\"";
 const char* const versionSuffix = "dp";
 
-constexpr int areaGridSpacing = 6;
-constexpr int areaLastRowStretch = 2;
 // A private-range address, so that a first connection never leaves the local network by accident.
 const QByteArray defaultDeviceAddress = QByteArray::fromHex("c0a80164");
 
@@ -56,18 +53,20 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     connect(ui->searchBtn, &QPushButton::clicked, this, &MainWindow::SearchRequest);
     connect(ui->ethSearchButton, &QPushButton::clicked, this, &MainWindow::SearchEthernetRequest);
 
-    BuildAreaLines();
     tabs.append(linkTab = new LinkTab(*this, *ui, lists, this));
     tabs.append(addressTab = new AddressTab(*this, *ui, this));
     tabs.append(loopsTab = new LoopsTab(*this, *ui, this));
+    tabs.append(zonesTab = new ZonesTab(*this, *ui, this));
+    connect(zonesTab, &ZonesTab::AreaChanged, this, &MainWindow::AreaChanged);
+    connect(zonesTab, &ZonesTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
     tabs.append(keysTab = new KeysTab(*this, *ui, this));
     connect(keysTab, &KeysTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
+    tabs.append(panelsTab = new PanelsTab(*this, *ui, this));
     tabs.append(networkTab = new NetworkTab(*this, *ui, this));
     tabs.append(extendedTab = new ExtendedTab(*this, *ui, this));
 
     SetMode(ModeNone, false);
 
-    usedAreaMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));
     usedDirMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));
     keyFromDevice.resize(keyFromDeviceBytes);
 
@@ -92,8 +91,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
 
 MainWindow::~MainWindow()
 {
-    qDeleteAll(zoneRows);
-    zoneRows.clear();
+    delete zonesTab;
     delete configuration;
     // A box emits Decline from its destructor; cut it off first, the window is going away.
     for (MessageBox* box : messageBoxes) {
@@ -130,32 +128,13 @@ deviceConfiguration* MainWindow::CurrentConfiguration()
     }
 }
 
-void MainWindow::BuildAreaLines()
-{
-    if (!zoneRows.isEmpty())
-        return;
-    auto* frame = new QFrame(ui->areaScrollArea);
-    auto* grid = new QGridLayout(frame);
-    grid->setHorizontalSpacing(areaGridSpacing);
-    ui->areaScrollArea->setWidgetResizable(true);
-    ui->areaScrollArea->setWidget(frame);
-    for (int i = 0; i < rowCount; ++i) {
-        auto* row = new areaLineWidget(frame);
-        row->setObjectName(QString("areaLine%1").arg(i + 1));
-        row->hide();
-        grid->addWidget(row, i, 0, Qt::AlignTop);
-        zoneRows.append(row);
-    }
-    grid->setRowStretch(rowCount - 1, areaLastRowStretch);
-}
-
 void MainWindow::MakePermanentConnections()
 {
     addrZoneWidget* addrZonePage = loopsTab->AddressLoopPage();
     connect(loopsTab, &LoopsTab::ZoneBufferChanged, this, &MainWindow::ZoneBufferChanged);
     connect(loopsTab, &LoopsTab::ZonePasteSend, this, &MainWindow::ZonePasteSend);
-    connect(loopsTab, &LoopsTab::AddrLoopLeaving, this, &MainWindow::DeleteSensorZones);
-    connect(loopsTab, &LoopsTab::AddrLoopLeft, this, &MainWindow::AreasDeleted);
+    connect(loopsTab, &LoopsTab::AddrLoopLeaving, zonesTab, &ZonesTab::DeleteSensorAreas);
+    connect(loopsTab, &LoopsTab::AddrLoopLeft, zonesTab, &ZonesTab::AreasDeleted);
     connect(this, &MainWindow::ConnectLostStateChanged, addrZonePage, &addrZoneWidget::ConnectLostStateChanged);
     connect(ui->keyLine, &keyLineWidget::ReplaceConnectPassword, this, &MainWindow::SerialChangeConnectPassword);
     connect(ui->monitoringTable, &journalWidget::DirToAutoRequest, this, &MainWindow::SerialVpuDirToAutoReq);
@@ -202,6 +181,7 @@ void MainWindow::ConnectUi()
 {
     const QList<zoneLineWidget*>& loopRows = loopsTab->Rows();
     addrZoneWidget* addrZonePage = loopsTab->AddressLoopPage();
+    const QList<areaLineWidget*>& zoneRows = zonesTab->Rows();
     for (int i = 0; i < rowCount; ++i) {
         for (int j = 0; j < rowCount; ++j) {
             Link(connect(loopRows[j], &zoneLineWidget::ZoneModeTypeChanged, zoneRows[i], &areaLineWidget::ZoneChanged));

@@ -6,7 +6,9 @@
 #include "app/statusLineWidget.h"
 #include "app/tabs/LoopsTab.h"
 #include "app/tabs/NetworkTab.h"
+#include "app/tabs/PanelsTab.h"
 #include "app/tabs/TabView.h"
+#include "app/tabs/ZonesTab.h"
 #include "editors/keyLineWidget.h"
 #include "journal/journalWidget.h"
 #include "model/KeySettings.h"
@@ -40,7 +42,6 @@ class KeysTab;
 class LinkTab;
 class TabController;
 class ZoneSettings;
-class areaLineWidget;
 
 namespace Ui {
 class MainWindow;
@@ -53,7 +54,6 @@ class MainWindow : public QMainWindow, public KeySettings, public TabView
     friend class tst_MainWindow;
     friend class tst_MainWindowBoxes;
     friend class tst_MainWindowLists;
-    friend class tst_MainWindowZones;
     friend class tst_MainWindowRequests;
     friend struct WindowFixture;
     friend class tst_MainWindowFiles;
@@ -158,12 +158,12 @@ public slots:
     void ZonePaste(int index) { loopsTab->ZonePaste(index); }
     void LoopModeTypeChanged(ushort index) { loopsTab->LoopModeTypeChanged(index); }
     void AddrZoneStateChanged(int state) { loopsTab->AddrZoneStateChanged(state); }
-    void AreaAdd();
-    void AddrAreaAdd();
-    void AreaFill(deviceConfiguration& devPtr);
-    void AreaDel();
-    void AreaDelAll();
-    void AreaAckTimeChanged(int value);
+    void AreaAdd() { zonesTab->AreaAdd(); }
+    void AddrAreaAdd() { zonesTab->AddrAreaAdd(); }
+    void AreaFill(deviceConfiguration& devPtr) { zonesTab->AreaFill(devPtr); }
+    void AreaDel() { zonesTab->AreaDel(); }
+    void AreaDelAll() { zonesTab->AreaDelAll(); }
+    void AreaAckTimeChanged(int value) { zonesTab->AreaAckTimeChanged(value); }
     void DirAdd();
     void DirFill(deviceConfiguration& device);
     void DirDel();
@@ -198,12 +198,12 @@ public slots:
     void KeyDefenceTimeOut(bool state);
     void KeyChannelAreaChanged(ushort keyNum, ushort channel, QString value);
     void ExternDeviceNumChanged(QString value);
-    void BasePiuNumChanged(QString value);
-    void AutPiuNumChanged(QString value);
+    void BasePiuNumChanged(QString value) { panelsTab->BasePiuNumChanged(value); }
+    void AutPiuNumChanged(QString value) { panelsTab->AutPiuNumChanged(value); }
     void DeviceMaskChanged(QBitArray mask);
     void PiuMaskChanged(QBitArray mask);
-    void DeviceClearRequest(int number);
-    void PiuClearRequest(int number);
+    void DeviceClearRequest(int) {}
+    void PiuClearRequest(int) {}
     void SearchRequest();
     void ComInfoCheck();
     void SerialErrorOccured();
@@ -265,7 +265,6 @@ private:
     static constexpr quint16 vpuMonitoringAddress = 1000;
     static constexpr int lastDeviceAddress = DevicePresence::lastSlot;
 
-    void BuildAreaLines();
     void MakePermanentConnections();
     void ConnectUi();
     void DisconnectUi();
@@ -275,10 +274,6 @@ private:
     quint16 ShownVersion(int mode) const;
     void FillRelayFunctions(bool withNumbers, bool withTypes);
     void FillRuleLists();
-    void FillAreaLines();
-    void FillAreaLines(deviceConfiguration& dev);
-    void UpdateAreaControls(bool visible);
-    void UpdateActiveAreaCount();
     void ShowChosenDevice(const QString& value, bool chosen);
     void RebindShownDevice(deviceConfiguration& dev);
     void RebuildDirList(deviceConfiguration& dev);
@@ -295,18 +290,6 @@ private:
     // The shown panel's bus address, or the call to all devices for slot devices above the bus.
     ushort PanelBusAddress() const;
     void ResetToDisconnected();
-    QBitArray& ShownAreaMask();
-    void BuildAreaRow(int i, deviceConfiguration& dev);
-    void MakeLoopRow(int i, deviceConfiguration& dev);
-    void MakeSensorRow(int i, deviceConfiguration& dev);
-    void MarkAreaInUse(int i);
-    void AddFirstFreeArea(int below, bool sensorLine);
-    void ReleaseArea(int i, deviceConfiguration& dev);
-    // Deletes zone i as the zones tab's delete does; AreasDeleted then tells the other pages.
-    void DeleteArea(int i, deviceConfiguration& dev);
-    // The address loop goes off: the zones of its sensors go with it.
-    void DeleteSensorZones(deviceConfiguration& dev);
-    void AreasDeleted();
     void ShowMessage(MessageBox::BoxType type, const QString& header, const QString& text);
     void ShowQuery(MessageBox::BoxType type);
     MessageBox* OpenBox(MessageBox::BoxType type);
@@ -352,8 +335,6 @@ private:
 
     Ui::MainWindow* ui;
     bool uiConnected = false;
-    QList<areaLineWidget*> zoneRows;
-    QVector<QBitArray> usedAreaMasks;
     QVector<QBitArray> usedDirMasks;
     systemConfiguration* configuration;
     QMap<QString, quint16> relayIndexByName;
@@ -383,6 +364,8 @@ private:
     AddressTab* addressTab;
     KeysTab* keysTab;
     LoopsTab* loopsTab;
+    ZonesTab* zonesTab;
+    PanelsTab* panelsTab;
     NetworkTab* networkTab;
     ExtendedTab* extendedTab;
     // Every tab's controller, in the order the shown device is bound to them.

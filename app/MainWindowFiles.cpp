@@ -98,8 +98,7 @@ void MainWindow::LoadConfRequest()
     ui->rulesLine->ClearView();
     ui->journalTable->ResetWidget();
     ui->monitoringTable->ResetWidget();
-    for (QBitArray& mask : usedAreaMasks)
-        mask.fill(false);
+    zonesTab->ClearUsedAreas();
     for (QBitArray& mask : usedDirMasks)
         mask.fill(false);
     AreaDelAll();

@@ -6,8 +6,6 @@
 #include "app/tabs/TabController.h"
 
 #include "editors/addrZoneWidget.h"
-#include "editors/areaLineWidget.h"
-#include "model/AreaSettings.h"
 #include "model/RelaySettings.h"
 #include "model/ZoneSettings.h"
 #include "model/addrZoneSettings.h"
@@ -22,8 +20,6 @@ const QStringList k70Boards{"К70/8", "К70/6", "К70/4", "К70/2"};
 const QStringList k35Boards{"К35/12", "К35/10", "К35/8", "К35/6", "К35/4"};
 const char* const k70TwoLoopBoard = "К70/2";
 const char* const otherBoardCaption = "Реализация ППК:";
-constexpr int k35AckTimeMinS = 10;
-constexpr int k35AckTimeMaxS = 120;
 
 // The captions and controls that differ by device type once a configuration is bound.
 struct TypeRow
@@ -132,7 +128,6 @@ void MainWindow::SetMode(int mode, bool announce)
         ui->saveBtn->setEnabled(false);
         ui->loadBtn->setEnabled(false);
         ui->offlineBtn->setEnabled(true);
-        AreaDelAll();
         DirDelAll();
         for (TabController* tab : qAsConst(tabs))
             tab->Reset();
@@ -208,29 +203,21 @@ void MainWindow::SetMode(int mode, bool announce)
     if (connectedType <= deviceConfiguration::CombinedPanel && selectedDevice == -1)
         selectedDevice = 0;
 
-    UpdateAreaControls(k35);
-    for (areaLineWidget* zone : qAsConst(zoneRows))
-        zone->SetConnectMode(k35);
+    zonesTab->ShowConnectMode(k35);
     ui->journalTable->SetDeviceType(connectedType, uint(selectedDevice));
 
     deviceConfiguration* dev = CurrentConfiguration();
     if (!dev) {
-        for (areaLineWidget* zone : qAsConst(zoneRows))
-            zone->SetConnectVisible(zoneRowFlag);
+        zonesTab->SetConnectVisible(zoneRowFlag);
         return;
     }
     dev->SetType(connectedType);
-    if (k35) {
-        AreaSettings* areas = dev->GetAreas();
-        if (areas->GetAckTime() < k35AckTimeMinS || areas->GetAckTime() > k35AckTimeMaxS)
-            areas->SetAckTime(k35AckTimeMinS);
-        ui->areaAckTimeSpinBx->setValue(areas->GetAckTime());
-    }
+    if (k35)
+        zonesTab->ShowAckTime(*dev);
     FillRelayFunctions(true, true);
     ui->relayLine->SetButtonPrefix("Зона ");
-    FillAreaLines();
-    for (areaLineWidget* zone : qAsConst(zoneRows))
-        zone->SetConnectVisible(zoneRowFlag);
+    zonesTab->FillAreaLines();
+    zonesTab->SetConnectVisible(zoneRowFlag);
     keysTab->BindKeyTable();
     BindShownDevice(*dev, mode, announce);
 }
@@ -270,8 +257,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     ui->relayLine->SetSettings(dev.GetZones(), dev.GetAreas(), dev.GetRelay(quint16(relay)), dev.GetAddrZones(),
                                connectedType, relayFeature);
 
-    ui->piuLine->SetConfiguration(configuration);
-    ui->piuAutLine->SetConfiguration(configuration);
+    panelsTab->BindPages();
     ui->rulesLine->SetConfiguration(configuration, connectedType);
     configuration->UpdateRuleMasks();
 
@@ -302,13 +288,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
 
     if (ui->zoneDevCmBx->count() > 1)
         ui->zoneDevCmBx->setCurrentIndex(1);
-    for (QComboBox* panels : {ui->piuBaseCmBx, ui->piuAutCmBx}) {
-        QWidget* page = panels == ui->piuBaseCmBx ? static_cast<QWidget*>(ui->piuLine) : ui->piuAutLine;
-        if (panels->count() < 2)
-            page->setEnabled(false);
-        else
-            panels->setCurrentIndex(1);
-    }
+    panelsTab->ShowFirstPanels();
     for (QComboBox* rules : {ui->ruleDirCmBx, ui->ruleRelayCmBx}) {
         if (rules->count() > 1)
             rules->setCurrentIndex(1);
@@ -400,11 +380,7 @@ void MainWindow::ShowChosenDevice(const QString& value, bool chosen)
 
 void MainWindow::RebindShownDevice(deviceConfiguration& dev)
 {
-    if (selectedDevice != -1) {
-        QBitArray& used = ShownAreaMask();
-        for (int i = 0; i < rowCount; ++i)
-            used.setBit(i, dev.GetAreas()->Exists(quint16(i)) || dev.GetAddrZones()->AreaHasMembers(quint16(i)));
-    }
+    zonesTab->RefreshShownMask(dev);
     {
         const QSignalBlocker mainBoard(ui->mainBoardRealizCmBx);
         const QSignalBlocker expBoard(ui->expBoardRealizCmBx);
@@ -414,7 +390,7 @@ void MainWindow::RebindShownDevice(deviceConfiguration& dev)
     networkTab->ShowNetworkOptions(dev, true);
 
     ZoneConfChanged();
-    FillAreaLines(dev);
+    zonesTab->FillAreaLines(dev);
     DirFill(dev);
     networkTab->RefreshNetworkPage();
     loopsTab->LoadZoneLines(dev);

@@ -536,8 +536,7 @@ void MainWindow::ResetToDisconnected()
 
     // In place: the pages still hold pointers into it until the next mode binds them again.
     *configuration = systemConfiguration();
-    for (QBitArray& used : usedAreaMasks)
-        used.fill(false);
+    zonesTab->ClearUsedAreas();
     for (QBitArray& used : usedDirMasks)
         used.fill(false);
 

@@ -122,10 +122,11 @@ void tst_MainWindow::constructionLeavesTheIdleWindow()
         QCOMPARE(Items(box), QStringList{"Нет правил"});
 
     QCOMPARE(window.findChild<LoopsTab*>()->Rows().size(), 24);
-    QCOMPARE(window.zoneRows.size(), 24);
-    QCOMPARE(window.usedAreaMasks.size(), 255);
+    const ZonesTab* zones = window.findChild<ZonesTab*>();
+    QCOMPARE(zones->Rows().size(), 24);
+    QCOMPARE(zones->UsedAreaMasks().size(), 255);
     QCOMPARE(window.usedDirMasks.size(), 255);
-    QCOMPARE(window.usedAreaMasks[254].size(), 24);
+    QCOMPARE(zones->UsedAreaMasks()[254].size(), 24);
     QCOMPARE(window.keyFromDevice.size(), 8);
     QCOMPARE(window.findChild<LoopsTab*>()->BufferedLoop(), -1);
     QVERIFY(window.findChild<QTimer*>("portPollTimer")->isActive());

@@ -256,9 +256,9 @@ void tst_MainWindowLists::choiceRebindsTheShownDevice()
 
     f.window.ExternDeviceNumChanged("Прибор 2");
 
-    QVERIFY(f.window.usedAreaMasks[1].testBit(3));
+    QVERIFY(f.window.findChild<ZonesTab*>()->UsedAreaMasks()[1].testBit(3));
     QVERIFY(f.Find<QComboBox>("areaDelCmBx")->findText("Зона 4") > 0);
-    QVERIFY(!f.window.zoneRows[3]->isHidden());
+    QVERIFY(!f.window.findChild<ZonesTab*>()->Rows()[3]->isHidden());
     QCOMPARE(f.Find<QComboBox>("mainBoardRealizCmBx")->currentIndex(), 2);
     QVERIFY(f.Find<QCheckBox>("tarkeshChBx")->isChecked());
     QVERIFY(!f.Find<QCheckBox>("contactIdChBx")->isChecked());
@@ -432,7 +432,7 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     QCOMPARE(Items(f.Find<QComboBox>("piuBaseCmBx")), QStringList{"Нет панелей"});
     QCOMPARE(Items(f.Find<QComboBox>("piuAutCmBx")), QStringList{"Нет панелей"});
     QCOMPARE(f.window.findChild<AddressTab*>()->DeviceMask().count(true), 0);
-    QCOMPARE(f.window.usedAreaMasks[3].count(true), 0);
+    QCOMPARE(f.window.findChild<ZonesTab*>()->UsedAreaMasks()[3].count(true), 0);
     QCOMPARE(f.window.PendingRequest(), statusLineWidget::WriteVpu);
     QCOMPARE(f.window.pendingAddress, quint16(7));
     QVERIFY(f.window.State().linkOpen);

@@ -1,7 +1,8 @@
 #include "app/MainWindow.h"
+#include "app/tabs/ZonesTab.h"
 #include "editors/areaLineWidget.h"
 
-#include "WindowTestSupport.h"
+#include "WindowFixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,22 +24,24 @@ class tst_MainWindowZones : public QObject
 
 private:
     // An offline window of the type, its configuration prepared by the caller before the mode binds it.
-    struct Offline
+    struct Offline : WindowFixture
     {
-        explicit Offline(int type) : window(nullptr, NoPorts()) { window.connectedType = deviceConfiguration::Type(type); }
-        void Start() { window.SetMode(1, false); }
+        explicit Offline(int type) : WindowFixture(NoPorts()), type(type) {}
+        void Start() { SetMode(type, 1); }
+        ZonesTab& zones() { return *window.findChild<ZonesTab*>(); }
+        QVector<MessageBox*> boxes() const { return window.State().openBoxes; }
         deviceConfiguration& dev() { return *window.CurrentConfiguration(); }
-        deviceConfiguration& main() { return *window.configuration->GetMainConfiguration(); }
+        deviceConfiguration& main() { return *window.Configuration().GetMainConfiguration(); }
         QComboBox* combo() { return window.findChild<QComboBox*>("areaDelCmBx"); }
         QString total() { return window.findChild<QLabel*>("areaTotalLabel")->text(); }
         QString shownRows()
         {
             QString rows;
-            for (areaLineWidget* row : qAsConst(window.zoneRows))
+            for (areaLineWidget* row : zones().Rows())
                 rows += row->isHidden() ? '-' : (row->GetLineType() == areaLineWidget::LoopLine ? 'L' : 'S');
             return rows;
         }
-        TestWindow window;
+        int type;
     };
 
 private slots:
@@ -94,11 +97,11 @@ void tst_MainWindowZones::rowKindDiffersBetweenFillAndRebuild()
     f.main().GetAddrZones()->SetEnabled(true);
     f.main().GetAddrZones()->SetMember(4, 2, true);
     f.Start();
-    QCOMPARE(f.window.zoneRows[4]->GetLineType(), areaLineWidget::LoopLine);
+    QCOMPARE(f.zones().Rows()[4]->GetLineType(), areaLineWidget::LoopLine);
 
-    f.window.FillAreaLines();
-    QCOMPARE(f.window.zoneRows[4]->GetLineType(), areaLineWidget::SensorLine);
-    QVERIFY(f.window.zoneRows[4]->isHidden());
+    f.zones().FillAreaLines();
+    QCOMPARE(f.zones().Rows()[4]->GetLineType(), areaLineWidget::SensorLine);
+    QVERIFY(f.zones().Rows()[4]->isHidden());
 }
 
 void tst_MainWindowZones::deleteRemovesTheChosenZone_data()
@@ -125,12 +128,12 @@ void tst_MainWindowZones::deleteRemovesTheChosenZone()
     f.window.AreaDel();
 
     QCOMPARE(Items(f.combo()), (QStringList{"Зона не выбрана", "Зона 1"}));
-    QVERIFY(f.window.zoneRows[2]->isHidden());
+    QVERIFY(f.zones().Rows()[2]->isHidden());
     QVERIFY(!f.dev().GetAreas()->Exists(2));
     QVERIFY(!f.dev().GetAddrZones()->AreaHasMembers(2));
     QVERIFY(f.dev().GetAreas()->Exists(0));
     QCOMPARE(f.total(), QString("Количество активных зон: 1"));
-    QVERIFY(!f.window.ShownAreaMask().testBit(2));
+    QVERIFY(!f.zones().ShownAreaMask().testBit(2));
 }
 
 void tst_MainWindowZones::deleteWithoutAChoiceRefuses()
@@ -138,14 +141,14 @@ void tst_MainWindowZones::deleteWithoutAChoiceRefuses()
     Offline f(deviceConfiguration::SecurityPanel);
     f.Start();
     f.window.AreaDel();
-    QCOMPARE(f.window.messageBoxes.size(), 1);
-    QCOMPARE(BoxText(f.window.messageBoxes.last()), QString("Зоны отсутствуют"));
+    QCOMPARE(f.boxes().size(), 1);
+    QCOMPARE(BoxText(f.boxes().last()), QString("Зоны отсутствуют"));
 
     f.window.AreaAdd();
     f.combo()->setCurrentIndex(0);
     f.window.AreaDel();
-    QCOMPARE(f.window.messageBoxes.size(), 2);
-    QCOMPARE(BoxText(f.window.messageBoxes.last()), QString("Не выбрана зона для удаления"));
+    QCOMPARE(f.boxes().size(), 2);
+    QCOMPARE(BoxText(f.boxes().last()), QString("Не выбрана зона для удаления"));
     QCOMPARE(f.combo()->count(), 2);
     QCOMPARE(f.shownRows().left(2), QString("L-"));
     QCOMPARE(f.total(), QString("Количество активных зон: 1"));

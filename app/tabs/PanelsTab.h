@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/tabs/TabController.h"
+
+#include <QString>
+
+// The two indication panel tabs: the base panels and the automatic ones, each page editing the
+// panel its combo names.
+class PanelsTab : public TabController
+{
+    Q_OBJECT
+
+public:
+    PanelsTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
+
+    void BasePiuNumChanged(const QString& value);
+    void AutPiuNumChanged(const QString& value);
+    // Both pages edit the window's configuration.
+    void BindPages();
+    // Once the lists are filled, each page edits its first panel, or is disabled without one.
+    void ShowFirstPanels();
+};

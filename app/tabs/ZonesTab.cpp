@@ -1,0 +1,307 @@
+#include "app/tabs/ZonesTab.h"
+
+#include "app/TextRoom.h"
+#include "app/tabs/TabView.h"
+#include "editors/ListItems.h"
+#include "editors/areaLineWidget.h"
+#include "editors/piuLineWidget.h"
+#include "editors/rulesLineWidget.h"
+#include "model/AreaSettings.h"
+#include "model/addrZoneSettings.h"
+#include "ui_MainWindow.h"
+
+#include <QGridLayout>
+
+namespace {
+
+const char* const areaPrefix = "Зона ";
+const char* const noAreaItem = "Зона не выбрана";
+const char* const cancelledHeader = "Операция отменена";
+constexpr quint16 sensorButtons = 64;
+// A K35 zone row offers the loops of its twelve zones.
+constexpr int k35LineLoops = 12;
+constexpr int k35AckTimeMinS = 10;
+constexpr int k35AckTimeMaxS = 120;
+constexpr int areaGridSpacing = 6;
+constexpr int areaLastRowStretch = 2;
+
+QString AreaCaption(int i)
+{
+    return ListItems::Item(areaPrefix, i);
+}
+
+}
+
+ZonesTab::ZonesTab(TabView& view, Ui::MainWindow& ui, QObject* parent)
+    : TabController(view, ui, parent), usedAreaMasks(maskEntries, QBitArray(rowCount))
+{
+    BuildAreaLines();
+}
+
+ZonesTab::~ZonesTab()
+{
+    qDeleteAll(zoneRows);
+}
+
+void ZonesTab::BuildAreaLines()
+{
+    auto* frame = new QFrame(ui.areaScrollArea);
+    auto* grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(areaGridSpacing);
+    ui.areaScrollArea->setWidgetResizable(true);
+    ui.areaScrollArea->setWidget(frame);
+    for (int i = 0; i < rowCount; ++i) {
+        auto* row = new areaLineWidget(frame);
+        row->setObjectName(QString("areaLine%1").arg(i + 1));
+        row->hide();
+        grid->addWidget(row, i, 0, Qt::AlignTop);
+        zoneRows.append(row);
+    }
+    grid->setRowStretch(rowCount - 1, areaLastRowStretch);
+}
+
+void ZonesTab::Reset()
+{
+    AreaDelAll();
+}
+
+int ZonesTab::LineLoopCount() const
+{
+    return view.ConnectedType() == deviceConfiguration::K35Panel ? k35LineLoops : deviceConfiguration::loopCount;
+}
+
+int ZonesTab::ShownSlot() const
+{
+    // The selected device is -1 only while a console shows no device, and then no zone page is bound.
+    return qBound(0, view.SelectedDevice(), maskEntries - 1);
+}
+
+const QBitArray& ZonesTab::ShownAreaMask() const
+{
+    return usedAreaMasks[ShownSlot()];
+}
+
+QBitArray& ZonesTab::ShownMask()
+{
+    return usedAreaMasks[ShownSlot()];
+}
+
+void ZonesTab::MakeLoopRow(int i, deviceConfiguration& dev)
+{
+    zoneRows[i]->SetLoopLine(dev.GetZones(), dev.GetAreas(), AreaCaption(i), quint16(i), "Шлейф",
+                             quint16(LineLoopCount()));
+}
+
+void ZonesTab::MakeSensorRow(int i, deviceConfiguration& dev)
+{
+    zoneRows[i]->SetSensorLine(dev.GetAddrZones(), AreaCaption(i), quint16(i), "Датчик", sensorButtons);
+}
+
+void ZonesTab::BuildAreaRow(int i, deviceConfiguration& dev)
+{
+    const addrZoneSettings* map = dev.GetAddrZones();
+    if (map->IsEnabled() && map->AreaHasMembers(quint16(i)))
+        MakeSensorRow(i, dev);
+    else
+        MakeLoopRow(i, dev);
+}
+
+void ZonesTab::MarkAreaInUse(int i)
+{
+    ShownMask().setBit(i);
+    zoneRows[i]->show();
+    ListItems::Insert(ui.areaDelCmBx, areaPrefix, i);
+}
+
+void ZonesTab::ReleaseArea(int i, deviceConfiguration& dev)
+{
+    areaLineWidget* row = zoneRows[i];
+    if (row->GetLineType() == areaLineWidget::LoopLine)
+        dev.DeleteArea(quint16(i));
+    else
+        dev.GetAddrZones()->ClearArea(quint16(i));
+    row->hide();
+    row->AnnounceMembers();
+    ShownMask().clearBit(i);
+}
+
+void ZonesTab::DeleteArea(int i, deviceConfiguration& dev)
+{
+    ReleaseArea(i, dev);
+    ui.areaDelCmBx->removeItem(ui.areaDelCmBx->findText(AreaCaption(i)));
+}
+
+void ZonesTab::DeleteSensorAreas(deviceConfiguration& dev)
+{
+    for (int i = 0; i < rowCount; ++i) {
+        if (ShownMask().testBit(i) && zoneRows[i]->GetLineType() == areaLineWidget::SensorLine)
+            DeleteArea(i, dev);
+    }
+}
+
+void ZonesTab::AreasDeleted()
+{
+    UpdateActiveAreaCount();
+    ui.piuLine->AreaDataFill();
+    ui.rulesLine->AreaDataFill();
+}
+
+void ZonesTab::FillAreaLines()
+{
+    deviceConfiguration* dev = view.CurrentConfiguration();
+    if (!dev)
+        return;
+    for (int i = 0; i < rowCount; ++i) {
+        BuildAreaRow(i, *dev);
+        zoneRows[i]->hide();
+    }
+}
+
+void ZonesTab::FillAreaLines(deviceConfiguration& dev)
+{
+    const int loops = LineLoopCount();
+    for (int i = 0; i < rowCount; ++i) {
+        BuildAreaRow(i, dev);
+        const QString caption = AreaCaption(i);
+        if (ShownMask().testBit(i) && i < loops) {
+            if (ui.areaDelCmBx->findText(caption) < 0) {
+                ListItems::Insert(ui.areaDelCmBx, areaPrefix, i);
+                zoneRows[i]->show();
+            }
+            continue;
+        }
+        for (int item = ui.areaDelCmBx->findText(caption); item >= 0; item = ui.areaDelCmBx->findText(caption)) {
+            ui.areaDelCmBx->removeItem(item);
+            zoneRows[i]->hide();
+        }
+    }
+    UpdateActiveAreaCount();
+}
+
+void ZonesTab::RefreshShownMask(deviceConfiguration& dev)
+{
+    if (view.SelectedDevice() == -1)
+        return;
+    QBitArray& used = ShownMask();
+    for (int i = 0; i < rowCount; ++i)
+        used.setBit(i, dev.GetAreas()->Exists(quint16(i)) || dev.GetAddrZones()->AreaHasMembers(quint16(i)));
+}
+
+void ZonesTab::ClearUsedAreas()
+{
+    for (QBitArray& used : usedAreaMasks)
+        used.fill(false);
+}
+
+void ZonesTab::AreaFill(deviceConfiguration& dev)
+{
+    const addrZoneSettings* map = dev.GetAddrZones();
+    for (int i = 0; i < rowCount; ++i) {
+        if (ShownMask().testBit(i))
+            continue;
+        if (dev.GetAreas()->Exists(quint16(i))) {
+            MarkAreaInUse(i);
+            MakeLoopRow(i, dev);
+        } else if (map->IsEnabled() && map->AreaHasMembers(quint16(i))) {
+            MarkAreaInUse(i);
+            MakeSensorRow(i, dev);
+        }
+    }
+    UpdateActiveAreaCount();
+    TextRoom::Align(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));
+}
+
+void ZonesTab::AddFirstFreeArea(int below, bool sensorLine)
+{
+    deviceConfiguration* dev = view.CurrentConfiguration();
+    if (!dev)
+        return;
+    const int i = ListItems::FirstClearBit(ShownMask(), below);
+    if (i >= 0) {
+        if (sensorLine) {
+            MakeSensorRow(i, *dev);
+        } else {
+            MakeLoopRow(i, *dev);
+            zoneRows[i]->SetConnectMode(view.ConnectedType() == deviceConfiguration::K35Panel);
+        }
+        MarkAreaInUse(i);
+    }
+    UpdateActiveAreaCount();
+    TextRoom::Align(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));
+}
+
+void ZonesTab::AreaAdd()
+{
+    AddFirstFreeArea(LineLoopCount(), false);
+}
+
+void ZonesTab::AddrAreaAdd()
+{
+    // Address zones are not bound to the loop count: a K35 may use all of them.
+    AddFirstFreeArea(rowCount, true);
+}
+
+void ZonesTab::AreaDel()
+{
+    deviceConfiguration* dev = view.CurrentConfiguration();
+    if (!dev)
+        return;
+    if (ui.areaDelCmBx->count() <= 1) {
+        emit MessageRequest(cancelledHeader, "Зоны отсутствуют");
+    } else if (ui.areaDelCmBx->currentIndex() == 0) {
+        emit MessageRequest(cancelledHeader, "Не выбрана зона для удаления");
+    } else {
+        const int i = ListItems::Number(areaPrefix, ui.areaDelCmBx->currentText()) - 1;
+        if (i >= 0 && i < rowCount)
+            DeleteArea(i, *dev);
+    }
+    AreasDeleted();
+}
+
+void ZonesTab::AreaDelAll()
+{
+    deviceConfiguration* dev = view.CurrentConfiguration();
+    if (!dev)
+        return;
+    for (int i = 0; i < rowCount; ++i)
+        ReleaseArea(i, *dev);
+    ui.areaDelCmBx->clear();
+    ui.areaDelCmBx->addItem(noAreaItem);
+    AreasDeleted();
+}
+
+void ZonesTab::UpdateActiveAreaCount()
+{
+    const int count = ShownMask().count(true);
+    ui.areaTotalLabel->setText(QString("Количество активных зон: %1").arg(count));
+    emit AreaChanged();
+}
+
+void ZonesTab::AreaAckTimeChanged(int value)
+{
+    if (deviceConfiguration* dev = view.CurrentConfiguration())
+        dev->GetAreas()->SetAckTime(quint16(value));
+}
+
+void ZonesTab::ShowAckTime(deviceConfiguration& dev)
+{
+    AreaSettings* areas = dev.GetAreas();
+    if (areas->GetAckTime() < k35AckTimeMinS || areas->GetAckTime() > k35AckTimeMaxS)
+        areas->SetAckTime(k35AckTimeMinS);
+    ui.areaAckTimeSpinBx->setValue(areas->GetAckTime());
+}
+
+void ZonesTab::ShowConnectMode(bool k35)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{ui.areaAckLabel, ui.areaAckTimeSecondLabel,
+                                                           ui.areaAckTimeSpinBx})
+        control->setVisible(k35);
+    for (areaLineWidget* zone : qAsConst(zoneRows))
+        zone->SetConnectMode(k35);
+}
+
+void ZonesTab::SetConnectVisible(bool visible)
+{
+    for (areaLineWidget* zone : qAsConst(zoneRows))
+        zone->SetConnectVisible(visible);
+}
