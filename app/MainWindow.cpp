@@ -2,6 +2,7 @@
 
 #include "app/TextRoom.h"
 #include "app/WheelFocusFilter.h"
+#include "app/tabs/RelaysTab.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
@@ -85,6 +86,8 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     BuildZoneLines();
     BuildAreaLines();
     BuildKeyTable();
+    tabs.append(relaysTab = new ::RelaysTab(*this, *ui, this));
+    connect(relaysTab, &::RelaysTab::RelayChanged, this, &MainWindow::RelayChanged);
 
     SetMode(ModeNone, false);
 
@@ -336,4 +339,19 @@ void MainWindow::DisconnectUi()
         disconnect(link);
     uiLinks.clear();
     uiConnected = false;
+}
+
+void MainWindow::CurrentRelayChanged(const QString& str)
+{
+    relaysTab->CurrentRelayChanged(str);
+}
+
+void MainWindow::RelayFill(deviceConfiguration& device)
+{
+    relaysTab->RelayFill(device);
+}
+
+void MainWindow::RelayTypeChanged(const QString& str)
+{
+    relaysTab->RelayTypeChanged(str);
 }

@@ -23,7 +23,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QMainWindow>
-#include <QMap>
 #include <QMetaObject>
 #include <QSerialPort>
 #include <QString>
@@ -36,6 +35,7 @@ class QComboBox;
 class QPushButton;
 class QSignalMapper;
 class QTimer;
+class RelaysTab;
 class TabController;
 class ZoneSettings;
 class addrZoneWidget;
@@ -285,7 +285,6 @@ private:
     void BindShownDevice(deviceConfiguration& dev, int mode, bool announce);
     void ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart);
     quint16 ShownVersion(int mode) const;
-    void FillRelayFunctions(bool withNumbers, bool withTypes);
     void KeyColumnsByType(int type);
     void FillExtendedPage(deviceConfiguration& dev);
     void LoadZoneLines(deviceConfiguration& dev);
@@ -318,7 +317,6 @@ private:
     void AnnounceDir(int d);
     void UpdateDirCounter();
     void ShowDir(deviceConfiguration& dev, int index);
-    void ShowRelayFunction(int code);
     bool RuleListBound(const QComboBox* box);
     void UpdateDirRuleCounter();
     void UpdateRelayRuleCounter();
@@ -394,9 +392,6 @@ private:
     QVector<QBitArray> usedAreaMasks;
     QVector<QBitArray> usedDirMasks;
     systemConfiguration* configuration;
-    QMap<QString, quint16> relayIndexByName;
-    QMap<int, QString> relayFunctionText;
-    QMap<QString, int> relayFunctionByName;
     int lastRepaintedKeyType = 3;
     QSignalMapper* keyRowMappers[2];
     deviceConfiguration::Type connectedType = deviceConfiguration::UnknownType;
@@ -427,6 +422,7 @@ private:
     PortLists portLists;
     FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;
+    ::RelaysTab* relaysTab;
     // Every tab's controller, in the order the shown device is bound to them.
     QVector<TabController*> tabs;
 };

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/RelaysTab.h"
 #include "editors/addrZoneWidget.h"
 #include "model/AreaSettings.h"
 #include "model/addrZoneSettings.h"
@@ -17,12 +18,9 @@ const char* const noPanelChosenItem = "Не выбрана";
 constexpr int devicePrefixLength = 7;
 constexpr int loopsTab = 2;
 constexpr int zonesTab = 3;
-constexpr int relaysTab = 4;
-constexpr int directionsTab = 5;
 constexpr int keyTableDeviceColumn = 6;
 constexpr int basePanelsTab = 7;
 constexpr int autPanelsTab = 8;
-constexpr int rulesTab = 9;
 constexpr int networkTab = 10;
 constexpr int extendedTab = 11;
 constexpr int linkTab = 0;
@@ -118,10 +116,10 @@ void MainWindow::ExternDeviceNumChanged(QString value)
 void MainWindow::SetDeviceTabs(bool chosen)
 {
     const bool securityConsole = connectedType == deviceConfiguration::SecurityConsole;
-    for (int tab : {loopsTab, zonesTab, relaysTab, networkTab, extendedTab})
+    for (int tab : {loopsTab, zonesTab, int(TabView::RelaysTab), networkTab, extendedTab})
         ui->tabWidget->setTabEnabled(tab, chosen);
     ui->tabWidget->setTabEnabled(basePanelsTab, chosen && PanelsAvailable(workMode));
-    for (int tab : {directionsTab, autPanelsTab, rulesTab})
+    for (int tab : {int(TabView::DirectionsTab), autPanelsTab, int(TabView::RulesTab)})
         ui->tabWidget->setTabEnabled(tab, chosen && !securityConsole);
 }
 
@@ -147,13 +145,7 @@ void MainWindow::RebindShownDevice(deviceConfiguration& dev)
     LoadZoneLines(dev);
     FillExtendedPage(dev);
 
-    const quint16 relay = relayIndexByName.value(ui->relayNumCmBx->currentText(), 0);
-    ui->relayLine->SetSettings(dev.GetZones(), dev.GetAreas(), dev.GetRelay(relay), dev.GetAddrZones(), connectedType);
-    {
-        // RelayTypeChanged is the combo's only receiver: showing the relay's function is no edit.
-        const QSignalBlocker relayType(ui->relayTypeCmBx);
-        ShowRelayFunction(dev.GetRelayType(relay));
-    }
+    relaysTab->ShowChosenRelay(dev);
     RebuildDirList(dev);
 
     if (deviceConfiguration::IsConsole(connectedType))

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/RelaysTab.h"
 #include "app/tabs/TabController.h"
 
 #include "editors/addrZoneWidget.h"
@@ -220,7 +221,7 @@ void MainWindow::SetMode(int mode, bool announce)
             areas->SetAckTime(k35AckTimeMinS);
         ui->areaAckTimeSpinBx->setValue(areas->GetAckTime());
     }
-    FillRelayFunctions(true, true);
+    relaysTab->FillRelayFunctions(true, true);
     ui->relayLine->SetButtonPrefix("Зона ");
     FillAreaLines();
     for (areaLineWidget* zone : qAsConst(zoneRows))
@@ -280,16 +281,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
         ui->expBoardRealizCmBx->setCurrentIndex(dev.GetExpBoardRealiz());
     }
 
-    constexpr quint16 relayModeVersion = 208;
-    const quint16 version = ShownVersion(mode);
-    const bool relayFeature = mode == ModeOffline
-                              || (version > relayModeVersion
-                                  && (connectedType == deviceConfiguration::FirePanel
-                                      || connectedType == deviceConfiguration::FireConsole))
-                              || (version == relayModeVersion && connectedType == deviceConfiguration::FireConsole);
-    const int relay = qMax(0, ui->relayNumCmBx->currentIndex());
-    ui->relayLine->SetSettings(dev.GetZones(), dev.GetAreas(), dev.GetRelay(quint16(relay)), dev.GetAddrZones(),
-                               connectedType, relayFeature);
+    relaysTab->ShowRelayFeature(dev, mode, ShownVersion(mode));
 
     ui->piuLine->SetConfiguration(configuration);
     ui->piuAutLine->SetConfiguration(configuration);
