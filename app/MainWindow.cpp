@@ -2,6 +2,7 @@
 
 #include "app/TextRoom.h"
 #include "app/WheelFocusFilter.h"
+#include "app/tabs/DirectionsTab.h"
 #include "app/tabs/RelaysTab.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
@@ -88,11 +89,12 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     BuildKeyTable();
     tabs.append(relaysTab = new ::RelaysTab(*this, *ui, this));
     connect(relaysTab, &::RelaysTab::RelayChanged, this, &MainWindow::RelayChanged);
+    tabs.append(directionsTab = new ::DirectionsTab(*this, *ui, this));
+    connect(directionsTab, &::DirectionsTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
 
     SetMode(ModeNone, false);
 
     usedAreaMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));
-    usedDirMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));
     keyFromDevice.resize(keyFromDeviceBytes);
 
     MakePermanentConnections();
@@ -354,4 +356,29 @@ void MainWindow::RelayFill(deviceConfiguration& device)
 void MainWindow::RelayTypeChanged(const QString& str)
 {
     relaysTab->RelayTypeChanged(str);
+}
+
+void MainWindow::CurrentDirChanged(int index)
+{
+    directionsTab->CurrentDirChanged(index);
+}
+
+void MainWindow::DirFill(deviceConfiguration& device)
+{
+    directionsTab->DirFill(device);
+}
+
+void MainWindow::DirAdd()
+{
+    directionsTab->DirAdd();
+}
+
+void MainWindow::DirDel()
+{
+    directionsTab->DirDel();
+}
+
+void MainWindow::DirDelAll()
+{
+    directionsTab->DirDelAll();
 }

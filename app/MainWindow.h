@@ -34,6 +34,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QSignalMapper;
+class DirectionsTab;
 class QTimer;
 class RelaysTab;
 class TabController;
@@ -310,13 +311,6 @@ private:
     void ForgetDevice(int slot);
     void SetDeviceTabs(bool chosen);
     void RebindShownDevice(deviceConfiguration& dev);
-    void RebuildDirList(deviceConfiguration& dev);
-    // The shown device's directions in use.
-    QBitArray& ShownDirMask();
-    // Tells the panel and rule pages that a direction came or went.
-    void AnnounceDir(int d);
-    void UpdateDirCounter();
-    void ShowDir(deviceConfiguration& dev, int index);
     bool RuleListBound(const QComboBox* box);
     void UpdateDirRuleCounter();
     void UpdateRelayRuleCounter();
@@ -390,7 +384,6 @@ private:
     QList<zoneLineWidget*> loopRows;
     QList<areaLineWidget*> zoneRows;
     QVector<QBitArray> usedAreaMasks;
-    QVector<QBitArray> usedDirMasks;
     systemConfiguration* configuration;
     int lastRepaintedKeyType = 3;
     QSignalMapper* keyRowMappers[2];
@@ -423,6 +416,7 @@ private:
     FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;
     ::RelaysTab* relaysTab;
+    ::DirectionsTab* directionsTab;
     // Every tab's controller, in the order the shown device is bound to them.
     QVector<TabController*> tabs;
 };

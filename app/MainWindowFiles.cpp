@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ReadBackLists.h"
+#include "app/tabs/DirectionsTab.h"
 #include "model/ConfigStorage.h"
 #include "model/FileLoadCheck.h"
 #include "ui_MainWindow.h"
@@ -99,8 +100,7 @@ void MainWindow::LoadConfRequest()
     ui->monitoringTable->ResetWidget();
     for (QBitArray& mask : usedAreaMasks)
         mask.fill(false);
-    for (QBitArray& mask : usedDirMasks)
-        mask.fill(false);
+    directionsTab->ForgetUsedDirs();
     AreaDelAll();
     DirDelAll();
     ZoneClearBuffer();

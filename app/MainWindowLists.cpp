@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/tabs/DirectionsTab.h"
 #include "app/tabs/RelaysTab.h"
 #include "editors/addrZoneWidget.h"
 #include "model/AreaSettings.h"
@@ -146,7 +147,7 @@ void MainWindow::RebindShownDevice(deviceConfiguration& dev)
     FillExtendedPage(dev);
 
     relaysTab->ShowChosenRelay(dev);
-    RebuildDirList(dev);
+    directionsTab->RebuildDirList(dev);
 
     if (deviceConfiguration::IsConsole(connectedType))
         ui->keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), *configuration->GetKeySettings(),
@@ -294,8 +295,7 @@ void MainWindow::ResetToDisconnected()
     *configuration = systemConfiguration();
     for (QBitArray& used : usedAreaMasks)
         used.fill(false);
-    for (QBitArray& used : usedDirMasks)
-        used.fill(false);
+    directionsTab->ForgetUsedDirs();
 
     deviceConfiguration* main = configuration->GetMainConfiguration();
     ui->keyLine->Init(main->GetAddrZones(), main->GetAreas(), main->GetRelays(), *configuration->GetKeySettings(),

@@ -1,5 +1,6 @@
 #include "tests/fixtures/ComboItems.h"
 #include "app/MainWindow.h"
+#include "app/tabs/DirectionsTab.h"
 #include "WindowTestSupport.h"
 #include "editors/zoneLineWidget.h"
 #include "model/ZoneSettings.h"
@@ -123,7 +124,7 @@ void tst_MainWindow::constructionLeavesTheIdleWindow()
     QCOMPARE(window.loopRows.size(), 24);
     QCOMPARE(window.zoneRows.size(), 24);
     QCOMPARE(window.usedAreaMasks.size(), 255);
-    QCOMPARE(window.usedDirMasks.size(), 255);
+    QCOMPARE(window.findChild<DirectionsTab*>()->UsedDirMasks().size(), 255);
     QCOMPARE(window.usedAreaMasks[254].size(), 24);
     QCOMPARE(window.keyFromDevice.size(), 8);
     QCOMPARE(window.zoneBufferIndex, -1);
