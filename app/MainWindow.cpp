@@ -4,6 +4,7 @@
 #include "app/WheelFocusFilter.h"
 #include "app/tabs/DirectionsTab.h"
 #include "app/tabs/RelaysTab.h"
+#include "app/tabs/RulesTab.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
@@ -91,6 +92,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     connect(relaysTab, &::RelaysTab::RelayChanged, this, &MainWindow::RelayChanged);
     tabs.append(directionsTab = new ::DirectionsTab(*this, *ui, this));
     connect(directionsTab, &::DirectionsTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
+    tabs.append(rulesTab = new ::RulesTab(*this, *ui, this));
 
     SetMode(ModeNone, false);
 
@@ -381,4 +383,34 @@ void MainWindow::DirDel()
 void MainWindow::DirDelAll()
 {
     directionsTab->DirDelAll();
+}
+
+void MainWindow::DirRuleAdd()
+{
+    rulesTab->DirRuleAdd();
+}
+
+void MainWindow::RelayRuleAdd()
+{
+    rulesTab->RelayRuleAdd();
+}
+
+void MainWindow::DirRuleDel()
+{
+    rulesTab->DirRuleDel();
+}
+
+void MainWindow::RelayRuleDel()
+{
+    rulesTab->RelayRuleDel();
+}
+
+void MainWindow::CurrentDirRuleChanged(QString value)
+{
+    rulesTab->CurrentDirRuleChanged(value);
+}
+
+void MainWindow::CurrentRelayRuleChange(QString value)
+{
+    rulesTab->CurrentRelayRuleChange(value);
 }

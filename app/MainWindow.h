@@ -30,13 +30,14 @@
 
 #include <functional>
 
+class DirectionsTab;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QSignalMapper;
-class DirectionsTab;
 class QTimer;
 class RelaysTab;
+class RulesTab;
 class TabController;
 class ZoneSettings;
 class addrZoneWidget;
@@ -94,6 +95,7 @@ public:
     systemConfiguration& Configuration() override { return *configuration; }
     deviceConfiguration* CurrentConfiguration() override;
     statusLineWidget::RequestType PendingRequest() const override { return pendingRequest; }
+    bool UiConnected() const override { return uiConnected; }
     void SetMode(int mode, bool announce);
     void UpdateTabs(int type);
     void SetContactIdVisible(bool visible);
@@ -294,7 +296,6 @@ private:
     void ResetLoop(int loop, deviceConfiguration& dev);
     void SwitchAddrLoopOff(deviceConfiguration& dev);
     bool AddrLoopOffered() const;
-    void FillRuleLists();
     void RefreshNetworkPage();
     void SetNumberValidator(bool decimal);
     // The extended settings that the network options edit; none while no device is shown.
@@ -311,9 +312,6 @@ private:
     void ForgetDevice(int slot);
     void SetDeviceTabs(bool chosen);
     void RebindShownDevice(deviceConfiguration& dev);
-    bool RuleListBound(const QComboBox* box);
-    void UpdateDirRuleCounter();
-    void UpdateRelayRuleCounter();
     QCheckBox* KeyFlagBox(int row, int column) const;
     void FillKeyRow(int r, KeySettings::KeyType type, const KeySettings& keys, const QVector<DeviceKeys>& index,
                     ushort device);
@@ -417,6 +415,7 @@ private:
     QVector<QMetaObject::Connection> uiLinks;
     ::RelaysTab* relaysTab;
     ::DirectionsTab* directionsTab;
+    ::RulesTab* rulesTab;
     // Every tab's controller, in the order the shown device is bound to them.
     QVector<TabController*> tabs;
 };

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/tabs/RelaysTab.h"
+#include "app/tabs/RulesTab.h"
 #include "app/tabs/TabController.h"
 
 #include "editors/addrZoneWidget.h"
@@ -308,7 +309,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
 
     FillDeviceLists(configuration->GetDeviceMask());
     FillPiuLists(configuration->GetPiuMask());
-    FillRuleLists();
+    rulesTab->FillRuleLists();
 
     ui->zoneDevCmBx->setCurrentIndex(0);
     if (!uiConnected)

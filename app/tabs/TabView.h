@@ -44,6 +44,8 @@ public:
     // The device the pages edit; none while the window works on nothing.
     virtual deviceConfiguration* CurrentConfiguration() = 0;
     virtual statusLineWidget::RequestType PendingRequest() const = 0;
+    // Whether the pages are wired to the bound configuration; buttons wired from the start act only then.
+    virtual bool UiConnected() const = 0;
 
 protected:
     ~TabView() = default;
