@@ -3,9 +3,12 @@
 #include "app/TextRoom.h"
 #include "app/WheelFocusFilter.h"
 #include "app/tabs/AddressTab.h"
+#include "app/tabs/DirectionsTab.h"
 #include "app/tabs/ExtendedTab.h"
 #include "app/tabs/KeysTab.h"
 #include "app/tabs/LinkTab.h"
+#include "app/tabs/RelaysTab.h"
+#include "app/tabs/RulesTab.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
@@ -59,15 +62,19 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     tabs.append(zonesTab = new ZonesTab(*this, *ui, this));
     connect(zonesTab, &ZonesTab::AreaChanged, this, &MainWindow::AreaChanged);
     connect(zonesTab, &ZonesTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
+    tabs.append(relaysTab = new RelaysTab(*this, *ui, this));
+    connect(relaysTab, &RelaysTab::RelayChanged, this, &MainWindow::RelayChanged);
+    tabs.append(directionsTab = new DirectionsTab(*this, *ui, this));
+    connect(directionsTab, &DirectionsTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
     tabs.append(keysTab = new KeysTab(*this, *ui, this));
     connect(keysTab, &KeysTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
     tabs.append(panelsTab = new PanelsTab(*this, *ui, this));
+    tabs.append(rulesTab = new RulesTab(*this, *ui, this));
     tabs.append(networkTab = new NetworkTab(*this, *ui, this));
     tabs.append(extendedTab = new ExtendedTab(*this, *ui, this));
 
     SetMode(ModeNone, false);
 
-    usedDirMasks = QVector<QBitArray>(maskEntries, QBitArray(rowCount));
     keyFromDevice.resize(keyFromDeviceBytes);
 
     MakePermanentConnections();
@@ -343,4 +350,74 @@ void MainWindow::KeyCodeChanged(ushort row, QString value)
 void MainWindow::KeyChannelAreaChanged(ushort keyNum, ushort channel, QString value)
 {
     keysTab->KeyChannelAreaChanged(keyNum, channel, value);
+}
+
+void MainWindow::CurrentRelayChanged(const QString& str)
+{
+    relaysTab->CurrentRelayChanged(str);
+}
+
+void MainWindow::RelayFill(deviceConfiguration& device)
+{
+    relaysTab->RelayFill(device);
+}
+
+void MainWindow::RelayTypeChanged(const QString& str)
+{
+    relaysTab->RelayTypeChanged(str);
+}
+
+void MainWindow::CurrentDirChanged(int index)
+{
+    directionsTab->CurrentDirChanged(index);
+}
+
+void MainWindow::DirFill(deviceConfiguration& device)
+{
+    directionsTab->DirFill(device);
+}
+
+void MainWindow::DirAdd()
+{
+    directionsTab->DirAdd();
+}
+
+void MainWindow::DirDel()
+{
+    directionsTab->DirDel();
+}
+
+void MainWindow::DirDelAll()
+{
+    directionsTab->DirDelAll();
+}
+
+void MainWindow::DirRuleAdd()
+{
+    rulesTab->DirRuleAdd();
+}
+
+void MainWindow::RelayRuleAdd()
+{
+    rulesTab->RelayRuleAdd();
+}
+
+void MainWindow::DirRuleDel()
+{
+    rulesTab->DirRuleDel();
+}
+
+void MainWindow::RelayRuleDel()
+{
+    rulesTab->RelayRuleDel();
+}
+
+void MainWindow::CurrentDirRuleChanged(QString value)
+{
+    rulesTab->CurrentDirRuleChanged(value);
+}
+
+void MainWindow::CurrentRelayRuleChange(QString value)
+{
+    rulesTab->CurrentRelayRuleChange(value);
 }

@@ -26,7 +26,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QMainWindow>
-#include <QMap>
 #include <QMetaObject>
 #include <QSerialPort>
 #include <QString>
@@ -37,9 +36,12 @@
 class QComboBox;
 class QPushButton;
 class AddressTab;
+class DirectionsTab;
 class ExtendedTab;
 class KeysTab;
 class LinkTab;
+class RelaysTab;
+class RulesTab;
 class TabController;
 class ZoneSettings;
 
@@ -91,6 +93,7 @@ public:
     statusLineWidget::RequestType PendingRequest() const override { return pendingRequest; }
     void SetSelectedDevice(int slot) override { selectedDevice = slot; }
     bool PanelsAvailable(int mode) const override;
+    bool UiConnected() const override { return uiConnected; }
     void SetMode(int mode, bool announce);
     void UpdateTabs(int type);
     void SetContactIdVisible(bool visible) { networkTab->SetContactIdVisible(visible); }
@@ -272,21 +275,8 @@ private:
     void Link(const QMetaObject::Connection& connection);
     void BindShownDevice(deviceConfiguration& dev, int mode, bool announce);
     quint16 ShownVersion(int mode) const;
-    void FillRelayFunctions(bool withNumbers, bool withTypes);
-    void FillRuleLists();
     void ShowChosenDevice(const QString& value, bool chosen);
     void RebindShownDevice(deviceConfiguration& dev);
-    void RebuildDirList(deviceConfiguration& dev);
-    // The shown device's directions in use.
-    QBitArray& ShownDirMask();
-    // Tells the panel and rule pages that a direction came or went.
-    void AnnounceDir(int d);
-    void UpdateDirCounter();
-    void ShowDir(deviceConfiguration& dev, int index);
-    void ShowRelayFunction(int code);
-    bool RuleListBound(const QComboBox* box);
-    void UpdateDirRuleCounter();
-    void UpdateRelayRuleCounter();
     // The shown panel's bus address, or the call to all devices for slot devices above the bus.
     ushort PanelBusAddress() const;
     void ResetToDisconnected();
@@ -335,11 +325,7 @@ private:
 
     Ui::MainWindow* ui;
     bool uiConnected = false;
-    QVector<QBitArray> usedDirMasks;
     systemConfiguration* configuration;
-    QMap<QString, quint16> relayIndexByName;
-    QMap<int, QString> relayFunctionText;
-    QMap<QString, int> relayFunctionByName;
     deviceConfiguration::Type connectedType = deviceConfiguration::UnknownType;
     int workMode = ModeNone;
     int selectedDevice = 0;
@@ -362,10 +348,13 @@ private:
     QVector<QMetaObject::Connection> uiLinks;
     LinkTab* linkTab;
     AddressTab* addressTab;
-    KeysTab* keysTab;
     LoopsTab* loopsTab;
     ZonesTab* zonesTab;
+    RelaysTab* relaysTab;
+    DirectionsTab* directionsTab;
+    KeysTab* keysTab;
     PanelsTab* panelsTab;
+    RulesTab* rulesTab;
     NetworkTab* networkTab;
     ExtendedTab* extendedTab;
     // Every tab's controller, in the order the shown device is bound to them.

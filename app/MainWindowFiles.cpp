@@ -2,6 +2,7 @@
 
 #include "app/ReadBackLists.h"
 #include "app/tabs/AddressTab.h"
+#include "app/tabs/DirectionsTab.h"
 #include "model/ConfigStorage.h"
 #include "model/FileLoadCheck.h"
 #include "ui_MainWindow.h"
@@ -99,8 +100,7 @@ void MainWindow::LoadConfRequest()
     ui->journalTable->ResetWidget();
     ui->monitoringTable->ResetWidget();
     zonesTab->ClearUsedAreas();
-    for (QBitArray& mask : usedDirMasks)
-        mask.fill(false);
+    directionsTab->ForgetUsedDirs();
     AreaDelAll();
     DirDelAll();
     ZoneClearBuffer();

@@ -1,8 +1,11 @@
 #include "app/MainWindow.h"
 
 #include "app/tabs/AddressTab.h"
+#include "app/tabs/DirectionsTab.h"
 #include "app/tabs/ExtendedTab.h"
 #include "app/tabs/KeysTab.h"
+#include "app/tabs/RelaysTab.h"
+#include "app/tabs/RulesTab.h"
 #include "app/tabs/TabController.h"
 
 #include "editors/addrZoneWidget.h"
@@ -214,7 +217,7 @@ void MainWindow::SetMode(int mode, bool announce)
     dev->SetType(connectedType);
     if (k35)
         zonesTab->ShowAckTime(*dev);
-    FillRelayFunctions(true, true);
+    relaysTab->FillRelayFunctions(true, true);
     ui->relayLine->SetButtonPrefix("Зона ");
     zonesTab->FillAreaLines();
     zonesTab->SetConnectVisible(zoneRowFlag);
@@ -246,16 +249,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
         ui->expBoardRealizCmBx->setCurrentIndex(dev.GetExpBoardRealiz());
     }
 
-    constexpr quint16 relayModeVersion = 208;
-    const quint16 version = ShownVersion(mode);
-    const bool relayFeature = mode == ModeOffline
-                              || (version > relayModeVersion
-                                  && (connectedType == deviceConfiguration::FirePanel
-                                      || connectedType == deviceConfiguration::FireConsole))
-                              || (version == relayModeVersion && connectedType == deviceConfiguration::FireConsole);
-    const int relay = qMax(0, ui->relayNumCmBx->currentIndex());
-    ui->relayLine->SetSettings(dev.GetZones(), dev.GetAreas(), dev.GetRelay(quint16(relay)), dev.GetAddrZones(),
-                               connectedType, relayFeature);
+    relaysTab->ShowRelayFeature(dev, mode, ShownVersion(mode));
 
     panelsTab->BindPages();
     ui->rulesLine->SetConfiguration(configuration, connectedType);
@@ -279,7 +273,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
     ui->serviceTable->SetVersionInfo(service->GetVersion());
 
     addressTab->FillLists(configuration->GetDeviceMask(), configuration->GetPiuMask());
-    FillRuleLists();
+    rulesTab->FillRuleLists();
 
     ui->zoneDevCmBx->setCurrentIndex(0);
     if (!uiConnected)
@@ -396,13 +390,7 @@ void MainWindow::RebindShownDevice(deviceConfiguration& dev)
     loopsTab->LoadZoneLines(dev);
     extendedTab->FillExtendedPage(dev);
 
-    const quint16 relay = relayIndexByName.value(ui->relayNumCmBx->currentText(), 0);
-    ui->relayLine->SetSettings(dev.GetZones(), dev.GetAreas(), dev.GetRelay(relay), dev.GetAddrZones(), connectedType);
-    {
-        // RelayTypeChanged is the combo's only receiver: showing the relay's function is no edit.
-        const QSignalBlocker relayType(ui->relayTypeCmBx);
-        ShowRelayFunction(dev.GetRelayType(relay));
-    }
-    RebuildDirList(dev);
+    relaysTab->ShowChosenRelay(dev);
+    directionsTab->RebuildDirList(dev);
     keysTab->Rebind(dev);
 }

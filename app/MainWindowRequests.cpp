@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/tabs/AddressTab.h"
+#include "app/tabs/DirectionsTab.h"
 #include "app/tabs/LinkTab.h"
 #include "editors/addrZoneWidget.h"
 #include "ui_MainWindow.h"
@@ -537,8 +538,7 @@ void MainWindow::ResetToDisconnected()
     // In place: the pages still hold pointers into it until the next mode binds them again.
     *configuration = systemConfiguration();
     zonesTab->ClearUsedAreas();
-    for (QBitArray& used : usedDirMasks)
-        used.fill(false);
+    directionsTab->ForgetUsedDirs();
 
     deviceConfiguration* main = configuration->GetMainConfiguration();
     ui->keyLine->Init(main->GetAddrZones(), main->GetAreas(), main->GetRelays(), *configuration->GetKeySettings(),

@@ -48,6 +48,8 @@ public:
     virtual void SetSelectedDevice(int slot) = 0;
     // Whether a console's indication panels are offered in the given work mode.
     virtual bool PanelsAvailable(int mode) const = 0;
+    // Whether the pages are wired to the bound configuration; buttons wired from the start act only then.
+    virtual bool UiConnected() const = 0;
 
 protected:
     ~TabView() = default;

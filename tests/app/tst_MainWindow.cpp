@@ -1,5 +1,6 @@
 #include "tests/fixtures/ComboItems.h"
 #include "app/MainWindow.h"
+#include "app/tabs/DirectionsTab.h"
 #include "WindowTestSupport.h"
 #include "editors/zoneLineWidget.h"
 #include "model/ZoneSettings.h"
@@ -125,7 +126,7 @@ void tst_MainWindow::constructionLeavesTheIdleWindow()
     const ZonesTab* zones = window.findChild<ZonesTab*>();
     QCOMPARE(zones->Rows().size(), 24);
     QCOMPARE(zones->UsedAreaMasks().size(), 255);
-    QCOMPARE(window.usedDirMasks.size(), 255);
+    QCOMPARE(window.findChild<DirectionsTab*>()->UsedDirMasks().size(), 255);
     QCOMPARE(zones->UsedAreaMasks()[254].size(), 24);
     QCOMPARE(window.keyFromDevice.size(), 8);
     QCOMPARE(window.findChild<LoopsTab*>()->BufferedLoop(), -1);

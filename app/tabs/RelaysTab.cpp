@@ -1,4 +1,6 @@
-#include "app/MainWindow.h"
+#include "app/tabs/RelaysTab.h"
+
+#include "app/tabs/TabView.h"
 #include "ui_MainWindow.h"
 
 namespace {
@@ -59,80 +61,114 @@ QString RelayPrefix(int type)
 
 }
 
-void MainWindow::FillRelayFunctions(bool withNumbers, bool withTypes)
+RelaysTab::RelaysTab(TabView& view, Ui::MainWindow& ui, QObject* parent)
+    : TabController(view, ui, parent)
+{
+}
+
+void RelaysTab::FillRelayFunctions(bool withNumbers, bool withTypes)
 {
     // Rebuilding the lists is no choice of the user's: a live function combo would store its first
     // entry, "Отключено", as the shown relay's function.
-    const QSignalBlocker numbers(ui->relayNumCmBx);
-    const QSignalBlocker functions(ui->relayTypeCmBx);
+    const QSignalBlocker numbers(ui.relayNumCmBx);
+    const QSignalBlocker functions(ui.relayTypeCmBx);
+    const deviceConfiguration::Type type = view.ConnectedType();
     if (withNumbers) {
         relayIndexByName.clear();
-        ui->relayNumCmBx->clear();
-        const QString prefix = RelayPrefix(connectedType);
-        const int listed = connectedType == deviceConfiguration::K35Panel ? deviceConfiguration::k35RelayCount
-                                                                          : deviceConfiguration::relayCount;
+        ui.relayNumCmBx->clear();
+        const QString prefix = RelayPrefix(type);
+        const int listed = type == deviceConfiguration::K35Panel ? deviceConfiguration::k35RelayCount
+                                                                 : deviceConfiguration::relayCount;
         for (int i = 0; i < listed; ++i) {
             const RelayName& row = relayNames[i];
             const QString name = row.fixed ? QString(row.fixed) : prefix + row.prefixed;
             relayIndexByName.insert(name, quint16(i));
-            ui->relayNumCmBx->addItem(name);
+            ui.relayNumCmBx->addItem(name);
         }
     }
     if (withTypes) {
         relayFunctionByName.clear();
         relayFunctionText.clear();
-        ui->relayTypeCmBx->clear();
-        const bool fire = FireList(connectedType);
-        const bool security = SecurityList(connectedType);
+        ui.relayTypeCmBx->clear();
+        const bool fire = FireList(type);
+        const bool security = SecurityList(type);
         for (const RelayFunction& function : relayFunctions) {
             if ((fire && function.fireList) || (security && function.securityList)) {
                 relayFunctionByName.insert(function.name, function.code);
                 relayFunctionText.insert(function.code, function.name);
-                ui->relayTypeCmBx->addItem(function.name);
+                ui.relayTypeCmBx->addItem(function.name);
             }
         }
     }
 }
 
-void MainWindow::ShowRelayFunction(int code)
+void RelaysTab::ShowRelayFeature(deviceConfiguration& dev, int mode, quint16 version)
+{
+    constexpr quint16 relayModeVersion = 208;
+    const deviceConfiguration::Type type = view.ConnectedType();
+    const bool relayFeature = mode == TabView::ModeOffline
+                              || (version > relayModeVersion
+                                  && (type == deviceConfiguration::FirePanel
+                                      || type == deviceConfiguration::FireConsole))
+                              || (version == relayModeVersion && type == deviceConfiguration::FireConsole);
+    const int relay = qMax(0, ui.relayNumCmBx->currentIndex());
+    ui.relayLine->SetSettings(dev.GetZones(), dev.GetAreas(), dev.GetRelay(quint16(relay)), dev.GetAddrZones(), type,
+                              relayFeature);
+}
+
+quint16 RelaysTab::ChosenRelay() const
+{
+    return relayIndexByName.value(ui.relayNumCmBx->currentText(), 0);
+}
+
+void RelaysTab::ShowRelay(deviceConfiguration& dev, quint16 i)
+{
+    ui.relayLine->SetSettings(dev.GetZones(), dev.GetAreas(), dev.GetRelay(i), dev.GetAddrZones(), view.ConnectedType());
+    ShowRelayFunction(dev.GetRelayType(i));
+}
+
+void RelaysTab::ShowRelayQuietly(deviceConfiguration& dev, quint16 i)
+{
+    // RelayTypeChanged is the combo's only receiver: showing the relay's function is no edit.
+    const QSignalBlocker blocker(ui.relayTypeCmBx);
+    ShowRelay(dev, i);
+}
+
+void RelaysTab::ShowRelayFunction(int code)
 {
     // A code the device type does not list shows no function rather than the previous relay's.
-    ui->relayTypeCmBx->setCurrentIndex(ui->relayTypeCmBx->findText(relayFunctionText.value(code)));
+    ui.relayTypeCmBx->setCurrentIndex(ui.relayTypeCmBx->findText(relayFunctionText.value(code)));
 }
 
-void MainWindow::CurrentRelayChanged(const QString& str)
+void RelaysTab::ShowChosenRelay(deviceConfiguration& dev)
 {
-    deviceConfiguration* dev = CurrentConfiguration();
-    if (!dev)
-        return;
-    const quint16 i = relayIndexByName.value(str, 0);
-    ui->relayLine->SetSettings(dev->GetZones(), dev->GetAreas(), dev->GetRelay(i), dev->GetAddrZones(), connectedType);
-    // RelayTypeChanged is the combo's only receiver: showing the relay's function is no edit.
-    const QSignalBlocker blocker(ui->relayTypeCmBx);
-    ShowRelayFunction(dev->GetRelayType(i));
+    ShowRelayQuietly(dev, ChosenRelay());
 }
 
-void MainWindow::RelayFill(deviceConfiguration& device)
+void RelaysTab::CurrentRelayChanged(const QString& str)
 {
-    const quint16 i = relayIndexByName.value(ui->relayNumCmBx->currentText(), 0);
-    ui->relayLine->SetSettings(device.GetZones(), device.GetAreas(), device.GetRelay(i), device.GetAddrZones(),
-                               connectedType);
-    ShowRelayFunction(device.GetRelayType(i));
+    if (deviceConfiguration* dev = view.CurrentConfiguration())
+        ShowRelayQuietly(*dev, relayIndexByName.value(str, 0));
 }
 
-void MainWindow::RelayTypeChanged(const QString& str)
+void RelaysTab::RelayFill(deviceConfiguration& device)
 {
-    deviceConfiguration* dev = CurrentConfiguration();
+    ShowRelay(device, ChosenRelay());
+}
+
+void RelaysTab::RelayTypeChanged(const QString& str)
+{
+    deviceConfiguration* dev = view.CurrentConfiguration();
     // An empty name is the combo showing no function: the stored code stays.
     if (!dev || str.isEmpty())
         return;
     const int code = relayFunctionByName.value(str, 0);
-    const quint16 i = relayIndexByName.value(ui->relayNumCmBx->currentText(), 0);
+    const quint16 i = ChosenRelay();
     dev->SetRelayType(i, code);
-    ui->relayLine->SetRelayType(code);
-    const ushort position = ushort(qMax(0, ui->relayNumCmBx->currentIndex()));
-    ui->piuLine->RelayDataFill(position);
-    ui->rulesLine->RelayDataFill(position);
-    emit ui->dirLine->RelayStateChanged(i);
+    ui.relayLine->SetRelayType(code);
+    const ushort position = ushort(qMax(0, ui.relayNumCmBx->currentIndex()));
+    ui.piuLine->RelayDataFill(position);
+    ui.rulesLine->RelayDataFill(position);
+    emit ui.dirLine->RelayStateChanged(i);
     emit RelayChanged();
 }

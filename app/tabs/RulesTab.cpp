@@ -1,5 +1,8 @@
+#include "app/tabs/RulesTab.h"
+
+#include "app/tabs/TabView.h"
 #include "editors/ListItems.h"
-#include "app/MainWindow.h"
+#include "model/systemConfiguration.h"
 #include "ui_MainWindow.h"
 
 namespace {
@@ -13,28 +16,28 @@ constexpr int ruleCount = systemConfiguration::ruleCount;
 struct RuleList
 {
     bool dirRules;
-    systemConfiguration* configuration;
+    systemConfiguration& configuration;
     QComboBox* box;
     QLabel* label;
     rulesLineWidget* page;
 
     const QBitArray& Mask() const
     {
-        return dirRules ? configuration->GetDirRuleMask() : configuration->GetRelayRuleMask();
+        return dirRules ? configuration.GetDirRuleMask() : configuration.GetRelayRuleMask();
     }
     void Mark(int i, bool on) const
     {
         if (dirRules)
-            configuration->SetDirRule(quint16(i), on);
+            configuration.SetDirRule(quint16(i), on);
         else
-            configuration->SetRelayRule(quint16(i), on);
+            configuration.SetRelayRule(quint16(i), on);
     }
     void ClearSettings(int i) const
     {
         if (dirRules)
-            configuration->GetDirRule(quint16(i))->Clear();
+            configuration.GetDirRule(quint16(i))->Clear();
         else
-            configuration->GetRelayRule(quint16(i))->Clear();
+            configuration.GetRelayRule(quint16(i))->Clear();
     }
     void Show(int i) const
     {
@@ -102,72 +105,67 @@ void SelectRule(const RuleList& list, const QString& text)
     list.Show(text.contains("Правило") ? ListItems::Number(rulePrefix, text) - 1 : -1);
 }
 
-RuleList DirRules(Ui::MainWindow* ui, systemConfiguration* configuration)
+RuleList DirRules(Ui::MainWindow& ui, systemConfiguration& configuration)
 {
-    return {true, configuration, ui->ruleDirCmBx, ui->ruleDirLabel, ui->rulesLine};
+    return {true, configuration, ui.ruleDirCmBx, ui.ruleDirLabel, ui.rulesLine};
 }
 
-RuleList RelayRules(Ui::MainWindow* ui, systemConfiguration* configuration)
+RuleList RelayRules(Ui::MainWindow& ui, systemConfiguration& configuration)
 {
-    return {false, configuration, ui->ruleRelayCmBx, ui->ruleRelayLabel, ui->rulesLine};
+    return {false, configuration, ui.ruleRelayCmBx, ui.ruleRelayLabel, ui.rulesLine};
 }
 
 }
 
-bool MainWindow::RuleListBound(const QComboBox* box)
+RulesTab::RulesTab(TabView& view, Ui::MainWindow& ui, QObject* parent)
+    : TabController(view, ui, parent)
+{
+}
+
+bool RulesTab::RuleListBound(const QComboBox* box) const
 {
     // The rule buttons are wired from the start, but a list exists only once a configuration is bound.
-    return uiConnected && box->count() > 0;
+    return view.UiConnected() && box->count() > 0;
 }
 
-void MainWindow::FillRuleLists()
+void RulesTab::FillRuleLists()
 {
-    Fill(DirRules(ui, configuration));
-    Fill(RelayRules(ui, configuration));
-    UpdateDirRuleCounter();
-    UpdateRelayRuleCounter();
+    Fill(DirRules(ui, view.Configuration()));
+    Fill(RelayRules(ui, view.Configuration()));
+    UpdateCounter(DirRules(ui, view.Configuration()));
+    UpdateCounter(RelayRules(ui, view.Configuration()));
 }
 
-void MainWindow::UpdateDirRuleCounter()
+void RulesTab::DirRuleAdd()
 {
-    UpdateCounter(DirRules(ui, configuration));
+    if (RuleListBound(ui.ruleDirCmBx))
+        AddRule(DirRules(ui, view.Configuration()));
 }
 
-void MainWindow::UpdateRelayRuleCounter()
+void RulesTab::RelayRuleAdd()
 {
-    UpdateCounter(RelayRules(ui, configuration));
+    if (RuleListBound(ui.ruleRelayCmBx))
+        AddRule(RelayRules(ui, view.Configuration()));
 }
 
-void MainWindow::DirRuleAdd()
+void RulesTab::DirRuleDel()
 {
-    if (RuleListBound(ui->ruleDirCmBx))
-        AddRule(DirRules(ui, configuration));
+    if (RuleListBound(ui.ruleDirCmBx))
+        DeleteRule(DirRules(ui, view.Configuration()));
 }
 
-void MainWindow::RelayRuleAdd()
+void RulesTab::RelayRuleDel()
 {
-    if (RuleListBound(ui->ruleRelayCmBx))
-        AddRule(RelayRules(ui, configuration));
+    if (RuleListBound(ui.ruleRelayCmBx))
+        DeleteRule(RelayRules(ui, view.Configuration()));
 }
 
-void MainWindow::DirRuleDel()
+void RulesTab::CurrentDirRuleChanged(const QString& value)
 {
-    if (RuleListBound(ui->ruleDirCmBx))
-        DeleteRule(DirRules(ui, configuration));
+    SelectRule(DirRules(ui, view.Configuration()), value);
 }
 
-void MainWindow::RelayRuleDel()
+void RulesTab::CurrentRelayRuleChange(const QString& value)
 {
-    if (RuleListBound(ui->ruleRelayCmBx))
-        DeleteRule(RelayRules(ui, configuration));
-}
-
-void MainWindow::CurrentDirRuleChanged(QString value)
-{
-    SelectRule(DirRules(ui, configuration), value);
-}
-
-void MainWindow::CurrentRelayRuleChange(QString value)
-{
-    SelectRule(RelayRules(ui, configuration), value);
+    SelectRule(RelayRules(ui, view.Configuration()), value);
 }

@@ -1,0 +1,177 @@
+#include "app/tabs/DirectionsTab.h"
+
+#include "app/tabs/TabView.h"
+#include "editors/ListItems.h"
+#include "protocol/DevicePresence.h"
+#include "ui_MainWindow.h"
+
+namespace {
+
+const QString dirPrefix = QStringLiteral("Направление ");
+const char* const noDirItem = "Направление не выбрано";
+constexpr int dirCount = deviceConfiguration::dirCount;
+constexpr int slotCount = DevicePresence::lastSlot + 1;
+
+}
+
+DirectionsTab::DirectionsTab(TabView& view, Ui::MainWindow& ui, QObject* parent)
+    : TabController(view, ui, parent), usedDirMasks(slotCount, QBitArray(dirCount))
+{
+}
+
+QBitArray& DirectionsTab::ShownDirMask()
+{
+    return usedDirMasks[qBound(0, view.SelectedDevice(), slotCount - 1)];
+}
+
+void DirectionsTab::ForgetUsedDirs()
+{
+    for (QBitArray& used : usedDirMasks)
+        used.fill(false);
+}
+
+void DirectionsTab::AnnounceDir(int d)
+{
+    ui.piuLine->DirDataFill(ushort(d));
+    ui.piuAutLine->DirDataFill(ushort(d));
+    ui.rulesLine->DirDataFill(ushort(d));
+}
+
+void DirectionsTab::UpdateDirCounter()
+{
+    const QBitArray& used = ShownDirMask();
+    int n = 0;
+    for (int d = 0; d < dirCount; ++d)
+        n += used.testBit(d) ? 1 : 0;
+    ui.dirTotalLabel->setText(QString("Количество активных направлений: %1").arg(n));
+}
+
+void DirectionsTab::ShowDir(deviceConfiguration& dev, int index)
+{
+    if (index == 0) {
+        ui.dirLine->setEnabled(false);
+        ui.dirLine->ClearView();
+        ui.dirLine->BindParts(dev.GetZones(), dev.GetAreas(), dev.GetRelays(), dev.GetDirs(), dev.GetAddrZones());
+    } else if (index > 0) {
+        ui.dirLine->setEnabled(true);
+        const int d = ListItems::Number(dirPrefix, ui.dirCmBx->itemText(index)) - 1;
+        ui.dirLine->SetConfiguration(dev.GetZones(), dev.GetAreas(), dev.GetRelays(), dev.GetDirs(),
+                                     dev.GetAddrZones(), quint16(d));
+    }
+}
+
+void DirectionsTab::CurrentDirChanged(int index)
+{
+    if (deviceConfiguration* dev = view.CurrentConfiguration())
+        ShowDir(*dev, index);
+}
+
+void DirectionsTab::DirFill(deviceConfiguration& device)
+{
+    QBitArray& used = ShownDirMask();
+    bool newlyListed = false;
+    for (int d = 0; d < dirCount; ++d) {
+        const QString item = ListItems::Item(dirPrefix, d);
+        if (device.GetDir(quint16(d)).GetMode() == DirSettings::ModeNone) {
+            used.clearBit(d);
+            const int position = ui.dirCmBx->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (position >= 0)
+                ui.dirCmBx->removeItem(position);
+        } else if (!used.testBit(d)) {
+            used.setBit(d);
+            if (ui.dirCmBx->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+                ListItems::Insert(ui.dirCmBx, dirPrefix, d);
+            newlyListed = true;
+        }
+    }
+    ui.dirLine->setEnabled(newlyListed);
+    UpdateDirCounter();
+}
+
+void DirectionsTab::DirDelAll()
+{
+    deviceConfiguration* dev = view.CurrentConfiguration();
+    if (!dev)
+        return;
+    QBitArray& used = ShownDirMask();
+    for (int d = 0; d < dirCount; ++d) {
+        dev->ResetDir(quint16(d));
+        if (used.testBit(d)) {
+            AnnounceDir(d);
+            used.clearBit(d);
+        }
+    }
+    ui.dirCmBx->clear();
+    ui.dirCmBx->addItem(noDirItem);
+    UpdateDirCounter();
+}
+
+void DirectionsTab::DirAdd()
+{
+    deviceConfiguration* dev = view.CurrentConfiguration();
+    if (!dev)
+        return;
+    QBitArray& used = ShownDirMask();
+    const int d = ListItems::FirstClearBit(used, dirCount);
+    if (d < 0) {
+        UpdateDirCounter();
+        return;
+    }
+    used.setBit(d);
+    ListItems::Insert(ui.dirCmBx, dirPrefix, d);
+    dev->SetDirMode(DirSettings::ModeAutomatic, quint16(d));
+    ui.dirCmBx->setCurrentText(ListItems::Item(dirPrefix, d));
+    AnnounceDir(d);
+    UpdateDirCounter();
+}
+
+void DirectionsTab::DirDel()
+{
+    deviceConfiguration* dev = view.CurrentConfiguration();
+    if (!dev)
+        return;
+    if (ui.dirCmBx->currentIndex() == 0) {
+        emit MessageRequest("Операция отменена", "Не выбрано направление для удаления.");
+        UpdateDirCounter();
+        return;
+    }
+    const int d = ListItems::Number(dirPrefix, ui.dirCmBx->currentText()) - 1;
+    dev->ResetDir(quint16(d));
+    QBitArray& used = ShownDirMask();
+    if (d >= 0 && d < dirCount && used.testBit(d)) {
+        AnnounceDir(d);
+        used.clearBit(d);
+    }
+    ui.dirCmBx->removeItem(ui.dirCmBx->currentIndex());
+    UpdateDirCounter();
+}
+
+void DirectionsTab::RebuildDirList(deviceConfiguration& dev)
+{
+    // The list changes under the page here; the page is bound once, at the end.
+    const QSignalBlocker blocker(ui.dirCmBx);
+    const QBitArray& used = ShownDirMask();
+    const int listed = ui.dirCmBx->count();
+    for (int d = 0; d < dirCount; ++d) {
+        const QString item = ListItems::Item(dirPrefix, d);
+        if (used.testBit(d)) {
+            bool present = false;
+            for (int i = 0; i < listed && !present; ++i)
+                present = ui.dirCmBx->itemText(i) == item;
+            if (!present) {
+                ListItems::Insert(ui.dirCmBx, dirPrefix, d);
+                AnnounceDir(d);
+            }
+        } else {
+            for (int i = 0; i < qMin(listed, ui.dirCmBx->count()); ++i) {
+                if (ui.dirCmBx->itemText(i) == item) {
+                    ui.dirCmBx->removeItem(i);
+                    --i;
+                    AnnounceDir(d);
+                }
+            }
+        }
+    }
+    UpdateDirCounter();
+    ShowDir(dev, ui.dirCmBx->currentIndex());
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/tabs/TabController.h"
+
+#include <QBitArray>
+#include <QString>
+#include <QVector>
+
+// The directions tab: the list of each device's directions in use and the chosen direction's page.
+class DirectionsTab : public TabController
+{
+    Q_OBJECT
+
+public:
+    DirectionsTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
+
+    void CurrentDirChanged(int index);
+    void DirFill(deviceConfiguration& device);
+    void DirAdd();
+    void DirDel();
+    void DirDelAll();
+    // Lists the directions of a device just chosen in the device pickers and shows the chosen one.
+    void RebuildDirList(deviceConfiguration& dev);
+    // A new working configuration comes: no device's directions are listed as in use.
+    void ForgetUsedDirs();
+    // One mask of directions in use per console slot.
+    const QVector<QBitArray>& UsedDirMasks() const { return usedDirMasks; }
+
+signals:
+    void MessageRequest(QString header, QString text);
+
+private:
+    QBitArray& ShownDirMask();
+    // Tells the panel and rule pages that a direction came or went.
+    void AnnounceDir(int d);
+    void UpdateDirCounter();
+    void ShowDir(deviceConfiguration& dev, int index);
+
+    QVector<QBitArray> usedDirMasks;
+};

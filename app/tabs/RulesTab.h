@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/tabs/TabController.h"
+
+#include <QString>
+
+class QComboBox;
+
+// The rules tab: the lists of direction rules and fire-relay rules of the working configuration.
+class RulesTab : public TabController
+{
+    Q_OBJECT
+
+public:
+    RulesTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
+
+    void FillRuleLists();
+    void DirRuleAdd();
+    void RelayRuleAdd();
+    void DirRuleDel();
+    void RelayRuleDel();
+    void CurrentDirRuleChanged(const QString& value);
+    void CurrentRelayRuleChange(const QString& value);
+
+private:
+    bool RuleListBound(const QComboBox* box) const;
+};
