@@ -136,7 +136,8 @@ MainWindow::~MainWindow()
 MainWindow::StateView MainWindow::State() const
 {
     return {workMode, connectedType, connectedAddress, pendingRequest, linkOpen, linkKind,
-            portName, guardStateKnown, onGuard, tamperOpen, messageBoxes};
+            portName, guardStateKnown, onGuard, tamperOpen, messageBoxes, pendingAddress, readAddress, uiConnected,
+            portPollTimer->isActive(), portPollTimer->interval(), keyFromDevice, scenario};
 }
 
 deviceConfiguration* MainWindow::CurrentConfiguration()

@@ -55,10 +55,6 @@ class MainWindow : public QMainWindow, public KeySettings, public TabView
     friend class tst_MainWindowLists;
     friend class tst_MainWindowZones;
     friend class tst_MainWindowLoops;
-    friend class tst_MainWindowRequests;
-    friend struct WindowFixture;
-    friend class tst_MainWindowFiles;
-    friend struct WindowOnDevice;
     friend struct ProgramWindow;
 
 public:
@@ -79,6 +75,16 @@ public:
         bool onGuard;
         bool tamperOpen;
         QVector<MessageBox*> openBoxes;
+        quint16 pendingAddress;
+        // The device the working configuration was read from, the only one it may be written to.
+        quint16 readAddress;
+        // The pages' signals reach the window: it works on a configuration.
+        bool pagesBound;
+        bool portPolling;
+        int portPollMs;
+        QByteArray keyFromDevice;
+        // What the last read brought or the next write sends.
+        const Scenario* scenario;
     };
 
     explicit MainWindow(QWidget* parent = nullptr, const PortLists& lists = PortLists::System());
@@ -97,6 +103,8 @@ public:
     void UpdateTabs(int type);
     void SetContactIdVisible(bool visible);
     void SetFileNames(const FileNames& names) { fileNames = names; }
+    // Two upper-case hexadecimal digits and a blank for each of the first seven bytes.
+    static QString KeyAnswerText(const QByteArray& code);
 
 signals:
     void ConnectLostStateChanged(bool state);
@@ -370,8 +378,6 @@ private:
     // Answers and the endings of a request.
     void TakeDeviceType(const Host& value, ushort addrS);
     void TakeKeyAnswer(const Host& value, ushort addrS);
-    // Two upper-case hexadecimal digits and a blank for each of the first seven bytes.
-    static QString KeyAnswerText(const QByteArray& code);
     void TakeScenarioAnswer(const Host& value, bool writing);
     void CompleteScenario(bool writing);
     bool ShowsReportsOf(ushort address) const;
