@@ -113,7 +113,8 @@ MainWindow::~MainWindow()
 MainWindow::StateView MainWindow::State() const
 {
     return {workMode, connectedType, connectedAddress, pendingRequest, linkTab->IsOpen(), linkTab->PendingKind(),
-            linkTab->PortName(), guardStateKnown, onGuard, tamperOpen, messageBoxes};
+            linkTab->PortName(), guardStateKnown, onGuard, tamperOpen, messageBoxes, pendingAddress, readAddress,
+            uiConnected, keyFromDevice, scenario};
 }
 
 deviceConfiguration* MainWindow::CurrentConfiguration()

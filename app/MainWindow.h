@@ -56,10 +56,6 @@ class MainWindow : public QMainWindow, public KeySettings, public TabView
     friend class tst_MainWindow;
     friend class tst_MainWindowBoxes;
     friend class tst_MainWindowLists;
-    friend class tst_MainWindowRequests;
-    friend struct WindowFixture;
-    friend class tst_MainWindowFiles;
-    friend struct WindowOnDevice;
     friend struct ProgramWindow;
 
 public:
@@ -77,6 +73,14 @@ public:
         bool onGuard;
         bool tamperOpen;
         QVector<MessageBox*> openBoxes;
+        quint16 pendingAddress;
+        // The device the working configuration was read from, the only one it may be written to.
+        quint16 readAddress;
+        // The pages' signals reach the window: it works on a configuration.
+        bool pagesBound;
+        QByteArray keyFromDevice;
+        // What the last read brought or the next write sends.
+        const Scenario* scenario;
     };
 
     explicit MainWindow(QWidget* parent = nullptr, const PortLists& lists = PortLists::System());
@@ -98,6 +102,8 @@ public:
     void UpdateTabs(int type);
     void SetContactIdVisible(bool visible) { networkTab->SetContactIdVisible(visible); }
     void SetFileNames(const FileNames& names) { fileNames = names; }
+    // Two upper-case hexadecimal digits and a blank for each of the first seven bytes.
+    static QString KeyAnswerText(const QByteArray& code);
 
 signals:
     void ConnectLostStateChanged(bool state);
@@ -311,8 +317,6 @@ private:
     // Answers and the endings of a request.
     void TakeDeviceType(const Host& value, ushort addrS);
     void TakeKeyAnswer(const Host& value, ushort addrS);
-    // Two upper-case hexadecimal digits and a blank for each of the first seven bytes.
-    static QString KeyAnswerText(const QByteArray& code);
     void TakeScenarioAnswer(const Host& value, bool writing);
     void CompleteScenario(bool writing);
     bool ShowsReportsOf(ushort address) const;

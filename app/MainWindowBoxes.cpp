@@ -66,6 +66,8 @@ MessageBox* MainWindow::OpenBox(MessageBox::BoxType type)
     box->SetPendingRequest(pendingRequest);
     connect(box, &MessageBox::SendData, this, &MainWindow::MessageBoxClosed);
     connect(box, &MessageBox::Decline, this, &MainWindow::MessageBoxDecline);
+    // A box deleted before it answered leaves the stack, or the next answer would reach a dead box.
+    connect(box, &QObject::destroyed, this, [this, box] { messageBoxes.removeOne(box); });
     box->setWindowModality(Qt::ApplicationModal);
     return box;
 }

@@ -9,7 +9,6 @@
 #include "app/statusLineWidget.h"
 #include "model/systemConfiguration.h"
 
-#include <QComboBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,18 +60,14 @@ struct ProgramWindow
     // Offline through the offline button and the type box, as a user starts it.
     void GoOffline(int type)
     {
-        window.findChild<QPushButton*>("offlineBtn")->click();
-        MessageBox* box = WindowFixture::FindBox("Предварительная настройка");
-        QVERIFY(box);
-        box->findChild<QComboBox*>("firstCmBx")->setCurrentIndex(OfflineWindow::ChoiceOf(type));
-        box->findChild<QPushButton*>("applyBtn")->click();
+        WindowFixture::StartOffline(window, type);
         Settle();
     }
 
     // The configuration as a file of the window's device type, loaded through the load button.
     void Load(systemConfiguration configuration)
     {
-        LoadThroughButton(window, path, configuration, window.connectedType);
+        LoadThroughButton(window, path, configuration, window.ConnectedType());
         Settle();
         QCOMPARE(WindowFixture::Boxes(), QStringList{"Загрузка завершена / Конфигурация успешно загружена."});
         CloseBoxes();
@@ -88,14 +83,7 @@ struct ProgramWindow
         }
     }
 
-    void CloseBoxes()
-    {
-        for (MessageBox* box : window.messageBoxes)
-            box->disconnect(&window);
-        window.messageBoxes.clear();
-        for (MessageBox* box : ShownBoxes())
-            delete box;
-    }
+    void CloseBoxes() { WindowFixture::CloseBoxesOf(window); }
 
     static void Settle()
     {

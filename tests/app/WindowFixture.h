@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OfflineWindow.h"
 #include "WindowTestSupport.h"
 
 #include "app/MainWindow.h"
@@ -7,6 +8,7 @@
 #include "protocol/Host.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,6 +20,12 @@
 // for the message boxes it opens and the status line's device rows.
 struct WindowFixture
 {
+    static constexpr quint16 noDevice = 0xAAAA;
+    // A panel's bus address that the tests' own devices leave free.
+    static constexpr quint16 someDevice = 1;
+    static constexpr quint16 readableVersion = 203;
+    static constexpr const char* connectPassword = "123456";
+
     static PortLists Lists(const QString& port = "ttyTest0")
     {
         PortLists lists;
@@ -45,13 +53,17 @@ struct WindowFixture
     }
 
     // Every box on screen goes, the window's own ones without their outcome.
-    void CloseBoxes()
+    void CloseBoxes() { CloseBoxesOf(window); }
+
+    static void CloseBoxesOf(MainWindow& window)
     {
-        for (MessageBox* box : window.messageBoxes)
-            box->disconnect(&window);
-        window.messageBoxes.clear();
-        // A box may own another top-level box: deleting it takes that one too.
         QList<QPointer<MessageBox>> boxes;
+        for (MessageBox* box : window.State().openBoxes) {
+            QObject::disconnect(box, &MessageBox::SendData, &window, nullptr);
+            QObject::disconnect(box, &MessageBox::Decline, &window, nullptr);
+            boxes.append(box);
+        }
+        // A box may own another top-level box: deleting it takes that one too.
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<MessageBox*>(widget))
                 boxes.append(box);
@@ -59,20 +71,75 @@ struct WindowFixture
             delete box.data();
     }
 
-    // The window in a mode for a device of that type, as a connect or an offline start leaves it.
+    // The window in a mode for a device of that type, as a connect or an offline start leaves it;
+    // the spies and the scenarios kept start afresh after it.
     void SetMode(int type, int mode)
     {
-        window.connectedType = deviceConfiguration::Type(type);
-        window.SetMode(mode, false);
+        if (mode == MainWindow::ModeConnected && window.Mode() == mode && window.ConnectedType() == type)
+            return;
+        if (mode == MainWindow::ModeOffline)
+            StartOffline(window, type);
+        else if (mode == MainWindow::ModeConnected)
+            Connect(window, type, deviceConfiguration::IsConsole(type) ? 0 : someDevice, connectPassword);
+        else
+            window.SetMode(mode, false);
+        Forget();
     }
 
     // The window as a completed read from the device at the address leaves it: the only device a
-    // configuration is written to.
-    void ReadFrom(int type, quint16 address)
+    // configuration is written to. A read from no device leaves nothing read.
+    void ReadFrom(int type, quint16 address, const QString& password = connectPassword)
     {
-        SetMode(type, 2);
-        window.connectedAddress = address;
-        window.readAddress = address;
+        if (address == noDevice)
+            return;
+        Connect(window, type, address, password);
+        Forget();
+    }
+
+    // Offline through the offline button and the type box, as a user starts it.
+    static void StartOffline(MainWindow& window, int type)
+    {
+        window.findChild<QPushButton*>("offlineBtn")->click();
+        MessageBox* box = FindBox("Предварительная настройка");
+        QVERIFY(box);
+        box->findChild<QComboBox*>("firstCmBx")->setCurrentIndex(OfflineWindow::ChoiceOf(type));
+        box->findChild<QPushButton*>("applyBtn")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Connected as a user connects: the scan lists the device, its row's connect button is pressed
+    // and the password typed; the fixture, in the engine's place, ends the read at once, bringing
+    // back the working configuration as it stands, and the user takes the result.
+    static void Connect(MainWindow& window, int type, quint16 address, const QString& password,
+                        quint16 version = readableVersion)
+    {
+        window.SerialDeviceFounded(address);
+        window.SerialInfoRecieved(InfoAnswer(address, quint16(type), version), address);
+        QMetaObject::invokeMethod(window.findChild<statusLineWidget*>("statusLine"), "GetConnect",
+                                  Q_ARG(int, address));
+        if (MessageBox* box = FindBox("Авторизация"))
+            Accept(box, password);
+        Scenario read = *window.State().scenario;
+        while (read.HasCurrentCommand())
+            read.NextCommand();
+        const systemConfiguration& working = window.Configuration();
+        read.SetSystemConfiguration(working);
+        read.SetDeviceConfiguration(*working.GetMainConfiguration());
+        read.SetKeySettings(*working.GetKeySettings());
+        window.SerialChangeScenario(read.Snapshot());
+        window.PortRequestAnswer(Host(), address, 0);
+        MessageBox* result = FindBox("Соединение установлено");
+        QVERIFY(result);
+        Accept(result);
+    }
+
+    // What the setting up sent and handed over is not the test's.
+    void Forget()
+    {
+        tasks.clear();
+        declined.clear();
+        completed.clear();
+        handedOver.clear();
     }
 
     // The request sent last as (task, address).

@@ -170,9 +170,9 @@ struct WindowOnDevice
     // Connects again once the device is back from the restart that ends a write: until then a
     // connect is refused.
     // The device's settings as the window holds them, in the form the device keeps them.
-    DeviceContent Content(int type, int version) const
+    DeviceContent Content(int type, int version)
     {
-        const systemConfiguration* configuration = f.window.configuration;
+        const systemConfiguration* configuration = &f.window.Configuration();
         if (deviceConfiguration::IsConsole(type))
             return DeviceContent::OfConsole(*configuration, type, version);
         return DeviceContent::OfPanel(*configuration->GetMainConfiguration(), *configuration->GetKeySettings(), type,
@@ -180,7 +180,7 @@ struct WindowOnDevice
     }
 
     // What the last read brought, before the pages bound to it had their say.
-    DeviceContent ReadContent(int type, int version) { return ::ReadContent(*f.window.scenario, type, version); }
+    DeviceContent ReadContent(int type, int version) { return ::ReadContent(*f.window.State().scenario, type, version); }
 
     // Lets time pass until the condition holds, at most ms; whether it holds.
     bool Within(int ms, const std::function<bool()>& condition) { return run.Within(ms, condition); }
@@ -188,10 +188,10 @@ struct WindowOnDevice
     void Pass(int ms) { run.Pass(ms); }
 
     bool LinkOpen() const { return f.window.State().linkOpen; }
-    int WorkMode() const { return f.window.workMode; }
-    quint16 ConnectedAddress() const { return f.window.connectedAddress; }
-    statusLineWidget::RequestType Pending() const { return f.window.pendingRequest; }
-    systemConfiguration& Configuration() { return *f.window.configuration; }
+    int WorkMode() const { return f.window.Mode(); }
+    quint16 ConnectedAddress() const { return f.window.ConnectedAddress(); }
+    statusLineWidget::RequestType Pending() const { return f.window.PendingRequest(); }
+    systemConfiguration& Configuration() { return f.window.Configuration(); }
 
     static constexpr int realTimeStepMs = 1;
 

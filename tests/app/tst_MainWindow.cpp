@@ -100,10 +100,10 @@ void tst_MainWindow::constructionLeavesTheIdleWindow()
     QVERIFY(!Find<QPushButton>(window, "loadBtn")->isEnabled());
     QVERIFY(Find<QPushButton>(window, "offlineBtn")->isEnabled());
     QCOMPARE(window.SelectedDevice(), 0);
-    QCOMPARE(window.connectedAddress, quint16(0xAAAA));
-    QCOMPARE(window.workMode, 0);
-    QCOMPARE(int(window.connectedType), 0);
-    QVERIFY(!window.uiConnected);
+    QCOMPARE(window.ConnectedAddress(), quint16(0xAAAA));
+    QCOMPARE(window.Mode(), 0);
+    QCOMPARE(int(window.ConnectedType()), 0);
+    QVERIFY(!window.State().pagesBound);
 
     QCOMPARE(Items(Find<QComboBox>(window, "comCmBx")), (QStringList{"COM2", "COM10"}));
     QCOMPARE(Items(Find<QComboBox>(window, "sourceIpCmBx")), (QStringList{"127.0.0.1", "10.0.0.5"}));
@@ -128,7 +128,7 @@ void tst_MainWindow::constructionLeavesTheIdleWindow()
     QCOMPARE(zones->UsedAreaMasks().size(), 255);
     QCOMPARE(window.findChild<DirectionsTab*>()->UsedDirMasks().size(), 255);
     QCOMPARE(zones->UsedAreaMasks()[254].size(), 24);
-    QCOMPARE(window.keyFromDevice.size(), 8);
+    QCOMPARE(window.State().keyFromDevice.size(), 8);
     QCOMPARE(window.findChild<LoopsTab*>()->BufferedLoop(), -1);
     QVERIFY(window.findChild<QTimer*>("portPollTimer")->isActive());
     QCOMPARE(window.findChild<QTimer*>("portPollTimer")->interval(), 500);
@@ -183,9 +183,9 @@ void tst_MainWindow::reconnectingTheUiDoublesNoLink()
     ZoneSettings loop(deviceConfiguration::FirePanel, 3);
 
     window.ConnectUi();
-    QVERIFY(window.uiConnected);
+    QVERIFY(window.State().pagesBound);
     window.DisconnectUi();
-    QVERIFY(!window.uiConnected);
+    QVERIFY(!window.State().pagesBound);
     emit window.findChild<LoopsTab*>()->Rows()[3]->CopyButtonPressed(3, loop);
     QCOMPARE(buffered.count(), 0);
 
@@ -309,8 +309,8 @@ void tst_MainWindow::setModeEnablesTabsByTypeAndMode()
         enabled += tabWidget->isTabEnabled(tab) ? '1' : '0';
     QCOMPARE(enabled, tabs);
     QCOMPARE(tabWidget->currentIndex(), current);
-    QCOMPARE(window.workMode, mode);
-    QVERIFY(window.uiConnected);
+    QCOMPARE(window.Mode(), mode);
+    QVERIFY(window.State().pagesBound);
     QCOMPARE(!Find<QCheckBox>(window, "usartChBx")->isHidden(), usart);
     QVERIFY(Find<QPushButton>(window, "saveBtn")->isEnabled());
     QCOMPARE(Find<QPushButton>(window, "offlineBtn")->isEnabled(), mode == 1);
@@ -324,16 +324,16 @@ void tst_MainWindow::setModeWithoutTypeChangesNothing()
     QSignalSpy announced(&window, &MainWindow::RequestSetConfig);
     window.SetMode(2, true);
     window.SetMode(1, true);
-    QCOMPARE(window.workMode, 0);
+    QCOMPARE(window.Mode(), 0);
     QCOMPARE(announced.count(), 0);
     QVERIFY(!Find<QPushButton>(window, "saveBtn")->isEnabled());
-    QVERIFY(!window.uiConnected);
+    QVERIFY(!window.State().pagesBound);
 }
 
 void tst_MainWindow::setModeAnnouncesTheShownDevice()
 {
     TestWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
-    deviceConfiguration* dev = window.configuration->GetMainConfiguration();
+    deviceConfiguration* dev = window.Configuration().GetMainConfiguration();
     for (quint16 i = 0; i < 24; ++i)
         dev->GetZone(i).SetType(i % 4);
     for (quint16 i = 0; i < 10; ++i)
@@ -363,8 +363,8 @@ void tst_MainWindow::setModeIdleDropsTheType()
     window.connectedType = deviceConfiguration::SecurityPanel;
     window.SetMode(1, false);
     window.SetMode(0, true);
-    QCOMPARE(int(window.connectedType), 0);
-    QCOMPARE(window.workMode, 0);
+    QCOMPARE(int(window.ConnectedType()), 0);
+    QCOMPARE(window.Mode(), 0);
     QVERIFY(!Find<QPushButton>(window, "saveBtn")->isEnabled());
     QCOMPARE(Find<QLabel>(window, "connectLabel")->text(), QString("Статус подключения: Подключение отсутствует."));
     QTabWidget* tabWidget = Find<QTabWidget>(window, "tabWidget");

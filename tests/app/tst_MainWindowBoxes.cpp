@@ -76,7 +76,7 @@ private:
     struct Fixture
     {
         Fixture() : window(nullptr, NoPorts()) {}
-        MessageBox* Newest() { return window.messageBoxes.isEmpty() ? nullptr : window.messageBoxes.last(); }
+        MessageBox* Newest() { return window.State().openBoxes.isEmpty() ? nullptr : window.State().openBoxes.last(); }
         void Request(statusLineWidget::RequestType request, quint16 address)
         {
             window.pendingRequest = request;
@@ -148,19 +148,19 @@ void tst_MainWindowBoxes::typeChoiceStartsOfflineEditing()
     auto* offline = f.window.findChild<QPushButton*>("offlineBtn");
 
     offline->click();
-    QCOMPARE(f.window.messageBoxes.size(), 1);
+    QCOMPARE(f.window.State().openBoxes.size(), 1);
     f.Newest()->findChild<QComboBox*>("firstCmBx")->setCurrentIndex(choice);
     Accept(f.Newest());
     LetBoxesClose();
 
-    QCOMPARE(int(f.window.connectedType), type);
-    QCOMPARE(f.window.workMode, 1);
-    QVERIFY(f.window.messageBoxes.isEmpty());
+    QCOMPARE(int(f.window.ConnectedType()), type);
+    QCOMPARE(f.window.Mode(), 1);
+    QVERIFY(f.window.State().openBoxes.isEmpty());
     QCOMPARE(offline->toolTip(), QString("Завершить работу"));
-    const NetworkSettings* main = f.window.configuration->GetMainConfiguration()->GetNetwork();
+    const NetworkSettings* main = f.window.Configuration().GetMainConfiguration()->GetNetwork();
     QCOMPARE(main->GetDevResistor() == 1 && main->GetModuleResistor() == 1, mainResistors);
     for (quint16 slot = 0; slot < systemConfiguration::deviceSlots; ++slot) {
-        const NetworkSettings* device = f.window.configuration->GetDevice(slot)->GetNetwork();
+        const NetworkSettings* device = f.window.Configuration().GetDevice(slot)->GetNetwork();
         QCOMPARE(device->GetDevResistor() == 1 && device->GetModuleResistor() == 1, deviceResistors);
     }
 }
@@ -172,19 +172,19 @@ void tst_MainWindowBoxes::offlineButtonEndsOfflineEditing()
     offline->click();
     Escape(f.Newest());
     LetBoxesClose();
-    QCOMPARE(f.window.workMode, 0);
-    QVERIFY(f.window.messageBoxes.isEmpty());
+    QCOMPARE(f.window.Mode(), 0);
+    QVERIFY(f.window.State().openBoxes.isEmpty());
 
     offline->click();
     Accept(f.Newest());
     LetBoxesClose();
-    QCOMPARE(f.window.workMode, 1);
+    QCOMPARE(f.window.Mode(), 1);
 
     offline->click();
-    QCOMPARE(f.window.workMode, 0);
-    QCOMPARE(int(f.window.connectedType), 0);
+    QCOMPARE(f.window.Mode(), 0);
+    QCOMPARE(int(f.window.ConnectedType()), 0);
     QCOMPARE(offline->toolTip(), QString("Оффлайн режим"));
-    QVERIFY(f.window.messageBoxes.isEmpty());
+    QVERIFY(f.window.State().openBoxes.isEmpty());
 }
 
 void tst_MainWindowBoxes::confirmationHandsTheScenarioOverOnce_data()
@@ -217,7 +217,7 @@ void tst_MainWindowBoxes::confirmationHandsTheScenarioOverOnce()
     QString password = statusLinePassword;
     if (statusLinePassword.isEmpty()) {
         QCOMPARE(handedOver.count(), 0);
-        QCOMPARE(f.window.messageBoxes.size(), 1);
+        QCOMPARE(f.window.State().openBoxes.size(), 1);
         QCOMPARE(Header(f.Newest()), QString("Авторизация"));
         password = "123456";
         f.Newest()->findChild<QLineEdit*>("firstTxtBx")->setText(password);
@@ -231,8 +231,8 @@ void tst_MainWindowBoxes::confirmationHandsTheScenarioOverOnce()
     QVERIFY(!scenarios[0]->IsPasswordPending());
     QVERIFY(scenarios[0].get() != f.window.scenario);
     QCOMPARE(declined.count(), 0);
-    QVERIFY(f.window.messageBoxes.isEmpty());
-    QCOMPARE(int(f.window.pendingRequest), request);
+    QVERIFY(f.window.State().openBoxes.isEmpty());
+    QCOMPARE(int(f.window.PendingRequest()), request);
 }
 
 void tst_MainWindowBoxes::decliningCancelsTheRequest_data()
@@ -272,9 +272,9 @@ void tst_MainWindowBoxes::decliningCancelsTheRequest()
     LetBoxesClose();
 
     if (text.isEmpty()) {
-        QVERIFY(f.window.messageBoxes.isEmpty());
+        QVERIFY(f.window.State().openBoxes.isEmpty());
     } else {
-        QCOMPARE(f.window.messageBoxes.size(), 1);
+        QCOMPARE(f.window.State().openBoxes.size(), 1);
         QCOMPARE(Header(f.Newest()), QString("Запрос отменен"));
         QCOMPARE(Text(f.Newest()), text);
     }
@@ -284,8 +284,8 @@ void tst_MainWindowBoxes::decliningCancelsTheRequest()
     QCOMPARE(tasks.at(0).at(0).value<SerialPortK70::Task>(), SerialPortK70::ScanPort);
     QCOMPARE(tasks.at(0).at(1).toInt(), 0);
     QCOMPARE(handedOver.count(), 0);
-    QCOMPARE(int(f.window.pendingRequest), 0);
-    QCOMPARE(f.window.pendingAddress, quint16(0));
+    QCOMPARE(int(f.window.PendingRequest()), 0);
+    QCOMPARE(f.window.State().pendingAddress, quint16(0));
 }
 
 void tst_MainWindowBoxes::onlyTheNewestBoxIsAnswered()
@@ -300,7 +300,7 @@ void tst_MainWindowBoxes::onlyTheNewestBoxIsAnswered()
 
     Escape(f.Newest());
     LetBoxesClose();
-    QCOMPARE(f.window.messageBoxes.size(), 1);
+    QCOMPARE(f.window.State().openBoxes.size(), 1);
     QCOMPARE(f.Newest(), password);
     QCOMPARE(declined.count(), 0);
 
@@ -308,7 +308,7 @@ void tst_MainWindowBoxes::onlyTheNewestBoxIsAnswered()
     LetBoxesClose();
     QCOMPARE(HandedOver(handedOver).size(), 1);
     QCOMPARE(declined.count(), 0);
-    QVERIFY(f.window.messageBoxes.isEmpty());
+    QVERIFY(f.window.State().openBoxes.isEmpty());
 }
 
 void tst_MainWindowBoxes::consoleResultTakesTheInstallation()
@@ -339,12 +339,12 @@ void tst_MainWindowBoxes::consoleResultTakesTheInstallation()
     QVERIFY(working->HasDevice(3));
     const QVector<KeySettings::DeviceKeys> index = working->GetKeySettings()->BuildDeviceKeyIndex();
     QCOMPARE(index[2].ownerPositions, QVector<quint16>{0});
-    QCOMPARE(int(f.window.connectedType), int(deviceConfiguration::FireConsole));
-    QCOMPARE(f.window.connectedAddress, quint16(0));
+    QCOMPARE(int(f.window.ConnectedType()), int(deviceConfiguration::FireConsole));
+    QCOMPARE(f.window.ConnectedAddress(), quint16(0));
     // The mode switch shows the first listed subordinate device.
     QCOMPARE(f.window.SelectedDevice(), 3);
-    QCOMPARE(f.window.workMode, 2);
-    QCOMPARE(int(f.window.pendingRequest), 0);
+    QCOMPARE(f.window.Mode(), 2);
+    QCOMPARE(int(f.window.PendingRequest()), 0);
     QCOMPARE(complete.count(), 1);
     QCOMPARE(complete.at(0).at(0).toInt(), int(statusLineWidget::ConnectVpu));
     QCOMPARE(tasks.count(), 1);
@@ -354,7 +354,7 @@ void tst_MainWindowBoxes::consoleResultTakesTheInstallation()
     QCOMPARE(announced.at(0).at(1).toInt(), 0);
     QCOMPARE(typeChanged.count(), 1);
     QVERIFY(f.window.findChild<QLabel*>("connectLabel")->text().startsWith("Статус подключения: "));
-    QVERIFY(f.window.messageBoxes.isEmpty());
+    QVERIFY(f.window.State().openBoxes.isEmpty());
 }
 
 void tst_MainWindowBoxes::staleResultOnlyCopiesTheData()
@@ -369,12 +369,12 @@ void tst_MainWindowBoxes::staleResultOnlyCopiesTheData()
     Escape(f.Newest());
     LetBoxesClose();
 
-    QCOMPARE(f.window.configuration->GetMainConfiguration()->GetNetwork()->GetDevNum(), quint16(12));
-    QCOMPARE(f.window.workMode, 0);
-    QCOMPARE(f.window.connectedAddress, quint16(0xAAAA));
-    QCOMPARE(int(f.window.pendingRequest), int(statusLineWidget::KeyRead));
+    QCOMPARE(f.window.Configuration().GetMainConfiguration()->GetNetwork()->GetDevNum(), quint16(12));
+    QCOMPARE(f.window.Mode(), 0);
+    QCOMPARE(f.window.ConnectedAddress(), quint16(0xAAAA));
+    QCOMPARE(int(f.window.PendingRequest()), int(statusLineWidget::KeyRead));
     QCOMPARE(complete.count(), 0);
-    QVERIFY(f.window.messageBoxes.isEmpty());
+    QVERIFY(f.window.State().openBoxes.isEmpty());
 }
 
 void tst_MainWindowBoxes::firmwareResultReturnsToIdle()
@@ -391,15 +391,15 @@ void tst_MainWindowBoxes::firmwareResultReturnsToIdle()
     Accept(f.Newest());
     LetBoxesClose();
 
-    QCOMPARE(f.window.workMode, 0);
+    QCOMPARE(f.window.Mode(), 0);
     QVERIFY(!f.window.findChild<QPushButton*>("offlineBtn")->isEnabled());
-    QCOMPARE(f.window.connectedAddress, quint16(0xAAAA));
+    QCOMPARE(f.window.ConnectedAddress(), quint16(0xAAAA));
     QCOMPARE(complete.count(), 1);
     QCOMPARE(complete.at(0).at(1).toInt(), 6);
     QCOMPARE(tasks.count(), 1);
     QCOMPARE(tasks.at(0).at(1).toInt(), 6);
-    QCOMPARE(int(f.window.pendingRequest), 0);
-    QCOMPARE(f.window.pendingAddress, quint16(0));
+    QCOMPARE(int(f.window.PendingRequest()), 0);
+    QCOMPARE(f.window.State().pendingAddress, quint16(0));
 }
 
 void tst_MainWindowBoxes::portFailureClosesThePort_data()
@@ -431,13 +431,13 @@ void tst_MainWindowBoxes::portFailureClosesThePort()
     window.ShowQuery(MessageBox::PortFailure);
 
     if (accept)
-        Accept(window.messageBoxes.last());
+        Accept(window.State().openBoxes.last());
     else
-        Cancel(window.messageBoxes.last());
+        Cancel(window.State().openBoxes.last());
     LetBoxesClose();
 
     QCOMPARE(clicked, clicks);
-    QVERIFY(window.messageBoxes.isEmpty());
+    QVERIFY(window.State().openBoxes.isEmpty());
 }
 
 void tst_MainWindowBoxes::destroyingTheWindowLeavesOpenBoxesUnanswered()

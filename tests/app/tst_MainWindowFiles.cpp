@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "WindowFixture.h"
 #include "WindowTestSupport.h"
 #include "model/ByteWriter.h"
 #include "model/ConfigStorage.h"
@@ -118,7 +119,7 @@ private slots:
     void oldSecurityConsoleDropsThePanels();
 
 private:
-    void Open(int type, int mode);
+    void Open(int type, int mode, quint16 version = WindowFixture::readableVersion);
     QString NewestHeader() const;
     QString NewestText() const;
 
@@ -159,23 +160,26 @@ void tst_MainWindowFiles::cleanup()
     dir.reset();
 }
 
-void tst_MainWindowFiles::Open(int type, int mode)
+void tst_MainWindowFiles::Open(int type, int mode, quint16 version)
 {
-    window->connectedType = deviceConfiguration::Type(type);
-    window->configuration->GetMainConfiguration()->SetType(type);
-    window->SetMode(mode, false);
+    window->Configuration().GetMainConfiguration()->SetType(type);
+    if (mode == MainWindow::ModeOffline)
+        WindowFixture::StartOffline(*window, type);
+    else
+        WindowFixture::Connect(*window, type, deviceConfiguration::IsConsole(type) ? 0 : WindowFixture::someDevice,
+                               WindowFixture::connectPassword, version);
 }
 
 QString tst_MainWindowFiles::NewestHeader() const
 {
-    return window->messageBoxes.isEmpty() ? QString()
-                                          : window->messageBoxes.last()->findChild<QLabel*>("headerLabel")->text();
+    const QVector<MessageBox*> boxes = window->State().openBoxes;
+    return boxes.isEmpty() ? QString() : boxes.last()->findChild<QLabel*>("headerLabel")->text();
 }
 
 QString tst_MainWindowFiles::NewestText() const
 {
-    return window->messageBoxes.isEmpty() ? QString()
-                                          : window->messageBoxes.last()->findChild<QLabel*>("infoLabel")->text();
+    const QVector<MessageBox*> boxes = window->State().openBoxes;
+    return boxes.isEmpty() ? QString() : boxes.last()->findChild<QLabel*>("infoLabel")->text();
 }
 
 void tst_MainWindowFiles::savedConfigurationLoadsBack_data()
@@ -200,23 +204,23 @@ void tst_MainWindowFiles::savedConfigurationLoadsBack()
     asked.clear();
     parents.clear();
     shown->GetRelay(0).SetDelay(7);
-    const QByteArray saved = Image(*window->configuration, type);
+    const QByteArray saved = Image(window->Configuration(), type);
 
     window->SaveConfRequest();
     QCOMPARE(NewestHeader(), QString("Сохранение завершено"));
     QCOMPARE(NewestText(), QString("Конфигурация успешно сохранена."));
     shown->GetRelay(0).SetDelay(9);
-    QVERIFY(Image(*window->configuration, type) != saved);
+    QVERIFY(Image(window->Configuration(), type) != saved);
 
     window->LoadConfRequest();
     QCOMPARE(NewestHeader(), QString("Загрузка завершена"));
     QCOMPARE(NewestText(), QString("Конфигурация успешно загружена."));
     QCOMPARE(shown->GetRelay(0).GetDelay(), quint16(7));
-    QCOMPARE(Image(*window->configuration, type), saved);
+    QCOMPARE(Image(window->Configuration(), type), saved);
     QCOMPARE(window->CurrentConfiguration(), shown);
-    QCOMPARE(window->workMode, 1);
-    QCOMPARE(int(window->connectedType), type);
-    QVERIFY(window->uiConnected);
+    QCOMPARE(window->Mode(), 1);
+    QCOMPARE(int(window->ConnectedType()), type);
+    QVERIFY(window->State().pagesBound);
     QCOMPARE(asked, QStringList({"Сохранение конфигурации", filter, "Загрузка конфигурации", filter}));
     QCOMPARE(parents, (QList<QWidget*>{window, window}));
 }
@@ -226,13 +230,13 @@ void tst_MainWindowFiles::cancelledDialogsDoNothing()
     Open(1, 1);
     saveName.clear();
     openName.clear();
-    const QByteArray before = Image(*window->configuration, 1);
+    const QByteArray before = Image(window->Configuration(), 1);
 
     window->SaveConfRequest();
     window->LoadConfRequest();
-    QVERIFY(window->messageBoxes.isEmpty());
+    QVERIFY(window->State().openBoxes.isEmpty());
     QVERIFY(QDir(dir->path()).isEmpty());
-    QCOMPARE(Image(*window->configuration, 1), before);
+    QCOMPARE(Image(window->Configuration(), 1), before);
 }
 
 void tst_MainWindowFiles::brokenFilesGiveTheCheckTexts_data()
@@ -279,12 +283,12 @@ void tst_MainWindowFiles::brokenFilesGiveTheCheckTexts()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, text);
-    window->configuration->GetMainConfiguration()->SetMainBoardRealiz(2);
+    window->Configuration().GetMainConfiguration()->SetMainBoardRealiz(2);
     Open(1, 1);
     window->CurrentConfiguration()->GetZone(0).SetType(2);
     window->AreaAdd();
     window->AreaAdd();
-    const QByteArray before = Image(*window->configuration, 1);
+    const QByteArray before = Image(window->Configuration(), 1);
     deviceConfiguration* shown = window->CurrentConfiguration();
     QLabel* zoneTotal = window->findChild<QLabel*>("areaTotalLabel");
     const QString zonesBefore = zoneTotal->text();
@@ -293,9 +297,9 @@ void tst_MainWindowFiles::brokenFilesGiveTheCheckTexts()
     window->LoadConfRequest();
     QCOMPARE(NewestHeader(), QString("Загрузка прервана"));
     QCOMPARE(NewestText(), text);
-    QCOMPARE(window->messageBoxes.size(), 1);
-    QCOMPARE(Image(*window->configuration, 1), before);
-    QVERIFY(window->uiConnected);
+    QCOMPARE(window->State().openBoxes.size(), 1);
+    QCOMPARE(Image(window->Configuration(), 1), before);
+    QVERIFY(window->State().pagesBound);
     QCOMPARE(window->CurrentConfiguration(), shown);
     QCOMPARE(zoneTotal->text(), zonesBefore);
     QCOMPARE(window->findChild<QComboBox*>("mainBoardRealizCmBx")->currentIndex(), 2);
@@ -303,14 +307,14 @@ void tst_MainWindowFiles::brokenFilesGiveTheCheckTexts()
 
 void tst_MainWindowFiles::windowedFileLoadsAndShows()
 {
-    window->configuration->GetMainConfiguration()->SetMainBoardRealiz(1);
+    window->Configuration().GetMainConfiguration()->SetMainBoardRealiz(1);
     Open(1, 1);
     window->CurrentConfiguration()->GetRelay(0).SetDelay(7);
     // A fresh configuration holds values that loading clamps; one round trip settles them.
     window->SaveConfRequest();
     window->LoadConfRequest();
-    Write(openName, WindowedImage(*window->configuration, 1));
-    const QByteArray saved = Image(*window->configuration, 1);
+    Write(openName, WindowedImage(window->Configuration(), 1));
+    const QByteArray saved = Image(window->Configuration(), 1);
     window->CurrentConfiguration()->SetMainBoardRealiz(2);
     window->CurrentConfiguration()->GetRelay(0).SetDelay(9);
     window->SetMode(1, false);
@@ -320,7 +324,7 @@ void tst_MainWindowFiles::windowedFileLoadsAndShows()
     window->LoadConfRequest();
     QCOMPARE(NewestHeader(), QString("Загрузка завершена"));
     QCOMPARE(NewestText(), QString("Конфигурация успешно загружена."));
-    QCOMPARE(Image(*window->configuration, 1), saved);
+    QCOMPARE(Image(window->Configuration(), 1), saved);
     QCOMPARE(window->CurrentConfiguration()->GetRelay(0).GetDelay(), quint16(7));
     QCOMPARE(board->currentIndex(), 1);
 }
@@ -376,7 +380,7 @@ void tst_MainWindowFiles::loadKeepsTheDevicesOwnData()
     Open(type, mode);
     const bool console = deviceConfiguration::IsConsole(type);
     deviceConfiguration* holder =
-        console ? window->configuration->GetDevice(0) : window->configuration->GetMainConfiguration();
+        console ? window->Configuration().GetDevice(0) : window->Configuration().GetMainConfiguration();
     holder->GetServiceSettings()->SetKxxK(1.0f);
     holder->SetMainBoardRealiz(1);
     window->SaveConfRequest();
@@ -393,9 +397,10 @@ void tst_MainWindowFiles::oldSecurityConsoleDropsThePanels()
 {
     const QByteArray idA = QByteArray::fromHex("0102030405060708090a0b0c");
     const QByteArray idB = QByteArray::fromHex("1112131415161718191a1b1c");
-    Open(5, 2);
+    // Firmware 2.00: readable, and the last without indication panels.
+    Open(5, 2, 200);
     window->SaveConfRequest();
-    systemConfiguration& working = *window->configuration;
+    systemConfiguration& working = window->Configuration();
     working.SetReadDeviceId(idA, 0);
     working.SetReadPiuId(idB, 0);
     working.SetReadDeviceMask(FirstBit(30));

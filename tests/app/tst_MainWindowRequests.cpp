@@ -116,7 +116,7 @@ void tst_MainWindowRequests::requestsBecomeTasks()
     f.window.StatusLineRequest(Request(request), 5);
     QCOMPARE(f.LastTask(), qMakePair(task, address));
     QCOMPARE(master.count(), forcesMaster ? 1 : 0);
-    QCOMPARE(int(f.window.pendingRequest), request);
+    QCOMPARE(int(f.window.PendingRequest()), request);
 }
 
 void tst_MainWindowRequests::busyRequestKeepsThePendingOne()
@@ -125,8 +125,8 @@ void tst_MainWindowRequests::busyRequestKeepsThePendingOne()
     f.window.StatusLineRequest(statusLineWidget::KeyRead, 5);
     f.window.StatusLineRequest(statusLineWidget::AnotherRequestRunning, 9);
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Планировщик занят / Уже выполняется другой запрос, подождите."});
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::KeyRead);
-    QCOMPARE(f.window.pendingAddress, quint16(5));
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::KeyRead);
+    QCOMPARE(f.window.State().pendingAddress, quint16(5));
     QCOMPARE(f.tasks.count(), 1);
 }
 
@@ -158,7 +158,7 @@ void tst_MainWindowRequests::connectRefusalsLeaveTheStatusLineIdle()
     QCOMPARE(WindowFixture::Boxes(), QStringList{box});
     QCOMPARE(order, (QStringList{"master", "declined"}));
     QCOMPARE(f.LastTask(), qMakePair(1, 0));
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::NoRequest);
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::NoRequest);
     QVERIFY(f.handedOver.isEmpty());
     // The status line was told and takes the next press as a request of its own.
     QCOMPARE(PressConnect(f, panelAddress), request);
@@ -232,15 +232,14 @@ void tst_MainWindowRequests::writeGuardCheck()
         QCOMPARE(WindowFixture::Boxes(), QStringList{box});
         QCOMPARE(f.declined.count(), 1);
         QCOMPARE(f.LastTask(), qMakePair(1, 0));
-        QCOMPARE(f.window.pendingRequest, statusLineWidget::NoRequest);
+        QCOMPARE(f.window.PendingRequest(), statusLineWidget::NoRequest);
     }
 }
 
 void tst_MainWindowRequests::writeTakesTheReadPassword()
 {
     WindowFixture f;
-    f.ReadFrom(deviceConfiguration::FirePanel, panelAddress);
-    f.window.scenario->SetPassword("987654");
+    f.ReadFrom(deviceConfiguration::FirePanel, panelAddress, "987654");
     f.window.StatusLineRequest(statusLineWidget::WriteFirePanel, panelAddress);
     QCOMPARE(f.handedOver.size(), 1);
     QCOMPARE(f.handedOver[0].GetPassword(), QString("987654"));
@@ -268,7 +267,7 @@ void tst_MainWindowRequests::writeGoesOnlyToTheDeviceRead()
     QCOMPARE(f.handedOver.size(), 0);
     QCOMPARE(f.declined.count(), 1);
     QCOMPARE(f.LastTask(), qMakePair(1, 0));
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::NoRequest);
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::NoRequest);
 }
 
 void tst_MainWindowRequests::unbuiltFirmwareUpdateIsDeclined()
@@ -293,7 +292,7 @@ void tst_MainWindowRequests::pageRequestsCheckLostDeviceThenBusy()
     f.window.ConnectedDevRecover();
     f.window.ServiceWidgetRequest(serviceWidget::DeviceClockRead);
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Планировщик занят / Уже выполняется другой запрос, подождите."});
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::JournalInfoRead);
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::JournalInfoRead);
     QCOMPARE(f.tasks.count(), 1);
 }
 
@@ -304,7 +303,7 @@ void tst_MainWindowRequests::pageRequestCountsOnTheStatusLine()
     f.window.JournalWidgetRequest(journalWidget::JournalInfoRead);
     QCOMPARE(f.LastTask(), qMakePair(17, 0));
     QCOMPARE(PressConnect(f, panelAddress), statusLineWidget::AnotherRequestRunning);
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::JournalInfoRead);
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::JournalInfoRead);
 }
 
 void tst_MainWindowRequests::calibrationResetByType_data()
@@ -320,8 +319,7 @@ void tst_MainWindowRequests::calibrationResetByType()
     QFETCH(int, type);
     QFETCH(QList<float>, values);
     WindowFixture f;
-    f.window.connectedType = deviceConfiguration::Type(type);
-    f.window.SetSelectedDevice(panelAddress);
+    f.ReadFrom(type, panelAddress);
     QList<float> sent;
     for (auto signal : {&MainWindow::RequestSetKxxK, &MainWindow::RequestSetZV40K, &MainWindow::RequestSetAkbK,
                         &MainWindow::RequestSetKxxOffset, &MainWindow::RequestSetZV40Offset, &MainWindow::RequestSetAkbOffset})
@@ -334,15 +332,17 @@ void tst_MainWindowRequests::calibrationResetByType()
 void tst_MainWindowRequests::monitoringOffEndsConsoleMonitoring()
 {
     WindowFixture f;
-    f.window.SetSelectedDevice(7);
+    // A console whose only device is 7: the pages show it.
+    f.window.Configuration().GetDeviceMask().setBit(7);
+    f.ReadFrom(deviceConfiguration::FireConsole, 0);
     f.window.MonitoringWidgetRequest(journalWidget::MonitoringOn);
     QCOMPARE(f.LastTask(), qMakePair(3, 0));
     f.window.PortRequestAnswer(Host(), 0, 0);
     f.window.PortRequestAnswer(Host(), 0, 0);
     QCOMPARE(f.LastTask(), qMakePair(20, 0));
     QCOMPARE(f.tasks.count(), 2);
-    QCOMPARE(f.window.connectedAddress, quint16(1000));
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::VpuMonitoringUnblock);
+    QCOMPARE(f.window.ConnectedAddress(), quint16(1000));
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::VpuMonitoringUnblock);
 
     f.window.JournalWidgetRequest(journalWidget::JournalInfoRead);
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Планировщик занят / Уже выполняется другой запрос, подождите."});
@@ -351,7 +351,7 @@ void tst_MainWindowRequests::monitoringOffEndsConsoleMonitoring()
     f.window.MonitoringWidgetRequest(journalWidget::MonitoringOff);
     QCOMPARE(f.LastTask(), qMakePair(1, 7));
     QCOMPARE(address.last().at(0).toInt(), 7);
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::NoRequest);
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::NoRequest);
     QVERIFY(StatusLine(f)->findChild<QGroupBox*>("searchGpBx")->isEnabledTo(StatusLine(f)));
 }
 
@@ -363,8 +363,8 @@ void tst_MainWindowRequests::consoleLostWhileMonitored()
     QVERIFY(!StatusLine(f)->findChild<QGroupBox*>("searchGpBx")->isEnabledTo(StatusLine(f)));
     f.window.DeviceTimeout(0);
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Потеря связи / Связь с ВПУ-К70 была потеряна."});
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::NoRequest);
-    QCOMPARE(f.window.connectedAddress, quint16(0));
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::NoRequest);
+    QCOMPARE(f.window.ConnectedAddress(), quint16(0));
     QCOMPARE(f.LastTask(), qMakePair(1, 0));
     QVERIFY(StatusLine(f)->findChild<QGroupBox*>("searchGpBx")->isEnabledTo(StatusLine(f)));
 }
@@ -388,7 +388,7 @@ void tst_MainWindowRequests::answerToUnknownTypeConnect()
     QSignalSpy stop(&f.window, &MainWindow::RequestStopTask);
     f.window.PortRequestAnswer(WindowFixture::InfoAnswer(panelAddress, quint16(type), 203), panelAddress, panelAddress);
     QCOMPARE(stop.count(), 1);
-    QCOMPARE(int(f.window.pendingRequest), followUp);
+    QCOMPARE(int(f.window.PendingRequest()), followUp);
     if (followUp != 0) {
         QCOMPARE(f.completed.count(), 1);
         QCOMPARE(f.LastTask(), qMakePair(5, int(panelAddress)));
@@ -404,24 +404,24 @@ void tst_MainWindowRequests::answerToUnknownTypeConnect()
 void tst_MainWindowRequests::keyAnswerWithoutKey()
 {
     WindowFixture f;
-    f.window.SetSelectedDevice(panelAddress);
+    f.ReadFrom(deviceConfiguration::FirePanel, panelAddress);
     f.window.StatusLineRequest(statusLineWidget::KeyRead, panelAddress);
     f.window.SerialKeyArrayRecieved(QByteArray(8, '\0'));
     f.window.PortRequestAnswer(Host(), panelAddress, panelAddress);
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Код ключа отсутствует / Поднесите ключ к считывающему устройству."});
     QCOMPARE(f.completed.count(), 1);
     QCOMPARE(f.LastTask(), qMakePair(1, int(panelAddress)));
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::NoRequest);
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::NoRequest);
 
     f.window.StatusLineRequest(statusLineWidget::KeyRead, panelAddress);
     f.window.SerialKeyArrayRecieved(QByteArray::fromHex("33a1b2c3d4e5f6"));
-    QCOMPARE(f.window.keyFromDevice, QByteArray::fromHex("33a1b2c3d4e5f600"));
+    QCOMPARE(f.window.State().keyFromDevice, QByteArray::fromHex("33a1b2c3d4e5f600"));
     f.CloseBoxes();
     f.window.PortRequestAnswer(Host(), panelAddress, panelAddress);
     QVERIFY(WindowFixture::Boxes().isEmpty());
 
     f.window.SerialKeyArrayRecieved(QByteArray::fromHex("0102030405060708090a"));
-    QCOMPARE(f.window.keyFromDevice, QByteArray::fromHex("0102030405060708"));
+    QCOMPARE(f.window.State().keyFromDevice, QByteArray::fromHex("0102030405060708"));
 }
 
 void tst_MainWindowRequests::keyAnswerText()
@@ -442,7 +442,7 @@ void tst_MainWindowRequests::timeOutEndsThePendingRequest()
     QCOMPARE(stop.count(), 1);
     QCOMPARE(f.declined.count(), 0);
     QCOMPARE(f.LastTask(), qMakePair(1, 0));
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::NoRequest);
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::NoRequest);
     // The next request works.
     QCOMPARE(PressConnect(f, panelAddress), statusLineWidget::ConnectFirePanel);
 }
@@ -450,8 +450,7 @@ void tst_MainWindowRequests::timeOutEndsThePendingRequest()
 void tst_MainWindowRequests::disconnectEndsThePendingRequest()
 {
     WindowFixture f;
-    f.window.SetSelectedDevice(panelAddress);
-    f.window.connectedType = deviceConfiguration::FirePanel;
+    f.ReadFrom(deviceConfiguration::FirePanel, panelAddress);
     f.window.KeyLineRequest(keyLineWidget::KeyReadRequest);
     QCOMPARE(f.LastTask(), qMakePair(7, int(panelAddress)));
     QSignalSpy stop(&f.window, &MainWindow::RequestStopTask);
@@ -460,7 +459,7 @@ void tst_MainWindowRequests::disconnectEndsThePendingRequest()
     QCOMPARE(f.declined[0][0].value<Request>(), statusLineWidget::KeyRead);
     QCOMPARE(stop.count(), 1);
     QCOMPARE(f.LastTask(), qMakePair(1, 0));
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::NoRequest);
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::NoRequest);
     QVERIFY(!f.window.findChild<QPushButton*>("offlineBtn")->isEnabled());
 }
 
@@ -474,7 +473,7 @@ void tst_MainWindowRequests::lostDeviceEndsAConnect()
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Соединение прервано / Потеряна связь с устройством."});
     QCOMPARE(f.declined.count(), 1);
     QCOMPARE(f.LastTask(), qMakePair(1, 0));
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::NoRequest);
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::NoRequest);
     QCOMPARE(PressConnect(f, panelAddress), statusLineWidget::ConnectFirePanel);
 }
 
@@ -498,7 +497,7 @@ void tst_MainWindowRequests::lostDeviceTexts()
     f.window.DeviceTimeout(ushort(address));
     QCOMPARE(WindowFixture::Boxes(), QStringList{box});
     QCOMPARE(f.declined.count(), 0);
-    QCOMPARE(f.window.pendingRequest, statusLineWidget::ConnectFirePanel);
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::ConnectFirePanel);
 }
 
 void tst_MainWindowRequests::boxOfAnEndedRequestDoesNothing()
@@ -509,7 +508,7 @@ void tst_MainWindowRequests::boxOfAnEndedRequestDoesNothing()
     MessageBox* password = WindowFixture::FindBox("Авторизация");
     QVERIFY(password);
     f.window.DeviceTimeout(panelAddress);
-    QVERIFY(!f.window.messageBoxes.contains(password));
+    QVERIFY(!f.window.State().openBoxes.contains(password));
     const int handed = f.handedOver.size();
     const int tasks = f.tasks.size();
     WindowFixture::Accept(password, "123456");
