@@ -9,6 +9,7 @@
 #include "app/tabs/LinkTab.h"
 #include "app/tabs/RelaysTab.h"
 #include "app/tabs/RulesTab.h"
+#include "editors/ListItems.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
@@ -46,7 +47,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     ui->versionLabel->setText(QString("%1 %2%3").arg(makerLine, BuildSettings::programVersion, versionSuffix));
 
     for (QComboBox* box : {ui->zoneDevCmBx, ui->areaDevCmBx, ui->relayDevCmBx, ui->dirDevCmBx})
-        box->addItem("Нет приборов");
+        box->addItem(ListItems::noDevices);
     for (QComboBox* box : {ui->piuBaseCmBx, ui->piuAutCmBx})
         box->addItem("Нет панелей");
     for (QComboBox* box : {ui->ruleDirCmBx, ui->ruleRelayCmBx})

@@ -8,6 +8,7 @@
 #include "app/tabs/RulesTab.h"
 #include "app/tabs/TabController.h"
 
+#include "editors/ListItems.h"
 #include "editors/addrZoneWidget.h"
 #include "model/RelaySettings.h"
 #include "model/ZoneSettings.h"
@@ -218,7 +219,7 @@ void MainWindow::SetMode(int mode, bool announce)
     if (k35)
         zonesTab->ShowAckTime(*dev);
     relaysTab->FillRelayFunctions(true, true);
-    ui->relayLine->SetButtonPrefix("Зона ");
+    ui->relayLine->SetButtonPrefix(ListItems::zonePrefix);
     zonesTab->FillAreaLines();
     zonesTab->SetConnectVisible(zoneRowFlag);
     keysTab->BindKeyTable();

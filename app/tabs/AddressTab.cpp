@@ -10,11 +10,8 @@
 
 namespace {
 
-const char* const noDevicesItem = "Нет приборов";
-const char* const noDeviceChosenItem = "Не выбран";
 const char* const noPanelsItem = "Нет панелей";
 const char* const noPanelChosenItem = "Не выбрана";
-const QString devicePrefix = "Прибор ";
 constexpr int deviceMaskBits = 30;
 constexpr int piuMaskBits = 24;
 
@@ -61,7 +58,7 @@ void AddressTab::ChooseDevice(const QString& value)
     if (chosen) {
         for (QComboBox* box : combos)
             box->setCurrentText(value);
-        const int number = ListItems::Number(devicePrefix, value);
+        const int number = ListItems::Number(ListItems::devicePrefix, value);
         SetDeviceTabs(true);
         if (number != view.SelectedDevice() + 1)
             view.SetSelectedDevice(number - 1);
@@ -136,8 +133,8 @@ void AddressTab::FillDeviceLists(QBitArray mask)
 
     if (mask.count(true) > 0) {
         for (QComboBox* box : combos) {
-            if (box->itemText(0) == noDevicesItem)
-                box->setItemText(0, noDeviceChosenItem);
+            if (box->itemText(0) == ListItems::noDevices)
+                box->setItemText(0, ListItems::notChosen);
         }
         for (int i = 0; i < old.size(); ++i) {
             const bool before = old.testBit(i);
@@ -145,16 +142,16 @@ void AddressTab::FillDeviceLists(QBitArray mask)
             if (before && !after) {
                 ForgetDevice(i);
                 for (QComboBox* box : combos)
-                    box->removeItem(box->findText(ListItems::Item(devicePrefix, i)));
+                    box->removeItem(box->findText(ListItems::Item(ListItems::devicePrefix, i)));
             } else if (!before && after) {
                 for (QComboBox* box : combos)
-                    ListItems::Insert(box, devicePrefix, i);
+                    ListItems::Insert(box, ListItems::devicePrefix, i);
             }
         }
     } else {
         for (QComboBox* box : combos) {
             box->clear();
-            box->addItem(noDevicesItem);
+            box->addItem(ListItems::noDevices);
         }
         for (int i = 0; i < old.size(); ++i) {
             if (old.testBit(i) && !IsSet(mask, i))
@@ -163,7 +160,7 @@ void AddressTab::FillDeviceLists(QBitArray mask)
     }
 
     deviceMask = mask;
-    const QString shown = ListItems::Item(devicePrefix, view.SelectedDevice());
+    const QString shown = ListItems::Item(ListItems::devicePrefix, view.SelectedDevice());
     for (QComboBox* box : combos) {
         const int item = box->findText(shown);
         if (item >= 0)

@@ -14,7 +14,6 @@
 
 namespace {
 
-const char* const areaPrefix = "Зона ";
 const char* const noAreaItem = "Зона не выбрана";
 const char* const cancelledHeader = "Операция отменена";
 constexpr quint16 sensorButtons = 64;
@@ -27,7 +26,7 @@ constexpr int areaLastRowStretch = 2;
 
 QString AreaCaption(int i)
 {
-    return ListItems::Item(areaPrefix, i);
+    return ListItems::Item(ListItems::zonePrefix, i);
 }
 
 }
@@ -110,7 +109,7 @@ void ZonesTab::MarkAreaInUse(int i)
 {
     ShownMask().setBit(i);
     zoneRows[i]->show();
-    ListItems::Insert(ui.areaDelCmBx, areaPrefix, i);
+    ListItems::Insert(ui.areaDelCmBx, ListItems::zonePrefix, i);
 }
 
 void ZonesTab::ReleaseArea(int i, deviceConfiguration& dev)
@@ -165,7 +164,7 @@ void ZonesTab::FillAreaLines(deviceConfiguration& dev)
         const QString caption = AreaCaption(i);
         if (ShownMask().testBit(i) && i < loops) {
             if (ui.areaDelCmBx->findText(caption) < 0) {
-                ListItems::Insert(ui.areaDelCmBx, areaPrefix, i);
+                ListItems::Insert(ui.areaDelCmBx, ListItems::zonePrefix, i);
                 zoneRows[i]->show();
             }
             continue;
@@ -251,7 +250,7 @@ void ZonesTab::AreaDel()
     } else if (ui.areaDelCmBx->currentIndex() == 0) {
         emit MessageRequest(cancelledHeader, "Не выбрана зона для удаления");
     } else {
-        const int i = ListItems::Number(areaPrefix, ui.areaDelCmBx->currentText()) - 1;
+        const int i = ListItems::Number(ListItems::zonePrefix, ui.areaDelCmBx->currentText()) - 1;
         if (i >= 0 && i < rowCount)
             DeleteArea(i, *dev);
     }
