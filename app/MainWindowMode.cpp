@@ -132,7 +132,6 @@ void MainWindow::SetMode(int mode, bool announce)
         ui->saveBtn->setEnabled(false);
         ui->loadBtn->setEnabled(false);
         ui->offlineBtn->setEnabled(true);
-        DirDelAll();
         for (TabController* tab : qAsConst(tabs))
             tab->Reset();
         connectedType = deviceConfiguration::UnknownType;

@@ -14,6 +14,7 @@ class DirectionsTab : public TabController
 public:
     DirectionsTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
 
+    void Reset() override { DirDelAll(); }
     void CurrentDirChanged(int index);
     void DirFill(deviceConfiguration& device);
     void DirAdd();
