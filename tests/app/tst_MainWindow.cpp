@@ -1,6 +1,7 @@
 #include "tests/fixtures/ComboItems.h"
 #include "app/MainWindow.h"
 #include "app/tabs/DirectionsTab.h"
+#include "WindowFixture.h"
 #include "WindowTestSupport.h"
 #include "editors/zoneLineWidget.h"
 #include "model/ZoneSettings.h"
@@ -182,14 +183,14 @@ void tst_MainWindow::reconnectingTheUiDoublesNoLink()
     QSignalSpy buffered(&window, &MainWindow::ZoneBufferChanged);
     ZoneSettings loop(deviceConfiguration::FirePanel, 3);
 
-    window.ConnectUi();
+    WindowFixture::StartOffline(window, deviceConfiguration::FirePanel);
     QVERIFY(window.State().pagesBound);
-    window.DisconnectUi();
+    Find<QPushButton>(window, "offlineBtn")->click();
     QVERIFY(!window.State().pagesBound);
     emit window.findChild<LoopsTab*>()->Rows()[3]->CopyButtonPressed(3, loop);
     QCOMPARE(buffered.count(), 0);
 
-    window.ConnectUi();
+    WindowFixture::StartOffline(window, deviceConfiguration::FirePanel);
     emit window.findChild<LoopsTab*>()->Rows()[3]->CopyButtonPressed(3, loop);
     QCOMPARE(buffered.count(), 1);
     QCOMPARE(buffered.takeFirst().at(0).toBool(), true);
@@ -261,9 +262,9 @@ void tst_MainWindow::networkModeGatesUsart()
 void tst_MainWindow::destroyingTheWindowDropsOpenBoxes()
 {
     auto* window = new TestWindow(nullptr, FakeLists({}, {}));
-    QPointer<MessageBox> box(new MessageBox);
-    window->messageBoxes.append(box);
-    connect(box, &MessageBox::Decline, window, &MainWindow::MessageBoxDecline);
+    Find<QPushButton>(*window, "offlineBtn")->click();
+    QPointer<MessageBox> box(WindowFixture::FindBox("Предварительная настройка"));
+    QVERIFY(box);
     QSignalSpy declined(box.data(), &MessageBox::Decline);
 
     delete window;
@@ -338,10 +339,9 @@ void tst_MainWindow::setModeAnnouncesTheShownDevice()
         dev->GetZone(i).SetType(i % 4);
     for (quint16 i = 0; i < 10; ++i)
         dev->GetRelay(i).SetType(i + 1);
+    WindowFixture::Connect(window, deviceConfiguration::FirePanel, 5, WindowFixture::connectPassword);
     QSignalSpy announced(&window, &MainWindow::RequestSetConfig);
 
-    window.connectedType = deviceConfiguration::FirePanel;
-    window.connectedAddress = 5;
     window.SetMode(2, false);
     QCOMPARE(announced.count(), 0);
     window.SetMode(2, true);
@@ -360,8 +360,7 @@ void tst_MainWindow::setModeAnnouncesTheShownDevice()
 void tst_MainWindow::setModeIdleDropsTheType()
 {
     TestWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
-    window.connectedType = deviceConfiguration::SecurityPanel;
-    window.SetMode(1, false);
+    WindowFixture::StartOffline(window, deviceConfiguration::SecurityPanel);
     window.SetMode(0, true);
     QCOMPARE(int(window.ConnectedType()), 0);
     QCOMPARE(window.Mode(), 0);

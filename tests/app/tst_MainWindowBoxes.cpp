@@ -380,9 +380,7 @@ void tst_MainWindowBoxes::staleResultOnlyCopiesTheData()
 void tst_MainWindowBoxes::firmwareResultReturnsToIdle()
 {
     Fixture f;
-    f.window.connectedType = deviceConfiguration::PanelBootloader;
-    f.window.SetMode(2, false);
-    f.window.connectedAddress = 6;
+    WindowFixture::Connect(f.window, deviceConfiguration::PanelBootloader, 6, WindowFixture::connectPassword);
     f.Request(statusLineWidget::FirmwareUpdate, 6);
     QSignalSpy complete(&f.window, &MainWindow::RequestComplete);
     QSignalSpy tasks(&f.window, &MainWindow::RequestStartTask);
@@ -417,8 +415,9 @@ void tst_MainWindowBoxes::portFailureClosesThePort()
     PortLists lists = NoPorts();
     lists.portNames = [] { return QStringList{"COM1"}; };
     TestWindow window(nullptr, lists);
-    window.connectedType = deviceConfiguration::FirePanel;
-    window.SetMode(2, false);
+    window.SerialExchangeStartResult(QSerialPort::NoError, true, false);
+    WindowFixture::Connect(window, deviceConfiguration::FirePanel, WindowFixture::someDevice,
+                           WindowFixture::connectPassword);
     // The save that an accepted box starts ends at its file dialog, cancelled.
     FileNames cancelled;
     cancelled.saveName = [](QWidget*, const QString&, const QString&) { return QString(); };
@@ -428,7 +427,7 @@ void tst_MainWindowBoxes::portFailureClosesThePort()
         connect(window.findChild<QPushButton*>(name), &QPushButton::clicked, this,
                 [&clicked, name] { clicked.append(name); });
     }
-    window.ShowQuery(MessageBox::PortFailure);
+    window.SerialErrorOccured();
 
     if (accept)
         Accept(window.State().openBoxes.last());

@@ -393,7 +393,7 @@ void tst_MainWindowLists::resetInIdleDoesNothing()
     TestWindow window(nullptr, NoPorts());
     QSignalSpy addressChanged(&window, &MainWindow::RequestChangeConnAddr);
     window.SetSelectedDevice(-1);
-    window.ResetToDisconnected();
+    window.StatusLineRequest(statusLineWidget::Disconnect, 0);
     QCOMPARE(addressChanged.count(), 0);
     QCOMPARE(window.SelectedDevice(), -1);
 }
@@ -426,7 +426,7 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     QCOMPARE(addressChanged.at(0).at(0).toInt(), 0xAAAA);
     QCOMPARE(configReset.count(), 1);
     QCOMPARE(journalReset.count(), 1);
-    QVERIFY(!f.window.uiConnected);
+    QVERIFY(!f.window.UiConnected());
     for (const char* name : deviceComboNames)
         QCOMPARE(Items(f.Find<QComboBox>(name)), QStringList{"Нет приборов"});
     QCOMPARE(Items(f.Find<QComboBox>("piuBaseCmBx")), QStringList{"Нет панелей"});
@@ -434,7 +434,7 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     QCOMPARE(f.window.findChild<AddressTab*>()->DeviceMask().count(true), 0);
     QCOMPARE(f.window.findChild<ZonesTab*>()->UsedAreaMasks()[3].count(true), 0);
     QCOMPARE(f.window.PendingRequest(), statusLineWidget::WriteVpu);
-    QCOMPARE(f.window.pendingAddress, quint16(7));
+    QCOMPARE(f.window.State().pendingAddress, quint16(7));
     QVERIFY(f.window.State().linkOpen);
 
     // Pages bound before the reset still point at live parts of the one configuration.
