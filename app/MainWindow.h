@@ -266,7 +266,6 @@ public slots:
 
 private:
     static constexpr int rowCount = 24;
-    static constexpr int maskEntries = 255;
     static constexpr const char* noLinkCaption = "Статус подключения: Подключение отсутствует.";
     static constexpr int keyFromDeviceBytes = 8;
     static constexpr quint16 noConnectedAddress = SerialPortK70::noAddress;

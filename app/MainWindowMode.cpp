@@ -18,7 +18,6 @@
 namespace {
 
 constexpr quint16 allDevicesAddress = DevicePresence::allIdDevices;
-constexpr int keyTableDeviceColumn = 6;
 
 const QStringList k70Boards{"К70/8", "К70/6", "К70/4", "К70/2"};
 const QStringList k35Boards{"К35/12", "К35/10", "К35/8", "К35/6", "К35/4"};
