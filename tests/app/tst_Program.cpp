@@ -265,6 +265,8 @@ void tst_Program::shutDownMidReadFreesTheLinkInItsThread()
     program.reset();
     QUdpSocket probe;
     QVERIFY(probe.bind(QHostAddress::LocalHost, enginePort, QUdpSocket::DontShareAddress));
+    // What the engine sent before it stopped may still wait in the emulator's socket: count after it is read.
+    QTest::qWait(100);
     const int requests = emulator.Log().size();
     QTest::qWait(300);
     QCOMPARE(emulator.Log().size(), requests);
