@@ -54,7 +54,6 @@ class MainWindow : public QMainWindow, public KeySettings, public TabView
 {
     Q_OBJECT
     friend class tst_MainWindow;
-    friend class tst_MainWindowBoxes;
     friend class tst_MainWindowLists;
     friend struct ProgramWindow;
 

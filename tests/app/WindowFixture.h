@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 // A window on fixed link lists, with every scenario it hands over kept and freed, and with helpers
 // for the message boxes it opens and the status line's device rows.
 struct WindowFixture
@@ -113,24 +115,39 @@ struct WindowFixture
     static void Connect(MainWindow& window, int type, quint16 address, const QString& password,
                         quint16 version = readableVersion)
     {
+        PressConnect(window, type, address, version);
+        if (MessageBox* box = FindBox("Авторизация"))
+            Accept(box, password);
+        EndScenario(window, address);
+        MessageBox* result = FindBox("Соединение установлено");
+        QVERIFY(result);
+        Accept(result);
+    }
+
+    // The scan lists the device and the user presses its row's connect button.
+    static void PressConnect(MainWindow& window, int type, quint16 address, quint16 version = readableVersion)
+    {
         window.SerialDeviceFounded(address);
         window.SerialInfoRecieved(InfoAnswer(address, quint16(type), version), address);
         QMetaObject::invokeMethod(window.findChild<statusLineWidget*>("statusLine"), "GetConnect",
                                   Q_ARG(int, address));
-        if (MessageBox* box = FindBox("Авторизация"))
-            Accept(box, password);
-        Scenario read = *window.State().scenario;
-        while (read.HasCurrentCommand())
-            read.NextCommand();
+    }
+
+    // In the engine's place: the scenario handed over runs to its end at once, bringing back the
+    // working configuration as it stands, changed by shape where a test wants other data read.
+    static void EndScenario(MainWindow& window, quint16 address, const std::function<void(Scenario&)>& shape = {})
+    {
+        Scenario done = *window.State().scenario;
+        while (done.HasCurrentCommand())
+            done.NextCommand();
         const systemConfiguration& working = window.Configuration();
-        read.SetSystemConfiguration(working);
-        read.SetDeviceConfiguration(*working.GetMainConfiguration());
-        read.SetKeySettings(*working.GetKeySettings());
-        window.SerialChangeScenario(read.Snapshot());
+        done.SetSystemConfiguration(working);
+        done.SetDeviceConfiguration(*working.GetMainConfiguration());
+        done.SetKeySettings(*working.GetKeySettings());
+        if (shape)
+            shape(done);
+        window.SerialChangeScenario(done.Snapshot());
         window.PortRequestAnswer(Host(), address, 0);
-        MessageBox* result = FindBox("Соединение установлено");
-        QVERIFY(result);
-        Accept(result);
     }
 
     // What the setting up sent and handed over is not the test's.

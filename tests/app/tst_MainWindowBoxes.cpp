@@ -1,7 +1,9 @@
 #include "app/MainWindow.h"
 
+#include "../service/FirmwareFiles.h"
 #include "WindowFixture.h"
 #include "WindowTestSupport.h"
+#include "service/serviceWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,14 +12,23 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
 namespace {
 
+using Request = statusLineWidget::RequestType;
+
 QStringList warnings;
+
+// The read's password, unlike any typed later: a write shows which one it sends.
+const char* const readPassword = "111111";
+const char* const passwordHeader = "Авторизация";
+const char* const connectedHeader = "Соединение установлено";
 
 // Queued types the meta-object system does not know and spies on nothing only warn at run time.
 void CatchWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
@@ -77,15 +88,49 @@ private:
     {
         Fixture() : window(nullptr, NoPorts()) {}
         MessageBox* Newest() { return window.State().openBoxes.isEmpty() ? nullptr : window.State().openBoxes.last(); }
-        void Request(statusLineWidget::RequestType request, quint16 address)
-        {
-            window.pendingRequest = request;
-            window.pendingAddress = address;
-        }
         void UseStatusLinePassword(const QString& password)
         {
             window.findChild<QCheckBox*>("autoPasswChBx")->setChecked(true);
             window.findChild<QLineEdit*>("passwordTxtBx")->setText(password);
+        }
+        // The device's row connect button pressed and the password typed; the engine then ends the
+        // read, bringing what read makes of the working configuration, and the result box waits.
+        void ConnectUpToTheResult(int type, quint16 address, const std::function<void(Scenario&)>& read = {},
+                                  quint16 version = WindowFixture::readableVersion)
+        {
+            WindowFixture::PressConnect(window, type, address, version);
+            QVERIFY(WindowFixture::FindBox(passwordHeader));
+            WindowFixture::Accept(WindowFixture::FindBox(passwordHeader), readPassword);
+            WindowFixture::EndScenario(window, address, read);
+            QVERIFY(Newest());
+            QCOMPARE(Header(Newest()), QString(connectedHeader));
+        }
+        // A write or firmware update as a user asks for it after a read from the device, with the
+        // guard state reported: the status line's write button, or the service page's update with a
+        // firmware file for a fire panel.
+        void AskFor(Request request, int type, quint16 address)
+        {
+            WindowFixture::Connect(window, type, address, readPassword);
+            window.SerialGuardSettRecieved(true);
+            if (request == statusLineWidget::FirmwareUpdate || request == statusLineWidget::FirmwareUpdateViaLoader)
+                UpdateFromFile();
+            else
+                QVERIFY(QMetaObject::invokeMethod(window.findChild<statusLineWidget*>("statusLine"), "GetInfo",
+                                                  Q_ARG(int, address)));
+            QCOMPARE(window.PendingRequest(), request);
+        }
+        // The page's file dialog answers with a fire panel's firmware file; the page reads it at once.
+        void UpdateFromFile()
+        {
+            QTemporaryDir dir;
+            const QString path = FirmwareFiles::Write(dir.filePath("device.kxxfirm"),
+                                                      FirmwareFiles::Build(deviceConfiguration::FirePanel, 201, 130));
+            auto* page = window.findChild<serviceWidget*>("serviceTable");
+            ServiceSeams seams = ServiceSeams::System();
+            seams.openName = [path](QWidget*, const QString&, const QString&) { return path; };
+            page->SetSeams(seams);
+            QVERIFY(QMetaObject::invokeMethod(page, "OpenFirmwareFile"));
+            QVERIFY(QMetaObject::invokeMethod(page, "UpdateFromFileReq"));
         }
         TestWindow window;
     };
@@ -189,28 +234,35 @@ void tst_MainWindowBoxes::offlineButtonEndsOfflineEditing()
 
 void tst_MainWindowBoxes::confirmationHandsTheScenarioOverOnce_data()
 {
-    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("address");
     QTest::addColumn<int>("request");
+    QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("statusLinePassword");
-    QTest::newRow("write, password typed in a box") << 7 << 15 << "";
-    QTest::newRow("update, password typed in a box") << 11 << 41 << "";
-    QTest::newRow("write, status-line password") << 7 << 18 << "654321";
-    QTest::newRow("update, status-line password") << 11 << 42 << "654321";
+    const QString write = "Запись конфигурации устройства";
+    const QString update = "Обновление ПО устройства";
+    QTest::newRow("write, password typed in a box") << 1 << 3 << 15 << write << "";
+    QTest::newRow("update, password typed in a box") << 8 << 3 << 41 << update << "";
+    QTest::newRow("write, status-line password") << 5 << 0 << 18 << write << "654321";
+    QTest::newRow("update, status-line password") << 1 << 3 << 42 << update << "654321";
 }
 
 void tst_MainWindowBoxes::confirmationHandsTheScenarioOverOnce()
 {
-    QFETCH(int, box);
+    QFETCH(int, type);
+    QFETCH(int, address);
     QFETCH(int, request);
+    QFETCH(QString, box);
     QFETCH(QString, statusLinePassword);
     Fixture f;
+    f.AskFor(Request(request), type, quint16(address));
     if (!statusLinePassword.isEmpty())
         f.UseStatusLinePassword(statusLinePassword);
-    f.Request(statusLineWidget::RequestType(request), 3);
-    f.window.scenario->SetPasswordPending(true);
     QSignalSpy handedOver(&f.window, &MainWindow::RequestUpdateScenario);
     QSignalSpy declined(&f.window, &MainWindow::RequestDeclined);
-    f.window.ShowQuery(MessageBox::BoxType(box));
+    QCOMPARE(f.window.State().openBoxes.size(), 1);
+    QCOMPARE(Header(f.Newest()), box);
+    QVERIFY(f.window.State().scenario->IsPasswordPending());
 
     Accept(f.Newest());
     LetBoxesClose();
@@ -218,7 +270,7 @@ void tst_MainWindowBoxes::confirmationHandsTheScenarioOverOnce()
     if (statusLinePassword.isEmpty()) {
         QCOMPARE(handedOver.count(), 0);
         QCOMPARE(f.window.State().openBoxes.size(), 1);
-        QCOMPARE(Header(f.Newest()), QString("Авторизация"));
+        QCOMPARE(Header(f.Newest()), QString(passwordHeader));
         password = "123456";
         f.Newest()->findChild<QLineEdit*>("firstTxtBx")->setText(password);
         Accept(f.Newest());
@@ -229,7 +281,7 @@ void tst_MainWindowBoxes::confirmationHandsTheScenarioOverOnce()
     QCOMPARE(scenarios.size(), 1);
     QCOMPARE(scenarios[0]->GetPassword(), password);
     QVERIFY(!scenarios[0]->IsPasswordPending());
-    QVERIFY(scenarios[0].get() != f.window.scenario);
+    QVERIFY(scenarios[0].get() != f.window.State().scenario);
     QCOMPARE(declined.count(), 0);
     QVERIFY(f.window.State().openBoxes.isEmpty());
     QCOMPARE(int(f.window.PendingRequest()), request);
@@ -237,33 +289,49 @@ void tst_MainWindowBoxes::confirmationHandsTheScenarioOverOnce()
 
 void tst_MainWindowBoxes::decliningCancelsTheRequest_data()
 {
-    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("type");
     QTest::addColumn<int>("request");
+    QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("escape");
     QTest::addColumn<QString>("text");
+    const QString password = passwordHeader;
     QTest::newRow("password of a connect, cancelled")
-        << 5 << 4 << false << "Вы отменили запрос на подключение к устройству.";
+        << 1 << 4 << password << false << "Вы отменили запрос на подключение к устройству.";
     QTest::newRow("password of a connect, escaped")
-        << 5 << 37 << true << "Вы отменили запрос на подключение к устройству.";
-    QTest::newRow("password of a bootloader connect") << 5 << 39 << false << "";
-    QTest::newRow("password of a write") << 5 << 17 << false << "Вы отменили запрос на запись программы.";
-    QTest::newRow("write confirmation") << 7 << 16 << true << "Вы отменили запрос на запись программы.";
-    QTest::newRow("update confirmation")
-        << 11 << 42 << false << "Вы отменили запрос на обновление программного обеспечения.";
+        << 7 << 37 << password << true << "Вы отменили запрос на подключение к устройству.";
+    QTest::newRow("password of a bootloader connect") << 8 << 39 << password << false << "";
+    QTest::newRow("password of a write") << 2 << 17 << password << false << "Вы отменили запрос на запись программы.";
+    QTest::newRow("write confirmation")
+        << 4 << 16 << "Запись конфигурации устройства" << true << "Вы отменили запрос на запись программы.";
+    QTest::newRow("update confirmation") << 1 << 42 << "Обновление ПО устройства" << false
+                                         << "Вы отменили запрос на обновление программного обеспечения.";
 }
 
 void tst_MainWindowBoxes::decliningCancelsTheRequest()
 {
-    QFETCH(int, box);
+    QFETCH(int, type);
     QFETCH(int, request);
+    QFETCH(QString, box);
     QFETCH(bool, escape);
     QFETCH(QString, text);
     Fixture f;
-    f.Request(statusLineWidget::RequestType(request), 5);
+    // A console answers at its own address; any other device here at 5.
+    const quint16 address = deviceConfiguration::IsConsole(type) ? 0 : 5;
+    if (statusLineWidget::IsConnectRequest(request)) {
+        WindowFixture::PressConnect(f.window, type, address);
+    } else {
+        f.AskFor(Request(request), type, address);
+        // Without a status-line password the write asks for one once it is confirmed.
+        if (box == passwordHeader)
+            Accept(f.Newest());
+        LetBoxesClose();
+    }
+    QCOMPARE(int(f.window.PendingRequest()), request);
+    QCOMPARE(f.window.State().openBoxes.size(), 1);
+    QCOMPARE(Header(f.Newest()), box);
     QSignalSpy declined(&f.window, &MainWindow::RequestDeclined);
     QSignalSpy tasks(&f.window, &MainWindow::RequestStartTask);
     QSignalSpy handedOver(&f.window, &MainWindow::RequestUpdateScenario);
-    f.window.ShowQuery(MessageBox::BoxType(box));
 
     if (escape)
         Escape(f.Newest());
@@ -291,12 +359,13 @@ void tst_MainWindowBoxes::decliningCancelsTheRequest()
 void tst_MainWindowBoxes::onlyTheNewestBoxIsAnswered()
 {
     Fixture f;
-    f.Request(statusLineWidget::ConnectFirePanel, 2);
+    WindowFixture::PressConnect(f.window, deviceConfiguration::FirePanel, 2);
+    MessageBox* password = f.Newest();
+    QCOMPARE(Header(password), QString(passwordHeader));
     QSignalSpy handedOver(&f.window, &MainWindow::RequestUpdateScenario);
     QSignalSpy declined(&f.window, &MainWindow::RequestDeclined);
-    f.window.ShowQuery(MessageBox::Authorization);
-    MessageBox* password = f.Newest();
-    f.window.ShowMessage(MessageBox::Information, "Потеря связи", "Связь с прибором 7 была потеряна.");
+    f.window.DeviceTimeout(7);
+    QCOMPARE(Text(f.Newest()), QString("Связь с прибором 7 была потеряна."));
 
     Escape(f.Newest());
     LetBoxesClose();
@@ -314,27 +383,28 @@ void tst_MainWindowBoxes::onlyTheNewestBoxIsAnswered()
 void tst_MainWindowBoxes::consoleResultTakesTheInstallation()
 {
     Fixture f;
-    f.window.findChild<statusLineWidget*>("statusLine")
-        ->StoreDeviceInfo(WindowFixture::InfoAnswer(0, deviceConfiguration::FireConsole, 206), 0);
-    systemConfiguration* read = f.window.scenario->GetSystemConfiguration();
-    read->GetDeviceMask().setBit(3);
-    read->GetDevice(3)->GetNetwork()->SetDevNum(33);
-    // A key of device slot 2 behind a gap: the taken keys are packed to the front.
-    KeySettings keys;
-    keys.SetVpuOwnerDevice(4, 3);
-    f.window.scenario->SetKeySettings(keys);
-    systemConfiguration* working = f.window.configuration;
-    f.Request(statusLineWidget::ConnectVpu, 0);
+    systemConfiguration* working = &f.window.Configuration();
+    f.ConnectUpToTheResult(
+        deviceConfiguration::FireConsole, 0,
+        [](Scenario& read) {
+            systemConfiguration* installation = read.GetSystemConfiguration();
+            installation->GetDeviceMask().setBit(3);
+            installation->GetDevice(3)->GetNetwork()->SetDevNum(33);
+            // A key of device slot 2 behind a gap: the taken keys are packed to the front.
+            KeySettings keys;
+            keys.SetVpuOwnerDevice(4, 3);
+            read.SetKeySettings(keys);
+        },
+        206);
     QSignalSpy complete(&f.window, &MainWindow::RequestComplete);
     QSignalSpy tasks(&f.window, &MainWindow::RequestStartTask);
     QSignalSpy announced(&f.window, &MainWindow::RequestSetConfig);
     QSignalSpy typeChanged(&f.window, &MainWindow::ConnectedTypeChanged);
-    f.window.ShowMessage(MessageBox::RequestResult, "Соединение установлено", "Соединение с устройством установлено.");
 
     Accept(f.Newest());
     LetBoxesClose();
 
-    QCOMPARE(f.window.configuration, working);
+    QCOMPARE(&f.window.Configuration(), working);
     QCOMPARE(working->GetDevice(3)->GetNetwork()->GetDevNum(), quint16(33));
     QVERIFY(working->HasDevice(3));
     const QVector<KeySettings::DeviceKeys> index = working->GetKeySettings()->BuildDeviceKeyIndex();
@@ -360,10 +430,10 @@ void tst_MainWindowBoxes::consoleResultTakesTheInstallation()
 void tst_MainWindowBoxes::staleResultOnlyCopiesTheData()
 {
     Fixture f;
-    f.window.scenario->GetDeviceConfiguration()->GetNetwork()->SetDevNum(12);
-    f.Request(statusLineWidget::ConnectFirePanel, 4);
-    f.window.ShowMessage(MessageBox::RequestResult, "Соединение установлено", "Соединение с устройством установлено.");
-    f.Request(statusLineWidget::KeyRead, 4);
+    f.ConnectUpToTheResult(deviceConfiguration::FirePanel, 4,
+                           [](Scenario& read) { read.GetDeviceConfiguration()->GetNetwork()->SetDevNum(12); });
+    // Another request raised while the result waits: the box belongs to one no longer pending.
+    f.window.StatusLineRequest(statusLineWidget::KeyRead, 4);
     QSignalSpy complete(&f.window, &MainWindow::RequestComplete);
 
     Escape(f.Newest());
@@ -380,11 +450,16 @@ void tst_MainWindowBoxes::staleResultOnlyCopiesTheData()
 void tst_MainWindowBoxes::firmwareResultReturnsToIdle()
 {
     Fixture f;
-    WindowFixture::Connect(f.window, deviceConfiguration::PanelBootloader, 6, WindowFixture::connectPassword);
-    f.Request(statusLineWidget::FirmwareUpdate, 6);
+    f.AskFor(statusLineWidget::FirmwareUpdate, deviceConfiguration::PanelBootloader, 6);
+    Accept(f.Newest());
+    LetBoxesClose();
+    WindowFixture::Accept(WindowFixture::FindBox(passwordHeader), "123456");
+    WindowFixture::EndScenario(f.window, 6);
+    QCOMPARE(f.window.State().openBoxes.size(), 1);
+    QCOMPARE(Header(f.Newest()), QString("Операция завершена"));
+    QCOMPARE(Text(f.Newest()), QString("Обновление ПО завершено успешно."));
     QSignalSpy complete(&f.window, &MainWindow::RequestComplete);
     QSignalSpy tasks(&f.window, &MainWindow::RequestStartTask);
-    f.window.ShowMessage(MessageBox::RequestResult, "Операция завершена", "Обновление ПО завершено успешно.");
 
     Accept(f.Newest());
     LetBoxesClose();
@@ -442,11 +517,14 @@ void tst_MainWindowBoxes::portFailureClosesThePort()
 void tst_MainWindowBoxes::destroyingTheWindowLeavesOpenBoxesUnanswered()
 {
     auto* window = new TestWindow(nullptr, NoPorts());
-    window->pendingRequest = statusLineWidget::ConnectFirePanel;
-    window->ShowQuery(MessageBox::Authorization);
-    window->ShowMessage(MessageBox::RequestResult, "Соединение установлено", "Соединение с устройством установлено.");
-    QPointer<MessageBox> first(window->messageBoxes.first());
-    QPointer<MessageBox> last(window->messageBoxes.last());
+    // The engine ends the read while the password box still waits.
+    WindowFixture::PressConnect(*window, deviceConfiguration::FirePanel, 2);
+    WindowFixture::EndScenario(*window, 2);
+    QCOMPARE(window->State().openBoxes.size(), 2);
+    QPointer<MessageBox> first(window->State().openBoxes.first());
+    QPointer<MessageBox> last(window->State().openBoxes.last());
+    QCOMPARE(Header(first), QString(passwordHeader));
+    QCOMPARE(Header(last), QString(connectedHeader));
     int outcomes = 0;
     connect(window, &MainWindow::RequestDeclined, this, [&outcomes] { ++outcomes; });
     connect(window, &MainWindow::RequestComplete, this, [&outcomes] { ++outcomes; });
