@@ -56,7 +56,6 @@ class MainWindow : public QMainWindow, public KeySettings, public TabView
     friend class tst_MainWindow;
     friend class tst_MainWindowBoxes;
     friend class tst_MainWindowLists;
-    friend struct ProgramWindow;
 
 public:
     // Where the window stands, for a reader outside that must not reach into it.
