@@ -55,7 +55,6 @@ class MainWindow : public QMainWindow, public KeySettings, public TabView
     Q_OBJECT
     friend class tst_MainWindow;
     friend class tst_MainWindowBoxes;
-    friend class tst_MainWindowLists;
 
 public:
     // Where the window stands, for a reader outside that must not reach into it.
