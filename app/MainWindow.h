@@ -54,8 +54,6 @@ class MainWindow : public QMainWindow, public KeySettings, public TabView
 {
     Q_OBJECT
     friend class tst_MainWindow;
-    friend class tst_MainWindowLists;
-    friend struct ProgramWindow;
 
 public:
     // Where the window stands, for a reader outside that must not reach into it.

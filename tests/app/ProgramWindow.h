@@ -15,8 +15,8 @@
 // The window as a user sees it: built by the program inside its frame, after the program's own
 // start-up has set the toolkit, the translations and the style with its font and style sheet (see
 // PROGRAM_WINDOW_TEST_MAIN). Nothing answers on the engine's side: the program's connections to it
-// are cut, and the window is put into a device's mode and given configurations through its load
-// button.
+// are cut, the window connects as a user connects with the fixture ending the read in the engine's
+// place, and it is given configurations through its load button.
 struct ProgramWindow
 {
     ProgramWindow()
@@ -49,11 +49,10 @@ struct ProgramWindow
         QCOMPARE(window.size(), size.isValid() ? size : window.baseSize());
     }
 
-    // The window in the mode a connect (2) or an offline start (1) leaves for a device of that type.
-    void SetMode(int type, int mode)
+    // Connected to the device of that type found at the address, as a user connects.
+    void Connect(int type, quint16 address)
     {
-        window.connectedType = deviceConfiguration::Type(type);
-        window.SetMode(mode, false);
+        WindowFixture::Connect(window, type, address, WindowFixture::connectPassword);
         Settle();
     }
 

@@ -3,7 +3,10 @@
 #include "ProgramWindow.h"
 #include "TextFitWalk.h"
 
+#include "app/TextRoom.h"
+#include "app/tabs/LoopsTab.h"
 #include "editors/keyLineWidget.h"
+#include "editors/zoneLineWidget.h"
 #include "journal/journalWidget.h"
 #include "model/DeviceTime.h"
 #include "service/serviceWidget.h"
@@ -13,7 +16,8 @@
 // smallest and a large one. Each program walks a few devices, so that none runs long.
 namespace TextFitRows {
 
-enum Start { Nothing, Connected, Offline, Console };
+// CombinedLoops: the combined family's loops in the window of the fire device of the same kind.
+enum Start { Nothing, Connected, Offline, Console, CombinedLoops };
 
 struct Device
 {
@@ -33,11 +37,15 @@ inline void Add(std::initializer_list<Device> devices)
             QTest::addRow("%s, %s", device.name, size.first) << int(device.start) << device.type << size.second;
 }
 
+// The seeds of a filled panel and of a filled console's last slot, the one its device boxes show.
+constexpr quint32 filledPanelSeed = 77;
+constexpr quint32 lastConsoleSlotSeed = 1000 * systemConfiguration::deviceSlots;
+
 // A filled configuration of the type, with keys, loaded through the load button.
 inline void LoadFilled(ProgramWindow& w, int type)
 {
     systemConfiguration configuration;
-    QVERIFY(FillDevice(*configuration.GetMainConfiguration(), type, 77));
+    QVERIFY(FillDevice(*configuration.GetMainConfiguration(), type, filledPanelSeed));
     FillKeys(*configuration.GetKeySettings(), 11);
     w.Load(configuration);
 }
@@ -45,8 +53,8 @@ inline void LoadFilled(ProgramWindow& w, int type)
 // A panel or a bootloader connected, itself and the bus's devices found.
 inline void StartPanel(ProgramWindow& w, int type)
 {
-    w.SetMode(type, MainWindow::ModeConnected);
-    w.ShowFoundDevices({{0, type}, {3, type}, {30, deviceConfiguration::K35Panel}});
+    w.Connect(type, 0);
+    w.ShowFoundDevices({{3, type}, {30, deviceConfiguration::K35Panel}});
     if (!deviceConfiguration::IsBootloader(type))
         LoadFilled(w, type);
 }
@@ -55,8 +63,7 @@ inline void StartPanel(ProgramWindow& w, int type)
 // chosen: the longest number.
 inline void StartConsole(ProgramWindow& w, int type)
 {
-    w.SetMode(type, MainWindow::ModeConnected);
-    w.ShowFoundDevices({{0, type}});
+    w.Connect(type, 0);
     systemConfiguration configuration;
     QVERIFY(FillConsole(configuration, type));
     w.Load(configuration);
@@ -65,6 +72,22 @@ inline void StartConsole(ProgramWindow& w, int type)
         QVERIFY2(box->count() > 1, name);
         box->setCurrentIndex(box->count() - 1);
     }
+}
+
+// The loop rows' code of the combined family.
+constexpr int combinedLoopFamily = 2;
+
+// No connect or offline start reaches a combined device (the window refuses a combined panel, and
+// no read of a combined console can be built), so its loops are bound to the window's loop rows
+// through the rows themselves and lined up as the loops tab lines up the rows it binds. The
+// device's loops must outlive the window.
+inline void ShowCombinedLoops(ProgramWindow& w, deviceConfiguration& combined)
+{
+    const QList<zoneLineWidget*>& rows = w.window.findChild<LoopsTab*>()->Rows();
+    for (int k = 0; k < rows.size(); ++k)
+        rows[k]->SetSettings(combined.GetZone(quint16(k)), combinedLoopFamily);
+    TextRoom::AlignColumns(QList<QWidget*>(rows.cbegin(), rows.cend()));
+    ProgramWindow::Settle();
 }
 
 // Rows of each kind in the journal and the monitoring tables, dated with wide digits.
@@ -146,6 +169,8 @@ inline void WalkRow()
     QFETCH(int, start);
     QFETCH(int, type);
     QFETCH(QSize, size);
+    const bool console = deviceConfiguration::IsConsole(type);
+    deviceConfiguration combined;
     ProgramWindow w;
     if (start == Connected) {
         StartPanel(w, type);
@@ -154,11 +179,19 @@ inline void WalkRow()
     } else if (start == Offline) {
         w.GoOffline(type);
         LoadFilled(w, type);
+    } else if (start == CombinedLoops) {
+        QVERIFY(FillDevice(combined, type, console ? lastConsoleSlotSeed : filledPanelSeed));
+        if (console)
+            StartConsole(w, deviceConfiguration::FireConsole);
+        else
+            StartPanel(w, deviceConfiguration::FirePanel);
     }
     if (QTest::currentTestFailed())
         return;
     FillJournals(w);
     SetPageStates(w);
+    if (start == CombinedLoops)
+        ShowCombinedLoops(w, combined);
     w.Show(size);
     // At the first size a loop row shows whole.
     const QStringList wholeWidth = size.isValid() ? QStringList() : QStringList{"zoneScrollArea"};

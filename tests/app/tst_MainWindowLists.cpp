@@ -4,13 +4,15 @@
 #include "editors/areaLineWidget.h"
 
 #include "WindowFixture.h"
+#include "WindowTestSupport.h"
+#include "ui_MainWindow.h"
 
 #include <QCheckBox>
-#include "WindowTestSupport.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
@@ -30,6 +32,14 @@ const char* const deviceComboNames[] = {"zoneDevCmBx", "areaDevCmBx", "relayDevC
 // The tabs that follow the device choice of a console, in this order.
 const int deviceTabs[] = {2, 3, 4, 5, 7, 8, 9, 10, 11};
 
+QString EnabledDeviceTabs(const QTabWidget& tabs)
+{
+    QString enabled;
+    for (int tab : deviceTabs)
+        enabled += tabs.isTabEnabled(tab) ? '1' : '0';
+    return enabled;
+}
+
 }
 
 class tst_MainWindowLists : public QObject
@@ -37,27 +47,55 @@ class tst_MainWindowLists : public QObject
     Q_OBJECT
 
 private:
-    // A window in a mode with a device type; the status line may first learn the console's version.
+    // A window offline or connected to a device of the type, as a user starts it; a connected
+    // console tells its version first.
     struct Fixture
     {
-        Fixture(int type, int mode, quint16 version = 0) : window(nullptr, NoPorts())
+        explicit Fixture(const PortLists& lists) : window(nullptr, lists) {}
+        Fixture(int type, int mode, quint16 version = WindowFixture::readableVersion) : window(nullptr, NoPorts())
         {
-            window.connectedType = deviceConfiguration::Type(type);
-            if (version != 0)
-                window.findChild<statusLineWidget*>("statusLine")->StoreDeviceInfo(WindowFixture::InfoAnswer(0, quint16(type), version), 0);
-            window.SetMode(mode, false);
+            if (mode == MainWindow::ModeConnected)
+                WindowFixture::Connect(window, type, 0, WindowFixture::connectPassword, version);
+            else
+                WindowFixture::StartOffline(window, type);
         }
         template<class T>
         T* Find(const char* name) { return WindowChild<T>(window, name); }
         systemConfiguration& config() { return window.Configuration(); }
-        QString EnabledDeviceTabs()
-        {
-            QString tabs;
-            for (int tab : deviceTabs)
-                tabs += Find<QTabWidget>("tabWidget")->isTabEnabled(tab) ? '1' : '0';
-            return tabs;
-        }
+        QString EnabledDeviceTabs() { return ::EnabledDeviceTabs(*Find<QTabWidget>("tabWidget")); }
         TestWindow window;
+    };
+
+    // No connect reaches a connected combined console: no read of one can be built. What its device
+    // lists decide is checked on their controller, over the window's form on a bare window and a view
+    // that stands for the connected console.
+    struct CombinedConsoleLists : TabView
+    {
+        CombinedConsoleLists()
+        {
+            form.setupUi(&host);
+            tab.ClearLists();
+        }
+        int Mode() const override { return ModeConnected; }
+        deviceConfiguration::Type ConnectedType() const override { return deviceConfiguration::CombinedConsole; }
+        quint16 ConnectedAddress() const override { return 0; }
+        int SelectedDevice() const override { return selected; }
+        systemConfiguration& Configuration() override { return configuration; }
+        deviceConfiguration* CurrentConfiguration() override
+        {
+            return selected < 0 ? nullptr : configuration.GetDevice(quint16(selected));
+        }
+        statusLineWidget::RequestType PendingRequest() const override { return statusLineWidget::NoRequest; }
+        void SetSelectedDevice(int slot) override { selected = slot; }
+        // Only a security console before 2.01 keeps no indication panels.
+        bool PanelsAvailable(int) const override { return true; }
+        bool UiConnected() const override { return true; }
+
+        systemConfiguration configuration;
+        int selected = 0;
+        QMainWindow host;
+        Ui::MainWindow form;
+        AddressTab tab{*this, form, nullptr};
     };
 
 private slots:
@@ -66,11 +104,15 @@ private slots:
     void reAddedEntriesReturnToTheirPlace();
     void removedDeviceLosesItsKeysOnSomeConsoles_data();
     void removedDeviceLosesItsKeysOnSomeConsoles();
+    void combinedConsoleForgetsTheKeysOfARemovedDevice();
     void removingTheOnlyBasePanelClearsIt();
     void choosingADeviceOpensItsTabs_data();
     void choosingADeviceOpensItsTabs();
+    void combinedConsoleChoiceOpensEveryDeviceTab();
     void choosingNoDeviceClosesTheTabs_data();
     void choosingNoDeviceClosesTheTabs();
+    void combinedConsoleChoosingNoDeviceClosesTheTabs_data() { choosingNoDeviceClosesTheTabs_data(); }
+    void combinedConsoleChoosingNoDeviceClosesTheTabs();
     void choiceRebindsTheShownDevice();
     void pageBoundToARemovedSlotStaysValid();
     void repeatCountIsLimited_data();
@@ -152,7 +194,6 @@ void tst_MainWindowLists::removedDeviceLosesItsKeysOnSomeConsoles_data()
     QTest::addColumn<int>("keysLeft");
     QTest::newRow("fire console keeps them") << 4 << 1;
     QTest::newRow("security console") << 5 << 0;
-    QTest::newRow("combined console") << 6 << 0;
 }
 
 void tst_MainWindowLists::removedDeviceLosesItsKeysOnSomeConsoles()
@@ -168,6 +209,20 @@ void tst_MainWindowLists::removedDeviceLosesItsKeysOnSomeConsoles()
 
     const QVector<KeySettings::DeviceKeys> keys = f.config().GetKeySettings()->BuildDeviceKeyIndex();
     QCOMPARE(keys[2].ownerPositions.size(), keysLeft);
+    QCOMPARE(keys[1].ownerPositions.size(), 1);
+}
+
+void tst_MainWindowLists::combinedConsoleForgetsTheKeysOfARemovedDevice()
+{
+    CombinedConsoleLists lists;
+    lists.tab.DeviceMaskChanged(Mask(30, {1, 2}));
+    lists.configuration.GetKeySettings()->AllocateKey(KeySettings::OwnerKeyType, 2);
+    lists.configuration.GetKeySettings()->AllocateKey(KeySettings::OwnerKeyType, 1);
+
+    lists.tab.DeviceMaskChanged(Mask(30, {1}));
+
+    const QVector<KeySettings::DeviceKeys> keys = lists.configuration.GetKeySettings()->BuildDeviceKeyIndex();
+    QCOMPARE(keys[2].ownerPositions.size(), 0);
     QCOMPARE(keys[1].ownerPositions.size(), 1);
 }
 
@@ -198,7 +253,9 @@ void tst_MainWindowLists::choosingADeviceOpensItsTabs_data()
     QTest::newRow("security console offline") << 5 << 1 << 0 << "111010011";
     QTest::newRow("security console 2.00") << 5 << 2 << 200 << "111000011";
     QTest::newRow("security console 2.01") << 5 << 2 << 201 << "111010011";
-    QTest::newRow("combined console 2.00") << 6 << 2 << 200 << "111111111";
+    // The window's part of a combined console's choice: only a security console's version keeps its
+    // panels closed.
+    QTest::newRow("fire console 2.00") << 4 << 2 << 200 << "111111111";
 }
 
 void tst_MainWindowLists::choosingADeviceOpensItsTabs()
@@ -219,6 +276,19 @@ void tst_MainWindowLists::choosingADeviceOpensItsTabs()
         QCOMPARE(f.Find<QComboBox>(name)->currentText(), QString("Прибор 2"));
 }
 
+void tst_MainWindowLists::combinedConsoleChoiceOpensEveryDeviceTab()
+{
+    CombinedConsoleLists lists;
+    lists.tab.DeviceMaskChanged(Mask(30, {1, 4}));
+
+    lists.tab.ChooseDevice("Прибор 2");
+
+    QCOMPARE(lists.selected, 1);
+    QCOMPARE(EnabledDeviceTabs(*lists.form.tabWidget), QString("111111111"));
+    for (const char* name : deviceComboNames)
+        QCOMPARE(WindowChild<QComboBox>(lists.host, name)->currentText(), QString("Прибор 2"));
+}
+
 void tst_MainWindowLists::choosingNoDeviceClosesTheTabs_data()
 {
     QTest::addColumn<int>("currentTab");
@@ -231,7 +301,7 @@ void tst_MainWindowLists::choosingNoDeviceClosesTheTabs()
 {
     QFETCH(int, currentTab);
     QFETCH(int, afterwards);
-    Fixture f(deviceConfiguration::CombinedConsole, 2);
+    Fixture f(deviceConfiguration::FireConsole, 2);
     f.window.DeviceMaskChanged(Mask(30, {0}));
     f.window.ExternDeviceNumChanged("Прибор 1");
     f.Find<QTabWidget>("tabWidget")->setCurrentIndex(currentTab);
@@ -243,6 +313,23 @@ void tst_MainWindowLists::choosingNoDeviceClosesTheTabs()
     QCOMPARE(f.EnabledDeviceTabs(), QString("000000000"));
     QCOMPARE(f.Find<QTabWidget>("tabWidget")->currentIndex(), afterwards);
     QCOMPARE(f.Find<QComboBox>("relayDevCmBx")->currentIndex(), 0);
+}
+
+void tst_MainWindowLists::combinedConsoleChoosingNoDeviceClosesTheTabs()
+{
+    QFETCH(int, currentTab);
+    QFETCH(int, afterwards);
+    CombinedConsoleLists lists;
+    lists.tab.DeviceMaskChanged(Mask(30, {0}));
+    lists.tab.ChooseDevice("Прибор 1");
+    lists.form.tabWidget->setCurrentIndex(currentTab);
+
+    lists.tab.ChooseDevice("Не выбран");
+
+    QCOMPARE(lists.selected, -1);
+    QCOMPARE(EnabledDeviceTabs(*lists.form.tabWidget), QString("000000000"));
+    QCOMPARE(lists.form.tabWidget->currentIndex(), afterwards);
+    QCOMPARE(lists.form.relayDevCmBx->currentIndex(), 0);
 }
 
 void tst_MainWindowLists::choiceRebindsTheShownDevice()
@@ -400,7 +487,20 @@ void tst_MainWindowLists::resetInIdleDoesNothing()
 
 void tst_MainWindowLists::resetReturnsToIdleInPlace()
 {
-    Fixture f(deviceConfiguration::FireConsole, 1);
+    // The port opens while the user picks the offline device type, and its scan finds a device. Open,
+    // the port turns the offline button off: the fixture's press of it does nothing, and the box
+    // already shown takes the type.
+    Fixture f(WindowFixture::Lists());
+    f.Find<QPushButton>("searchBtn")->click();
+    f.Find<QPushButton>("offlineBtn")->click();
+    f.window.SerialExchangeStartResult(QSerialPort::NoError, true, false);
+    WindowFixture::StartOffline(f.window, deviceConfiguration::FireConsole);
+    QCOMPARE(f.window.Mode(), int(MainWindow::ModeOffline));
+    constexpr quint16 found = 7;
+    f.window.SerialDeviceFounded(found);
+    f.window.SerialInfoRecieved(
+        WindowFixture::InfoAnswer(found, deviceConfiguration::FirePanel, WindowFixture::readableVersion), found);
+
     f.window.DeviceMaskChanged(Mask(30, {0, 3}));
     f.window.PiuMaskChanged(Mask(24, {0, 6}));
     f.window.ExternDeviceNumChanged("Прибор 4");
@@ -409,14 +509,14 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     deviceConfiguration* shown = f.window.CurrentConfiguration();
     ZoneSettings* loop = &shown->GetZone(3);
     shown->GetNetwork()->SetDevNum(41);
-    f.window.pendingRequest = statusLineWidget::WriteVpu;
-    f.window.pendingAddress = 7;
-    f.window.SerialExchangeStartResult(QSerialPort::NoError, true, false);
+    // The found device's information is asked for; no answer comes before the offline work ends.
+    QMetaObject::invokeMethod(f.Find<statusLineWidget>("statusLine"), "GetInfo", Q_ARG(int, found));
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::InfoRead);
     QSignalSpy addressChanged(&f.window, &MainWindow::RequestChangeConnAddr);
     QSignalSpy configReset(&f.window, qOverload<>(&MainWindow::RequestResetConfig));
     QSignalSpy journalReset(&f.window, &MainWindow::RequestResetJournMonitor);
 
-    f.window.ResetToDisconnected();
+    f.Find<QPushButton>("offlineBtn")->click();
 
     QCOMPARE(f.window.Mode(), 0);
     QCOMPARE(int(f.window.ConnectedType()), 0);
@@ -433,8 +533,9 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     QCOMPARE(Items(f.Find<QComboBox>("piuAutCmBx")), QStringList{"Нет панелей"});
     QCOMPARE(f.window.findChild<AddressTab*>()->DeviceMask().count(true), 0);
     QCOMPARE(f.window.findChild<ZonesTab*>()->UsedAreaMasks()[3].count(true), 0);
-    QCOMPARE(f.window.PendingRequest(), statusLineWidget::WriteVpu);
-    QCOMPARE(f.window.State().pendingAddress, quint16(7));
+    // The request and the port outlive the offline work: their answer and their closing are the engine's.
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::InfoRead);
+    QCOMPARE(f.window.State().pendingAddress, found);
     QVERIFY(f.window.State().linkOpen);
 
     // Pages bound before the reset still point at live parts of the one configuration.

@@ -1,7 +1,8 @@
 #include "TextFitRows.h"
 
-// No text of the window is cut, as the program shows it, on the combined console with a
-// filled installation and a subordinate device chosen in each tab's device box.
+// No text of the window is cut, as the program shows it, in the loop rows of a combined console's
+// filled device, shown in a fire console's window with a filled installation and its last device
+// chosen in each tab's device box.
 class tst_TextFitCombinedConsole : public QObject
 {
     Q_OBJECT
@@ -10,7 +11,7 @@ private slots:
     void nothingIsCut_data()
     {
         TextFitRows::Add({
-            {"combined console", TextFitRows::Console, deviceConfiguration::CombinedConsole},
+            {"combined console", TextFitRows::CombinedLoops, deviceConfiguration::CombinedConsole},
         });
     }
 

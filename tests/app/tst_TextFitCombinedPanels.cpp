@@ -1,7 +1,7 @@
 #include "TextFitRows.h"
 
-// No text of the window is cut, as the program shows it, on the combined and K35 panels with
-// a filled configuration.
+// No text of the window is cut, as the program shows it, on the K35 panel with a filled
+// configuration, nor in the loop rows of a filled combined panel, shown in a fire panel's window.
 class tst_TextFitCombinedPanels : public QObject
 {
     Q_OBJECT
@@ -10,7 +10,7 @@ private slots:
     void nothingIsCut_data()
     {
         TextFitRows::Add({
-            {"combined panel", TextFitRows::Connected, deviceConfiguration::CombinedPanel},
+            {"combined panel", TextFitRows::CombinedLoops, deviceConfiguration::CombinedPanel},
             {"K35 panel", TextFitRows::Connected, deviceConfiguration::K35Panel},
         });
     }
@@ -18,22 +18,28 @@ private slots:
     void nothingIsCut() { TextFitRows::WalkRow(); }
 
     // A loop row taken through every mode by its mode box, all other rows in the first mode,
-    // stays whole and in line with them, its columns where they stood.
+    // stays whole and in line with them, its columns where they stood: the rows of the combined
+    // family, which offers every mode.
     void loopRowInLineInEveryMode()
     {
+        constexpr int everyMode = 9;
+        deviceConfiguration combined;
+        combined.SetType(deviceConfiguration::CombinedPanel);
         ProgramWindow w;
-        w.SetMode(deviceConfiguration::CombinedPanel, MainWindow::ModeConnected);
-        w.ShowFoundDevices({{0, deviceConfiguration::CombinedPanel}});
+        w.Connect(deviceConfiguration::FirePanel, 0);
         w.Load(systemConfiguration());
+        TextFitRows::ShowCombinedLoops(w, combined);
         w.Show();
         auto* tabs = WindowChild<QTabWidget>(w.window, "tabWidget");
         QWidget* loopTab = WindowChild<QWidget>(w.window, "zoneTab");
         tabs->setCurrentWidget(loopTab);
         ProgramWindow::Settle();
         auto* row = WindowChild<QWidget>(w.window, "zoneLine1");
+        QVERIFY(row->isVisible());
         auto* mode = row->findChild<QComboBox*>("cmBx2");
         const QPoint parameters = row->findChild<QWidget*>("cmBx3")->pos();
         const QPoint reaction = row->findChild<QWidget*>("spinBox3")->pos();
+        QCOMPARE(mode->count(), everyMode);
         for (int i = 0; i < mode->count(); ++i) {
             mode->setCurrentIndex(i);
             ProgramWindow::Settle();
