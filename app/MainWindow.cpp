@@ -9,6 +9,7 @@
 #include "app/tabs/LinkTab.h"
 #include "app/tabs/RelaysTab.h"
 #include "app/tabs/RulesTab.h"
+#include "app/tabs/ShownDevice.h"
 #include "editors/ListItems.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
@@ -120,21 +121,7 @@ MainWindow::StateView MainWindow::State() const
 
 deviceConfiguration* MainWindow::CurrentConfiguration()
 {
-    switch (connectedType) {
-    case deviceConfiguration::FirePanel:
-    case deviceConfiguration::SecurityPanel:
-    case deviceConfiguration::CombinedPanel:
-    case deviceConfiguration::K35Panel:
-    case deviceConfiguration::PanelBootloader:
-    case deviceConfiguration::ConsoleBootloader:
-        return configuration->GetMainConfiguration();
-    case deviceConfiguration::FireConsole:
-    case deviceConfiguration::SecurityConsole:
-    case deviceConfiguration::CombinedConsole:
-        return selectedDevice < 0 ? nullptr : configuration->GetDevice(quint16(selectedDevice));
-    default:
-        return nullptr;
-    }
+    return ShownDevice::Of(*configuration, connectedType, selectedDevice);
 }
 
 void MainWindow::MakePermanentConnections()

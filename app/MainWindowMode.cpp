@@ -6,7 +6,9 @@
 #include "app/tabs/KeysTab.h"
 #include "app/tabs/RelaysTab.h"
 #include "app/tabs/RulesTab.h"
+#include "app/tabs/ShownDevice.h"
 #include "app/tabs/TabController.h"
+#include "app/tabs/TabTable.h"
 
 #include "editors/ListItems.h"
 #include "editors/addrZoneWidget.h"
@@ -16,8 +18,6 @@
 #include "ui_MainWindow.h"
 
 namespace {
-
-constexpr quint16 allDevicesAddress = DevicePresence::allIdDevices;
 
 const QStringList k70Boards{"К70/8", "К70/6", "К70/4", "К70/2"};
 const QStringList k35Boards{"К35/12", "К35/10", "К35/8", "К35/6", "К35/4"};
@@ -44,20 +44,6 @@ const TypeRow typeTable[] = {
     {deviceConfiguration::CombinedConsole, "ВПУ-К70/700 (К)", true, "Реализация ППК:", true, true},
     {deviceConfiguration::K35Panel, "ППКО К35", false, "Реализация ППКО:", true, true},
 };
-
-// Versions assumed while editing offline, where no device reports one.
-struct OfflineVersion
-{
-    deviceConfiguration::Type type;
-    quint16 version;
-};
-
-const OfflineVersion offlineVersions[] = {
-    {deviceConfiguration::FirePanel, 206},     {deviceConfiguration::FireConsole, 206},
-    {deviceConfiguration::SecurityPanel, 202}, {deviceConfiguration::SecurityConsole, 202},
-    {deviceConfiguration::K35Panel, 100},
-};
-constexpr quint16 defaultOfflineVersion = 200;
 
 const TypeRow* FindTypeRow(int type)
 {
@@ -90,29 +76,19 @@ SerialPortK70::ConfigStruct ConfigOf(deviceConfiguration& dev)
     return config;
 }
 
-// The configuration tabs and the main-board combo by device type; types without a row leave them as they are.
-struct TabRow
+// The main-board combo by device type; types without a row leave it as it is.
+struct BoardRow
 {
     deviceConfiguration::Type type;
-    bool address;
-    bool loopsZonesRelays;
-    bool directions;
-    bool keys;
-    bool panelsAndRules;
-    bool networkAndExtended;
     bool mainBoardEnabled;
 };
 
-const TabRow tabTable[] = {
-    {deviceConfiguration::FirePanel, false, true, true, true, false, true, false},
-    {deviceConfiguration::CombinedPanel, false, true, true, true, false, true, false},
-    {deviceConfiguration::SecurityPanel, false, true, false, true, false, true, false},
-    {deviceConfiguration::K35Panel, false, true, false, true, false, true, false},
-    {deviceConfiguration::FireConsole, true, false, false, true, false, false, true},
-    {deviceConfiguration::SecurityConsole, true, false, false, true, false, false, true},
-    {deviceConfiguration::CombinedConsole, true, true, true, true, false, false, true},
-    {deviceConfiguration::PanelBootloader, false, false, false, false, false, false, true},
-    {deviceConfiguration::ConsoleBootloader, false, false, false, false, false, false, true},
+const BoardRow boardTable[] = {
+    {deviceConfiguration::FirePanel, false},      {deviceConfiguration::CombinedPanel, false},
+    {deviceConfiguration::SecurityPanel, false},  {deviceConfiguration::K35Panel, false},
+    {deviceConfiguration::FireConsole, true},     {deviceConfiguration::SecurityConsole, true},
+    {deviceConfiguration::CombinedConsole, true}, {deviceConfiguration::PanelBootloader, true},
+    {deviceConfiguration::ConsoleBootloader, true},
 };
 
 }
@@ -165,12 +141,7 @@ void MainWindow::SetMode(int mode, bool announce)
 
     workMode = mode;
     UpdateTabs(connectedType);
-    for (int i = 0; i < PageCount; ++i) {
-        if (ui->tabWidget->isTabEnabled(i)) {
-            ui->tabWidget->setCurrentIndex(i);
-            break;
-        }
-    }
+    TabTable::ShowFirstOpen(*ui->tabWidget);
 
     if (mode == ModeNone) {
         ui->connectLabel->setText(noLinkCaption);
@@ -202,8 +173,7 @@ void MainWindow::SetMode(int mode, bool announce)
         ui->mainBoardRealizLabel->setText(otherBoardCaption);
     }
     const bool zoneRowFlag = row && row->zoneRowFlag;
-    if (connectedType <= deviceConfiguration::CombinedPanel && selectedDevice == -1)
-        selectedDevice = 0;
+    selectedDevice = ShownDevice::StartSlot(connectedType, selectedDevice);
 
     zonesTab->ShowConnectMode(k35);
     ui->journalTable->SetDeviceType(connectedType, uint(selectedDevice));
@@ -226,13 +196,7 @@ void MainWindow::SetMode(int mode, bool announce)
 
 quint16 MainWindow::ShownVersion(int mode) const
 {
-    if (mode != ModeOffline)
-        return ui->statusLine->GetFirmwareVersion(connectedAddress);
-    for (const OfflineVersion& fixed : offlineVersions) {
-        if (fixed.type == connectedType)
-            return fixed.version;
-    }
-    return defaultOfflineVersion;
+    return ShownDevice::Version(connectedType, mode, ui->statusLine->GetFirmwareVersion(connectedAddress));
 }
 
 void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announce)
@@ -298,40 +262,16 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announ
 
 void MainWindow::UpdateTabs(int type)
 {
-    const QSignalBlocker blocker(ui->addressLine);
-    if (type == deviceConfiguration::UnknownType) {
-        for (int i = 0; i < PageCount; ++i)
-            ui->tabWidget->setTabEnabled(i, false);
+    {
+        const QSignalBlocker blocker(ui->addressLine);
+        TabTable::Open(*ui->tabWidget, type, workMode);
     }
-    for (const TabRow& row : tabTable) {
-        if (row.type != type)
-            continue;
-        ui->tabWidget->setTabEnabled(AddressPage, row.address);
-        for (int tab : {LoopsPage, ZonesPage, RelaysPage})
-            ui->tabWidget->setTabEnabled(tab, row.loopsZonesRelays);
-        ui->tabWidget->setTabEnabled(DirectionsPage, row.directions);
-        ui->tabWidget->setTabEnabled(KeysPage, row.keys);
-        for (int tab : {PiuBasePage, PiuAutPage, RulesPage})
-            ui->tabWidget->setTabEnabled(tab, row.panelsAndRules);
-        for (int tab : {NetworkPage, ExtendedPage})
-            ui->tabWidget->setTabEnabled(tab, row.networkAndExtended);
-        ui->mainBoardRealizCmBx->setEnabled(row.mainBoardEnabled);
+    for (const BoardRow& row : boardTable) {
+        if (row.type == type)
+            ui->mainBoardRealizCmBx->setEnabled(row.mainBoardEnabled);
     }
-    if (workMode == ModeOffline) {
-        ui->tabWidget->setTabEnabled(LinkPage, false);
-        ui->journalTable->SetOfflineMode(true);
-        ui->tabWidget->setTabEnabled(ServicePage, false);
-        ui->tabWidget->setTabEnabled(JournalPage, true);
-        ui->tabWidget->setTabEnabled(MonitoringPage, false);
-    } else if (workMode == ModeConnected) {
-        ui->journalTable->SetOfflineMode(false);
-        ui->tabWidget->setTabEnabled(LinkPage, true);
-        ui->tabWidget->setTabEnabled(ServicePage, true);
-        ui->tabWidget->setTabEnabled(JournalPage, !deviceConfiguration::IsBootloader(type));
-        ui->tabWidget->setTabEnabled(MonitoringPage, !deviceConfiguration::IsBootloader(type));
-    } else {
-        ui->tabWidget->setTabEnabled(LinkPage, true);
-    }
+    if (workMode != ModeNone)
+        ui->journalTable->SetOfflineMode(workMode == ModeOffline);
 }
 
 void MainWindow::TabIndexChanged(int index)
@@ -346,7 +286,7 @@ void MainWindow::TabIndexChanged(int index)
 
 ushort MainWindow::PanelBusAddress() const
 {
-    return selectedDevice > DevicePresence::lastBusAddress ? allDevicesAddress : ushort(selectedDevice);
+    return ShownDevice::BusAddress(selectedDevice);
 }
 
 void MainWindow::ExternDeviceNumChanged(QString value) { addressTab->ChooseDevice(value); }

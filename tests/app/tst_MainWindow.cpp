@@ -63,7 +63,6 @@ private slots:
     void emptyProvidersShowPlaceholders();
     void pollKeepsTheChosenPort();
     void reconnectingTheUiDoublesNoLink();
-    void currentConfigurationFollowsTypeAndDevice();
     void keysTabAnnouncesTheDevice_data();
     void keysTabAnnouncesTheDevice();
     void networkModeGatesUsart();
@@ -195,24 +194,6 @@ void tst_MainWindow::reconnectingTheUiDoublesNoLink()
     QCOMPARE(buffered.count(), 1);
     QCOMPARE(buffered.takeFirst().at(0).toBool(), true);
     QCOMPARE(window.findChild<LoopsTab*>()->BufferedLoop(), 3);
-}
-
-void tst_MainWindow::currentConfigurationFollowsTypeAndDevice()
-{
-    TestWindow window(nullptr, FakeLists({}, {}));
-    QCOMPARE(window.CurrentConfiguration(), nullptr);
-
-    window.connectedType = deviceConfiguration::K35Panel;
-    window.SetSelectedDevice(-1);
-    QCOMPARE(window.CurrentConfiguration(), window.configuration->GetMainConfiguration());
-
-    window.connectedType = deviceConfiguration::SecurityConsole;
-    QCOMPARE(window.CurrentConfiguration(), nullptr);
-    window.SetSelectedDevice(2);
-    QCOMPARE(window.CurrentConfiguration(), window.configuration->GetDevice(2));
-
-    window.connectedType = deviceConfiguration::Type(10);
-    QCOMPARE(window.CurrentConfiguration(), nullptr);
 }
 
 void tst_MainWindow::keysTabAnnouncesTheDevice_data()
