@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "app/OfflineCaption.h"
+#include "app/ServicePageBinding.h"
 #include "app/TextRoom.h"
 #include "app/WheelFocusFilter.h"
 #include "app/tabs/AddressTab.h"
@@ -9,10 +11,13 @@
 #include "app/tabs/LinkTab.h"
 #include "app/tabs/RelaysTab.h"
 #include "app/tabs/RulesTab.h"
+#include "app/tabs/ShownDevice.h"
+#include "app/tabs/TabTable.h"
 #include "editors/ListItems.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
+#include "model/ZoneSettings.h"
 #include "ui_MainWindow.h"
 
 #include "BuildSettings.h"
@@ -26,6 +31,20 @@ const char* const lineStyle = "QFrame {background-color : rgb(0, 180, 255);}";
 const char* const makerLine = "ООО \"Велкаро\"";
 const char* const versionSuffix = "dp";
 
+// What the engine keeps of the shown device for its bus scan: its loop types and modes, its relay functions.
+SerialPortK70::ConfigStruct LoopSummary(deviceConfiguration& dev)
+{
+    SerialPortK70::ConfigStruct config;
+    for (int i = 0; i < SerialPortK70::ConfigStruct::loopCount; ++i) {
+        const ZoneSettings& loop = dev.GetZone(quint16(i));
+        config.zoneTypes[i] = quint8(loop.GetType());
+        config.zoneModes[i] = quint8(loop.GetMode());
+    }
+    for (int i = 0; i < SerialPortK70::ConfigStruct::relayCount; ++i)
+        config.relayTypes[i] = quint8(dev.GetRelayType(quint16(i)));
+    return config;
+}
+
 // A private-range address, so that a first connection never leaves the local network by accident.
 const QByteArray defaultDeviceAddress = QByteArray::fromHex("c0a80164");
 
@@ -37,6 +56,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     , ui(new Ui::MainWindow)
     , configuration(new systemConfiguration)
     , scenario(new Scenario)
+    , boards(*ui)
 {
     // Before any page exists, so that every box the program shows is under it.
     new WheelFocusFilter(this);
@@ -57,22 +77,29 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     connect(ui->searchBtn, &QPushButton::clicked, this, &MainWindow::SearchRequest);
     connect(ui->ethSearchButton, &QPushButton::clicked, this, &MainWindow::SearchEthernetRequest);
 
-    tabs.append(linkTab = new LinkTab(*this, *ui, lists, this));
-    tabs.append(addressTab = new AddressTab(*this, *ui, this));
-    tabs.append(loopsTab = new LoopsTab(*this, *ui, this));
-    tabs.append(zonesTab = new ZonesTab(*this, *ui, this));
+    linkTab = new LinkTab(*this, *ui, lists, this);
+    addressTab = new AddressTab(*this, *ui, this);
+    loopsTab = new LoopsTab(*this, *ui, this);
+    zonesTab = new ZonesTab(*this, *ui, this);
     connect(zonesTab, &ZonesTab::AreaChanged, this, &MainWindow::AreaChanged);
     connect(zonesTab, &ZonesTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
-    tabs.append(relaysTab = new RelaysTab(*this, *ui, this));
+    relaysTab = new RelaysTab(*this, *ui, this);
     connect(relaysTab, &RelaysTab::RelayChanged, this, &MainWindow::RelayChanged);
-    tabs.append(directionsTab = new DirectionsTab(*this, *ui, this));
+    directionsTab = new DirectionsTab(*this, *ui, this);
     connect(directionsTab, &DirectionsTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
-    tabs.append(keysTab = new KeysTab(*this, *ui, this));
+    keysTab = new KeysTab(*this, *ui, this);
     connect(keysTab, &KeysTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
-    tabs.append(panelsTab = new PanelsTab(*this, *ui, this));
-    tabs.append(rulesTab = new RulesTab(*this, *ui, this));
-    tabs.append(networkTab = new NetworkTab(*this, *ui, this));
-    tabs.append(extendedTab = new ExtendedTab(*this, *ui, this));
+    connect(keysTab, &KeysTab::KeyMenuSelected, this, &MainWindow::KeyMenuSelected);
+    connect(keysTab, &KeysTab::KeyDefenceAddrChanged, this, &MainWindow::KeyDefenceAddrChanged);
+    panelsTab = new PanelsTab(*this, *ui, this);
+    rulesTab = new RulesTab(*this, *ui, this);
+    networkTab = new NetworkTab(*this, *ui, this);
+    extendedTab = new ExtendedTab(*this, *ui, this);
+    // Within a phase: the zones before the relays, directions and loop rows that read them, the
+    // loop rows after the directions, the lists and first choices of the pickers before the panels
+    // and rules that follow the chosen device, the network options before the extended page.
+    tabs = {linkTab,   zonesTab,  relaysTab, directionsTab, loopsTab,   addressTab,
+            panelsTab, rulesTab, keysTab,   networkTab,    extendedTab};
 
     SetMode(ModeNone, false);
 
@@ -120,22 +147,114 @@ MainWindow::StateView MainWindow::State() const
 
 deviceConfiguration* MainWindow::CurrentConfiguration()
 {
-    switch (connectedType) {
-    case deviceConfiguration::FirePanel:
-    case deviceConfiguration::SecurityPanel:
-    case deviceConfiguration::CombinedPanel:
-    case deviceConfiguration::K35Panel:
-    case deviceConfiguration::PanelBootloader:
-    case deviceConfiguration::ConsoleBootloader:
-        return configuration->GetMainConfiguration();
-    case deviceConfiguration::FireConsole:
-    case deviceConfiguration::SecurityConsole:
-    case deviceConfiguration::CombinedConsole:
-        return selectedDevice < 0 ? nullptr : configuration->GetDevice(quint16(selectedDevice));
-    default:
-        return nullptr;
-    }
+    return ShownDevice::Of(*configuration, connectedType, selectedDevice);
 }
+
+void MainWindow::SetMode(int mode, bool announce)
+{
+    if (mode == ModeNone) {
+        ui->saveBtn->setEnabled(false);
+        ui->loadBtn->setEnabled(false);
+        ui->offlineBtn->setEnabled(true);
+        for (TabController* tab : qAsConst(tabs))
+            tab->Reset();
+        connectedType = deviceConfiguration::UnknownType;
+    } else {
+        if (connectedType == deviceConfiguration::UnknownType)
+            return;
+        ui->saveBtn->setEnabled(true);
+        ui->loadBtn->setEnabled(true);
+        ui->offlineBtn->setEnabled(mode == ModeOffline);
+    }
+    for (TabController* tab : qAsConst(tabs))
+        tab->Enter(mode);
+
+    workMode = mode;
+    UpdateTabs(connectedType);
+    TabTable::ShowFirstOpen(*ui->tabWidget);
+
+    if (mode == ModeNone) {
+        ui->connectLabel->setText(noLinkCaption);
+        ui->serviceTable->SetStateTableEnabled(false);
+        return;
+    }
+    if (mode == ModeOffline)
+        ui->connectLabel->setText(OfflineCaption::Text(connectedType));
+    boards.ShowType(connectedType, mode);
+
+    selectedDevice = ShownDevice::StartSlot(connectedType, selectedDevice);
+    ui->journalTable->SetDeviceType(connectedType, uint(selectedDevice));
+    deviceConfiguration* dev = CurrentConfiguration();
+    if (dev)
+        dev->SetType(connectedType);
+    for (TabController* tab : qAsConst(tabs))
+        tab->ShowType(dev, mode, ShownVersion(mode));
+    if (dev)
+        BindShownDevice(*dev, mode, announce);
+}
+
+void MainWindow::UpdateTabs(int type)
+{
+    {
+        const QSignalBlocker blocker(ui->addressLine);
+        TabTable::Open(*ui->tabWidget, type, workMode);
+    }
+    boards.EnableByType(type);
+    if (workMode != ModeNone)
+        ui->journalTable->SetOfflineMode(workMode == ModeOffline);
+}
+
+quint16 MainWindow::ShownVersion(int mode) const
+{
+    return ShownDevice::Version(connectedType, mode, ui->statusLine->GetFirmwareVersion(connectedAddress));
+}
+
+void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announce)
+{
+    boards.Show(dev);
+    for (TabController* tab : qAsConst(tabs))
+        tab->Bind(dev, mode, ShownVersion(mode));
+    for (TabController* tab : qAsConst(tabs))
+        tab->LayOut(dev);
+    for (TabController* tab : qAsConst(tabs))
+        tab->Fill(dev);
+    ServicePageBinding::Bind(*ui->serviceTable, *configuration, connectedType);
+    for (TabController* tab : qAsConst(tabs))
+        tab->List();
+    if (!uiConnected)
+        ConnectUi();
+    for (TabController* tab : qAsConst(tabs))
+        tab->ChooseFirst();
+
+    // The summary is kept for the connected address: on a console the shown subordinate device is
+    // no bus address, and the console's own reports (its guard state among them) count only there.
+    if (announce)
+        emit RequestSetConfig(LoopSummary(dev), connectedAddress);
+    ui->monitoringTable->SetDeviceType(connectedType, uint(selectedDevice));
+}
+
+// Still under the pickers' silence: nothing shown here comes back as a further choice.
+void MainWindow::ShowChosenDevice(const QString& value, bool chosen)
+{
+    deviceConfiguration* dev = CurrentConfiguration();
+    if (dev) {
+        boards.Show(*dev);
+        for (TabController* tab : qAsConst(tabs))
+            tab->LayOut(*dev);
+    }
+    for (TabController* tab : qAsConst(tabs))
+        tab->FollowChoice(dev, value, chosen);
+}
+
+ushort MainWindow::PanelBusAddress() const { return ShownDevice::BusAddress(selectedDevice); }
+
+void MainWindow::TabIndexChanged(int index) { keysTab->TabIndexChanged(index); }
+
+void MainWindow::ExternDeviceNumChanged(QString value) { addressTab->ChooseDevice(value); }
+
+void MainWindow::DeviceMaskChanged(QBitArray mask) { addressTab->DeviceMaskChanged(mask); }
+
+void MainWindow::PiuMaskChanged(QBitArray mask) { addressTab->PiuMaskChanged(mask); }
 
 void MainWindow::MakePermanentConnections()
 {

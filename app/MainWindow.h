@@ -4,6 +4,7 @@
 #include "app/MessageBox.h"
 #include "app/PortLists.h"
 #include "app/statusLineWidget.h"
+#include "app/tabs/BoardVariants.h"
 #include "app/tabs/LoopsTab.h"
 #include "app/tabs/NetworkTab.h"
 #include "app/tabs/PanelsTab.h"
@@ -53,7 +54,6 @@ class MainWindow;
 class MainWindow : public QMainWindow, public KeySettings, public TabView
 {
     Q_OBJECT
-    friend class tst_MainWindow;
 
 public:
     // Where the window stands, for a reader outside that must not reach into it.
@@ -93,7 +93,7 @@ public:
     deviceConfiguration* CurrentConfiguration() override;
     statusLineWidget::RequestType PendingRequest() const override { return pendingRequest; }
     void SetSelectedDevice(int slot) override { selectedDevice = slot; }
-    bool PanelsAvailable(int mode) const override;
+    bool PanelsAvailable(int mode) const override { return panelsTab->Available(mode); }
     bool UiConnected() const override { return uiConnected; }
     void SetMode(int mode, bool announce);
     void UpdateTabs(int type);
@@ -278,7 +278,6 @@ private:
     void BindShownDevice(deviceConfiguration& dev, int mode, bool announce);
     quint16 ShownVersion(int mode) const;
     void ShowChosenDevice(const QString& value, bool chosen);
-    void RebindShownDevice(deviceConfiguration& dev);
     // The shown panel's bus address, or the call to all devices for slot devices above the bus.
     ushort PanelBusAddress() const;
     void ResetToDisconnected();
@@ -357,6 +356,7 @@ private:
     RulesTab* rulesTab;
     NetworkTab* networkTab;
     ExtendedTab* extendedTab;
-    // Every tab's controller, in the order the shown device is bound to them.
+    // Every tab's controller, in the order each phase of the mode switch runs through them.
     QVector<TabController*> tabs;
+    BoardVariants boards;
 };

@@ -201,3 +201,31 @@ void AddressTab::FillPiuLists(QBitArray mask)
     }
     piuMask = mask;
 }
+
+// Only a console has devices to choose: the pickers of every tab and the address page show then.
+void AddressTab::Enter(int mode)
+{
+    const bool console = deviceConfiguration::IsConsole(view.ConnectedType());
+    for (QWidget* picker : std::initializer_list<QWidget*>{
+             ui.zoneDevLabel, ui.areaDevLabel, ui.relayDevLabel, ui.dirDevLabel, ui.netDevLabel, ui.expDevLabel,
+             ui.zoneDevCmBx, ui.areaDevCmBx, ui.relayDevCmBx, ui.dirDevCmBx, ui.netDevCmBx, ui.expDevCmBx,
+             ui.expandedGpBx})
+        picker->setVisible(console);
+    if (!console)
+        return;
+    ui.addressLine->SetConfiguration(&view.Configuration(), view.ConnectedType(), view.PanelsAvailable(mode));
+    view.SetSelectedDevice(0);
+}
+
+// The pickers start on their first entry, so that choosing a device once the pages are wired is a change.
+void AddressTab::List()
+{
+    FillLists(view.Configuration().GetDeviceMask(), view.Configuration().GetPiuMask());
+    ui.zoneDevCmBx->setCurrentIndex(0);
+}
+
+void AddressTab::ChooseFirst()
+{
+    if (ui.zoneDevCmBx->count() > 1)
+        ui.zoneDevCmBx->setCurrentIndex(1);
+}

@@ -17,6 +17,10 @@ class AddressTab : public TabController
 public:
     AddressTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
 
+    void Enter(int mode) override;
+    void List() override;
+    void ChooseFirst() override;
+
     void ChooseDevice(const QString& value);
     void DeviceMaskChanged(const QBitArray& mask);
     void PiuMaskChanged(const QBitArray& mask);

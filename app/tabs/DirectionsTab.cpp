@@ -175,3 +175,17 @@ void DirectionsTab::RebuildDirList(deviceConfiguration& dev)
     UpdateDirCounter();
     ShowDir(dev, ui.dirCmBx->currentIndex());
 }
+
+// Through the wiring this shows the first listed direction.
+void DirectionsTab::ChooseFirst()
+{
+    emit ui.dirCmBx->currentIndexChanged(0);
+}
+
+void DirectionsTab::FollowChoice(deviceConfiguration* dev, const QString&, bool)
+{
+    if (!dev)
+        return;
+    DirFill(*dev);
+    RebuildDirList(*dev);
+}

@@ -15,6 +15,9 @@ public:
     DirectionsTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
 
     void Reset() override { DirDelAll(); }
+    void Fill(deviceConfiguration& dev) override { DirFill(dev); }
+    void ChooseFirst() override;
+    void FollowChoice(deviceConfiguration* dev, const QString&, bool) override;
     void CurrentDirChanged(int index);
     void DirFill(deviceConfiguration& device);
     void DirAdd();

@@ -12,9 +12,10 @@ constexpr uint offlineBuild = 87101730;
 
 }
 
-void ExtendedTab::Bind(deviceConfiguration& dev, int)
+void ExtendedTab::FollowChoice(deviceConfiguration* dev, const QString&, bool)
 {
-    FillExtendedPage(dev);
+    if (dev)
+        FillExtendedPage(*dev);
 }
 
 void ExtendedTab::FillExtendedPage(deviceConfiguration& dev)

@@ -11,6 +11,7 @@ class ExtendedTab : public TabController
 public:
     using TabController::TabController;
 
-    void Bind(deviceConfiguration& dev, int mode) override;
+    void Fill(deviceConfiguration& dev) override { FillExtendedPage(dev); }
+    void FollowChoice(deviceConfiguration* dev, const QString&, bool) override;
     void FillExtendedPage(deviceConfiguration& dev);
 };

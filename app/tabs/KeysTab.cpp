@@ -1,4 +1,5 @@
 #include "app/tabs/KeysTab.h"
+#include "app/tabs/ShownDevice.h"
 #include "app/tabs/TabView.h"
 #include "model/systemConfiguration.h"
 #include "ui_MainWindow.h"
@@ -477,4 +478,35 @@ void KeysTab::KeyAddError(keyLineWidget::ErrorStruct data)
         if (error.code == data.code)
             emit MessageRequest(error.header, error.text);
     }
+}
+
+void KeysTab::ShowType(deviceConfiguration* dev, int, quint16)
+{
+    if (dev)
+        BindKeyTable();
+}
+
+void KeysTab::ChooseFirst()
+{
+    ui.keyTableWidget->setCurrentCell(0, 0);
+}
+
+void KeysTab::FollowChoice(deviceConfiguration* dev, const QString& value, bool chosen)
+{
+    if (!chosen)
+        ui.keyLine->ClearReady();
+    if (dev)
+        Rebind(*dev);
+    ui.keyLine->DeviceChanged(value);
+    ShowDevice();
+}
+
+void KeysTab::TabIndexChanged(int index)
+{
+    if (index != TabView::KeysPage) {
+        emit KeyMenuSelected(false);
+        return;
+    }
+    emit KeyMenuSelected(true);
+    emit KeyDefenceAddrChanged(ShownDevice::BusAddress(view.SelectedDevice()));
 }

@@ -20,6 +20,10 @@ class KeysTab : public TabController
 public:
     KeysTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
 
+    void ShowType(deviceConfiguration* dev, int, quint16) override;
+    void ChooseFirst() override;
+    void FollowChoice(deviceConfiguration* dev, const QString& value, bool chosen) override;
+
     // Consoles whose key lists are kept per subordinate device.
     static bool KeysPerDevice(int type);
 
@@ -40,10 +44,14 @@ public slots:
     void KeyCodeChanged(ushort row, QString value);
     void KeyChannelAreaChanged(ushort keyNum, ushort channel, QString value);
     void KeyAddError(keyLineWidget::ErrorStruct data);
+    // Entering the keys tab announces the device whose guard by key the page shows.
+    void TabIndexChanged(int index);
 
 signals:
     // A refusal for the user to read.
     void MessageRequest(QString headerStr, QString dataStr);
+    void KeyMenuSelected(bool state);
+    void KeyDefenceAddrChanged(ushort addr);
 
 private:
     void BuildKeyTable();

@@ -189,3 +189,13 @@ void LinkTab::OpenLink(QPushButton* button, const char* closeTip)
     ui.statusLine->SetLinkOpen(true);
     emit Opened();
 }
+
+// Offline no link may be opened; connected, the controls stay as the link left them.
+void LinkTab::Enter(int mode)
+{
+    if (mode != TabView::ModeOffline)
+        return;
+    for (QWidget* control : std::initializer_list<QWidget*>{ui.searchBtn, ui.ethSearchButton, ui.comCmBx,
+                                                           ui.sourceIpCmBx, ui.targetIpWidget})
+        control->setEnabled(false);
+}

@@ -17,6 +17,8 @@ class LinkTab : public TabController
 public:
     LinkTab(TabView& view, Ui::MainWindow& ui, const PortLists& lists, QObject* parent);
 
+    void Enter(int mode) override;
+
     void ComInfoCheck();
     void EthernetInfoCheck();
     void SearchRequest();

@@ -306,3 +306,20 @@ void LoopsTab::PrepareConfigForWrite(systemConfiguration& configuration, int typ
         break;
     }
 }
+
+// The sensor setup of the address loop needs a connected K70 panel to answer it.
+void LoopsTab::Enter(int mode)
+{
+    const deviceConfiguration::Type type = view.ConnectedType();
+    if (mode == TabView::ModeOffline)
+        addrZonePage->SetControlsVisible(false);
+    else if (mode == TabView::ModeConnected)
+        addrZonePage->SetControlsVisible(type == deviceConfiguration::FirePanel
+                                         || type == deviceConfiguration::SecurityPanel);
+}
+
+void LoopsTab::FollowChoice(deviceConfiguration* dev, const QString&, bool)
+{
+    if (dev)
+        LoadZoneLines(*dev);
+}

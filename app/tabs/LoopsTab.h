@@ -20,6 +20,11 @@ public:
     // Builds the rows and the address loop page into the tab; the window's widgets own them.
     LoopsTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
 
+    void Enter(int mode) override;
+    void LayOut(deviceConfiguration&) override { ZoneConfChanged(); }
+    void Fill(deviceConfiguration& dev) override { LoadZoneLines(dev); }
+    void FollowChoice(deviceConfiguration* dev, const QString&, bool) override;
+
     const QList<zoneLineWidget*>& Rows() const { return loopRows; }
     addrZoneWidget* AddressLoopPage() const { return addrZonePage; }
     // The loop whose settings lie in the copy buffer, -1 while it is empty.

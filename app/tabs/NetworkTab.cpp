@@ -25,6 +25,20 @@ constexpr int hexBase = 16;
 constexpr int repCountMin = 2;
 constexpr int repCountMax = 15;
 
+// Which types offer the Tarkesh channel; a type without a row leaves the channel boxes as they are.
+struct ChannelRow
+{
+    deviceConfiguration::Type type;
+    bool tarkesh;
+};
+
+const ChannelRow channelTable[] = {
+    {deviceConfiguration::FirePanel, true},         {deviceConfiguration::SecurityPanel, false},
+    {deviceConfiguration::CombinedPanel, true},     {deviceConfiguration::FireConsole, true},
+    {deviceConfiguration::SecurityConsole, false},  {deviceConfiguration::CombinedConsole, true},
+    {deviceConfiguration::K35Panel, false},
+};
+
 void StoreChannelFlag(ExpandedSettings& expanded, int channel, bool on)
 {
     switch (channel) {
@@ -190,4 +204,31 @@ void NetworkTab::NetworkModeChanged(int index)
     ui.usartChBx->setEnabled(usart);
     if (!usart)
         ui.usartChBx->setChecked(false);
+}
+
+void NetworkTab::ShowType(deviceConfiguration*, int mode, quint16 version)
+{
+    constexpr quint16 k35ContactIdVersion = 100;
+    const deviceConfiguration::Type type = view.ConnectedType();
+    for (const ChannelRow& row : channelTable) {
+        if (row.type != type)
+            continue;
+        SetContactIdVisible(type != deviceConfiguration::K35Panel || mode == TabView::ModeOffline
+                            || version > k35ContactIdVersion);
+        ui.tarkeshChBx->setVisible(row.tarkesh);
+    }
+}
+
+// Through the wiring the channel boxes follow the shown mode.
+void NetworkTab::ChooseFirst()
+{
+    emit ui.netModeCmBx->currentIndexChanged(ui.netModeCmBx->currentIndex());
+}
+
+void NetworkTab::FollowChoice(deviceConfiguration* dev, const QString&, bool)
+{
+    if (!dev)
+        return;
+    ShowNetworkOptions(*dev, true);
+    RefreshNetworkPage();
 }

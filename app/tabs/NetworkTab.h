@@ -18,6 +18,11 @@ public:
 
     NetworkTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
 
+    void ShowType(deviceConfiguration*, int mode, quint16 version) override;
+    void Bind(deviceConfiguration& dev, int, quint16 version) override { Show(dev, version); }
+    void ChooseFirst() override;
+    void FollowChoice(deviceConfiguration* dev, const QString&, bool) override;
+
     // Binds the page to the shown device; the version tells whether it offers the USART channel.
     void Show(const deviceConfiguration& dev, quint16 version);
     void ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart);

@@ -62,3 +62,17 @@ void PanelsTab::ShowFirstPanels()
             panels->setCurrentIndex(1);
     }
 }
+
+void PanelsTab::FollowChoice(deviceConfiguration*, const QString&, bool)
+{
+    ui.piuLine->SetDeviceNumber(view.SelectedDevice());
+    ui.piuAutLine->SetDeviceNumber(view.SelectedDevice());
+}
+
+bool PanelsTab::Available(int mode) const
+{
+    // A security console before version 2.01 keeps no indication panels.
+    constexpr quint16 oldConsoleVersion = 200;
+    return mode == TabView::ModeOffline || view.ConnectedType() != deviceConfiguration::SecurityConsole
+           || ui.statusLine->GetFirmwareVersion(0) > oldConsoleVersion;
+}

@@ -13,6 +13,12 @@ class PanelsTab : public TabController
 public:
     PanelsTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
 
+    void Bind(deviceConfiguration&, int, quint16) override { BindPages(); }
+    void ChooseFirst() override { ShowFirstPanels(); }
+    void FollowChoice(deviceConfiguration*, const QString&, bool) override;
+    // Whether a console's indication panels are offered in the given work mode.
+    bool Available(int mode) const;
+
     void BasePiuNumChanged(const QString& value);
     void AutPiuNumChanged(const QString& value);
     // Both pages edit the window's configuration.

@@ -1,6 +1,7 @@
 #include "app/tabs/RelaysTab.h"
 
 #include "app/tabs/TabView.h"
+#include "editors/ListItems.h"
 #include "ui_MainWindow.h"
 
 namespace {
@@ -171,4 +172,18 @@ void RelaysTab::RelayTypeChanged(const QString& str)
     ui.rulesLine->RelayDataFill(position);
     emit ui.dirLine->RelayStateChanged(i);
     emit RelayChanged();
+}
+
+void RelaysTab::ShowType(deviceConfiguration* dev, int, quint16)
+{
+    if (!dev)
+        return;
+    FillRelayFunctions(true, true);
+    ui.relayLine->SetButtonPrefix(ListItems::zonePrefix);
+}
+
+void RelaysTab::FollowChoice(deviceConfiguration* dev, const QString&, bool)
+{
+    if (dev)
+        ShowChosenRelay(*dev);
 }

@@ -13,6 +13,11 @@ class RelaysTab : public TabController
 public:
     RelaysTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
 
+    void ShowType(deviceConfiguration* dev, int, quint16) override;
+    void Bind(deviceConfiguration& dev, int mode, quint16 version) override { ShowRelayFeature(dev, mode, version); }
+    void Fill(deviceConfiguration& dev) override { RelayFill(dev); }
+    void FollowChoice(deviceConfiguration* dev, const QString&, bool) override;
+
     void FillRelayFunctions(bool withNumbers, bool withTypes);
     // Binds the chosen relay with the relay mode that the device's version offers.
     void ShowRelayFeature(deviceConfiguration& dev, int mode, quint16 version);

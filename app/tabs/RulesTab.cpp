@@ -68,7 +68,7 @@ void UpdateCounter(const RuleList& list)
     list.label->setText(list.CounterText(n));
 }
 
-void Fill(const RuleList& list)
+void FillList(const RuleList& list)
 {
     list.box->clear();
     list.box->addItem(noRulesItem);
@@ -130,8 +130,8 @@ bool RulesTab::RuleListBound(const QComboBox* box) const
 
 void RulesTab::FillRuleLists()
 {
-    Fill(DirRules(ui, view.Configuration()));
-    Fill(RelayRules(ui, view.Configuration()));
+    FillList(DirRules(ui, view.Configuration()));
+    FillList(RelayRules(ui, view.Configuration()));
     UpdateCounter(DirRules(ui, view.Configuration()));
     UpdateCounter(RelayRules(ui, view.Configuration()));
 }
@@ -168,4 +168,23 @@ void RulesTab::CurrentDirRuleChanged(const QString& value)
 void RulesTab::CurrentRelayRuleChange(const QString& value)
 {
     SelectRule(RelayRules(ui, view.Configuration()), value);
+}
+
+void RulesTab::Bind(deviceConfiguration&, int, quint16)
+{
+    ui.rulesLine->SetConfiguration(&view.Configuration(), view.ConnectedType());
+    view.Configuration().UpdateRuleMasks();
+}
+
+void RulesTab::ChooseFirst()
+{
+    for (QComboBox* rules : {ui.ruleDirCmBx, ui.ruleRelayCmBx}) {
+        if (rules->count() > 1)
+            rules->setCurrentIndex(1);
+    }
+}
+
+void RulesTab::FollowChoice(deviceConfiguration*, const QString&, bool)
+{
+    ui.rulesLine->SetDeviceNumber(view.SelectedDevice());
 }

@@ -14,6 +14,11 @@ class RulesTab : public TabController
 public:
     RulesTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
 
+    void Bind(deviceConfiguration&, int, quint16) override;
+    void List() override { FillRuleLists(); }
+    void ChooseFirst() override;
+    void FollowChoice(deviceConfiguration*, const QString&, bool) override;
+
     void FillRuleLists();
     void DirRuleAdd();
     void RelayRuleAdd();

@@ -12,6 +12,9 @@
 
 #include <QGridLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const char* const noAreaItem = "Зона не выбрана";
@@ -23,6 +26,10 @@ constexpr int k35AckTimeMinS = 10;
 constexpr int k35AckTimeMaxS = 120;
 constexpr int areaGridSpacing = 6;
 constexpr int areaLastRowStretch = 2;
+// Types whose zone rows show the column of connected loops.
+const deviceConfiguration::Type connectColumnTypes[] = {deviceConfiguration::FirePanel, deviceConfiguration::FireConsole,
+                                                        deviceConfiguration::CombinedConsole,
+                                                        deviceConfiguration::K35Panel};
 
 QString AreaCaption(int i)
 {
@@ -303,4 +310,31 @@ void ZonesTab::SetConnectVisible(bool visible)
 {
     for (areaLineWidget* zone : qAsConst(zoneRows))
         zone->SetConnectVisible(visible);
+}
+
+void ZonesTab::ShowType(deviceConfiguration* dev, int, quint16)
+{
+    const deviceConfiguration::Type type = view.ConnectedType();
+    const bool k35 = type == deviceConfiguration::K35Panel;
+    ShowConnectMode(k35);
+    if (dev) {
+        if (k35)
+            ShowAckTime(*dev);
+        FillAreaLines();
+    }
+    SetConnectVisible(std::find(std::begin(connectColumnTypes), std::end(connectColumnTypes), type)
+                      != std::end(connectColumnTypes));
+}
+
+void ZonesTab::Bind(deviceConfiguration&, int, quint16)
+{
+    ui.zoneGridLayout->setAlignment(Qt::AlignTop);
+}
+
+void ZonesTab::FollowChoice(deviceConfiguration* dev, const QString&, bool)
+{
+    if (!dev)
+        return;
+    RefreshShownMask(*dev);
+    FillAreaLines(*dev);
 }

@@ -26,6 +26,10 @@ public:
     ~ZonesTab() override;
 
     void Reset() override;
+    void ShowType(deviceConfiguration* dev, int mode, quint16 version) override;
+    void Bind(deviceConfiguration&, int, quint16) override;
+    void Fill(deviceConfiguration& dev) override { AreaFill(dev); }
+    void FollowChoice(deviceConfiguration* dev, const QString&, bool) override;
 
     const QList<areaLineWidget*>& Rows() const { return zoneRows; }
     const QVector<QBitArray>& UsedAreaMasks() const { return usedAreaMasks; }

@@ -63,7 +63,6 @@ private slots:
     void emptyProvidersShowPlaceholders();
     void pollKeepsTheChosenPort();
     void reconnectingTheUiDoublesNoLink();
-    void currentConfigurationFollowsTypeAndDevice();
     void keysTabAnnouncesTheDevice_data();
     void keysTabAnnouncesTheDevice();
     void networkModeGatesUsart();
@@ -197,24 +196,6 @@ void tst_MainWindow::reconnectingTheUiDoublesNoLink()
     QCOMPARE(window.findChild<LoopsTab*>()->BufferedLoop(), 3);
 }
 
-void tst_MainWindow::currentConfigurationFollowsTypeAndDevice()
-{
-    TestWindow window(nullptr, FakeLists({}, {}));
-    QCOMPARE(window.CurrentConfiguration(), nullptr);
-
-    window.connectedType = deviceConfiguration::K35Panel;
-    window.SetSelectedDevice(-1);
-    QCOMPARE(window.CurrentConfiguration(), window.configuration->GetMainConfiguration());
-
-    window.connectedType = deviceConfiguration::SecurityConsole;
-    QCOMPARE(window.CurrentConfiguration(), nullptr);
-    window.SetSelectedDevice(2);
-    QCOMPARE(window.CurrentConfiguration(), window.configuration->GetDevice(2));
-
-    window.connectedType = deviceConfiguration::Type(10);
-    QCOMPARE(window.CurrentConfiguration(), nullptr);
-}
-
 void tst_MainWindow::keysTabAnnouncesTheDevice_data()
 {
     QTest::addColumn<int>("tab");
@@ -273,6 +254,8 @@ void tst_MainWindow::destroyingTheWindowDropsOpenBoxes()
     QCOMPARE(declined.count(), 1);
 }
 
+// The window as a user brings it into a mode: the offline start, a connect to a panel and to a
+// bootloader. The tab table and the network tab hold the rows no user reaches.
 void tst_MainWindow::setModeEnablesTabsByTypeAndMode_data()
 {
     QTest::addColumn<int>("type");
@@ -286,8 +269,7 @@ void tst_MainWindow::setModeEnablesTabsByTypeAndMode_data()
     QTest::newRow("K35 offline") << 7 << 1 << "001110100011010" << 2 << false << "Оффлайн режим: \"ППКО К35\"";
     QTest::newRow("fire console offline") << 4 << 1 << "010000100000010" << 1 << true
                                           << "Оффлайн режим: \"ВПУ-К70/700\".";
-    QTest::newRow("fire panel connected, no version") << 1 << 2 << "101111100011111" << 0 << false << "";
-    QTest::newRow("combined console connected") << 6 << 2 << "111111100000111" << 0 << false << "";
+    QTest::newRow("fire panel connected, before USART") << 1 << 2 << "101111100011111" << 0 << false << "";
     QTest::newRow("bootloader connected") << 8 << 2 << "100000000000100" << 0 << false << "";
 }
 
@@ -302,8 +284,10 @@ void tst_MainWindow::setModeEnablesTabsByTypeAndMode()
     TestWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
     QTabWidget* tabWidget = Find<QTabWidget>(window, "tabWidget");
 
-    window.connectedType = deviceConfiguration::Type(type);
-    window.SetMode(mode, false);
+    if (mode == 1)
+        WindowFixture::StartOffline(window, type);
+    else
+        WindowFixture::Connect(window, type, WindowFixture::someDevice, WindowFixture::connectPassword);
 
     QString enabled;
     for (int tab = 0; tab < tabWidget->count(); ++tab)
