@@ -3,6 +3,7 @@
 #include "editors/addressLineWidget.h"
 #include "editors/areaLineWidget.h"
 
+#include "StandInView.h"
 #include "WindowFixture.h"
 #include "WindowTestSupport.h"
 #include "ui_MainWindow.h"
@@ -69,32 +70,9 @@ private:
     // No connect reaches a connected combined console: no read of one can be built. What its device
     // lists decide is checked on their controller, over the window's form on a bare window and a view
     // that stands for the connected console.
-    struct CombinedConsoleLists : TabView
+    struct CombinedConsoleLists : StandInView
     {
-        CombinedConsoleLists()
-        {
-            form.setupUi(&host);
-            tab.ClearLists();
-        }
-        int Mode() const override { return ModeConnected; }
-        deviceConfiguration::Type ConnectedType() const override { return deviceConfiguration::CombinedConsole; }
-        quint16 ConnectedAddress() const override { return 0; }
-        int SelectedDevice() const override { return selected; }
-        systemConfiguration& Configuration() override { return configuration; }
-        deviceConfiguration* CurrentConfiguration() override
-        {
-            return selected < 0 ? nullptr : configuration.GetDevice(quint16(selected));
-        }
-        statusLineWidget::RequestType PendingRequest() const override { return statusLineWidget::NoRequest; }
-        void SetSelectedDevice(int slot) override { selected = slot; }
-        // Only a security console before 2.01 keeps no indication panels.
-        bool PanelsAvailable(int) const override { return true; }
-        bool UiConnected() const override { return true; }
-
-        systemConfiguration configuration;
-        int selected = 0;
-        QMainWindow host;
-        Ui::MainWindow form;
+        CombinedConsoleLists() : StandInView(deviceConfiguration::CombinedConsole) { tab.ClearLists(); }
         AddressTab tab{*this, form, nullptr};
     };
 

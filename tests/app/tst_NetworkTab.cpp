@@ -1,37 +1,9 @@
+#include "StandInView.h"
+
 #include "app/tabs/NetworkTab.h"
-#include "app/tabs/TabView.h"
 #include "model/ExpandedSettings.h"
-#include "model/systemConfiguration.h"
-#include "ui_MainWindow.h"
 
-#include <QMainWindow>
 #include <QtTest>
-
-namespace {
-
-// Where the window stands, as a tab reads it: a connected device of one type.
-class ConnectedView : public TabView
-{
-public:
-    explicit ConnectedView(deviceConfiguration::Type type) : type(type) {}
-
-    int Mode() const override { return ModeConnected; }
-    deviceConfiguration::Type ConnectedType() const override { return type; }
-    quint16 ConnectedAddress() const override { return 1; }
-    int SelectedDevice() const override { return 0; }
-    systemConfiguration& Configuration() override { return configuration; }
-    deviceConfiguration* CurrentConfiguration() override { return configuration.GetMainConfiguration(); }
-    statusLineWidget::RequestType PendingRequest() const override { return statusLineWidget::NoRequest; }
-    void SetSelectedDevice(int) override {}
-    bool PanelsAvailable(int) const override { return true; }
-    bool UiConnected() const override { return false; }
-
-private:
-    deviceConfiguration::Type type;
-    systemConfiguration configuration;
-};
-
-}
 
 // The network tab offers the USART channel by the device type and the firmware it runs, whether
 // or not a user can bring the window to that type and version.
@@ -63,18 +35,15 @@ void tst_NetworkTab::usartFollowsTypeAndVersion()
     QFETCH(int, type);
     QFETCH(int, version);
     QFETCH(bool, usart);
-    QMainWindow window;
-    Ui::MainWindow ui;
-    ui.setupUi(&window);
-    ConnectedView view{deviceConfiguration::Type(type)};
-    NetworkTab tab(view, ui, nullptr);
+    StandInView view{deviceConfiguration::Type(type)};
+    NetworkTab tab(view, view.form, nullptr);
     deviceConfiguration& dev = *view.CurrentConfiguration();
     dev.GetExpanded()->SetUsart(1);
 
     tab.Show(dev, quint16(version));
 
-    QCOMPARE(!ui.usartChBx->isHidden(), usart);
-    QCOMPARE(ui.usartChBx->isChecked(), usart);
+    QCOMPARE(!view.form.usartChBx->isHidden(), usart);
+    QCOMPARE(view.form.usartChBx->isChecked(), usart);
 }
 
 QTEST_MAIN(tst_NetworkTab)
