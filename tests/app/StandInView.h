@@ -3,6 +3,7 @@
 #include "app/tabs/ShownDevice.h"
 #include "app/tabs/TabView.h"
 #include "model/systemConfiguration.h"
+// A test including this names the form itself too: the form is generated only for a source that does.
 #include "ui_MainWindow.h"
 
 #include <QMainWindow>

@@ -2,6 +2,7 @@
 
 #include "app/tabs/NetworkTab.h"
 #include "model/ExpandedSettings.h"
+#include "ui_MainWindow.h"
 
 #include <QtTest>
 
