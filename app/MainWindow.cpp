@@ -13,7 +13,6 @@
 #include "app/tabs/RulesTab.h"
 #include "app/tabs/ShownDevice.h"
 #include "app/tabs/TabTable.h"
-#include "editors/ListItems.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
@@ -65,13 +64,6 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     ui->targetIpWidget->SetIp(defaultDeviceAddress);
     ui->connectLabel->setText(noLinkCaption);
     ui->versionLabel->setText(QString("%1 %2%3").arg(makerLine, BuildSettings::programVersion, versionSuffix));
-
-    for (QComboBox* box : {ui->zoneDevCmBx, ui->areaDevCmBx, ui->relayDevCmBx, ui->dirDevCmBx})
-        box->addItem(ListItems::noDevices);
-    for (QComboBox* box : {ui->piuBaseCmBx, ui->piuAutCmBx})
-        box->addItem("Нет панелей");
-    for (QComboBox* box : {ui->ruleDirCmBx, ui->ruleRelayCmBx})
-        box->addItem("Нет правил");
 
     connect(ui->offlineBtn, &QPushButton::clicked, this, &MainWindow::OfflineMode);
     connect(ui->searchBtn, &QPushButton::clicked, this, &MainWindow::SearchRequest);

@@ -44,6 +44,10 @@ bool IsSet(const QBitArray& mask, int i)
 AddressTab::AddressTab(TabView& view, Ui::MainWindow& ui, QObject* parent)
     : TabController(view, ui, parent), deviceMask(deviceMaskBits), piuMask(piuMaskBits)
 {
+    for (QComboBox* box : {ui.zoneDevCmBx, ui.areaDevCmBx, ui.relayDevCmBx, ui.dirDevCmBx})
+        box->addItem(ListItems::noDevices);
+    for (QComboBox* box : {ui.piuBaseCmBx, ui.piuAutCmBx})
+        box->addItem(noPanelsItem);
 }
 
 void AddressTab::ChooseDevice(const QString& value)

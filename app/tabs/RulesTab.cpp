@@ -120,6 +120,8 @@ RuleList RelayRules(Ui::MainWindow& ui, systemConfiguration& configuration)
 RulesTab::RulesTab(TabView& view, Ui::MainWindow& ui, QObject* parent)
     : TabController(view, ui, parent)
 {
+    for (QComboBox* box : {ui.ruleDirCmBx, ui.ruleRelayCmBx})
+        box->addItem(noRulesItem);
 }
 
 bool RulesTab::RuleListBound(const QComboBox* box) const
