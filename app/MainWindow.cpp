@@ -179,10 +179,12 @@ void MainWindow::SetMode(int mode, bool announce)
     deviceConfiguration* dev = CurrentConfiguration();
     if (dev)
         dev->SetType(connectedType);
+    const quint16 version =
+        ShownDevice::Version(connectedType, mode, ui->statusLine->GetFirmwareVersion(connectedAddress));
     for (TabController* tab : qAsConst(tabs))
-        tab->ShowType(dev, mode, ShownVersion(mode));
+        tab->ShowType(dev, mode, version);
     if (dev)
-        BindShownDevice(*dev, mode, announce);
+        BindShownDevice(*dev, mode, version, announce);
 }
 
 void MainWindow::UpdateTabs(int type)
@@ -196,16 +198,11 @@ void MainWindow::UpdateTabs(int type)
         ui->journalTable->SetOfflineMode(workMode == ModeOffline);
 }
 
-quint16 MainWindow::ShownVersion(int mode) const
-{
-    return ShownDevice::Version(connectedType, mode, ui->statusLine->GetFirmwareVersion(connectedAddress));
-}
-
-void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, bool announce)
+void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, quint16 version, bool announce)
 {
     boards.Show(dev);
     for (TabController* tab : qAsConst(tabs))
-        tab->Bind(dev, mode, ShownVersion(mode));
+        tab->Bind(dev, mode, version);
     for (TabController* tab : qAsConst(tabs))
         tab->LayOut(dev);
     for (TabController* tab : qAsConst(tabs))

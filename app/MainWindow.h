@@ -275,8 +275,8 @@ private:
     void DisconnectUi();
     // Keeps the handle so that DisconnectUi removes exactly what ConnectUi made.
     void Link(const QMetaObject::Connection& connection);
-    void BindShownDevice(deviceConfiguration& dev, int mode, bool announce);
-    quint16 ShownVersion(int mode) const;
+    // The pages take the shown device, for the firmware version they offer its settings for.
+    void BindShownDevice(deviceConfiguration& dev, int mode, quint16 version, bool announce);
     void ShowChosenDevice(const QString& value, bool chosen);
     // The shown panel's bus address, or the call to all devices for slot devices above the bus.
     ushort PanelBusAddress() const;
