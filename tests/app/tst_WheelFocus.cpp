@@ -1,10 +1,15 @@
 #include "ProgramTestMain.h"
 #include "WindowOnDevice.h"
 
+#include "app/WheelFocusFilter.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <QtTest/qtestspontaneevent.h>
@@ -21,6 +26,11 @@ QString ValueOf(QWidget* box)
     if (auto* combo = qobject_cast<QComboBox*>(box))
         return QString::number(combo->currentIndex());
     return qobject_cast<QAbstractSpinBox*>(box)->text();
+}
+
+bool IsValueBox(QWidget* widget)
+{
+    return qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget);
 }
 
 QList<QWidget*> ValueBoxes(const QWidget& window)
@@ -91,11 +101,32 @@ private:
 
     static int Version(int type) { return type == deviceConfiguration::FireConsole ? consoleVersion : filledPanelVersion; }
 
+    static void ShowActive(QWidget& window)
+    {
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    // The box before in the focus chain that Tab leaves for the box.
+    static QWidget* TabbedFrom(QWidget* box)
+    {
+        for (QWidget* widget = box->previousInFocusChain(); widget != box; widget = widget->previousInFocusChain()) {
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled())
+                return widget;
+        }
+        return nullptr;
+    }
+
 private slots:
     void wheelLeavesUnfocusedBoxes_data();
     void wheelLeavesUnfocusedBoxes();
     void wheelScrollsThePageUnderABox();
+    void focusedBoxTakesTheWheel_data();
     void focusedBoxTakesTheWheel();
+    void tabChangeArmsNoBox_data();
+    void tabChangeArmsNoBox();
+    void focusMovedOnFromAHiddenWidgetArmsNoBox();
 };
 
 void tst_WheelFocus::wheelLeavesUnfocusedBoxes_data()
@@ -162,14 +193,20 @@ void tst_WheelFocus::wheelScrollsThePageUnderABox()
     QVERIFY(!box->hasFocus());
 }
 
+void tst_WheelFocus::focusedBoxTakesTheWheel_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("Tab") << "Tab";
+}
+
 void tst_WheelFocus::focusedBoxTakesTheWheel()
 {
+    QFETCH(QString, way);
     WindowOnDevice w;
     Connect(w, deviceConfiguration::FirePanel);
     MainWindow& window = w.f.window;
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ShowActive(window);
     auto* tabs = WindowChild<QTabWidget>(window, "tabWidget");
     tabs->setCurrentWidget(WindowChild<QWidget>(window, "zoneTab"));
     auto* combo = WindowChild<QComboBox>(window, "zoneDevCmBx");
@@ -180,11 +217,74 @@ void tst_WheelFocus::focusedBoxTakesTheWheel()
         }
     }
     QVERIFY(combo && combo->isVisible());
-    combo->setFocus(Qt::MouseFocusReason);
+    if (way == "mouse") {
+        combo->setFocus(Qt::MouseFocusReason);
+    } else {
+        QWidget* before = TabbedFrom(combo);
+        QVERIFY(before);
+        before->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+    }
     QVERIFY(combo->hasFocus());
     const int index = combo->currentIndex();
-    Roll(combo, -notch);
+    Roll(combo, -notch, true);
     QCOMPARE(combo->currentIndex(), index + 1);
+}
+
+void tst_WheelFocus::tabChangeArmsNoBox_data()
+{
+    wheelLeavesUnfocusedBoxes_data();
+}
+
+// The user works on the status page, then clicks each tab in turn: the toolkit hands the focus on to
+// the new page's first box, and a wheel notch over it must change nothing.
+void tst_WheelFocus::tabChangeArmsNoBox()
+{
+    QFETCH(int, type);
+    WindowOnDevice w;
+    Connect(w, type);
+    MainWindow& window = w.f.window;
+    ShowActive(window);
+    const DeviceContent before = w.Content(type, Version(type));
+    QTest::mouseClick(WindowChild<QLineEdit>(*w.StatusLine(), "passwordTxtBx"), Qt::LeftButton);
+    QTabBar* bar = WindowChild<QTabWidget>(window, "tabWidget")->tabBar();
+    QStringList focused;
+    QStringList changed;
+    for (int tab = 0; tab < bar->count(); ++tab) {
+        if (!bar->isTabEnabled(tab))
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+        QWidget* box = QApplication::focusWidget();
+        if (!box || !IsValueBox(box))
+            continue;
+        focused << box->objectName();
+        const QString value = ValueOf(box);
+        Roll(box, -notch, true);
+        if (ValueOf(box) != value)
+            changed << box->objectName();
+    }
+    QVERIFY2(focused.contains("netModeCmBx"), qPrintable(focused.join(", ")));
+    QCOMPARE(changed, QStringList());
+    QCOMPARE(w.Content(type, Version(type)).DifferencesFrom(before), QStringList());
+}
+
+// Where the focused widget goes, the toolkit moves the focus on as Tab would, with no key pressed.
+void tst_WheelFocus::focusMovedOnFromAHiddenWidgetArmsNoBox()
+{
+    WheelFocusFilter filter;
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* edit = new QLineEdit(&page);
+    auto* combo = new QComboBox(&page);
+    combo->addItems({"0", "1", "2"});
+    layout->addWidget(edit);
+    layout->addWidget(combo);
+    ShowActive(page);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->hide();
+    QVERIFY(combo->hasFocus());
+    Roll(combo, -notch, true);
+    QCOMPARE(combo->currentIndex(), 0);
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_WheelFocus)
