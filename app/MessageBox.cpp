@@ -68,6 +68,11 @@ MessageBox::MessageBox(QWidget *parent) : QDialog(parent), ui(new Ui::MessageBox
     ui->mainLayout->setAlignment(ui->headerLabel, Qt::AlignHCenter);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
     SetupPasswordEdit(ui->firstTxtBx);
+    // An accidental click, or one meant for the box before, sends no password.
+    connect(ui->firstTxtBx, &QLineEdit::textChanged, this, [this] {
+        if (boxType == Authorization)
+            ui->applyBtn->setEnabled(HoldsWholePassword(ui->firstTxtBx));
+    });
     connect(ui->closBtn, &QPushButton::clicked, this, &MessageBox::Close);
     connect(ui->applyBtn, &QPushButton::clicked, this, &MessageBox::Apply);
 }
@@ -110,6 +115,7 @@ void MessageBox::SetType(MessageBox::BoxType type)
         for (const char *choice : deviceTypeChoices)
             ui->firstCmBx->addItem(QString::fromUtf8(choice));
     }
+    ui->applyBtn->setEnabled(look->controls != Controls::Password || HoldsWholePassword(ui->firstTxtBx));
     if (look->controls == Controls::Password)
         ui->firstTxtBx->setFocus();
     if (look->beep)

@@ -1,5 +1,7 @@
 #include "app/PasswordEdit.h"
 
+#include "protocol/Scenario.h"
+
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -9,4 +11,9 @@ void SetupPasswordEdit(QLineEdit *edit)
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), edit));
+}
+
+bool HoldsWholePassword(const QLineEdit *edit)
+{
+    return edit->text().size() >= Scenario::passwordLength;
 }

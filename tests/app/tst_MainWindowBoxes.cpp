@@ -373,6 +373,7 @@ void tst_MainWindowBoxes::onlyTheNewestBoxIsAnswered()
     QCOMPARE(f.Newest(), password);
     QCOMPARE(declined.count(), 0);
 
+    password->findChild<QLineEdit*>("firstTxtBx")->setText("123456");
     Accept(password);
     LetBoxesClose();
     QCOMPARE(HandedOver(handedOver).size(), 1);

@@ -42,6 +42,15 @@ private:
         }
     };
 
+    static MessageBox *ShownPasswordBox(Answers &answers)
+    {
+        auto *box = new MessageBox;
+        box->SetType(MessageBox::Authorization);
+        answers.Watch(box);
+        box->show();
+        return box;
+    }
+
     static void DeleteClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 private slots:
@@ -162,10 +171,7 @@ private slots:
     void passwordIsMaskedPrintableAsciiUpToTenCharacters()
     {
         Answers answers;
-        QPointer<MessageBox> box = new MessageBox;
-        box->SetType(MessageBox::Authorization);
-        answers.Watch(box);
-        box->show();
+        QPointer<MessageBox> box = ShownPasswordBox(answers);
         QLineEdit *field = Control<QLineEdit>(box, "firstTxtBx");
         QTest::keyClicks(field, "ab");
         QCOMPARE(field->displayText(), QStringLiteral("**"));
@@ -183,6 +189,38 @@ private slots:
         QTest::mouseClick(Control<QPushButton>(box, "applyBtn"), Qt::LeftButton);
         DeleteClosed();
         QCOMPARE(answers.data.first().at(3).toString(), QStringLiteral("ax*-9 Zyz~"));
+    }
+
+    void passwordIsAcceptedOnlyWhenWhole_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("nothing") << QString() << false;
+        QTest::newRow("five") << "12345" << false;
+        QTest::newRow("six") << "123456" << true;
+        QTest::newRow("seven") << "1234567" << true;
+    }
+
+    // A click meant for the box before, or Enter too early, must not send a padded password.
+    void passwordIsAcceptedOnlyWhenWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        Answers answers;
+        QPointer<MessageBox> box = ShownPasswordBox(answers);
+        QLineEdit *field = Control<QLineEdit>(box, "firstTxtBx");
+        QTest::keyClicks(field, typed);
+        auto *apply = Control<QPushButton>(box, "applyBtn");
+        QCOMPARE(apply->isEnabled(), accepted);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        if (!accepted)
+            QTest::keyClick(field, Qt::Key_Return);
+        DeleteClosed();
+        QCOMPARE(answers.order, accepted ? QStringList({"S", "D"}) : QStringList());
+        QCOMPARE(box.isNull(), accepted);
+        if (accepted)
+            QCOMPARE(answers.data.first().at(3).toString(), typed);
+        delete box;
     }
 
     void pendingDeleteOfAnUnshownBoxStillDeclines()

@@ -31,6 +31,28 @@ QStringList Changes(const DeviceContent& before, const EmulatedDevice& device)
     return before.DifferencesFrom(DeviceContent::Of(device));
 }
 
+// The authorisations the device received since the log held that many requests.
+int AuthorisationsSince(const DeviceEmulator& emulator, int logged)
+{
+    int count = 0;
+    const QList<DeviceEmulator::Request> log = emulator.Log();
+    for (int i = logged; i < log.size(); ++i)
+        count += log[i].frame.command == ScenarioCommand::Authorisation;
+    return count;
+}
+
+// A click on the password box's accept button while the field holds less than a password.
+void AcceptTooEarly(WindowOnDevice& w, const QString& typed)
+{
+    MessageBox* box = w.WaitForBox("Авторизация");
+    QVERIFY(box);
+    auto* field = box->findChild<QLineEdit*>("firstTxtBx");
+    field->clear();
+    QTest::keyClicks(field, typed);
+    QTest::mouseClick(box->findChild<QPushButton*>("applyBtn"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }
 
 // What a write reaches: only the device connected now, with what was read from it, and nothing a
@@ -44,6 +66,7 @@ private slots:
     void writeReachesOnlyTheDeviceConnectedNow();
     void devicesWithoutIdAreNamedAndCanBeKept();
     void devicesWithoutIdAreLeftOutAsTold();
+    void passwordBoxSendsNothingBeforeAPassword();
 };
 
 // A console away from address 0: its row, not row 0, returns to the disconnected look.
@@ -133,6 +156,41 @@ void tst_WritesOnDevice::devicesWithoutIdAreLeftOutAsTold()
     const QBitArray mask = w.Configuration().GetDeviceMask();
     QCOMPARE(mask.count(true), 2);
     QVERIFY(mask.testBit(3) && mask.testBit(17));
+}
+
+// Connecting, then a double click on the write confirmation, whose second click lands on the
+// password box that replaces it.
+void tst_WritesOnDevice::passwordBoxSendsNothingBeforeAPassword()
+{
+    WindowOnDevice w;
+    EmulatedDevice& panel = w.AddFilledPanel(panelAddress);
+    const DeviceContent held = DeviceContent::Of(panel);
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    w.UsePassword(QString());
+    int logged = w.emulator.Log().size();
+    w.Press("GetConnect", panelAddress);
+    AcceptTooEarly(w, QString());
+    AcceptTooEarly(w, "12345");
+    w.Pass(settleMs);
+    QCOMPARE(AuthorisationsSince(w.emulator, logged), 0);
+    WindowFixture::Accept(WindowFixture::FindBox("Авторизация"), devicePassword);
+    MessageBox* connected = w.WaitForBox("Соединение установлено");
+    QVERIFY(connected);
+    WindowFixture::Accept(connected);
+    QCOMPARE(w.WorkMode(), 2);
+
+    QCOMPARE(w.NextPress("GetInfo", panelAddress), statusLineWidget::WriteFirePanel);
+    MessageBox* confirmation = WindowFixture::FindBox(writeHeader);
+    QVERIFY(confirmation);
+    QTest::mouseClick(confirmation->findChild<QPushButton*>("applyBtn"), Qt::LeftButton);
+    logged = w.emulator.Log().size();
+    AcceptTooEarly(w, QString());
+    w.Pass(settleMs);
+    QCOMPARE(AuthorisationsSince(w.emulator, logged), 0);
+    QVERIFY(WindowFixture::FindBox("Авторизация"));
+    QCOMPARE(w.Pending(), statusLineWidget::WriteFirePanel);
+    QCOMPARE(Changes(held, panel), QStringList());
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_WritesOnDevice)
