@@ -101,6 +101,9 @@ public:
     void SetFileNames(const FileNames& names) { fileNames = names; }
     // Two upper-case hexadecimal digits and a blank for each of the first seven bytes.
     static QString KeyAnswerText(const QByteArray& code);
+    // What closing the program now would cut short on a device, as the question to ask first; empty
+    // while no configuration write or firmware update runs.
+    QString ClosingQuestion() const;
 
 signals:
     void ConnectLostStateChanged(bool state);

@@ -58,6 +58,18 @@ const char* CancelText(MessageBox::BoxType type, int request)
 
 }
 
+QString MainWindow::ClosingQuestion() const
+{
+    if (!scenario->IsBuilt() || scenario->IsComplete())
+        return QString();
+    if (IsWriteRequest(pendingRequest))
+        return "Запись конфигурации не завершена: в устройстве может остаться только часть новой конфигурации. "
+               "Закрыть программу?";
+    if (IsFirmwareRequest(pendingRequest))
+        return "Обновление ПО устройства не завершено и будет прервано. Закрыть программу?";
+    return QString();
+}
+
 MessageBox* MainWindow::OpenBox(MessageBox::BoxType type)
 {
     auto* box = new MessageBox;

@@ -48,6 +48,8 @@ const BoxLook boxLooks[] = {
      330, true},
     {MessageBox::IdlessDevicesConfirm, "Запись списка приборов", nullptr, true, Controls::None, "Продолжить", "Отмена",
      330, true},
+    {MessageBox::CloseConfirm, "Закрытие программы", nullptr, true, Controls::None, "Закрыть", "Не закрывать", 330,
+     true},
 };
 
 const char *const deviceTypeChoices[] = {"ППКПиУ К70", "ВПУ-К70/700", "ППКО К70", "ВПУ-К70/700(О)", "ППКО К35"};
@@ -100,12 +102,14 @@ void MessageBox::SetType(MessageBox::BoxType type)
     ui->thirdLabel->setVisible(look->controls == Controls::Password);
     ui->firstTxtBx->setVisible(look->controls == Controls::Password);
     ui->infoLabel->setVisible(look->infoShown);
-    if (look->text) {
+    // A question wraps within the box, whether its text is the box's own or the caller's.
+    if (look->infoShown && look->closeCaption) {
         ui->infoLabel->setFixedWidth(infoWidthPx);
-        ui->infoLabel->setText(QString::fromUtf8(look->text));
         ui->infoLabel->setWordWrap(true);
         ui->infoLabel->setAlignment(Qt::AlignCenter);
     }
+    if (look->text)
+        ui->infoLabel->setText(QString::fromUtf8(look->text));
     ui->applyBtn->setText(QString::fromUtf8(look->applyCaption));
     ui->closBtn->setVisible(look->closeCaption != nullptr);
     if (look->closeCaption)
@@ -125,6 +129,12 @@ void MessageBox::SetType(MessageBox::BoxType type)
 void MessageBox::SetHeader(const QString &text) { ui->headerLabel->setText(text); }
 
 void MessageBox::SetText(const QString &text) { ui->infoLabel->setText(text); }
+
+void MessageBox::MakeDeclineDefault()
+{
+    ui->closBtn->setDefault(true);
+    ui->closBtn->setFocus();
+}
 
 void MessageBox::SetPendingRequest(int request) { pendingRequest = request; }
 

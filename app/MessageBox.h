@@ -24,7 +24,8 @@ public:
         JournalClearConfirm = 9,
         EventsClearConfirm = 10,
         FirmwareUpdateConfirm = 11,
-        IdlessDevicesConfirm = 12
+        IdlessDevicesConfirm = 12,
+        CloseConfirm = 13
     };
     Q_ENUM(BoxType)
 
@@ -34,6 +35,8 @@ public:
     void SetType(MessageBox::BoxType type);
     void SetHeader(const QString &text);
     void SetText(const QString &text);
+    // Enter and the first focus go to the button that declines.
+    void MakeDeclineDefault();
     void SetPendingRequest(int request);
     int PendingRequest() const;
 

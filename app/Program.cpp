@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/CloseGuard.h"
 #include "app/DarkStyle.h"
 #include "app/MainWindow.h"
 #include "journal/journalWidget.h"
@@ -117,6 +118,7 @@ Program::Program(const PortLists& lists)
     frame.setIcon(icon);
     frame.setWindowIcon(icon);
     window = new MainWindow(&frame, lists);
+    new CloseGuard(frame, *window);
     thread = new QThread(qApp);
     engine = new SerialPortK70;
     RegisterTypes();
