@@ -104,6 +104,12 @@ const char* const versionHeader = "Несовместимость версии";
 const char* const versionText = "Операция недоступна в данной версии программы.";
 const char* const scenarioHeader = "Ошибка сценария";
 
+// The program knows no configuration layout of the combined devices.
+bool IsCombined(int type)
+{
+    return type == deviceConfiguration::CombinedPanel || type == deviceConfiguration::CombinedConsole;
+}
+
 // Factory calibration: the K35 panel's coefficients differ from the K70 family's.
 constexpr float k35LoopFactor = 9.9f;
 constexpr float k35BatteryFactor = 18.21f;
@@ -175,7 +181,7 @@ void MainWindow::ConnectToDevice(int type, quint16 address)
     ForgetGuardState();
     const quint16 version = ui->statusLine->GetFirmwareVersion(address);
     const bool tooOld = version < firstReadableVersion && !IsReadableWithOldFirmware(ui->statusLine->GetDeviceType(address));
-    if (tooOld || type == deviceConfiguration::CombinedPanel) {
+    if (tooOld || IsCombined(type)) {
         ShowMessage(MessageBox::Information, versionHeader, versionText);
         EndPendingRequest(true);
         return;
@@ -204,6 +210,11 @@ void MainWindow::ConnectToDevice(int type, quint16 address)
 void MainWindow::WriteToDevice(statusLineWidget::RequestType type, quint16 address)
 {
     const WriteRequest& row = *FindRow(writeRequests, type);
+    if (IsCombined(row.type)) {
+        ShowMessage(MessageBox::Information, versionHeader, versionText);
+        EndPendingRequest(true);
+        return;
+    }
     const bool configurationWrite = row.data == WriteData::Device || row.data == WriteData::Installation;
     if (configurationWrite && (workMode != ModeConnected || address != readAddress)) {
         ShowMessage(MessageBox::Information, "Операция отменена", "Операция невозможна.");

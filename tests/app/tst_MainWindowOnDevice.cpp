@@ -85,7 +85,7 @@ void tst_MainWindowOnDevice::refusalsLeaveTheScanRunning_data()
     QTest::addColumn<QString>("header");
     QTest::newRow("version 1.99") << 1 << 199 << "Несовместимость версии";
     QTest::newRow("combined panel") << 3 << 205 << "Несовместимость версии";
-    QTest::newRow("console without commands") << 6 << 205 << "Ошибка сценария";
+    QTest::newRow("combined console") << 6 << 205 << "Несовместимость версии";
 }
 
 void tst_MainWindowOnDevice::refusalsLeaveTheScanRunning()

@@ -55,6 +55,7 @@ private slots:
     void writeTakesTheReadPassword();
     void writeGoesOnlyToTheDeviceRead_data();
     void writeGoesOnlyToTheDeviceRead();
+    void combinedConsoleWriteIsUnavailable();
     void unbuiltFirmwareUpdateIsDeclined();
     void pageRequestsCheckLostDeviceThenBusy();
     void pageRequestCountsOnTheStatusLine();
@@ -138,8 +139,7 @@ void tst_MainWindowRequests::connectRefusalsLeaveTheStatusLineIdle_data()
     const QString tooOld = "Несовместимость версии / Операция недоступна в данной версии программы.";
     QTest::newRow("panel at 1.99") << 1 << 199 << tooOld;
     QTest::newRow("combined panel") << 3 << 205 << tooOld;
-    QTest::newRow("console without commands")
-        << 6 << 205 << "Ошибка сценария / Ошибка создания сценария при подключении к устройству.";
+    QTest::newRow("combined console") << 6 << 205 << tooOld;
 }
 
 void tst_MainWindowRequests::connectRefusalsLeaveTheStatusLineIdle()
@@ -267,6 +267,19 @@ void tst_MainWindowRequests::writeGoesOnlyToTheDeviceRead()
     QCOMPARE(f.handedOver.size(), 0);
     QCOMPARE(f.declined.count(), 1);
     QCOMPARE(f.LastTask(), qMakePair(1, 0));
+    QCOMPARE(f.window.PendingRequest(), statusLineWidget::NoRequest);
+}
+
+// The program knows no configuration of a combined console, even where one stands at the address read.
+void tst_MainWindowRequests::combinedConsoleWriteIsUnavailable()
+{
+    WindowFixture f;
+    f.ReadFrom(deviceConfiguration::FireConsole, 0);
+    f.window.StatusLineRequest(statusLineWidget::WriteVpuCombined, 0);
+    QCOMPARE(WindowFixture::Boxes(),
+             QStringList{"Несовместимость версии / Операция недоступна в данной версии программы."});
+    QCOMPARE(f.handedOver.size(), 0);
+    QCOMPARE(f.declined.count(), 1);
     QCOMPARE(f.window.PendingRequest(), statusLineWidget::NoRequest);
 }
 
