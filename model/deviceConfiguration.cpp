@@ -10,6 +10,9 @@
 
 namespace {
 
+// Option bits 16..23: launch only after a successful launch of direction 1..8.
+constexpr uint launchAfterShift = 16;
+
 const char *const typeCaptions[deviceConfiguration::typeCount] = {
     "Неизвестно",
     "ППКПиУ",
@@ -162,6 +165,24 @@ void deviceConfiguration::ResetDir(quint16 i)
 {
     if (i < dirCount)
         dirs[i].Reset();
+}
+
+void deviceConfiguration::ForgetArea(quint16 zone)
+{
+    for (DirSettings &dir : dirs)
+        dir.SetArea(zone, false);
+}
+
+void deviceConfiguration::ForgetDirection(quint16 direction)
+{
+    if (direction >= dirCount)
+        return;
+    for (DirSettings &dir : dirs) {
+        dir.SetFlag(direction, false);
+        dir.SetOption(launchAfterShift + direction, false);
+        if (dir.GetReserveDir() == direction + 1)
+            dir.SetReserveDir(0);
+    }
 }
 
 bool deviceConfiguration::ParseZoneTypes(const QByteArray &block)
