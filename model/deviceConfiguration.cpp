@@ -8,10 +8,15 @@
 #include "model/RelayBlocks.h"
 #include "model/ZoneBlocks.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Option bits 16..23: launch only after a successful launch of direction 1..8.
 constexpr uint launchAfterShift = 16;
+// Relay functions whose activation mask holds zones rather than loops.
+const int zoneRelayFunctions[] = {1, 9, 10, 12, 13};
 
 const char *const typeCaptions[deviceConfiguration::typeCount] = {
     "Неизвестно",
@@ -171,6 +176,12 @@ void deviceConfiguration::ForgetArea(quint16 zone)
 {
     for (DirSettings &dir : dirs)
         dir.SetArea(zone, false);
+    // Nor does a relay that the zone activated.
+    for (RelaySettings &relay : relays) {
+        if (std::find(std::begin(zoneRelayFunctions), std::end(zoneRelayFunctions), relay.GetType())
+            != std::end(zoneRelayFunctions))
+            relay.ClearBit(zone);
+    }
 }
 
 void deviceConfiguration::ForgetDirection(quint16 direction)

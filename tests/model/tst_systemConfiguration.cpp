@@ -106,6 +106,11 @@ systemConfiguration ReferringInstallation()
         second.SetArea(2, true);
         second.SetReserveDir(1);
         second.SetFlag(0, true);
+        // Relay 1 is activated by zones, relay 2 by security loops.
+        dev->GetRelay(0).SetType(1);
+        dev->GetRelay(0).SetMask(1u << 2 | 1u << 5);
+        dev->GetRelay(1).SetType(5);
+        dev->GetRelay(1).SetMask(1u << 2);
     }
     keys.SetOwnerChannelArea(3, 0, 0);
     keys.SetOwnerChannelArea(6, 0, 1);
@@ -166,6 +171,12 @@ QStringList References(const systemConfiguration &s)
             }
             if (dir.GetReserveDir())
                 found << name + QString(" reserve %1").arg(dir.GetReserveDir());
+        }
+        for (quint16 r = 0; r < 2; ++r) {
+            for (uint b = 0; b < 24; ++b) {
+                if (owner(slot)->GetRelays()->at(r).TestBit(b))
+                    found << QString("slot %1 relay %2 bit %3").arg(slot).arg(r + 1).arg(b + 1);
+            }
         }
     }
     const KeySettings &keys = *s.GetKeySettings();
@@ -535,12 +546,13 @@ private slots:
         QTest::addColumn<QStringList>("gone");
         QTest::addColumn<QStringList>("changed");
         QTest::newRow("zone of a device") << "zone" << 4
-            << QStringList{"slot 4 dir 1 zone 3", "slot 4 dir 2 zone 3", "device 5 key channel 1 zone 3",
+            << QStringList{"slot 4 dir 1 zone 3", "slot 4 dir 2 zone 3", "slot 4 relay 1 bit 3", "device 5 key channel 1 zone 3",
                            "dir rule 0 device 5 zone 3", "relay rule 0 device 5 zone 3",
                            "line 0 device 5 type 4 number 3"}
             << QStringList();
         QTest::newRow("zone of a panel") << "zone" << -1
-            << QStringList{"slot -1 dir 1 zone 3", "slot -1 dir 2 zone 3", "panel key channel 1 zone 3"}
+            << QStringList{"slot -1 dir 1 zone 3", "slot -1 dir 2 zone 3", "slot -1 relay 1 bit 3",
+                           "panel key channel 1 zone 3"}
             << QStringList();
         QTest::newRow("direction of a device") << "direction" << 4
             << QStringList{"slot 4 dir 1 interlock 2", "slot 4 dir 1 launch after 2", "slot 4 dir 1 reserve 2",
