@@ -40,6 +40,10 @@ public:
     QBitArray GetZoneBits(quint16 i) const { return zones.GetBits(i); }
     void SetZoneBits(quint16 i, const QBitArray &bits) { zones.SetBits(i, bits); }
 
+    // A deleted zone or device of the installation leaves the rule.
+    void ForgetArea(quint8 device, quint16 k) { areas.ClearBitOf(device, k); }
+    void ForgetDevice(quint8 device);
+
     bool IsSet() const { return targetDevice != 0 && targetDirection != 0; }
 
     QByteArray Encode() const;

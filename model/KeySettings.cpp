@@ -365,6 +365,26 @@ quint8 KeySettings::GetVpuOwnerSkdRelay(quint16 i, quint16 j) const
     return ChannelRelay(EntryOrFirst(vpuOwnerKeys, i).relays, j);
 }
 
+void KeySettings::ClearOwnerZone(quint8 zone)
+{
+    for (OwnerKeyItem &key : ownerKeys) {
+        for (quint16 j = 0; j < channelCount; ++j) {
+            if (ChannelArea(key.zones, j) == zone)
+                SetChannelArea(key.zones, j, 0);
+        }
+    }
+}
+
+void KeySettings::ClearVpuOwnerZone(quint8 device, quint8 zone)
+{
+    for (VpuOwnerKeyItem &key : vpuOwnerKeys) {
+        for (quint16 j = 0; key.device == device && j < channelCount; ++j) {
+            if (ChannelArea(key.zones, j) == zone)
+                SetChannelArea(key.zones, j, 0);
+        }
+    }
+}
+
 KeySettings::VpuOwnerKeyItem KeySettings::GetVpuOwnerKey(quint16 i) const
 {
     return EntryOrFirst(vpuOwnerKeys, i);

@@ -119,6 +119,10 @@ public:
     void SetVpuInstallerKey(const QByteArray &bytes, quint16 i);
     VpuKeyItem GetVpuInstallerItem(quint16 i) const;
 
+    // Reader channels of owner keys that guard the zone (its number, 1..24) guard none; on a console
+    // only the keys of the device (slot + 1).
+    void ClearOwnerZone(quint8 zone);
+    void ClearVpuOwnerZone(quint8 device, quint8 zone);
     // Gives device slot d the first free entry of the console list of the kind.
     void AllocateKey(KeyType type, quint16 d);
     QVector<DeviceKeys> BuildDeviceKeyIndex() const;

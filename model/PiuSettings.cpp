@@ -47,6 +47,22 @@ void PiuSettings::SetAutLine(quint16 value, quint16 i)
         autLines[i] = value;
 }
 
+void PiuSettings::ClearLinesOf(quint8 type, quint8 device, quint8 number)
+{
+    for (LineEntry &entry : lines) {
+        if (entry.device == device && (number == 0 || (entry.type == type && entry.number == number)))
+            entry = LineEntry();
+    }
+}
+
+void PiuSettings::ClearAutLinesOf(quint8 device, quint8 direction)
+{
+    for (quint16 &line : autLines) {
+        if (quint8(line) == device && (direction == 0 || line >> 8 == direction))
+            line = 0;
+    }
+}
+
 QByteArray PiuSettings::EncodeLines() const
 {
     QByteArray block;

@@ -36,6 +36,12 @@ public:
     quint16 GetAutLine(quint16 i) const;
     void SetAutLine(quint16 value, quint16 i);
 
+    // Empties the lines that show item number of the type on the device; number 0 matches every
+    // item of the device.
+    void ClearLinesOf(quint8 type, quint8 device, quint8 number);
+    // Empties the autonomous lines of direction on the device; direction 0 matches every one.
+    void ClearAutLinesOf(quint8 device, quint8 direction);
+
     QByteArray EncodeLines() const;
     // Only a block of exactly the line-block size is taken.
     bool DecodeLines(const QByteArray &block);

@@ -32,6 +32,10 @@ public:
     QBitArray GetAreaBits(quint16 i) const { return areas.GetBits(i); }
     void SetAreaBits(quint16 i, const QBitArray &bits) { areas.SetBits(i, bits); }
 
+    // A deleted zone or device of the installation leaves the rule.
+    void ForgetArea(quint8 device, quint16 k) { areas.ClearBitOf(device, k); }
+    void ForgetDevice(quint8 device);
+
     bool IsSet() const { return targetDevice != 0 && targetRelay != 0; }
 
     QByteArray Encode() const;

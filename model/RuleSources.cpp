@@ -37,6 +37,24 @@ void RuleSources::SetBit(quint16 i, quint16 k, bool on)
     masks[i] = on ? (masks.at(i) | bit) : (masks.at(i) & ~bit);
 }
 
+void RuleSources::ClearBitOf(quint8 device, quint16 k)
+{
+    for (quint16 i = 0; i < sourceCount; ++i) {
+        if (GetSource(i) == device)
+            SetBit(i, k, false);
+    }
+}
+
+void RuleSources::ClearDevice(quint8 device)
+{
+    for (quint16 i = 0; i < sourceCount; ++i) {
+        if (GetSource(i) == device) {
+            SetSource(i, 0);
+            SetMask(i, 0);
+        }
+    }
+}
+
 bool RuleSources::HasBit(quint16 i, quint16 k) const
 {
     return i < sourceCount && k < usedBits && (masks.at(i) >> k) & 1u;

@@ -28,6 +28,10 @@ public:
     bool HasBit(quint16 i, quint16 k) const;
 
     QBitArray GetBits(quint16 i) const;
+    // Every source of the device drops bit k; the device is kept.
+    void ClearBitOf(quint8 device, quint16 k);
+    // Every source of the device becomes free.
+    void ClearDevice(quint8 device);
     void SetBits(quint16 i, const QBitArray &bits);
 
     void EncodeSources(ByteWriter &writer) const;

@@ -8,7 +8,15 @@
 #include "model/RelayBlocks.h"
 #include "model/ZoneBlocks.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
+
+// Option bits 16..23: launch only after a successful launch of direction 1..8.
+constexpr uint launchAfterShift = 16;
+// Relay functions whose activation mask holds zones rather than loops.
+const int zoneRelayFunctions[] = {1, 9, 10, 12, 13};
 
 const char *const typeCaptions[deviceConfiguration::typeCount] = {
     "Неизвестно",
@@ -162,6 +170,30 @@ void deviceConfiguration::ResetDir(quint16 i)
 {
     if (i < dirCount)
         dirs[i].Reset();
+}
+
+void deviceConfiguration::ForgetArea(quint16 zone)
+{
+    for (DirSettings &dir : dirs)
+        dir.SetArea(zone, false);
+    // Nor does a relay that the zone activated.
+    for (RelaySettings &relay : relays) {
+        if (std::find(std::begin(zoneRelayFunctions), std::end(zoneRelayFunctions), relay.GetType())
+            != std::end(zoneRelayFunctions))
+            relay.ClearBit(zone);
+    }
+}
+
+void deviceConfiguration::ForgetDirection(quint16 direction)
+{
+    if (direction >= dirCount)
+        return;
+    for (DirSettings &dir : dirs) {
+        dir.SetFlag(direction, false);
+        dir.SetOption(launchAfterShift + direction, false);
+        if (dir.GetReserveDir() == direction + 1)
+            dir.SetReserveDir(0);
+    }
 }
 
 bool deviceConfiguration::ParseZoneTypes(const QByteArray &block)

@@ -113,6 +113,10 @@ public:
     void SetDirMode(int mode, quint16 i);
     void ResetDir(quint16 i);
     void DeleteArea(quint16 zone) { areas.DeleteArea(zone); }
+    // The device's directions no longer name a deleted zone or direction (index from 0): its zone
+    // sets, reserve, launch conditions and switch-on interlocks.
+    void ForgetArea(quint16 zone);
+    void ForgetDirection(quint16 direction);
 
     // Each returns false and changes nothing when it refuses the block. Fixed blocks are taken only
     // at the size of the stored type (the short K35 form for type 7, the full form otherwise).

@@ -9,6 +9,9 @@ const int deviceMaskBits = 30;
 const int piuMaskReadBits = 21;
 const quint8 absentIdByteLow = 0x00;
 const quint8 absentIdByteHigh = 0xFF;
+// Panel line types that name a direction and a zone.
+const quint8 directionLine = 3;
+const quint8 zoneLine = 4;
 
 bool AnyBit(const QBitArray &bits, int from, int to)
 {
@@ -141,6 +144,16 @@ QList<quint16> systemConfiguration::ListedDevicesWithoutId() const
     QList<quint16> idless;
     for (quint16 i = 0; i < deviceSlots; ++i) {
         if (HasDevice(i) && !IsIdPresent(GetDeviceId(i)))
+            idless << i;
+    }
+    return idless;
+}
+
+QList<quint16> systemConfiguration::ListedPiusWithoutId(int count) const
+{
+    QList<quint16> idless;
+    for (quint16 i = 0; i < qMin(count, int(piuSlots)); ++i) {
+        if (HasPiu(i) && !IsIdPresent(GetPiuId(i)))
             idless << i;
     }
     return idless;
@@ -350,6 +363,71 @@ void systemConfiguration::UpdateRuleMasks()
     for (int i = 0; i < ruleCount; ++i) {
         dirRuleMask.setBit(i, dirRules[i].IsSet());
         relayRuleMask.setBit(i, relayRules[i].IsSet());
+    }
+}
+
+int systemConfiguration::SlotOf(const deviceConfiguration *dev) const
+{
+    for (int s = 0; s < deviceSlots; ++s) {
+        if (dev == &devices[s])
+            return s;
+    }
+    return -1;
+}
+
+void systemConfiguration::ForgetArea(deviceConfiguration *dev, quint16 zone)
+{
+    if (!dev || zone >= deviceConfiguration::zoneCount)
+        return;
+    dev->ForgetArea(zone);
+    const quint8 number = quint8(zone + 1);
+    const int slot = SlotOf(dev);
+    if (slot < 0) {
+        keys.ClearOwnerZone(number);
+        return;
+    }
+    const quint8 device = quint8(slot + 1);
+    keys.ClearVpuOwnerZone(device, number);
+    for (int r = 0; r < ruleCount; ++r) {
+        dirRules[r].ForgetArea(device, zone);
+        relayRules[r].ForgetArea(device, zone);
+    }
+    for (PiuSettings &piu : pius)
+        piu.ClearLinesOf(zoneLine, device, number);
+}
+
+void systemConfiguration::ForgetDirection(deviceConfiguration *dev, quint16 direction)
+{
+    if (!dev || direction >= deviceConfiguration::dirCount)
+        return;
+    dev->ForgetDirection(direction);
+    const int slot = SlotOf(dev);
+    if (slot < 0)
+        return;
+    const quint8 device = quint8(slot + 1);
+    const quint8 number = quint8(direction + 1);
+    for (DirRuleSettings &rule : dirRules) {
+        if (rule.GetDevice() == device && rule.GetDirection() == number)
+            rule.SetDirection(0);
+    }
+    for (PiuSettings &piu : pius) {
+        piu.ClearLinesOf(directionLine, device, number);
+        piu.ClearAutLinesOf(device, number);
+    }
+}
+
+void systemConfiguration::ForgetDevice(quint16 slot)
+{
+    if (slot >= deviceSlots)
+        return;
+    const quint8 device = quint8(slot + 1);
+    for (int r = 0; r < ruleCount; ++r) {
+        dirRules[r].ForgetDevice(device);
+        relayRules[r].ForgetDevice(device);
+    }
+    for (PiuSettings &piu : pius) {
+        piu.ClearLinesOf(0, device, 0);
+        piu.ClearAutLinesOf(device, 0);
     }
 }
 

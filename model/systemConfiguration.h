@@ -78,6 +78,8 @@ public:
     static bool IsIdPresent(const QByteArray &id);
     // The listed device slots whose ID is not present: a console cannot keep them.
     QList<quint16> ListedDevicesWithoutId() const;
+    // The listed panel slots below count whose ID is not present.
+    QList<quint16> ListedPiusWithoutId(int count) const;
     // IDs are kept at 12 bytes (cut, or padded with 0xFF) so that every ID block keeps its size.
     // A slot out of range reads the empty ID and changes nothing.
     QByteArray GetDeviceId(quint16 i) const;
@@ -124,10 +126,18 @@ public:
 
     // Rule masks are not stored in files: they follow whether each rule is set.
     void UpdateRuleMasks();
+    // A deletion reaches everything that names the deleted item. dev is the main configuration or a
+    // slot's; rules, panel lines and console keys name only a slot's zones and directions.
+    void ForgetArea(deviceConfiguration *dev, quint16 zone);
+    void ForgetDirection(deviceConfiguration *dev, quint16 direction);
+    // Rules and panel lines of a deleted subordinate device.
+    void ForgetDevice(quint16 slot);
     // Frees every console key of subordinate device slot d.
     void DeleteDeviceKeys(quint16 d);
 
 private:
+    // The slot whose configuration dev is, -1 for the main one or none.
+    int SlotOf(const deviceConfiguration *dev) const;
     static QByteArray EmptyId() { return QByteArray(idBytes, '\xFF'); }
     static QByteArray IdOf(const QVector<QByteArray> &ids, quint16 i);
     static void StoreId(QVector<QByteArray> &ids, const QByteArray &id, quint16 i);

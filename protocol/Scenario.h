@@ -152,8 +152,8 @@ private:
 
     static const QVector<Entry> &Sequence(int type, quint8 write);
     static const QVector<Entry> &Expansion(int type);
-    void AppendCommands(const QVector<Entry> &entries);
-    ScenarioBuildItem MakeBuildItem(Split split) const;
+    void AppendCommands(const QVector<Entry> &entries, bool write);
+    ScenarioBuildItem MakeBuildItem(Split split, bool write) const;
     bool IsFirmwareImageUsable() const;
     void ClearUnselectedIds();
     void CountTotalParts();

@@ -222,7 +222,7 @@ int Scenario::Build(int type, quint16 version, quint8 write)
         PruneRules();
     if (write && console)
         ClearUnselectedIds();
-    AppendCommands(Sequence(type, write));
+    AppendCommands(Sequence(type, write), write);
 
     if (deviceConfiguration::IsPanel(type)) {
         // The authorisation and the single-step SMS write then count one part each.
@@ -266,7 +266,7 @@ void Scenario::ClearUnselectedIds()
     }
 }
 
-ScenarioBuildItem Scenario::MakeBuildItem(Split split) const
+ScenarioBuildItem Scenario::MakeBuildItem(Split split, bool write) const
 {
     ScenarioBuildItem item;
     switch (split) {
@@ -286,6 +286,11 @@ ScenarioBuildItem Scenario::MakeBuildItem(Split split) const
         item.perDevice = 1;
         item.selection = configuration.GetDeviceMask();
         item.selection.resize(systemConfiguration::deviceSlots);
+        // A console keeps no slot without an ID: writing one would only overwrite what it holds there.
+        for (int slot = 0; write && slot < systemConfiguration::deviceSlots; ++slot) {
+            if (!systemConfiguration::IsIdPresent(configuration.GetDeviceId(slot)))
+                item.selection.clearBit(slot);
+        }
         break;
     case Split::PerPiu:
     case Split::PerBasePiu:
@@ -294,6 +299,10 @@ ScenarioBuildItem Scenario::MakeBuildItem(Split split) const
         item.selection.resize(systemConfiguration::piuSlots);
         if (split == Split::PerBasePiu)
             item.selection.fill(false, systemConfiguration::basePiuCount, systemConfiguration::piuSlots);
+        for (int slot = 0; write && slot < systemConfiguration::piuSlots; ++slot) {
+            if (!systemConfiguration::IsIdPresent(configuration.GetPiuId(slot)))
+                item.selection.clearBit(slot);
+        }
         break;
     case Split::IdLists:
         item.perDevice = 1;
@@ -303,10 +312,10 @@ ScenarioBuildItem Scenario::MakeBuildItem(Split split) const
     return item;
 }
 
-void Scenario::AppendCommands(const QVector<Entry> &entries)
+void Scenario::AppendCommands(const QVector<Entry> &entries, bool write)
 {
     for (const Entry &entry : entries) {
-        const ScenarioBuildItem item = MakeBuildItem(entry.split);
+        const ScenarioBuildItem item = MakeBuildItem(entry.split, write);
         const bool selected = item.selection.count(true) > 0;
         bool wanted = true;
         switch (entry.when) {
@@ -348,7 +357,7 @@ void Scenario::ExpandConsole(int flag)
 {
     if (flag != 0 || consoleExpanded)
         return;
-    AppendCommands(Expansion(deviceType));
+    AppendCommands(Expansion(deviceType), false);
     CountTotalParts();
     hasProgress = 1;
     consoleExpanded = 1;

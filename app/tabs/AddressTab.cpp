@@ -124,6 +124,7 @@ void AddressTab::ForgetDevice(int slot)
 {
     // In place: pages bound to the slot keep valid pointers until they are bound again.
     view.Configuration().ResetDevice(quint16(slot));
+    view.Configuration().ForgetDevice(quint16(slot));
     if (KeysTab::KeysPerDevice(view.ConnectedType()))
         view.Configuration().DeleteDeviceKeys(quint16(slot));
 }

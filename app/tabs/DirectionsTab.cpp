@@ -2,6 +2,7 @@
 
 #include "app/tabs/TabView.h"
 #include "editors/ListItems.h"
+#include "model/systemConfiguration.h"
 #include "protocol/DevicePresence.h"
 #include "ui_MainWindow.h"
 
@@ -96,6 +97,7 @@ void DirectionsTab::DirDelAll()
     QBitArray& used = ShownDirMask();
     for (int d = 0; d < dirCount; ++d) {
         dev->ResetDir(quint16(d));
+        view.Configuration().ForgetDirection(dev, quint16(d));
         if (used.testBit(d)) {
             AnnounceDir(d);
             used.clearBit(d);
@@ -137,6 +139,7 @@ void DirectionsTab::DirDel()
     }
     const int d = ListItems::Number(dirPrefix, ui.dirCmBx->currentText()) - 1;
     dev->ResetDir(quint16(d));
+    view.Configuration().ForgetDirection(dev, quint16(d));
     QBitArray& used = ShownDirMask();
     if (d >= 0 && d < dirCount && used.testBit(d)) {
         AnnounceDir(d);

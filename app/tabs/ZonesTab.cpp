@@ -7,6 +7,7 @@
 #include "editors/piuLineWidget.h"
 #include "editors/rulesLineWidget.h"
 #include "model/AreaSettings.h"
+#include "model/systemConfiguration.h"
 #include "model/addrZoneSettings.h"
 #include "ui_MainWindow.h"
 
@@ -126,6 +127,7 @@ void ZonesTab::ReleaseArea(int i, deviceConfiguration& dev)
         dev.DeleteArea(quint16(i));
     else
         dev.GetAddrZones()->ClearArea(quint16(i));
+    view.Configuration().ForgetArea(&dev, quint16(i));
     row->hide();
     row->AnnounceMembers();
     ShownMask().clearBit(i);

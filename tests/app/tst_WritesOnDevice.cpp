@@ -26,6 +26,21 @@ EmulatedDevice& ConnectWithIdlessDevices(WindowOnDevice& w, int added)
     return console;
 }
 
+// The blocks of a device slot's configuration and of a panel slot's lines.
+QMap<QPair<quint16, int>, QByteArray> SlotBlocks(const DeviceContent& content, int device, int panel)
+{
+    const QList<quint16> deviceItems{5, 6, 10, 14, 33, 37, 38, 44, 63, 71};
+    constexpr quint16 piuLinesItem = 26;
+    QMap<QPair<quint16, int>, QByteArray> held;
+    for (auto block = content.blocks.cbegin(); block != content.blocks.cend(); ++block) {
+        const quint16 item = block.key().first;
+        const int slot = block.key().second;
+        if ((deviceItems.contains(item) && slot == device) || (item == piuLinesItem && slot == panel))
+            held.insert({item, slot}, block.value());
+    }
+    return held;
+}
+
 QStringList Changes(const DeviceContent& before, const EmulatedDevice& device)
 {
     return before.DifferencesFrom(DeviceContent::Of(device));
@@ -67,6 +82,7 @@ private slots:
     void devicesWithoutIdAreNamedAndCanBeKept();
     void devicesWithoutIdAreLeftOutAsTold();
     void passwordBoxSendsNothingBeforeAPassword();
+    void slotsWithoutIdKeepWhatTheConsoleHeld();
 };
 
 // A console away from address 0: its row, not row 0, returns to the disconnected look.
@@ -191,6 +207,39 @@ void tst_WritesOnDevice::passwordBoxSendsNothingBeforeAPassword()
     QVERIFY(WindowFixture::FindBox("Авторизация"));
     QCOMPARE(w.Pending(), statusLineWidget::WriteFirePanel);
     QCOMPARE(Changes(held, panel), QStringList());
+}
+
+// The console holds blocks of device slot 0 and panel slot 1 that no ID lists; the user adds a
+// device and a base panel there, without IDs. The box names both, and the write leaves what the
+// console held in those slots as it was.
+void tst_WritesOnDevice::slotsWithoutIdKeepWhatTheConsoleHeld()
+{
+    WindowOnDevice w;
+    systemConfiguration held = SmallConsole(deviceConfiguration::FireConsole);
+    *held.GetDevice(0) = *held.GetDevice(3);
+    held.SetDevice(0, true);
+    held.ClearDeviceId(0);
+    *held.GetPiu(1) = *held.GetPiu(0);
+    held.SetPiu(1, true);
+    held.ClearPiuId(1);
+    EmulatedDevice& console = w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
+    const DeviceContent content = DeviceContent::OfConsole(held, deviceConfiguration::FireConsole, consoleVersion);
+    content.LoadInto(console);
+    w.Open();
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.ConnectTo(consoleAddress));
+    auto* page = w.f.window.findChild<addressLineWidget*>("addressLine");
+    page->findChild<QPushButton*>("addDevBtn")->click();
+    page->findChild<QPushButton*>("addPiuBaseBtn")->click();
+    QVERIFY(w.Configuration().HasDevice(0) && w.Configuration().HasPiu(1));
+
+    w.Press("GetInfo", consoleAddress);
+    QCOMPARE(WindowFixture::Boxes(),
+             QStringList{idlessHeader + " / Прибор 1, ПИУ-Б 2 не имеют ID и не будут записаны. Продолжить?"});
+    WindowFixture::Accept(WindowFixture::FindBox(idlessHeader));
+    WindowFixture::Accept(WindowFixture::FindBox(writeHeader));
+    QVERIFY(w.WaitForBox("Операция завершена"));
+    QCOMPARE(SlotBlocks(DeviceContent::Of(console), 0, 1), SlotBlocks(content, 0, 1));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_WritesOnDevice)

@@ -2,6 +2,8 @@
 #include "WindowTestSupport.h"
 #include "WrittenAndReadBack.h"
 
+#include "editors/addressLineWidget.h"
+
 #include <QLabel>
 
 namespace {
@@ -27,6 +29,8 @@ systemConfiguration Installation()
     first->GetAddrZones()->SetSensorType(addrZoneSettings::SmokeSensor, 0);
     first->GetAddrZones()->SetMember(sensorZone - 1, 0, true);
     first->GetExpanded()->SetAddrZoneMode(1);
+    first->GetDir(0).SetArea(loopZone - 1, true);
+    first->GetDir(0).SetArea(sensorZone - 1, true);
 
     configuration.GetPiu(basePanel)->SetLine({sensorZone, zoneKind, 1}, 0);
     configuration.GetPiu(basePanel)->SetLine({loopZone, zoneKind, 1}, 1);
@@ -46,11 +50,59 @@ systemConfiguration Installation()
     return configuration;
 }
 
+constexpr quint8 directionKind = 3;
+constexpr quint16 autPanel = systemConfiguration::basePiuCount;
+
+// Device 1 with directions 1 and 2; direction 1 is the reserve, the launch condition and the
+// interlock of direction 2, the target of the direction rule, and shown on a base and an automatic
+// panel.
+systemConfiguration DirectionInstallation()
+{
+    systemConfiguration configuration = KeptInstallation({0, 1}, {basePanel, autPanel});
+    deviceConfiguration* first = configuration.GetDevice(0);
+    first->SetDirMode(DirSettings::ModeAutomatic, 1);
+    DirSettings& second = first->GetDir(1);
+    second.SetReserveDir(1);
+    second.SetFlag(0, true);
+    second.SetOption(16, true);
+    configuration.GetDevice(1)->GetAreas()->SetZone(loopZone - 1, 0, true);
+    configuration.GetDevice(1)->GetZone(0).SetType(1);
+    configuration.GetPiu(basePanel)->SetLine({1, directionKind, 1}, 0);
+    configuration.GetPiu(autPanel)->SetAutLine(0x0101, 0);
+    DirRuleSettings* rule = configuration.GetDirRule(0);
+    rule->SetDevice(1);
+    rule->SetDirection(1);
+    rule->SetAreaSource(0, 2);
+    rule->SetAreaMask(0, 1u << (loopZone - 1));
+    configuration.UpdateRuleMasks();
+    return configuration;
+}
+
+// Whether anything of the installation still names direction 1 of device 1.
+bool DirectionNamed(systemConfiguration& configuration)
+{
+    const DirSettings& second = configuration.GetDevice(0)->GetDir(1);
+    const PiuSettings::LineEntry line = configuration.GetPiu(basePanel)->GetLine(0);
+    const DirRuleSettings& rule = *configuration.GetDirRule(0);
+    return second.GetReserveDir() == 1 || second.GetFlag(0) || second.GetOption(16)
+        || (line.type == directionKind && line.device == 1 && line.number == 1)
+        || configuration.GetPiu(autPanel)->GetAutLine(0) != 0 || (rule.GetDevice() == 1 && rule.GetDirection() == 1);
+}
+
+// Whether a rule or a panel line still names device 1.
+bool DeviceNamed(systemConfiguration& configuration)
+{
+    const DirRuleSettings& rule = *configuration.GetDirRule(0);
+    return rule.GetDevice() == 1 || configuration.GetPiu(basePanel)->GetLine(0).device == 1
+        || configuration.GetPiu(autPanel)->GetAutLine(0) != 0;
+}
+
 }
 
 // Zones of a console's device taken away, by the zones tab's delete and by switching the address
-// loop off: the zone count, the owner keys, the panel lines and the rules keep only the zones left,
-// on the pages and on the console after the write.
+// loop off: the zone count, the directions, the owner keys, the panel lines and the rules keep only
+// the zones left, on the pages and on the console after the write; a deleted direction or device
+// likewise.
 class tst_ZoneDeletionOnDevice : public QObject
 {
     Q_OBJECT
@@ -58,6 +110,8 @@ class tst_ZoneDeletionOnDevice : public QObject
 private slots:
     void deletedZonesLeaveEveryPage_data();
     void deletedZonesLeaveEveryPage();
+    void deletedDirectionLeavesEveryPage();
+    void deletedDeviceLeavesEveryPage();
 
 private:
     // Which of zones 1 and 3 of device 1 the panel lines, the rule and the key still name.
@@ -87,6 +141,12 @@ void tst_ZoneDeletionOnDevice::CheckReferences(systemConfiguration& configuratio
     // A security console has no direction rules to edit: only the fire console's is followed.
     if (type == deviceConfiguration::FireConsole)
         QCOMPARE(ruleMask, expectedMask);
+
+    // Only a fire console's directions are written.
+    if (type == deviceConfiguration::FireConsole) {
+        const quint32 held = configuration.GetDevice(0)->GetDir(0).GetAreaMask();
+        QCOMPARE(held & ((1u << (loopZone - 1)) | (1u << (sensorZone - 1))), expectedMask);
+    }
 
     if (type != deviceConfiguration::SecurityConsole)
         return;
@@ -141,6 +201,51 @@ void tst_ZoneDeletionOnDevice::deletedZonesLeaveEveryPage()
     CheckReferences(w.Configuration(), type, {});
     QCOMPARE(w.Configuration().GetDevice(0)->GetAddrZones()->GetUsedAreas(), 0u);
     QVERIFY(!w.Configuration().GetDevice(0)->GetAreas()->Exists(loopZone - 1));
+}
+
+void tst_ZoneDeletionOnDevice::deletedDirectionLeavesEveryPage()
+{
+    const int type = deviceConfiguration::FireConsole;
+    WindowOnDevice w;
+    EmulatedDevice& device = w.AddDevice(consoleAddress, type, consoleVersion);
+    DeviceContent::OfConsole(DirectionInstallation(), type, consoleVersion).LoadInto(device);
+    w.Open();
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.ConnectTo(consoleAddress));
+    MainWindow& window = w.f.window;
+    QVERIFY(DirectionNamed(w.Configuration()));
+
+    WindowChild<QComboBox>(window, "dirDevCmBx")->setCurrentText("Прибор 1");
+    WindowChild<QComboBox>(window, "dirCmBx")->setCurrentText("Направление 1");
+    WindowChild<QPushButton>(window, "deleteDirBtn")->click();
+    QCOMPARE(w.Configuration().GetDevice(0)->GetDir(0).GetMode(), int(DirSettings::ModeNone));
+    QVERIFY(!DirectionNamed(w.Configuration()));
+
+    QVERIFY(WrittenAndReadBack(w, consoleAddress));
+    QCOMPARE(w.Configuration().GetDevice(0)->GetDir(1).GetMode(), int(DirSettings::ModeAutomatic));
+    QVERIFY(!DirectionNamed(w.Configuration()));
+}
+
+void tst_ZoneDeletionOnDevice::deletedDeviceLeavesEveryPage()
+{
+    const int type = deviceConfiguration::FireConsole;
+    WindowOnDevice w;
+    EmulatedDevice& device = w.AddDevice(consoleAddress, type, consoleVersion);
+    DeviceContent::OfConsole(DirectionInstallation(), type, consoleVersion).LoadInto(device);
+    w.Open();
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.ConnectTo(consoleAddress));
+    QVERIFY(DeviceNamed(w.Configuration()));
+
+    auto* page = w.f.window.findChild<addressLineWidget*>("addressLine");
+    page->findChild<QComboBox*>("devCmBx")->setCurrentText("Прибор 1");
+    page->findChild<QPushButton*>("delDevBtn")->click();
+    QVERIFY(!w.Configuration().HasDevice(0));
+    QVERIFY(!DeviceNamed(w.Configuration()));
+
+    QVERIFY(WrittenAndReadBack(w, consoleAddress));
+    QVERIFY(!w.Configuration().HasDevice(0) && w.Configuration().HasDevice(1));
+    QVERIFY(!DeviceNamed(w.Configuration()));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_ZoneDeletionOnDevice)

@@ -88,6 +88,133 @@ bool SameInstallation(const systemConfiguration &a, const systemConfiguration &b
         && a.GetKeySettings()->EncodeVpuGzKey(0) == b.GetKeySettings()->EncodeVpuGzKey(0);
 }
 
+
+// Zone 3 (index 2) and direction 2 (index 1) of devices 5 and 7 (slots 4 and 6) and of the main
+// configuration, named by directions, keys, rules and panel lines; zone 6 and direction 1 beside them.
+systemConfiguration ReferringInstallation()
+{
+    systemConfiguration s;
+    KeySettings &keys = *s.GetKeySettings();
+    for (deviceConfiguration *dev : {s.GetDevice(4), s.GetDevice(6), s.GetMainConfiguration()}) {
+        DirSettings &first = dev->GetDir(0);
+        first.SetArea(2, true);
+        first.SetArea(5, true);
+        first.SetReserveDir(2);
+        first.SetFlag(1, true);
+        first.SetOption(17, true);
+        DirSettings &second = dev->GetDir(1);
+        second.SetArea(2, true);
+        second.SetReserveDir(1);
+        second.SetFlag(0, true);
+        // Relay 1 is activated by zones, relay 2 by security loops.
+        dev->GetRelay(0).SetType(1);
+        dev->GetRelay(0).SetMask(1u << 2 | 1u << 5);
+        dev->GetRelay(1).SetType(5);
+        dev->GetRelay(1).SetMask(1u << 2);
+    }
+    keys.SetOwnerChannelArea(3, 0, 0);
+    keys.SetOwnerChannelArea(6, 0, 1);
+    for (quint8 device : {5, 7}) {
+        const quint16 r = device == 5 ? 0 : 1;
+        keys.SetVpuOwnerCode(OwnerCode(char(device)), r);
+        keys.SetVpuOwnerDevice(r, device);
+        keys.SetVpuOwnerChannelArea(3, r, 0);
+        keys.SetVpuOwnerChannelArea(6, r, 1);
+        DirRuleSettings &dirRule = *s.GetDirRule(r);
+        dirRule.SetDevice(device);
+        dirRule.SetDirection(2);
+        dirRule.SetAreaSource(0, device);
+        dirRule.SetAreaMask(0, 1u << 2 | 1u << 5);
+        dirRule.SetZoneSource(1, device);
+        dirRule.SetZoneMask(1, 1u << 2);
+        dirRule.SetAreaSource(2, 9);
+        dirRule.SetAreaMask(2, 1u << 2);
+        RelayRuleSettings &relayRule = *s.GetRelayRule(r);
+        relayRule.SetDevice(device);
+        relayRule.SetRelay(1);
+        relayRule.SetAreaSource(0, device);
+        relayRule.SetAreaMask(0, 1u << 2 | 1u << 5);
+        const quint16 line = device == 5 ? 0 : 4;
+        PiuSettings &panel = *s.GetPiu(1);
+        panel.SetLine({3, 4, device}, line);
+        panel.SetLine({6, 4, device}, line + 1);
+        panel.SetLine({2, 3, device}, line + 2);
+        panel.SetLine({3, 1, device}, line + 3);
+        PiuSettings &automatic = *s.GetPiu(9);
+        automatic.SetAutLine(quint16(0x0200 | device), line);
+        automatic.SetAutLine(quint16(0x0100 | device), line + 1);
+    }
+    s.UpdateRuleMasks();
+    return s;
+}
+
+// Every reference the installation above can hold, one line each.
+QStringList References(const systemConfiguration &s)
+{
+    QStringList found;
+    const auto owner = [&s](int slot) {
+        return slot < 0 ? s.GetMainConfiguration() : s.GetDevice(quint16(slot));
+    };
+    for (int slot : {4, 6, -1}) {
+        for (quint16 d = 0; d < 8; ++d) {
+            const DirSettings &dir = owner(slot)->GetDirs()->at(d);
+            const QString name = QString("slot %1 dir %2").arg(slot).arg(d + 1);
+            for (quint16 z = 0; z < 24; ++z) {
+                if (dir.HasArea(z))
+                    found << name + QString(" zone %1").arg(z + 1);
+            }
+            for (uint n = 0; n < 8; ++n) {
+                if (dir.GetFlag(n))
+                    found << name + QString(" interlock %1").arg(n + 1);
+                if (dir.GetOption(16 + n))
+                    found << name + QString(" launch after %1").arg(n + 1);
+            }
+            if (dir.GetReserveDir())
+                found << name + QString(" reserve %1").arg(dir.GetReserveDir());
+        }
+        for (quint16 r = 0; r < 2; ++r) {
+            for (uint b = 0; b < 24; ++b) {
+                if (owner(slot)->GetRelays()->at(r).TestBit(b))
+                    found << QString("slot %1 relay %2 bit %3").arg(slot).arg(r + 1).arg(b + 1);
+            }
+        }
+    }
+    const KeySettings &keys = *s.GetKeySettings();
+    for (quint16 j = 0; j < 4; ++j) {
+        if (keys.GetOwnerChannelArea(0, j))
+            found << QString("panel key channel %1 zone %2").arg(j + 1).arg(keys.GetOwnerChannelArea(0, j));
+        for (quint16 r = 0; r < 2; ++r) {
+            if (keys.GetVpuOwnerChannelArea(r, j))
+                found << QString("device %1 key channel %2 zone %3")
+                             .arg(keys.GetVpuOwnerKey(r).device).arg(j + 1).arg(keys.GetVpuOwnerChannelArea(r, j));
+        }
+    }
+    for (quint16 r = 0; r < 2; ++r) {
+        const DirRuleSettings &dirRule = *s.GetDirRule(r);
+        const RelayRuleSettings &relayRule = *s.GetRelayRule(r);
+        found << QString("dir rule %1 target %2 dir %3").arg(r).arg(dirRule.GetDevice()).arg(dirRule.GetDirection());
+        found << QString("relay rule %1 target %2 relay %3").arg(r).arg(relayRule.GetDevice()).arg(relayRule.GetRelay());
+        for (quint16 j = 0; j < 10; ++j) {
+            for (quint16 k = 0; k < 24; ++k) {
+                if (dirRule.HasArea(j, k))
+                    found << QString("dir rule %1 device %2 zone %3").arg(r).arg(dirRule.GetAreaSource(j)).arg(k + 1);
+                if (dirRule.HasZone(j, k))
+                    found << QString("dir rule %1 device %2 loop %3").arg(r).arg(dirRule.GetZoneSource(j)).arg(k + 1);
+                if (relayRule.HasArea(j, k))
+                    found << QString("relay rule %1 device %2 zone %3").arg(r).arg(relayRule.GetAreaSource(j)).arg(k + 1);
+            }
+        }
+    }
+    for (quint16 i = 0; i < 8; ++i) {
+        const PiuSettings::LineEntry entry = s.GetPiu(1)->GetLine(i);
+        if (entry.device)
+            found << QString("line %1 device %2 type %3 number %4").arg(i).arg(entry.device).arg(entry.type).arg(entry.number);
+        if (const quint16 aut = s.GetPiu(9)->GetAutLine(i))
+            found << QString("aut line %1 device %2 dir %3").arg(i).arg(aut & 0xFF).arg(aut >> 8);
+    }
+    return found;
+}
+
 } // namespace
 
 class tst_systemConfiguration : public QObject
@@ -409,6 +536,63 @@ private slots:
         }
         QVERIFY(keys.BuildDeviceKeyIndex().at(2).ownerKeys.isEmpty());
         QCOMPARE(keys.BuildDeviceKeyIndex().at(3).ownerKeys.size(), 2);
+    }
+
+    // Each deletion takes exactly the references to the deleted item, wherever they stand.
+    void deletionsLeaveNoReference_data()
+    {
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("changed");
+        QTest::newRow("zone of a device") << "zone" << 4
+            << QStringList{"slot 4 dir 1 zone 3", "slot 4 dir 2 zone 3", "slot 4 relay 1 bit 3", "device 5 key channel 1 zone 3",
+                           "dir rule 0 device 5 zone 3", "relay rule 0 device 5 zone 3",
+                           "line 0 device 5 type 4 number 3"}
+            << QStringList();
+        QTest::newRow("zone of a panel") << "zone" << -1
+            << QStringList{"slot -1 dir 1 zone 3", "slot -1 dir 2 zone 3", "slot -1 relay 1 bit 3",
+                           "panel key channel 1 zone 3"}
+            << QStringList();
+        QTest::newRow("direction of a device") << "direction" << 4
+            << QStringList{"slot 4 dir 1 interlock 2", "slot 4 dir 1 launch after 2", "slot 4 dir 1 reserve 2",
+                           "line 2 device 5 type 3 number 2", "aut line 0 device 5 dir 2",
+                           "dir rule 0 target 5 dir 2"}
+            << QStringList{"dir rule 0 target 5 dir 0"};
+        QTest::newRow("direction of a panel") << "direction" << -1
+            << QStringList{"slot -1 dir 1 interlock 2", "slot -1 dir 1 launch after 2", "slot -1 dir 1 reserve 2"}
+            << QStringList();
+        QTest::newRow("device") << "device" << 4
+            << QStringList{"dir rule 0 target 5 dir 2", "relay rule 0 target 5 relay 1", "dir rule 0 device 5 zone 3",
+                           "dir rule 0 device 5 zone 6", "dir rule 0 device 5 loop 3", "relay rule 0 device 5 zone 3",
+                           "relay rule 0 device 5 zone 6", "line 0 device 5 type 4 number 3",
+                           "line 1 device 5 type 4 number 6", "line 2 device 5 type 3 number 2",
+                           "line 3 device 5 type 1 number 3", "aut line 0 device 5 dir 2", "aut line 1 device 5 dir 1"}
+            << QStringList{"dir rule 0 target 0 dir 0", "relay rule 0 target 0 relay 0"};
+    }
+
+    void deletionsLeaveNoReference()
+    {
+        QFETCH(QString, deletion);
+        QFETCH(int, slot);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, changed);
+        systemConfiguration s = ReferringInstallation();
+        QStringList expected = References(s);
+        for (const QString &reference : gone)
+            QVERIFY2(expected.removeAll(reference) == 1, qPrintable(reference));
+        expected += changed;
+        deviceConfiguration *dev = slot < 0 ? s.GetMainConfiguration() : s.GetDevice(quint16(slot));
+        if (deletion == "zone")
+            s.ForgetArea(dev, 2);
+        else if (deletion == "direction")
+            s.ForgetDirection(dev, 1);
+        else
+            s.ForgetDevice(quint16(slot));
+        QStringList left = References(s);
+        std::sort(expected.begin(), expected.end());
+        std::sort(left.begin(), left.end());
+        QCOMPARE(left, expected);
     }
 
     void resetDeviceInPlace()

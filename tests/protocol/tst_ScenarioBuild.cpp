@@ -7,13 +7,18 @@ namespace {
 
 using Slots = QList<int>;
 
+// Every listed slot with an ID: a write leaves out the slots without one.
 systemConfiguration Installation(const Slots &devices, const Slots &pius)
 {
     systemConfiguration configuration;
-    for (int slot : devices)
+    for (int slot : devices) {
         configuration.SetDevice(quint16(slot), true);
-    for (int slot : pius)
+        configuration.SetDeviceId(QByteArray(systemConfiguration::idBytes, char(slot + 1)), quint16(slot));
+    }
+    for (int slot : pius) {
         configuration.SetPiu(quint16(slot), true);
+        configuration.SetPiuId(QByteArray(systemConfiguration::idBytes, char(slot + 1)), quint16(slot));
+    }
     return configuration;
 }
 

@@ -7,6 +7,21 @@ namespace {
 
 using C = ScenarioCommand;
 
+// Listed device and panel slots, each with an ID: a write leaves out the slots without one.
+systemConfiguration ListedWithIds(const QList<quint16> &devices, const QList<quint16> &panels)
+{
+    systemConfiguration installation;
+    for (quint16 slot : devices) {
+        installation.SetDevice(slot, true);
+        installation.SetDeviceId(QByteArray(systemConfiguration::idBytes, char(slot + 1)), slot);
+    }
+    for (quint16 slot : panels) {
+        installation.SetPiu(slot, true);
+        installation.SetPiuId(QByteArray(systemConfiguration::idBytes, char(slot + 1)), slot);
+    }
+    return installation;
+}
+
 // A block of zero bytes with some runs written in, offsets taken from the block layouts.
 QByteArray Block(int size, const QList<QPair<int, QByteArray>> &runs)
 {
@@ -96,11 +111,7 @@ void tst_ScenarioSteps::everyStepIsClosed()
     QFETCH(int, version);
     QFETCH(int, write);
 
-    systemConfiguration installation;
-    installation.SetDevice(0, true);
-    installation.SetDevice(29, true);
-    installation.SetPiu(0, true);
-    installation.SetPiu(20, true);
+    systemConfiguration installation = ListedWithIds({0, 29}, {0, 20});
     Scenario scenario;
     scenario.SetSystemConfiguration(installation);
     scenario.SetFirmwareImage(FirmwareFixture(2, 2));
@@ -289,10 +300,7 @@ void tst_ScenarioSteps::consoleWrites()
     QFETCH(int, step);
     QFETCH(QStringList, heads);
 
-    systemConfiguration installation;
-    installation.SetDevice(3, true);
-    installation.SetPiu(2, true);
-    installation.SetPiu(6, true);
+    systemConfiguration installation = ListedWithIds({3}, {2, 6});
     deviceConfiguration &device = *installation.GetDevice(3);
     device.GetZone(0).SetType(1);
     device.SetMainBoardRealiz(1);
