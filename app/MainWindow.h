@@ -160,7 +160,6 @@ public slots:
     void ZoneConfChanged() { loopsTab->ZoneConfChanged(); }
     void CurrentDirChanged(int index);
     void ZoneCopy(int index, ZoneSettings& settings) { loopsTab->ZoneCopy(index, settings); }
-    void ZoneClearBuffer() { loopsTab->ZoneClearBuffer(); }
     void ZonePaste(int index) { loopsTab->ZonePaste(index); }
     void LoopModeTypeChanged(ushort index) { loopsTab->LoopModeTypeChanged(index); }
     void AddrZoneStateChanged(int state) { loopsTab->AddrZoneStateChanged(state); }
