@@ -207,7 +207,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, quint16 ver
         tab->LayOut(dev);
     for (TabController* tab : qAsConst(tabs))
         tab->Fill(dev);
-    ServicePageBinding::Bind(*ui->serviceTable, *configuration, connectedType);
+    ServicePageBinding::Bind(*ui->serviceTable, *configuration, connectedType, deviceTimeArrivedMs);
     for (TabController* tab : qAsConst(tabs))
         tab->List();
     if (!uiConnected)

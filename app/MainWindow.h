@@ -163,7 +163,6 @@ public slots:
     void ZoneConfChanged() { loopsTab->ZoneConfChanged(); }
     void CurrentDirChanged(int index);
     void ZoneCopy(int index, ZoneSettings& settings) { loopsTab->ZoneCopy(index, settings); }
-    void ZoneClearBuffer() { loopsTab->ZoneClearBuffer(); }
     void ZonePaste(int index) { loopsTab->ZonePaste(index); }
     void LoopModeTypeChanged(ushort index) { loopsTab->LoopModeTypeChanged(index); }
     void AddrZoneStateChanged(int state) { loopsTab->AddrZoneStateChanged(state); }
@@ -345,6 +344,11 @@ private:
     // The device the working configuration was read from in this connection: the only one it may be
     // written to. Console monitoring moves the connected address; this stays.
     quint16 readAddress = noConnectedAddress;
+    // When the device time of the running read, and that of the working configuration, arrived, on
+    // the service page's clock: the device clock counts from there, not from when the result box
+    // closes.
+    qint64 readTimeArrivedMs = 0;
+    qint64 deviceTimeArrivedMs = 0;
 
     FileNames fileNames = FileNames::System();
     QVector<QMetaObject::Connection> uiLinks;

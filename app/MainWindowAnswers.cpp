@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/tabs/LinkTab.h"
+#include "protocol/ItemTypes.h"
 #include "ui_MainWindow.h"
 
 namespace {
@@ -144,6 +145,8 @@ QString MainWindow::KeyAnswerText(const QByteArray& code)
 
 void MainWindow::TakeScenarioAnswer(const Host& value, bool writing)
 {
+    if (!writing && value.FindItem(ItemTypes::deviceTime).type != ItemTypes::none)
+        readTimeArrivedMs = ui->serviceTable->ClockMs();
     const int result = scenario->ApplyAnswer(value);
     ui->statusLine->SetProgress(scenario->HasProgress(), scenario->UpdateProgress());
     switch (result) {

@@ -238,6 +238,8 @@ void MainWindow::TakeResult(int request)
         configuration->SetMainConfiguration(*scenario->GetDeviceConfiguration());
         configuration->SetKeySettings(*scenario->GetKeySettings());
     }
+    if (IsConnectRequest(request))
+        deviceTimeArrivedMs = readTimeArrivedMs;
 
     if (IsConnectRequest(request) && request == pendingRequest) {
         connectedType = deviceConfiguration::Type(ui->statusLine->GetDeviceType(pendingAddress));

@@ -103,7 +103,6 @@ void MainWindow::LoadConfRequest()
     directionsTab->ForgetUsedDirs();
     AreaDelAll();
     DirDelAll();
-    ZoneClearBuffer();
     addressTab->ClearLists();
 
     // In place: the pages hold pointers into the working configuration.

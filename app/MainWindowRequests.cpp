@@ -543,7 +543,6 @@ void MainWindow::ResetToDisconnected()
         selectedDevice = 0;
     deviceLost = false;
     emit ConnectLostStateChanged(false);
-    ZoneClearBuffer();
 
     // The status line's connected row is that of the device, not the console slot the pages showed.
     const quint16 connectedRow = readAddress;

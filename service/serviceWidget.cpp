@@ -155,7 +155,7 @@ void serviceWidget::UseClock(TimeSource& clock)
 {
     const QDateTime running = CurrentDeviceDateTime();
     timeSource = &clock;
-    SetDeviceClock(running);
+    SetDeviceClock(running, clock.NowMs());
     clockTimer = clock.Replace(clockTimer, this, clockIntervalMs);
     blinkTimer = clock.Replace(blinkTimer, this, blinkIntervalMs);
     connect(clockTimer, &EngineTimer::Timeout, this, &serviceWidget::DateTimeHandler);

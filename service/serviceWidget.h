@@ -70,7 +70,10 @@ public:
     void Reset();
     void SetAddress(ushort address);
     void SetDeviceType(int type);
-    void SetDeviceDateTime(DeviceTime time);
+    // Takes the device time that an answer arriving at arrivedMs on the page's clock brought. The
+    // clock runs from the latest such answer: a binding shown long after its answer came, or one
+    // that brings an older answer again, sets it neither late nor back.
+    void SetDeviceDateTime(DeviceTime time, qint64 arrivedMs);
     void SetServiceWord(quint16 word);
     void SetDeviceIdentity(const serviceSettings::IdentityStruct& identity);
     void SetVersionInfo(const serviceSettings::VersionStruct& version);
@@ -83,6 +86,8 @@ public:
     void EndRequest();
 
     QDateTime CurrentDeviceDateTime() const;
+    // Now on the page's clock: when an answer with a device time arrives.
+    qint64 ClockMs() const { return timeSource->NowMs(); }
     serviceSettings GetServiceSettings() const;
     QByteArray GetMac() const;
     quint32 GetFirmwareNumber() const;
@@ -141,8 +146,8 @@ private:
     void DisconnectOffsets();
     void ShowDeviceIdentity();
     void ShowDeviceClock();
-    // The device clock reads this now and runs on from here.
-    void SetDeviceClock(const QDateTime& value);
+    // The device clock read value at takenMs on the page's clock and runs on from there.
+    void SetDeviceClock(const QDateTime& value, qint64 takenMs);
     // What the page shows of a device, gone before another device's values come in.
     void ForgetShownDevice();
     // Tells the user when the page's own request still runs.
@@ -176,8 +181,8 @@ private:
     TimeSource* timeSource = &TimeSource::Real();
     EngineTimer* clockTimer = nullptr;
     EngineTimer* blinkTimer = nullptr;
-    // The device time last taken and the moment on the time source when it was taken: the clock
-    // runs on from there, so neither missed ticks nor a change of the PC's clock move it.
+    // The device time last taken and the moment on the time source when its answer arrived: the
+    // clock runs on from there, so neither missed ticks nor a change of the PC's clock move it.
     QDateTime deviceClock;
     qint64 deviceClockTakenMs = 0;
     QColor buttonColor;

@@ -291,13 +291,13 @@ void serviceWidget::RequestAnswer(const Host& answer)
         const packetItem& time = answer.FindItem(ItemTypes::deviceTime);
         if (time.type != ItemTypes::none) {
             record.SetDevTimeDate(ByteReader(time.data).U32At(0));
-            SetDeviceClock(record.GetDevDateTime());
+            SetDeviceClock(record.GetDevDateTime(), ClockMs());
         }
         break;
     }
     case DeviceClockSet:
         record.SetDevTimeDate(seams.now());
-        SetDeviceClock(record.GetDevDateTime());
+        SetDeviceClock(record.GetDevDateTime(), ClockMs());
         break;
     case DeviceTypeChange:
         if (!result.IsPresent())
@@ -424,19 +424,19 @@ void serviceWidget::ShowDeviceClock()
     ui->devDateTxtBx->setText(clock.isValid() ? clock.toString("dd.MM.yyyy") : QString());
 }
 
-void serviceWidget::SetDeviceClock(const QDateTime& value)
+void serviceWidget::SetDeviceClock(const QDateTime& value, qint64 takenMs)
 {
     deviceClock = value;
-    deviceClockTakenMs = timeSource->NowMs();
+    deviceClockTakenMs = takenMs;
     ShowDeviceClock();
 }
 
-void serviceWidget::SetDeviceDateTime(DeviceTime time)
+void serviceWidget::SetDeviceDateTime(DeviceTime time, qint64 arrivedMs)
 {
-    if (time == record.GetDevTimeDate())
+    if (deviceClock.isValid() && arrivedMs < deviceClockTakenMs)
         return;
     record.SetDevTimeDate(time);
-    SetDeviceClock(record.GetDevDateTime());
+    SetDeviceClock(record.GetDevDateTime(), arrivedMs);
 }
 
 void serviceWidget::MacFocussed(bool focussed)

@@ -109,7 +109,7 @@ void serviceWidget::ForgetShownDevice()
     }
     ResetModuleLabels();
     record.SetDevTimeDate(DeviceTime(0));
-    SetDeviceClock(QDateTime());
+    SetDeviceClock(QDateTime(), ClockMs());
 }
 
 void serviceWidget::SetStateTableEnabled(bool enabled)

@@ -190,12 +190,16 @@ void LoopsTab::ZoneClearBuffer()
         return;
     zoneBufferIndex = -1;
     ui.zoneCopyLabel->setText(emptyBufferText);
+    // Told directly as well: the window's wiring to the rows is cut while a configuration is bound.
+    for (zoneLineWidget* row : qAsConst(loopRows))
+        row->PasteState(false);
     emit ZoneBufferChanged(false);
 }
 
 void LoopsTab::ZonePaste(int index)
 {
-    emit ZonePasteSend(index, zoneBuffer);
+    if (zoneBufferIndex != -1)
+        emit ZonePasteSend(index, zoneBuffer);
 }
 
 // A loop whose mode changed leaves the direction sets of its old mode, its direction shown on the
@@ -307,9 +311,11 @@ void LoopsTab::PrepareConfigForWrite(systemConfiguration& configuration, int typ
     }
 }
 
-// The sensor setup of the address loop needs a connected K70 panel to answer it.
+// A loop copied before belongs to another configuration or device than the one bound next. The
+// sensor setup of the address loop needs a connected K70 panel to answer it.
 void LoopsTab::Enter(int mode)
 {
+    ZoneClearBuffer();
     const deviceConfiguration::Type type = view.ConnectedType();
     if (mode == TabView::ModeOffline)
         addrZonePage->SetControlsVisible(false);

@@ -136,7 +136,7 @@ inline void SetPageStates(ProgramWindow& w)
     auto* service = WindowChild<serviceWidget>(w.window, "serviceTable");
     service->SetDeviceIdentity(identity);
     service->SetVersionInfo(version);
-    service->SetDeviceDateTime(identity.date);
+    service->SetDeviceDateTime(identity.date, service->ClockMs());
     ProgramWindow::Settle();
 }
 

@@ -251,7 +251,7 @@ void tst_serviceWidget::deviceClockRuns()
 {
     ServicePage p;
     const QDateTime read(QDate(2026, 12, 31), QTime(23, 59, 50));
-    p.page.SetDeviceDateTime(DateTimeToDeviceTime(read));
+    p.page.SetDeviceDateTime(DateTimeToDeviceTime(read), p.page.ClockMs());
     QCOMPARE(p.Child<QLineEdit>("devTimeTxtBx")->text(), QString("23:59:50"));
     p.clock.Skip(7300);
     QCOMPARE(p.page.CurrentDeviceDateTime(), read.addMSecs(7300));
@@ -495,7 +495,7 @@ void tst_serviceWidget::anotherDeviceBound()
     state.SetLoopStates(QByteArray(24, '\1'));
     p.page.ShowDeviceState(state);
     p.page.ModuleInfoUpdate(QByteArray::fromHex("0300cb004b00"));
-    p.page.SetDeviceDateTime(DateTimeToDeviceTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))));
+    p.page.SetDeviceDateTime(DateTimeToDeviceTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))), p.page.ClockMs());
     const QString measured = p.Cell(3, 1);
     QVERIFY(measured != "0");
     // A configuration loaded while connected binds the same device again.
