@@ -40,8 +40,10 @@ journalWidget::journalWidget(QWidget* parent)
     shownRows->setSourceModel(tableModel);
     QTableView* table = ui->journalTable;
     table->setModel(shownRows);
-    for (int column = 0; column < int(std::size(columnWidths)); ++column)
+    for (int column = 0; column < int(std::size(columnWidths)); ++column) {
         table->setColumnWidth(column, columnWidths[column]);
+        columnNeeds[column] = columnWidths[column];
+    }
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setStyleSheet(headerStyle);
