@@ -1,14 +1,14 @@
 #include "app/Program.h"
+#include "app/SplashScreen.h"
 
 #include <QApplication>
-#include <QSplashScreen>
 
 int main(int argc, char* argv[])
 {
     Program::PrepareToolkit();
     QApplication application(argc, argv);
     Program::LoadToolkitTranslations();
-    QSplashScreen splash(QPixmap(":/images/logo.png"));
+    SplashScreen splash;
     splash.show();
     Program::ShowSplashProgress(splash);
     Program::UseOwnStyle();

@@ -26,6 +26,10 @@ constexpr int partRecords = 50;
 constexpr int tickMs = 10;
 constexpr double targetStallMs = 50.0;
 constexpr double targetFileShownMs = 300.0;
+// Reading a whole journal in parts, as fast as they come: the page's own work, and its longest hold
+// of the window, under one frame at 60 Hz.
+constexpr double targetReadMs = 4000.0;
+constexpr double targetReadStallMs = 16.0;
 // The load's message box stands between the file and the next click: about this long to read and close.
 constexpr qint64 messageReadMs = 1000;
 constexpr quint32 ringStart = 0x10000;
@@ -153,7 +157,8 @@ int main(int argc, char** argv)
         };
     }
     read << [&] { page.JournalAnswerHandler(Answer(ItemTypes::journalPart, QByteArray(6, 0))); };
-    double worst = Phase("read by parts", read).stallMs;
+    const Measure byParts = Phase("read by parts", read);
+    double worst = byParts.stallMs;
 
     QByteArray records;
     for (int i = 0; i < events; ++i)
@@ -189,6 +194,9 @@ int main(int argc, char** argv)
     worst = qMax(worst,
                  Phase("search and clear", {[=] { search->setText("шлейф"); }, [=] { search->setText(QString()); }})
                      .stallMs);
+    std::printf("journal of %d events read by parts in %.1f ms (target %.0f), longest stall %.1f ms (target %.0f): %s\n",
+                events, byParts.totalMs, targetReadMs, byParts.stallMs, targetReadStallMs,
+                Verdict(byParts.totalMs <= targetReadMs && byParts.stallMs <= targetReadStallMs));
     const bool wholeWhenReported = rowsWhenReported == 2 * events;
     std::printf("file of %d events shown whole in %.1f ms (target %.0f), %d of its rows in the table when the load "
                 "was reported: %s\n",

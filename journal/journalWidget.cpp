@@ -1,6 +1,7 @@
 #include "journal/journalWidget.h"
 
 #include "journal/JournalRowFilter.h"
+#include "journal/JournalRowHeader.h"
 #include "protocol/TimeSource.h"
 #include "ui_journalWidget.h"
 
@@ -39,9 +40,12 @@ journalWidget::journalWidget(QWidget* parent)
     shownRows = new JournalRowFilter(kindHideMask, textHideMask, dateHideMask, this);
     shownRows->setSourceModel(tableModel);
     QTableView* table = ui->journalTable;
+    table->setVerticalHeader(new JournalRowHeader(table));
     table->setModel(shownRows);
-    for (int column = 0; column < int(std::size(columnWidths)); ++column)
+    for (int column = 0; column < int(std::size(columnWidths)); ++column) {
         table->setColumnWidth(column, columnWidths[column]);
+        columnNeeds[column] = columnWidths[column];
+    }
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setStyleSheet(headerStyle);

@@ -132,7 +132,7 @@ private:
     void RequestBusy(const QString& header);
     // Adds the rows of the records from first on, judged by the filters as they stand.
     void AppendRows(int first);
-    // Widens the table's short columns to the widest of the rows from first on.
+    // Widens the table's columns to the widest of the rows from first on.
     void WidenColumns(int first);
     void SelectLastVisibleRow();
     bool KindFilterActive() const;
@@ -179,6 +179,8 @@ private:
     QColor buttonColor;
     // The last plan came from the 24-byte information answer.
     bool vpuPlan = false;
+    // The width each column needs for the widest text it has shown.
+    int columnNeeds[JournalTableModel::ColumnCount] = {};
     JournalTableModel* tableModel;
     JournalRowFilter* shownRows;
 };

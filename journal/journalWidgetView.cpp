@@ -1,13 +1,14 @@
 #include "journal/journalWidget.h"
 
+#include "journal/CellWidth.h"
 #include "journal/JournalMessages.h"
 #include "journal/JournalRowFilter.h"
 #include "model/BitMask.h"
 #include "ui_journalWidget.h"
 
-#include <QFontMetrics>
-#include <QStyle>
-#include <QStyleOptionViewItem>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,37 +93,40 @@ void journalWidget::AppendRows(int first)
 
 // Only the newest rows are measured, and of those only the ones long enough to be wider than the
 // column: reading a cell decodes it, and a whole file's rows are decoded later, in idle slices.
+// Every time has one shape, so the widest its digits can make it is measured once.
 void journalWidget::WidenColumns(int first)
 {
     static const int measuredRowsMax = 512;
     QTableView* table = ui->journalTable;
     const int last = tableModel->rowCount();
+    if (first >= last)
+        return;
     first = qMax(first, last - measuredRowsMax);
-    const QFontMetrics metrics(table->font());
-    QStyleOptionViewItem option;
-    option.initFrom(table->viewport());
-    option.font = table->font();
-    option.features = QStyleOptionViewItem::HasDisplay;
-    const auto cellWidth = [&](const QString& text) {
-        option.text = text;
-        return table->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), table).width();
-    };
-    const int padding = cellWidth(" ") - metrics.horizontalAdvance(' ');
-    for (int column = 0; column < JournalTableModel::ColumnCount; ++column) {
-        int widest = table->columnWidth(column) - padding;
-        QString widestText;
+    CellWidth cell(*table);
+    int widest[JournalTableModel::ColumnCount];
+    std::copy(std::begin(columnNeeds), std::end(columnNeeds), std::begin(widest));
+    widest[JournalTableModel::TimeColumn] =
+        qMax(widest[JournalTableModel::TimeColumn], cell.OfDigits(tableModel->Text(first, JournalTableModel::TimeColumn)));
+    for (const int column : {JournalTableModel::CodeColumn, JournalTableModel::KindColumn, JournalTableModel::MessageColumn}) {
+        QSet<QString> measured;
         for (int row = first; row < last; ++row) {
             const QString text = tableModel->Text(row, column);
-            if (text.size() * metrics.maxWidth() <= widest)
+            if (cell.ClearlyWithin(text, widest[column]) || measured.contains(text))
                 continue;
-            const int width = metrics.horizontalAdvance(text);
-            if (width > widest) {
-                widest = width;
-                widestText = text;
-            }
+            measured.insert(text);
+            widest[column] = qMax(widest[column], cell.Of(text));
         }
-        if (!widestText.isEmpty())
-            table->setColumnWidth(column, qMax(table->columnWidth(column), cellWidth(widestText)));
+    }
+    for (int column = 0; column < JournalTableModel::ColumnCount; ++column) {
+        if (widest[column] <= columnNeeds[column])
+            continue;
+        columnNeeds[column] = widest[column];
+        int width = widest[column];
+        // The message column stretches over the rest of the table and keeps this width as its
+        // least; no wider than the table shown, though, or the other columns scroll out of sight.
+        if (column == JournalTableModel::MessageColumn && table->isVisible())
+            width = qMin(width, table->viewport()->width());
+        table->setColumnWidth(column, width);
     }
 }
 
@@ -139,7 +143,9 @@ void journalWidget::SelectLastVisibleRow()
 void journalWidget::UpdateStatistics()
 {
     int counts[3] = {0, 0, 0};
-    for (const JournalRecord& record : records.GetRecords()) {
+    // Read through a const copy: a shared vector read as non-const would copy itself whole.
+    const QVector<JournalRecord> all = records.GetRecords();
+    for (const JournalRecord& record : all) {
         if (record.kind <= stateChange)
             ++counts[record.kind];
     }

@@ -17,8 +17,12 @@ JournalRequestSettings JournalPlan::Make(quint32 position, int count, bool conso
     plan.startPointer = position;
     plan.wideHeader = consoleForm ? 1 : 0;
     plan.planReady = 1;
-    for (int left = count; left > 0; left -= maxPartRecords)
+    // Even nothing to read is one part: the device answers it empty and the read ends as any other.
+    int left = qMax(count, 0);
+    do {
         plan.chunkSizes.append(char(qMin(left, maxPartRecords)));
+        left -= maxPartRecords;
+    } while (left > 0);
     return plan;
 }
 

@@ -18,7 +18,7 @@ public:
     // engine plan half a billion requests.
     static constexpr int maxPlanRecords = 1 << 20;
 
-    // count records from position, in parts of at most maxPartRecords; nothing to read for a count of 0.
+    // count records from position, in parts of at most maxPartRecords; a count of 0 is one empty part.
     static JournalRequestSettings Make(quint32 position, int count, bool consoleForm);
     // Item 17 of the current part's request: the position (two bytes, four in the console form) and
     // the part's record count as a 16-bit number.

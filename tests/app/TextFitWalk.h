@@ -5,11 +5,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHash>
+#include <QImage>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSplashScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -17,7 +20,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtMath>
+
+#include <algorithm>
 
 // Every text of a window cut as it is shown now: a label, button, check box, tab or combo item
 // that does not fit the room its widget gives it; a widget that reaches past a parent that shows
@@ -51,6 +57,47 @@ public:
     static QString Summary(const QStringList& cuts)
     {
         return QStringLiteral("%1 texts cut, the first: %2").arg(cuts.size()).arg(cuts.value(0));
+    }
+
+    // Where the splash's current message is not drawn whole on the plain inside of its picture:
+    // any pixel of it that lands on the picture's frame, lines or emblem, "where: what". The plain
+    // inside is the picture's commonest colour.
+    static QStringList SplashCuts(QSplashScreen& splash)
+    {
+        const QImage bare = splash.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        if (shown.size() != bare.size())
+            return {QStringLiteral("splash: shows %1x%2 of a %3x%4 picture").arg(shown.width()).arg(shown.height()).arg(bare.width()).arg(bare.height())};
+        QHash<QRgb, int> colours;
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < bare.width(); ++x)
+                if (qAlpha(bare.pixel(x, y)) == 255)
+                    ++colours[bare.pixel(x, y)];
+        const QRgb plain = std::max_element(colours.cbegin(), colours.cend()).key();
+        QRect message;
+        QRect overPicture;
+        for (int y = 0; y < bare.height(); ++y) {
+            const auto* bareLine = reinterpret_cast<const QRgb*>(bare.constScanLine(y));
+            const auto* shownLine = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+            for (int x = 0; x < bare.width(); ++x) {
+                // Where the picture is see-through the splash shows what lies behind it.
+                if (qAlpha(bareLine[x]) < 255 || bareLine[x] == shownLine[x])
+                    continue;
+                message |= QRect(x, y, 1, 1);
+                if (bareLine[x] != plain)
+                    overPicture |= QRect(x, y, 1, 1);
+            }
+        }
+        const QString where = QStringLiteral("splash \"%1\": ").arg(splash.message());
+        if (message.isEmpty())
+            return {where + QStringLiteral("not drawn")};
+        if (!overPicture.isEmpty())
+            return {where + QStringLiteral("drawn over the picture at %1,%2 %3x%4")
+                                .arg(overPicture.x())
+                                .arg(overPicture.y())
+                                .arg(overPicture.width())
+                                .arg(overPicture.height())};
+        return {};
     }
 
 private:
@@ -155,17 +202,59 @@ private:
                 if (table->isRowHidden(row))
                     continue;
                 const QModelIndex index = model->index(row, column);
-                const int needed = table->itemDelegate(index)->sizeHint(ViewOption(table), index).width();
-                if (needed > width + tolerancePx) {
-                    cuts << QStringLiteral("column \"%1\" cell \"%2\" needs %3 px, has %4")
-                                .arg(model->headerData(column, Qt::Horizontal).toString(), index.data().toString())
-                                .arg(needed)
-                                .arg(width);
+                const QString cut = CellCut(table, index);
+                if (!cut.isEmpty()) {
+                    cuts << QStringLiteral("column \"%1\" cell \"%2\" %3")
+                                .arg(model->headerData(column, Qt::Horizontal).toString(), index.data().toString(), cut);
                     break;
                 }
             }
         }
         return cuts;
+    }
+
+    // Where the view would not paint the cell's text whole: the text laid out as the style lays it
+    // out when it paints, at its unrounded width, in the cell the view gives it (the column less its
+    // grid line) within the style's margins. Wider than that room, or wrapped into more lines than
+    // the row holds, the text is cut.
+    static QString CellCut(QTableView* table, const QModelIndex& index)
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            return QString();
+        QStyleOptionViewItem option = ViewOption(table);
+        option.rect = table->visualRect(index);
+        option.text = text;
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        const QVariant font = index.data(Qt::FontRole);
+        if (font.isValid())
+            option.font = font.value<QFont>().resolve(option.font);
+        const QVariant alignment = index.data(Qt::TextAlignmentRole);
+        if (alignment.isValid())
+            option.displayAlignment = Qt::Alignment(alignment.toInt());
+        QStyle* style = table->style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, table).adjusted(margin, 0, -margin, 0);
+        QTextOption wrap;
+        wrap.setWrapMode(table->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        QTextLayout layout(text, option.font);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        qreal height = 0;
+        qreal widest = 0;
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room.width());
+            height += line.height();
+            widest = qMax(widest, line.naturalTextWidth());
+            ++lines;
+        }
+        layout.endLayout();
+        if (widest > room.width())
+            return QStringLiteral("needs %1 px of text, has %2").arg(widest, 0, 'f', 2).arg(room.width());
+        if (lines > 1 && height > room.height())
+            return QStringLiteral("wraps into %1 lines, has room for %2 px of height").arg(lines).arg(room.height());
+        return QString();
     }
 
     static QStyleOptionViewItem ViewOption(QTableView* table)

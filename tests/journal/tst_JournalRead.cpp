@@ -147,6 +147,10 @@ void tst_JournalRead::Plans_data()
     QTest::newRow("console second") << console(0x1000, 0x9000, 0x1400, 0x1000, 128, 0x1000)
                                     << console(0x1000, 0x9000, 0x1420, 0x1000, 132, 0x1000) << quint32(0x1400)
                                     << QByteArray::fromHex("04") << true;
+    // A console whose ring holds nothing plans one part of no records.
+    QTest::newRow("console of no capacity: one empty part")
+        << QByteArray() << console(0x1000, 0x9000, 0x1400, 0x1100, 3, 0x9000) << quint32(0x1100)
+        << QByteArray::fromHex("00") << true;
     QTest::newRow("console past the end") << console(0x1000, 0x9000, 0x8FF0, 0x1000, 4094, 0x1000)
                                           << console(0x1000, 0x9000, 0x1010, 0x1000, 4096, 0x1000) << quint32(0x8FF0)
                                           << QByteArray::fromHex("04") << true;

@@ -59,7 +59,7 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("parts");
 
-        QTest::newRow("none") << 0 << QByteArray();
+        QTest::newRow("none: one empty part") << 0 << Parts({0});
         QTest::newRow("one part") << 4 << Parts({4});
         QTest::newRow("one full part") << 50 << Parts({50});
         QTest::newRow("a part left over") << 120 << Parts({50, 50, 20});
