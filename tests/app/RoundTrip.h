@@ -93,19 +93,73 @@ private:
     QWidget& window;
 };
 
-// A device of a type holding drawn content, read in the window, looked through and written back:
-// what it then holds against what was drawn.
+// Blocks and key lists that came back otherwise than drawn: beyond the cases the device could never
+// hold, and only as those cases say.
+struct Differences
+{
+    QStringList beyondTable;
+    QStringList withinTable;
+    // Each block beyond the table as drawn and as it came back, in hex.
+    QStringList shown;
+    int blocks = 0;
+
+    Differences() = default;
+
+    Differences(const DrawnContent& drawn, const DeviceContent& held)
+    {
+        const DeviceContent& content = drawn.Content();
+        for (auto block = content.blocks.cbegin(); block != content.blocks.cend(); ++block) {
+            ++blocks;
+            const QByteArray back = held.blocks.value(block.key());
+            if (back == block.value())
+                continue;
+            const QString name = BlockName(block.key(), block.value(), back);
+            if (back == HeldOtherwise::AsHeld(block.key().first, block.key().second, block.value(), drawn.Type()))
+                withinTable << name;
+            else {
+                beyondTable << name;
+                shown << name + QStringLiteral("\n  drawn %1\n  back  %2").arg(QString(block.value().toHex()), QString(back.toHex()));
+            }
+        }
+        for (auto list = content.keys.cbegin(); list != content.keys.cend(); ++list) {
+            ++blocks;
+            const QByteArray back = held.keys.value(list.key()).left(list.value().size());
+            if (back == list.value())
+                continue;
+            const QString name = BlockName({list.key(), -1}, list.value(), back);
+            beyondTable << name;
+            shown << name;
+        }
+    }
+
+    // "item 10 of 3 at 12 (+2): 0a00 -> 0000": the block, its first byte that differs, how many
+    // more do.
+    static QString BlockName(const EmulatedDevice::BlockKey& key, const QByteArray& drawn, const QByteArray& back)
+    {
+        QList<int> at;
+        for (int i = 0; i < qMax(drawn.size(), back.size()); ++i)
+            if (i >= drawn.size() || i >= back.size() || drawn.at(i) != back.at(i))
+                at << i;
+        return QStringLiteral("item %1 of %2 at %3 (+%4): %5 -> %6")
+            .arg(key.first)
+            .arg(key.second)
+            .arg(at.value(0))
+            .arg(at.size() - 1)
+            .arg(QString(drawn.mid(at.value(0), 4).toHex()), QString(back.mid(at.value(0), 4).toHex()));
+    }
+};
+
+// A device of a type holding drawn content, read in the window, looked through and written back.
 struct RoundTrip
 {
     static constexpr quint16 guardItem = 41;
 
-    // The blocks and key lists that came back otherwise than drawn, beyond the cases the device
-    // could never hold, and those that came back otherwise only as those cases say.
-    QStringList beyondTable;
-    QStringList withinTable;
+    // What the read brought before any page was bound, against what was drawn: the model's share.
+    Differences read;
+    // What the device holds after the write, against what was drawn.
+    Differences written;
     // Empty when the read, the walk and the write went through.
     QString failure;
-    int blocks = 0;
 
     RoundTrip(int type, quint32 seed)
     {
@@ -121,6 +175,7 @@ struct RoundTrip
             failure = QStringLiteral("no connection");
             return;
         }
+        read = Differences(drawn, w.ReadContent(type, DrawnContent::version));
         ViewEverything(w.f.window).Walk();
         MessageBox* result = Written(w, DrawnContent::address);
         if (!result || WindowFixture::BoxText(result) != QStringLiteral("Операция завершена / Конфигурация успешно записана.")) {
@@ -128,40 +183,6 @@ struct RoundTrip
             return;
         }
         WindowFixture::Accept(result);
-        Compare(drawn, DeviceContent::Of(device));
-    }
-
-    void Compare(const DrawnContent& drawn, const DeviceContent& held)
-    {
-        const DeviceContent& content = drawn.Content();
-        for (auto block = content.blocks.cbegin(); block != content.blocks.cend(); ++block) {
-            ++blocks;
-            const QByteArray back = held.blocks.value(block.key());
-            if (back == block.value())
-                continue;
-            const QString name = BlockName(block.key(), block.value(), back);
-            if (back == HeldOtherwise::AsHeld(block.key().first, block.value(), drawn.Type()))
-                withinTable << name;
-            else
-                beyondTable << name;
-        }
-        for (auto list = content.keys.cbegin(); list != content.keys.cend(); ++list) {
-            ++blocks;
-            if (!held.keys.value(list.key()).startsWith(list.value()))
-                beyondTable << QStringLiteral("keys %1").arg(list.key());
-        }
-    }
-
-    // "item 10 of slot 3 at 12: 0a00 -> 0000": the block and its first byte that differs.
-    static QString BlockName(const EmulatedDevice::BlockKey& key, const QByteArray& drawn, const QByteArray& back)
-    {
-        int at = 0;
-        while (at < drawn.size() && at < back.size() && drawn.at(at) == back.at(at))
-            ++at;
-        return QStringLiteral("item %1 of %2 at %3: %4 -> %5")
-            .arg(key.first)
-            .arg(key.second)
-            .arg(at)
-            .arg(QString(drawn.mid(at, 4).toHex()), QString(back.mid(at, 4).toHex()));
+        written = Differences(drawn, DeviceContent::Of(device));
     }
 };

@@ -28,7 +28,8 @@ void tst_RoundTrip::viewedConfigurationIsWrittenBackAsRead()
     QFETCH(quint32, seed);
     const RoundTrip trip(type, seed);
     QVERIFY2(trip.failure.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(trip.failure)));
-    QVERIFY2(trip.beyondTable.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(trip.beyondTable.join("; "))));
+    QVERIFY2(trip.written.beyondTable.isEmpty(),
+             qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(trip.written.beyondTable.join("; "))));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_RoundTrip)
