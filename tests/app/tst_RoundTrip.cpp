@@ -28,6 +28,8 @@ void tst_RoundTrip::viewedConfigurationIsWrittenBackAsRead()
     QFETCH(quint32, seed);
     const RoundTrip trip(type, seed);
     QVERIFY2(trip.failure.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(trip.failure)));
+    QVERIFY2(trip.read.beyondTable.isEmpty(),
+             qPrintable(QStringLiteral("seed %1, as read: %2").arg(seed).arg(trip.read.beyondTable.join("; "))));
     QVERIFY2(trip.written.beyondTable.isEmpty(),
              qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(trip.written.beyondTable.join("; "))));
 }
