@@ -236,7 +236,6 @@ void MainWindow::WriteToDevice(statusLineWidget::RequestType type, quint16 addre
     }
     const QString password = scenario->GetPassword();
     *scenario = Scenario();
-    LoopsTab::PrepareConfigForWrite(*configuration, connectedType);
     scenario->SetPassword(password);
 
     if (row.check != GuardCheck::None && !PassesGuardCheck(row.check == GuardCheck::Console))

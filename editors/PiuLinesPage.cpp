@@ -438,21 +438,24 @@ void PiuLinesPage::LineDataFill()
         const QSignalBlocker quietDevices(devices);
         const QSignalBlocker quietItems(items);
         const PiuSettings::LineEntry entry = Entry(*panel, i);
-        const int position = entry.device > 0 ? devices->findText(DeviceText(entry.device)) : -1;
         for (ItemKind kind : kinds) {
             for (int k = 0; k < InfoOf(kind).count; ++k)
                 LineCheck(kind, k, i, entry.device - 1);
         }
-        const int shown = position >= 0 && entry.type >= 1 && entry.type <= 7 ? items->findText(EntryText(entry)) : -1;
-        if (shown > 0) {
-            items->setCurrentIndex(shown);
-            devices->setCurrentIndex(position);
-        } else {
-            SetEntry(*panel, i, {});
-            items->setCurrentIndex(0);
-            devices->setCurrentIndex(0);
-        }
+        devices->setCurrentIndex(entry.device > 0 ? ShownEntry(devices, DeviceText(entry.device)) : 0);
+        items->setCurrentIndex(entry.device > 0 && entry.type != 0 ? ShownEntry(items, EntryText(entry)) : 0);
     }
+}
+
+// Showing a line stores nothing: a device or an item that its list does not offer, as a device
+// may hold, is shown as the line names it and kept until the user chooses another.
+int PiuLinesPage::ShownEntry(QComboBox* box, const QString& text)
+{
+    const int listed = box->findText(text);
+    if (listed > 0)
+        return listed;
+    box->addItem(text);
+    return box->count() - 1;
 }
 
 void PiuLinesPage::RebuildDeviceLists()

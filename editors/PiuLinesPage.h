@@ -61,6 +61,7 @@ private:
     void LineCheck(ItemKind kind, int k, int line, int slot);
     void ItemListFill(ItemKind kind, int k, int line);
     void LineDataFill();
+    static int ShownEntry(QComboBox* box, const QString& text);
     void RebuildDeviceLists();
     void ClearDeviceLines(int device);
     void ClearItemLines(quint8 type, quint8 number);

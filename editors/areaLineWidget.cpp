@@ -5,6 +5,7 @@
 #include "model/addrZoneSettings.h"
 #include "ui_areaLineWidget.h"
 
+#include <QSignalBlocker>
 #include <QSignalMapper>
 #include <iterator>
 
@@ -166,22 +167,14 @@ void areaLineWidget::SetSensorLine(addrZoneSettings* map, const QString& caption
 
 void areaLineWidget::RelabelLoops()
 {
-    UpdateConnectBox();
     for (int i = 0; i < loopMembers; ++i) {
         ReadKind(i);
         RetextButton(i);
     }
     for (int i = 0; i < loopMembers; ++i)
         PaintMember(i);
-    if (confirmMode) {
-        ui->connectChkBx->setChecked(areas->IsDisarmConfirm(areaIndex));
-    } else if (areas->IsLinked(areaIndex) && FireLoopCount() >= linkedMinimum) {
-        ui->connectChkBx->setChecked(true);
-    } else {
-        // A linked flag with fewer than two fire loops means nothing to the panel: drop it.
-        areas->SetLinked(areaIndex, false);
-        ui->connectChkBx->setChecked(false);
-    }
+    ShowConnectBox(confirmMode || FireLoopCount() >= linkedMinimum,
+                   confirmMode ? areas->IsDisarmConfirm(areaIndex) : areas->IsLinked(areaIndex));
 }
 
 void areaLineWidget::RelabelSensors()
@@ -192,13 +185,17 @@ void areaLineWidget::RelabelSensors()
     }
     for (int i = 0; i < sensorMembers; ++i)
         PaintMember(i);
-    if (qPopulationCount(addrZones->GetAreaMembers(areaIndex)) >= linkedMinimum) {
-        ui->connectChkBx->setEnabled(true);
-    } else {
-        addrZones->SetLinked(areaIndex, false);
-        ui->connectChkBx->setEnabled(false);
-    }
-    ui->connectChkBx->setChecked(addrZones->IsLinked(areaIndex));
+    ShowConnectBox(qPopulationCount(addrZones->GetAreaMembers(areaIndex)) >= linkedMinimum,
+                   addrZones->IsLinked(areaIndex));
+}
+
+// A flag that fewer than two members leave without meaning is shown as stored, the box disabled:
+// only the user's taking a member away drops it.
+void areaLineWidget::ShowConnectBox(bool usable, bool checked)
+{
+    const QSignalBlocker quiet(ui->connectChkBx);
+    ui->connectChkBx->setEnabled(usable);
+    ui->connectChkBx->setChecked(checked);
 }
 
 bool areaLineWidget::ReadKind(int member)

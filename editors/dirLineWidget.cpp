@@ -108,10 +108,6 @@ dirLineWidget::dirLineWidget(QWidget* parent)
     zoneButtons = FormList<QPushButton>(this, "areaButton%1", zoneCount);
     launchBoxes = FormList<QCheckBox>(this, "launch%1ChBx", directionCount);
     noActivateBoxes = FormList<QCheckBox>(this, "notAct%1ChBx", directionCount);
-    for (int i = 0; i < loopCount; ++i) {
-        relayCaptions.append(QString());
-        loopCaptions.append(QString());
-    }
     for (int i = 0; i < relayCount; ++i)
         relayButtons[i]->setText("Реле " + QString::number(i + 1));
     for (int i = 0; i < loopCount; ++i)
@@ -364,20 +360,21 @@ void dirLineWidget::UpdateView(bool captionsOnly)
     ui->reserveGpBx->setEnabled(others);
     ui->launchOnlyChBx->setEnabled(others);
     ui->notActivateChBx->setEnabled(others);
-    for (int i = 0; i < loopCount; ++i) {
-        ZoneButtonFill(ushort(i));
-        AreaButtonFill(i);
-        if (i < relayCount)
-            RelayButtonFill(i);
-    }
-    if (captionsOnly || directionIndex == noDirection)
+    if (directionIndex == noDirection)
         return;
-    ZoneMarks();
-    LoopMarks();
-    RelayMarks();
+    for (int i = 0; i < loopCount; ++i) {
+        ShowLoop(i);
+        ShowZone(i);
+        if (i < relayCount)
+            ShowRelay(i);
+    }
+    if (captionsOnly)
+        return;
     FillSettings();
 }
 
+// Showing a direction stores nothing: a condition, relay, loop or zone that the page cannot offer
+// now stays in the record, shown as it is, until the user edits it.
 void dirLineWidget::FillSettings()
 {
     const DirSettings& record = Edited();
@@ -397,49 +394,27 @@ void dirLineWidget::FillSettings()
         ui->reserveCmBx->setCurrentIndex(0);
     }
 
-    FillConditionBox(ui->launchOnlyChBx, record.GetOption(launchOnlyBit), launchOnlyBit, false);
-    FillConditionBox(ui->notActivateChBx, record.GetFlag(notActivateBit), notActivateBit, true);
+    ui->launchOnlyChBx->setChecked(record.GetOption(launchOnlyBit));
+    ui->notActivateChBx->setChecked(record.GetFlag(notActivateBit));
     ui->launchGpBx->setEnabled(ui->launchOnlyChBx->isChecked());
     ui->notActivateGpBx->setEnabled(ui->notActivateChBx->isChecked());
-    FillDirectionConditions();
-}
-
-// The boxes are set from the record alone: left to run their slots, each would weigh the other
-// boxes as the direction shown before left them.
-void dirLineWidget::FillDirectionConditions()
-{
-    DirSettings& record = Edited();
     for (int i = 0; i < directionCount; ++i) {
-        const uint launchBit = firstLaunchBit + uint(i);
-        const bool noActivate = record.GetFlag(uint(i)) && noActivateBoxes[i]->isEnabledTo(this);
-        // A direction is not both: the no-activation condition wins.
-        const bool launch = record.GetOption(launchBit) && launchBoxes[i]->isEnabledTo(this) && !noActivate;
-        record.SetOption(launchBit, launch);
-        record.SetFlag(uint(i), noActivate);
         const QSignalBlocker launchBlocker(launchBoxes[i]);
         const QSignalBlocker noActivateBlocker(noActivateBoxes[i]);
-        launchBoxes[i]->setChecked(launch);
-        noActivateBoxes[i]->setChecked(noActivate);
-    }
-}
-
-// A condition whose box cannot be used is dropped from the record rather than kept out of sight.
-void dirLineWidget::FillConditionBox(QCheckBox* box, bool bitSet, int bit, bool flagWord)
-{
-    // Enabled within the page: the main window may hold the whole page disabled meanwhile.
-    const bool usable = box->isEnabledTo(this);
-    box->setChecked(bitSet && usable);
-    if (bitSet && !usable) {
-        if (flagWord)
-            Edited().SetFlag(uint(bit), false);
-        else
-            Edited().SetOption(uint(bit), false);
+        launchBoxes[i]->setChecked(record.GetOption(firstLaunchBit + uint(i)));
+        noActivateBoxes[i]->setChecked(record.GetFlag(uint(i)));
     }
 }
 
 bool dirLineWidget::ZoneAvailable(int index) const
 {
     return zones->Exists(quint16(index)) || addressZones->AreaHasMembers(quint16(index));
+}
+
+bool dirLineWidget::LoopCanJoin(int index) const
+{
+    const ZoneSettings& loop = (*loops)[index];
+    return loop.GetType() != 0 && (loop.GetMode() == technologicalMode || loop.GetMode() == controlMode);
 }
 
 void dirLineWidget::JoinLoop(int index)
@@ -451,133 +426,90 @@ void dirLineWidget::JoinLoop(int index)
         Edited().SetControlZone(quint16(index), true);
 }
 
+// A loop whose type or mode the user changed so that it cannot be launched leaves the direction.
 void dirLineWidget::ZoneButtonFill(ushort index)
 {
     if (directionIndex == noDirection || index >= loopCount)
         return;
-    const ZoneSettings& loop = (*loops)[index];
-    QPushButton* button = loopButtons[index];
-    QString suffix = loopOffSuffix;
-    bool enabled = false;
-    if (loop.GetType() != 0) {
-        const QString previous = loopCaptions[index];
-        const int mode = loop.GetMode();
-        suffix = mode >= 0 && mode < loopSuffixes.size() ? loopSuffixes[mode] : QString();
-        enabled = mode == technologicalMode || mode == controlMode;
-        if (!previous.isEmpty() && previous != suffix && enabled)
-            ButtonMark::Set(button, defaultColor);
-    }
-    // A loop that cannot be launched leaves the direction at once, a fire loop included.
-    if (!enabled) {
+    if (!LoopCanJoin(index)) {
         Edited().SetControlZone(index, false);
         Edited().SetTechZone(index, false);
-        ButtonMark::Set(button, defaultColor);
     }
-    button->setEnabled(enabled);
-    loopCaptions[index] = suffix;
-    button->setText("Шлейф " + QString::number(index + 1) + " " + suffix);
+    ShowLoop(index);
 }
 
+// A relay whose function the user changed so that it cannot serve a direction leaves it.
 void dirLineWidget::RelayButtonFill(int index)
 {
     if (directionIndex == noDirection || index < 0 || index >= relayCount)
         return;
-    const int function = (*relays)[index].GetType();
-    QPushButton* button = relayButtons[index];
-    const bool enabled = RelayCanJoin(function);
-    relayCaptions[index] = RelaySuffixText(function);
-    if (!enabled) {
+    if (!RelayCanJoin((*relays)[index].GetType()))
         Edited().SetRelay(quint16(index), false);
-        ButtonMark::Set(button, defaultColor);
-    }
-    button->setEnabled(enabled);
-    button->setText("Реле " + QString::number(index + 1) + " " + relayCaptions[index]);
+    ShowRelay(index);
 }
 
+// A zone the user deleted or emptied leaves the direction.
 void dirLineWidget::AreaStateChanged()
 {
     if (directionIndex == noDirection)
         return;
-    for (int i = 0; i < zoneCount; ++i)
-        AreaButtonFill(i);
-}
-
-void dirLineWidget::AreaButtonFill(int index)
-{
-    if (directionIndex == noDirection)
-        return;
-    QPushButton* button = zoneButtons[index];
-    const bool available = ZoneAvailable(index);
-    if (!available) {
-        Edited().SetArea(quint16(index), false);
-        ButtonMark::Set(button, defaultColor);
-    }
-    button->setEnabled(available);
-    button->setText("Зона " + QString::number(index + 1));
-}
-
-void dirLineWidget::ZoneMarks()
-{
     for (int i = 0; i < zoneCount; ++i) {
-        const bool member = Edited().HasArea(quint16(i)) && ZoneAvailable(i);
-        if (!member)
+        if (!ZoneAvailable(i))
             Edited().SetArea(quint16(i), false);
-        ButtonMark::Set(zoneButtons[i], member ? memberColor : defaultColor);
+        ShowZone(i);
     }
 }
 
-// A control loop belongs to one direction: when another direction holds it too, it stays there.
-void dirLineWidget::LoopMarks()
+void dirLineWidget::ShowLoop(int index)
 {
-    for (int i = 0; i < loopCount; ++i) {
-        const quint16 loop = quint16(i);
-        QPushButton* button = loopButtons[i];
-        const bool held = Edited().HasControlZone(loop) || Edited().HasTechZone(loop);
-        if (held && button->isEnabled()) {
-            ButtonMark::Set(button, memberColor);
-        } else {
-            if (held) {
-                Edited().SetControlZone(loop, false);
-                Edited().SetTechZone(loop, false);
-            }
-            ButtonMark::Set(button, defaultColor);
-        }
-        if ((*loops)[i].GetMode() != controlMode)
-            continue;
-        for (int j = 0; j < directionCount; ++j) {
-            if (j == directionIndex || !(*directions)[j].HasControlZone(loop))
-                continue;
-            if ((*loops)[i].GetType() != 0 && button->isEnabled())
-                ButtonMark::Set(button, otherColor);
-            Edited().SetControlZone(loop, false);
-        }
+    const ZoneSettings& loop = (*loops)[index];
+    QString suffix = loopOffSuffix;
+    if (loop.GetType() != 0) {
+        const int mode = loop.GetMode();
+        suffix = mode >= 0 && mode < loopSuffixes.size() ? loopSuffixes[mode] : QString();
     }
+    QPushButton* button = loopButtons[index];
+    button->setEnabled(LoopCanJoin(index));
+    button->setText("Шлейф " + QString::number(index + 1) + " " + suffix);
+    const quint16 i = quint16(index);
+    QColor mark = defaultColor;
+    if (Edited().HasControlZone(i) || Edited().HasTechZone(i))
+        mark = memberColor;
+    else if (LoopCanJoin(index) && (*loops)[index].GetMode() == controlMode && HeldElsewhere(&DirSettings::HasControlZone, i))
+        mark = otherColor;
+    ButtonMark::Set(button, mark);
 }
 
-// A relay belongs to one direction: when another direction holds it too, it stays there.
-void dirLineWidget::RelayMarks()
+void dirLineWidget::ShowRelay(int index)
 {
-    for (int i = 0; i < relayCount; ++i) {
-        const quint16 relay = quint16(i);
-        QPushButton* button = relayButtons[i];
-        const bool held = Edited().HasRelay(relay);
-        if (held && button->isEnabled()) {
-            ButtonMark::Set(button, memberColor);
-        } else {
-            if (held)
-                Edited().SetRelay(relay, false);
-            ButtonMark::Set(button, defaultColor);
-        }
-        if (!RelayCanJoin((*relays)[i].GetType()))
-            continue;
-        for (int j = 0; j < directionCount; ++j) {
-            if (j == directionIndex || !(*directions)[j].HasRelay(relay))
-                continue;
-            if (button->isEnabled())
-                ButtonMark::Set(button, otherColor);
-            Edited().SetRelay(relay, false);
-        }
+    const int function = (*relays)[index].GetType();
+    QPushButton* button = relayButtons[index];
+    button->setEnabled(RelayCanJoin(function));
+    button->setText("Реле " + QString::number(index + 1) + " " + RelaySuffixText(function));
+    const quint16 i = quint16(index);
+    QColor mark = defaultColor;
+    if (Edited().HasRelay(i))
+        mark = memberColor;
+    else if (RelayCanJoin(function) && HeldElsewhere(&DirSettings::HasRelay, i))
+        mark = otherColor;
+    ButtonMark::Set(button, mark);
+}
+
+void dirLineWidget::ShowZone(int index)
+{
+    QPushButton* button = zoneButtons[index];
+    button->setEnabled(ZoneAvailable(index));
+    button->setText("Зона " + QString::number(index + 1));
+    ButtonMark::Set(button, Edited().HasArea(quint16(index)) ? memberColor : defaultColor);
+}
+
+bool dirLineWidget::HeldElsewhere(bool (DirSettings::*holds)(quint16) const, quint16 item) const
+{
+    for (int j = 0; j < directionCount; ++j) {
+        if (j != directionIndex && ((*directions)[j].*holds)(item))
+            return true;
     }
+    return false;
 }
 
 void dirLineWidget::AreaButtonPressed(int index)

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QList>
 #include <QMetaObject>
-#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -67,17 +66,17 @@ private slots:
 private:
     void UpdateView(bool captionsOnly);
     void ReserveListFill();
-    void AreaButtonFill(int index);
-    void ZoneMarks();
-    void LoopMarks();
-    void RelayMarks();
+    // Caption, enabling and mark of one button, from the bound parts alone.
+    void ShowLoop(int index);
+    void ShowRelay(int index);
+    void ShowZone(int index);
+    bool HeldElsewhere(bool (DirSettings::*holds)(quint16) const, quint16 item) const;
     void FillSettings();
-    void FillDirectionConditions();
-    void FillConditionBox(QCheckBox* box, bool bitSet, int bit, bool flagWord);
     void ConnectSettings();
     void DisconnectSettings();
 
     bool ZoneAvailable(int index) const;
+    bool LoopCanJoin(int index) const;
     DirSettings& Edited();
     // Joins loop index to the set its mode belongs to (1 technological, 2 control).
     void JoinLoop(int index);
@@ -96,8 +95,6 @@ private:
     QVector<RelaySettings>* relays = nullptr;
     QVector<DirSettings>* directions = nullptr;
     addrZoneSettings* addressZones = nullptr;
-    QStringList relayCaptions;
-    QStringList loopCaptions;
     int directionIndex = -1;
     quint16 directionsInUse = 0;
     bool clearing = false;

@@ -86,16 +86,14 @@ void expandedLineWidget::SetConfiguration(NetworkSettings* networkSettings, Expa
     version = firmwareVersion;
     ConnectControls(false);
 
+    // Settings a type or version does not offer are shown, or hidden, as they are stored: binding
+    // writes nothing.
     const bool noRestore = OneOf(type, {deviceConfiguration::FirePanel, deviceConfiguration::FireConsole});
-    if (noRestore)
-        network->SetRestore(false);
     ui->restoreChBx->setEnabled(!noRestore);
 
     const bool ledMode = OneOf(type, {deviceConfiguration::FirePanel, deviceConfiguration::SecurityPanel,
                                       deviceConfiguration::FireConsole, deviceConfiguration::SecurityConsole})
                          && version >= ledModeVersion;
-    if (!ledMode)
-        expanded->SetLedMode(0);
     ui->ledModeChBx->setChecked(expanded->GetLedMode() != 0);
     ui->ledModeChBx->setVisible(ledMode);
 
@@ -109,8 +107,6 @@ void expandedLineWidget::SetConfiguration(NetworkSettings* networkSettings, Expa
         k35
         || (OneOf(type, {deviceConfiguration::SecurityPanel, deviceConfiguration::SecurityConsole})
             && version >= entryTimeVersion);
-    if (!entryTime)
-        expanded->SetIndicEntTime(0);
     ui->enterBuzzCheckBx->setChecked(expanded->GetIndicEntTime() != 0);
     ui->enterBuzzCheckBx->setVisible(entryTime);
 

@@ -825,6 +825,8 @@ void keyLineWidget::ClearRelayReferences(quint8 value)
     }
 }
 
+// The lists follow the bound zones and relays; the keys lose a zone or relay only when the user's
+// edit took it away, never when a binding shows a device that lacks it.
 void keyLineWidget::AreaMaskChanged()
 {
     if (!ready && !initInProgress)
@@ -834,7 +836,8 @@ void keyLineWidget::AreaMaskChanged()
     if (set.count(true) == 0) {
         ui->areaCmBx->clear();
         ui->areaCmBx->addItem(noZonesItem);
-        ClearZoneReferences(0);
+        if (!initInProgress)
+            ClearZoneReferences(0);
     } else {
         for (int n = 1; n <= set.size(); ++n) {
             const bool was = prevZoneSet.testBit(n - 1);
@@ -843,7 +846,8 @@ void keyLineWidget::AreaMaskChanged()
                 const int item = ui->areaCmBx->findText(ZoneItem(n));
                 if (item < 1)
                     continue;
-                ClearZoneReferences(quint8(n));
+                if (!initInProgress)
+                    ClearZoneReferences(quint8(n));
                 if (item == ui->areaCmBx->currentIndex())
                     ui->areaCmBx->setCurrentIndex(0);
                 ui->areaCmBx->removeItem(item);
@@ -869,7 +873,7 @@ void keyLineWidget::RelayTypeChanged()
         ui->skdCmBx->addItem(noRelayItem);
         for (int i = 0; i < considered; ++i)
             prevRelayFunctions[i] = boundRelays->at(i).GetType();
-        for (int v = 1; v <= considered; ++v)
+        for (int v = 1; v <= considered && !initInProgress; ++v)
             ClearRelayReferences(quint8(v));
         return;
     }
@@ -880,7 +884,8 @@ void keyLineWidget::RelayTypeChanged()
         if (was && !now) {
             const int item = ui->skdCmBx->findText(relayNames.value(quint16(i)));
             if (item >= 1) {
-                ClearRelayReferences(quint8(i + 1));
+                if (!initInProgress)
+                    ClearRelayReferences(quint8(i + 1));
                 ui->skdCmBx->removeItem(item);
             }
         } else if (!was && now) {
@@ -980,23 +985,10 @@ void keyLineWidget::ShowChannelSettings(int channel)
         zone = boundKeys->GetOwnerChannelArea(quint16(keyNumber), quint16(channel));
         relay = boundKeys->GetOwnerSkdRelay(quint16(keyNumber), quint16(channel));
     }
-    // A stored zone or relay that the selectors no longer list is dropped from the key.
-    const int zoneItem = zone == 0 ? 0 : ui->areaCmBx->findText(ZoneItem(zone));
-    if (zoneItem >= 0) {
-        ui->areaCmBx->setCurrentIndex(zoneItem);
-    } else if (IsConsoleType()) {
-        boundKeys->SetVpuOwnerChannelArea(0, quint16(slot), quint16(channel));
-    } else {
-        boundKeys->SetOwnerChannelArea(0, quint16(keyNumber), quint16(channel));
-    }
-    const int relayItem = relay == 0 ? 0 : ui->skdCmBx->findText(relayNames.value(quint16(relay - 1)));
-    if (relayItem >= 0) {
-        ui->skdCmBx->setCurrentIndex(relayItem);
-    } else if (IsConsoleType()) {
-        boundKeys->SetVpuOwnerSkdRelay(0, quint16(slot), quint16(channel));
-    } else {
-        boundKeys->SetOwnerSkdRelay(0, quint16(keyNumber), quint16(channel));
-    }
+    // A stored zone or relay that the selectors do not list shows no entry and stays with the key
+    // until the user chooses another.
+    ui->areaCmBx->setCurrentIndex(zone == 0 ? 0 : ui->areaCmBx->findText(ZoneItem(zone)));
+    ui->skdCmBx->setCurrentIndex(relay == 0 ? 0 : ui->skdCmBx->findText(relayNames.value(quint16(relay - 1))));
 }
 
 void keyLineWidget::ChannelChanged(int index)

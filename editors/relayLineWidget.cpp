@@ -123,11 +123,6 @@ const QStringList faultFactorCaptions = {"Любая неисправность"
 const QStringList securityFactorCaptions = {"Тревожная кнопка", "Принуждение", "Подбор ключа", "Вскрытие в охране",
                                             "Индикация времени входа/выхода"};
 
-bool SpinHolds(const QSpinBox* box, int value)
-{
-    return value >= box->minimum() && value <= box->maximum();
-}
-
 void ToMinimum(QSpinBox* box)
 {
     if (box->value() != box->minimum())
@@ -358,20 +353,10 @@ void relayLineWidget::ResetPattern()
         ToMinimum(box);
 }
 
+// A value outside a box's range shows at its nearest end, an unknown pulse mode as none: the record
+// keeps both until the user sets them.
 void relayLineWidget::FillValues()
 {
-    if (!SpinHolds(ui->durationSpinBx, relay->GetDuration()))
-        relay->SetDuration(quint16(ui->durationSpinBx->minimum()));
-    if (!SpinHolds(ui->delaySpinBx, relay->GetDelay()))
-        relay->SetDelay(quint16(ui->delaySpinBx->minimum()));
-    if (!SpinHolds(ui->modeDurOnSpinBx, relay->GetDurOn()))
-        relay->SetDurOn(quint16(ui->modeDurOnSpinBx->minimum()));
-    if (!SpinHolds(ui->modeDurOffSpinBx, relay->GetDurOff()))
-        relay->SetDurOff(quint16(ui->modeDurOffSpinBx->minimum()));
-    if (!SpinHolds(ui->pauseSpinBx, relay->GetPause()))
-        relay->SetPause(quint16(ui->pauseSpinBx->minimum()));
-    if (!SpinHolds(ui->repeatSpinBx, relay->GetRepeat()))
-        relay->SetRepeat(quint8(ui->repeatSpinBx->minimum()));
     ui->durationSpinBx->setValue(relay->GetDuration());
     ui->delaySpinBx->setValue(relay->GetDelay());
     ui->modeDurOnSpinBx->setValue(relay->GetDurOn());
@@ -387,11 +372,9 @@ void relayLineWidget::FillValues()
     for (int i = 0; i < factorBoxes.size(); ++i)
         factorBoxes[i]->setChecked(relay->TestBit(factor1Bit - uint(i)));
 
-    if (relay->GetMode() >= modeCount)
-        relay->SetMode(0);
     if (relay->GetMode() == customMode)
         ui->expGpBx->setEnabled(true);
-    ui->modeCmBx->setCurrentIndex(relay->GetMode());
+    ui->modeCmBx->setCurrentIndex(relay->GetMode() < modeCount ? relay->GetMode() : -1);
 }
 
 void relayLineWidget::SetDurationEnabled(bool on)

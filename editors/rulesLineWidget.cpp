@@ -220,7 +220,7 @@ void rulesLineWidget::ZoneDataFill(ushort index)
     if (deviceIndex == -1 || !RuleSelected(DirSection) || index >= buttonCount
         || DeviceNumber(ui->dirSourceZoneCmBx->currentText()) != deviceIndex + 1)
         return;
-    UpdateLoopButton(deviceIndex, index);
+    UpdateLoopButton(deviceIndex, index, true);
 }
 
 void rulesLineWidget::AreaDataFill()
@@ -229,7 +229,7 @@ void rulesLineWidget::AreaDataFill()
         return;
     for (Kind kind : {DirAreas, RelayAreas}) {
         if (RuleSelected(Sources(kind).section) && DeviceNumber(Sources(kind).sources->currentText()) == deviceIndex + 1)
-            UpdateAreaButtons(kind, deviceIndex);
+            UpdateAreaButtons(kind, deviceIndex, true);
     }
 }
 
@@ -507,6 +507,8 @@ void rulesLineWidget::ClearSectionView(Section section)
     }
 }
 
+// Showing a rule stores nothing: a target, item or source that the lists do not offer, half a rule
+// included, stays in the rule until the user edits it.
 void rulesLineWidget::RuleFill(Section section)
 {
     if (!bound)
@@ -519,29 +521,10 @@ void rulesLineWidget::RuleFill(Section section)
     }
     view.box->setEnabled(true);
     RefreshDeviceLists();
-    if (TargetDevice(section) == 0 || TargetItem(section) == 0) {
-        {
-            const QSignalBlocker quiet(view.target);
-            view.target->setCurrentIndex(0);
-        }
-        TargetChanged(section, view.target->currentText());
-        {
-            const QSignalBlocker quiet(view.items);
-            view.items->setCurrentIndex(0);
-        }
-        ItemChanged(section, view.items->currentText());
-        for (Kind kind : KindsOf(section)) {
-            CutToFirst(Sources(kind).sources, ListItems::noDevices);
-            SourceChanged(kind, ListItems::noDevices);
-        }
-        return;
-    }
     DisconnectTargets(section);
-    const int shown = view.target->findText(DeviceEntry(TargetDevice(section)));
+    const int shown = TargetDevice(section) != 0 ? view.target->findText(DeviceEntry(TargetDevice(section))) : -1;
     const bool hasTarget = shown > 0;
     view.target->setCurrentIndex(hasTarget ? shown : 0);
-    if (!hasTarget)
-        SetTargetDevice(section, 0);
     view.items->setEnabled(hasTarget);
     view.itemsLabel->setEnabled(hasTarget);
     FillItemList(section);
@@ -565,13 +548,11 @@ void rulesLineWidget::ShowSources(Kind kind)
             if (device == 0)
                 continue;
             const QString entry = DeviceEntry(device);
+            // A source the candidates lack is listed last.
             const int candidate = view.candidates->findText(entry);
-            if (candidate < 1) {
-                SetSource(kind, i, 0, 0);
-                continue;
-            }
             if (view.sources->findText(entry) < 0)
-                view.sources->insertItem(qMin(candidate, view.sources->count()), entry);
+                view.sources->insertItem(candidate < 1 ? view.sources->count() : qMin(candidate, view.sources->count()),
+                                         entry);
             kept << entry;
         }
         for (int j = view.sources->count() - 1; j >= 1; --j) {
@@ -776,9 +757,9 @@ void rulesLineWidget::SourceChanged(Kind kind, const QString& value)
     view.group->setEnabled(true);
     if (kind == DirLoops) {
         for (int j = 0; j < buttonCount; ++j)
-            UpdateLoopButton(device - 1, j);
+            UpdateLoopButton(device - 1, j, false);
     } else {
-        UpdateAreaButtons(kind, device - 1);
+        UpdateAreaButtons(kind, device - 1, false);
     }
     const int slot = SourceSlot(kind, quint8(device));
     const quint32 mask = slot >= 0 ? SourceMask(kind, slot) : 0;
@@ -803,19 +784,21 @@ void rulesLineWidget::SourceButtonPressed(Kind kind, int index)
     ButtonMark::Set(button, member ? defaultColor : memberColor);
 }
 
-void rulesLineWidget::UpdateAreaButtons(Kind kind, int slot)
+// A button that cannot be chosen drops its bit from the rule only when the user's edit took its zone
+// or loop away.
+void rulesLineWidget::UpdateAreaButtons(Kind kind, int slot, bool drop)
 {
     const deviceConfiguration* device = configuration->GetDevice(quint16(slot));
     const quint32 used = device->GetAddrZones()->GetUsedAreas();
     for (int j = 0; j < buttonCount; ++j) {
         const bool available = device->GetAreas()->Exists(quint16(j)) || ((used >> j) & 1u);
         Sources(kind).buttons[j]->setEnabled(available);
-        if (!available)
+        if (!available && drop)
             DisableSourceButton(kind, slot, j);
     }
 }
 
-void rulesLineWidget::UpdateLoopButton(int slot, int loop)
+void rulesLineWidget::UpdateLoopButton(int slot, int loop, bool drop)
 {
     const ZoneSettings& settings = configuration->GetDevice(quint16(slot))->GetZones()->at(loop);
     bool selectable;
@@ -831,7 +814,7 @@ void rulesLineWidget::UpdateLoopButton(int slot, int loop)
     QPushButton* button = loopButtons[loop];
     button->setText(loopWord + " " + QString::number(loop + 1) + " " + loopSuffixes[loop]);
     button->setEnabled(selectable);
-    if (!selectable)
+    if (!selectable && drop)
         DisableSourceButton(DirLoops, slot, loop);
 }
 

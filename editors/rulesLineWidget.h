@@ -132,8 +132,8 @@ private:
     void SourceDel(Kind kind);
     void SourceChanged(Kind kind, const QString& value);
     void SourceButtonPressed(Kind kind, int index);
-    void UpdateAreaButtons(Kind kind, int slot);
-    void UpdateLoopButton(int slot, int loop);
+    void UpdateAreaButtons(Kind kind, int slot, bool drop);
+    void UpdateLoopButton(int slot, int loop, bool drop);
     void DisableSourceButton(Kind kind, int slot, int index);
     void TargetItemGone(Section section, int item);
 

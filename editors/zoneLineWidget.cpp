@@ -111,13 +111,10 @@ void Fill(QComboBox* combo, const CodeItem* items, int first, int last)
         combo->addItem(items[code].text);
 }
 
+// A code the combo does not offer shows no item rather than another code's.
 void ShowCode(QComboBox* combo, const CodeItem* items, int count, int code)
 {
-    if (code < 0 || code >= count)
-        return;
-    const int item = combo->findText(items[code].text);
-    if (item >= 0)
-        combo->setCurrentIndex(item);
+    combo->setCurrentIndex(code >= 0 && code < count ? combo->findText(items[code].text) : -1);
 }
 
 void ShowIndex(QComboBox* combo, int index)
@@ -196,21 +193,10 @@ void zoneLineWidget::SetSettings(ZoneSettings& bound, int familyIndex)
     settings = &bound;
     const Mute mute = MuteAll({ui->cmBx1, ui->cmBx2, ui->cmBx3, ui->cmBx4, ui->spinBox1, ui->spinBox2, ui->spinBox3,
                                ui->disableLaunchChBx});
-    if (family == SecurityFamily) {
-        settings->SetDevType(ZoneSettings::KindSecurity);
-        if (settings->GetMode() < SecurityMode) {
-            settings->SetMode(SecurityMode);
-            settings->SetParamWord(0);
-        }
-        if (settings->GetType() > 1) {
-            settings->SetType(1);
-            settings->SetParamWord(0);
-        }
-        if (settings->GetType() == 0)
-            settings->SetParamWord(0);
-    } else if (family != LastFamily) {
+    // The row's family decides what an edit may set; showing the loop leaves what it holds, a code
+    // its family does not offer included, until the user sets another.
+    if (family != LastFamily)
         settings->SetDevType(familyCodes[family].deviceKind);
-    }
     FillCombos();
     UpdateModeFields(false);
 }

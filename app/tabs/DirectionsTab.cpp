@@ -149,6 +149,8 @@ void DirectionsTab::DirDel()
     UpdateDirCounter();
 }
 
+// Another device shown: its directions are listed, and the pages that name them keep what they
+// hold, as nothing was deleted.
 void DirectionsTab::RebuildDirList(deviceConfiguration& dev)
 {
     // The list changes under the page here; the page is bound once, at the end.
@@ -161,16 +163,13 @@ void DirectionsTab::RebuildDirList(deviceConfiguration& dev)
             bool present = false;
             for (int i = 0; i < listed && !present; ++i)
                 present = ui.dirCmBx->itemText(i) == item;
-            if (!present) {
+            if (!present)
                 ListItems::Insert(ui.dirCmBx, dirPrefix, d);
-                AnnounceDir(d);
-            }
         } else {
             for (int i = 0; i < qMin(listed, ui.dirCmBx->count()); ++i) {
                 if (ui.dirCmBx->itemText(i) == item) {
                     ui.dirCmBx->removeItem(i);
                     --i;
-                    AnnounceDir(d);
                 }
             }
         }

@@ -8,7 +8,6 @@
 #include "model/ExpandedSettings.h"
 #include "model/ZoneSettings.h"
 #include "model/addrZoneSettings.h"
-#include "model/systemConfiguration.h"
 #include "ui_MainWindow.h"
 
 #include <QVBoxLayout>
@@ -46,12 +45,6 @@ int RowFamily(int type)
 QString LoopCaption(int k)
 {
     return QString("Шлейф %1").arg(k + 1);
-}
-
-void DisableUnusedMap(deviceConfiguration* dev)
-{
-    if (dev->GetExpanded()->GetAddrZoneMode() == 0)
-        dev->GetAddrZones()->SetEnabled(false);
 }
 
 }
@@ -94,16 +87,19 @@ void LoopsTab::ResetLoop(int loop, deviceConfiguration& dev)
         emit loopRows[loop]->ZoneModeTypeChanged(ushort(loop));
 }
 
-void LoopsTab::SwitchAddrLoopOff(deviceConfiguration& dev)
+void LoopsTab::SwitchAddrLoopOff(deviceConfiguration& dev, bool chosen)
 {
     const QSignalBlocker blocker(ui.addrLineChBx);
     ui.addrLineChBx->setChecked(false);
-    dev.GetAddrZones()->SetEnabled(false);
+    if (chosen)
+        dev.GetAddrZones()->SetEnabled(false);
     addrZonePage->hide();
     ui.addrLineChBx->hide();
 }
 
-void LoopsTab::ZoneConfChanged()
+// Only a variant the user chose resets the loops it lacks; showing a device's variant lays the rows
+// out and leaves every loop as stored.
+void LoopsTab::LayOutLoops(bool chosen)
 {
     deviceConfiguration* dev = view.CurrentConfiguration();
     if (!dev)
@@ -115,19 +111,21 @@ void LoopsTab::ZoneConfChanged()
     if (type == deviceConfiguration::K35Panel) {
         if (mainIndex < 0)
             return;
-        SwitchAddrLoopOff(*dev);
+        SwitchAddrLoopOff(*dev, chosen);
         const int shown = 2 * (6 - mainIndex);
         for (int k = 0; k < shown; ++k) {
             BindLoop(k, k, *dev, family);
             loopRows[k]->show();
         }
         for (int k = shown; k < k35BoardLoops; ++k) {
-            ResetLoop(k, *dev);
+            if (chosen)
+                ResetLoop(k, *dev);
             loopRows[k]->hide();
         }
         for (int p = k35BoardLoops; p < rowCount; ++p)
             loopRows[p]->hide();
-        dev->SetMainBoardRealiz(mainIndex);
+        if (chosen)
+            dev->SetMainBoardRealiz(mainIndex);
         AlignLoopRows();
         return;
     }
@@ -137,15 +135,17 @@ void LoopsTab::ZoneConfChanged()
         return;
     const int mainCount = 2 * (4 - mainIndex);
     const int expCount = 8 * (2 - expIndex);
-    if (type == deviceConfiguration::CombinedPanel || type == deviceConfiguration::CombinedConsole)
-        SwitchAddrLoopOff(*dev);
+    const bool combined = type == deviceConfiguration::CombinedPanel || type == deviceConfiguration::CombinedConsole;
+    if (combined)
+        SwitchAddrLoopOff(*dev, chosen);
 
     int start = 0;
-    if (dev->GetAddrZones()->IsEnabled()) {
+    if (!combined && dev->GetAddrZones()->IsEnabled()) {
         for (int k = 0; k < addrLoopRows; ++k) {
             loopRows[k]->hide();
             BindLoop(k, k, *dev, family);
-            ResetLoop(k, *dev);
+            if (chosen)
+                ResetLoop(k, *dev);
         }
         start = addrLoopRows;
     }
@@ -153,7 +153,7 @@ void LoopsTab::ZoneConfChanged()
         BindLoop(k, k, *dev, family);
         loopRows[k]->show();
     }
-    for (int k = mainCount; k < mainBoardLoops; ++k)
+    for (int k = mainCount; k < mainBoardLoops && chosen; ++k)
         ResetLoop(k, *dev);
     for (int k = mainBoardLoops; k < mainBoardLoops + expCount; ++k) {
         const int row = mainCount + (k - mainBoardLoops);
@@ -162,10 +162,12 @@ void LoopsTab::ZoneConfChanged()
     }
     for (int p = mainCount + expCount; p < rowCount; ++p)
         loopRows[p]->hide();
-    for (int k = mainBoardLoops + expCount; k < rowCount; ++k)
+    for (int k = mainBoardLoops + expCount; k < rowCount && chosen; ++k)
         ResetLoop(k, *dev);
-    dev->SetMainBoardRealiz(mainIndex);
-    dev->SetExpBoardRealiz(expIndex);
+    if (chosen) {
+        dev->SetMainBoardRealiz(mainIndex);
+        dev->SetExpBoardRealiz(expIndex);
+    }
     AlignLoopRows();
 }
 
@@ -233,7 +235,9 @@ void LoopsTab::AddrZoneStateChanged(int state)
     } else if (view.SelectedDevice() >= 0) {
         emit AddrLoopLeaving(*dev);
     }
+    // The device keeps the switch twice: in its map and in its extended settings.
     dev->GetAddrZones()->SetEnabled(on);
+    dev->GetExpanded()->SetAddrZoneMode(on ? 1 : 0);
     for (int k = 0; k < addrLoopRows; ++k)
         loopRows[k]->setVisible(!on);
     ui.addAddrAreaBtn->setVisible(on);
@@ -274,41 +278,6 @@ void LoopsTab::LoadZoneLines(deviceConfiguration& dev)
     const deviceConfiguration::Type type = view.ConnectedType();
     const bool marks = type == deviceConfiguration::SecurityPanel || type == deviceConfiguration::SecurityConsole;
     addrZonePage->SetSettings(dev.GetAddrZones(), marks ? 1 : 0);
-}
-
-void LoopsTab::PrepareConfigForWrite(systemConfiguration& configuration, int type)
-{
-    deviceConfiguration* main = configuration.GetMainConfiguration();
-    auto forDevices = [&configuration](auto step) {
-        for (quint16 i = 0; i < systemConfiguration::deviceSlots; ++i)
-            step(configuration.GetDevice(i));
-    };
-    switch (type) {
-    case deviceConfiguration::FirePanel:
-    case deviceConfiguration::SecurityPanel:
-        main->GetExpanded()->SetAddrZoneMode(main->GetAddrZones()->IsEnabled() ? 1 : 0);
-        DisableUnusedMap(main);
-        break;
-    case deviceConfiguration::CombinedPanel:
-    case deviceConfiguration::K35Panel:
-        main->GetExpanded()->SetAddrZoneMode(0);
-        main->GetAddrZones()->SetEnabled(false);
-        break;
-    case deviceConfiguration::FireConsole:
-    case deviceConfiguration::SecurityConsole:
-        forDevices([](deviceConfiguration* dev) {
-            dev->GetExpanded()->SetAddrZoneMode(dev->GetAddrZones()->IsEnabled() ? 1 : 0);
-            DisableUnusedMap(dev);
-        });
-        break;
-    case deviceConfiguration::CombinedConsole:
-        main->GetExpanded()->SetAddrZoneMode(0);
-        forDevices(DisableUnusedMap);
-        break;
-    default:
-        DisableUnusedMap(main);
-        break;
-    }
 }
 
 // A loop copied before belongs to another configuration or device than the one bound next. The

@@ -7,7 +7,6 @@
 #include <QList>
 
 class addrZoneWidget;
-class systemConfiguration;
 class zoneLineWidget;
 
 // The loops tab: the loop rows of the shown device's board variants, the loop copy buffer and the
@@ -21,7 +20,7 @@ public:
     LoopsTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
 
     void Enter(int mode) override;
-    void LayOut(deviceConfiguration&) override { ZoneConfChanged(); }
+    void LayOut(deviceConfiguration&) override { LayOutLoops(false); }
     void Fill(deviceConfiguration& dev) override { LoadZoneLines(dev); }
     void FollowChoice(deviceConfiguration* dev, const QString&, bool) override;
 
@@ -30,16 +29,14 @@ public:
     // The loop whose settings lie in the copy buffer, -1 while it is empty.
     int BufferedLoop() const { return zoneBufferIndex; }
 
-    void ZoneConfChanged();
+    // The user chose a board variant.
+    void ZoneConfChanged() { LayOutLoops(true); }
     void LoadZoneLines(deviceConfiguration& dev);
     void ZoneCopy(int index, ZoneSettings& settings);
     void ZoneClearBuffer();
     void ZonePaste(int index);
     void LoopModeTypeChanged(ushort index);
     void AddrZoneStateChanged(int state);
-    // Before a write: each device's service data learns whether its address loop is on, and the
-    // maps of the loops that are off are cleared.
-    static void PrepareConfigForWrite(systemConfiguration& configuration, int type);
 
 signals:
     void ZoneBufferChanged(bool state);
@@ -53,8 +50,9 @@ private:
     void BuildZoneLines();
     void BindLoop(int row, int loop, deviceConfiguration& dev, int family);
     void AlignLoopRows();
+    void LayOutLoops(bool chosen);
     void ResetLoop(int loop, deviceConfiguration& dev);
-    void SwitchAddrLoopOff(deviceConfiguration& dev);
+    void SwitchAddrLoopOff(deviceConfiguration& dev, bool chosen);
     bool AddrLoopOffered() const;
 
     int zoneBufferIndex = -1;

@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -79,6 +80,8 @@ void NetworkTab::SetNumberValidator(bool decimal)
     delete old;
 }
 
+// Showing a device's network settings stores nothing: a mode the box does not offer shows none, and
+// the options stay as stored however the mode leaves them usable.
 void NetworkTab::RefreshNetworkPage()
 {
     deviceConfiguration* dev = view.CurrentConfiguration();
@@ -86,9 +89,17 @@ void NetworkTab::RefreshNetworkPage()
         return;
     NetworkSettings* network = dev->GetNetwork();
     ui.networkLine->SetSettings(network, dev->GetExpanded());
-    if ((network->GetOptions() & NetworkSettings::modeMask) > highestNetworkMode)
-        network->SetMode(0);
-    ui.netModeCmBx->setCurrentIndex(network->GetOptions() & NetworkSettings::modeMask);
+    const int mode = int(network->GetOptions() & NetworkSettings::modeMask);
+    {
+        const QSignalBlocker quiet(ui.netModeCmBx);
+        ui.netModeCmBx->setCurrentIndex(mode <= highestNetworkMode ? mode : -1);
+    }
+    ShowUsartUsable();
+}
+
+void NetworkTab::ShowUsartUsable()
+{
+    ui.usartChBx->setEnabled(ui.netModeCmBx->currentIndex() == usartNetworkMode);
 }
 
 void NetworkTab::Show(const deviceConfiguration& dev, quint16 version)
@@ -103,6 +114,9 @@ void NetworkTab::Show(const deviceConfiguration& dev, quint16 version)
 
 void NetworkTab::ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart)
 {
+    const QList<QObject*> controls{ui.usartChBx, ui.contactIdChBx, ui.tarkeshChBx, ui.ciPanelNumberTxBx,
+                                   ui.ciRepCountSpBx};
+    const std::vector<QSignalBlocker> quiet(controls.begin(), controls.end());
     const ExpandedSettings* expanded = dev.GetExpanded();
     if (withUsart)
         ui.usartChBx->setChecked(expanded->GetUsart() != 0);
@@ -198,11 +212,11 @@ void NetworkTab::ContactIdRepCountChanged(int value)
         expanded->SetCidRepeatCount(quint16(value));
 }
 
+// The user left the USART mode: its channel goes off with it.
 void NetworkTab::NetworkModeChanged(int index)
 {
-    const bool usart = index == usartNetworkMode;
-    ui.usartChBx->setEnabled(usart);
-    if (!usart)
+    ShowUsartUsable();
+    if (index != usartNetworkMode)
         ui.usartChBx->setChecked(false);
 }
 
@@ -219,10 +233,9 @@ void NetworkTab::ShowType(deviceConfiguration*, int mode, quint16 version)
     }
 }
 
-// Through the wiring the channel boxes follow the shown mode.
 void NetworkTab::ChooseFirst()
 {
-    emit ui.netModeCmBx->currentIndexChanged(ui.netModeCmBx->currentIndex());
+    ShowUsartUsable();
 }
 
 void NetworkTab::FollowChoice(deviceConfiguration* dev, const QString&, bool)

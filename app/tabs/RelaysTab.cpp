@@ -154,7 +154,7 @@ void RelaysTab::CurrentRelayChanged(const QString& str)
 
 void RelaysTab::RelayFill(deviceConfiguration& device)
 {
-    ShowRelay(device, ChosenRelay());
+    ShowRelayQuietly(device, ChosenRelay());
 }
 
 void RelaysTab::RelayTypeChanged(const QString& str)

@@ -23,8 +23,6 @@ const char* const cancelledHeader = "Операция отменена";
 constexpr quint16 sensorButtons = 64;
 // A K35 zone row offers the loops of its twelve zones.
 constexpr int k35LineLoops = 12;
-constexpr int k35AckTimeMinS = 10;
-constexpr int k35AckTimeMaxS = 120;
 constexpr int areaGridSpacing = 6;
 constexpr int areaLastRowStretch = 2;
 // Types whose zone rows show the column of connected loops.
@@ -291,12 +289,11 @@ void ZonesTab::AreaAckTimeChanged(int value)
         dev->GetAreas()->SetAckTime(quint16(value));
 }
 
-void ZonesTab::ShowAckTime(deviceConfiguration& dev)
+// A time outside the box's range shows at its nearest end and stays stored until the user sets one.
+void ZonesTab::ShowAckTime(const deviceConfiguration& dev)
 {
-    AreaSettings* areas = dev.GetAreas();
-    if (areas->GetAckTime() < k35AckTimeMinS || areas->GetAckTime() > k35AckTimeMaxS)
-        areas->SetAckTime(k35AckTimeMinS);
-    ui.areaAckTimeSpinBx->setValue(areas->GetAckTime());
+    const QSignalBlocker quiet(ui.areaAckTimeSpinBx);
+    ui.areaAckTimeSpinBx->setValue(dev.GetAreas()->GetAckTime());
 }
 
 void ZonesTab::ShowConnectMode(bool k35)

@@ -53,7 +53,7 @@ public:
     void ShowConnectMode(bool k35);
     void SetConnectVisible(bool visible);
     // A K35's acknowledgement time, brought into its range when it is out of it.
-    void ShowAckTime(deviceConfiguration& dev);
+    void ShowAckTime(const deviceConfiguration& dev);
     // The zones made of address sensors go as the delete button takes them; AreasDeleted then tells
     // the other pages.
     void DeleteSensorAreas(deviceConfiguration& dev);

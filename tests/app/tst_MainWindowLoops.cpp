@@ -51,8 +51,6 @@ private slots:
     void addressLoopOffDropsSensorZonesOnly();
     void addressLoopNotOfferedToK35();
     void copyAndPaste();
-    void prepareForWrite_data();
-    void prepareForWrite();
 };
 
 void tst_MainWindowLoops::boardVariantsChooseTheRows_data()
@@ -136,10 +134,13 @@ void tst_MainWindowLoops::addressLoopOnAndOff()
     QVERIFY(Row(f, 2)->isHidden());
     QVERIFY(!addButton->isHidden());
     QCOMPARE(ShownLoops(f).first(), QString("Шлейф 3"));
+    // The device keeps the switch in its extended settings too.
+    QCOMPARE(int(f.Saved().GetMainConfiguration()->GetExpanded()->GetAddrZoneMode()), 1);
 
     box->setChecked(false);
     QCOMPARE(ShownLoops(f), Loops({{1, 24}}));
     QVERIFY(addButton->isHidden());
+    QCOMPARE(int(f.Saved().GetMainConfiguration()->GetExpanded()->GetAddrZoneMode()), 0);
 }
 
 void tst_MainWindowLoops::addressLoopOffDropsSensorZonesOnly()
@@ -196,55 +197,6 @@ void tst_MainWindowLoops::copyAndPaste()
     systemConfiguration saved = f.Saved();
     QCOMPARE(saved.GetMainConfiguration()->GetZone(6).GetType(), 2);
     QCOMPARE(saved.GetMainConfiguration()->GetZone(6).GetMode(), saved.GetMainConfiguration()->GetZone(4).GetMode());
-}
-
-void tst_MainWindowLoops::prepareForWrite_data()
-{
-    QTest::addColumn<int>("type");
-    QTest::addColumn<bool>("mainEnabled");
-    QTest::addColumn<int>("mainMode");
-    QTest::addColumn<bool>("mainKept");
-    QTest::addColumn<int>("deviceMode");
-    QTest::addColumn<bool>("deviceKept");
-    // The main map and device 3's map hold members; device 3 starts with mode 1, its map enabled.
-    QTest::newRow("fire panel, on") << int(deviceConfiguration::FirePanel) << true << 1 << true << 1 << true;
-    QTest::newRow("fire panel, off") << int(deviceConfiguration::FirePanel) << false << 0 << false << 1 << true;
-    QTest::newRow("K35 panel") << int(deviceConfiguration::K35Panel) << true << 0 << false << 1 << true;
-    QTest::newRow("fire console") << int(deviceConfiguration::FireConsole) << true << 1 << true << 1 << true;
-    QTest::newRow("combined console") << int(deviceConfiguration::CombinedConsole) << true << 0 << true << 1 << true;
-}
-
-void tst_MainWindowLoops::prepareForWrite()
-{
-    QFETCH(int, type);
-    QFETCH(bool, mainEnabled);
-    QFETCH(int, mainMode);
-    QFETCH(bool, mainKept);
-    QFETCH(int, deviceMode);
-    QFETCH(bool, deviceKept);
-    systemConfiguration configuration;
-    deviceConfiguration* main = configuration.GetMainConfiguration();
-    main->GetAddrZones()->SetEnabled(true);
-    main->GetAddrZones()->SetMember(0, 1, true);
-    main->GetAddrZones()->SetEnabled(mainEnabled);
-    if (mainEnabled)
-        main->GetAddrZones()->SetMember(0, 1, true);
-    main->GetExpanded()->SetAddrZoneMode(1);
-    deviceConfiguration* device = configuration.GetDevice(3);
-    device->GetAddrZones()->SetEnabled(true);
-    device->GetAddrZones()->SetMember(2, 4, true);
-    device->GetExpanded()->SetAddrZoneMode(1);
-    // Device 5 is off with a stale mode of 0 and a leftover member.
-    configuration.GetDevice(5)->GetAddrZones()->SetMember(1, 1, true);
-
-    LoopsTab::PrepareConfigForWrite(configuration, type);
-
-    QCOMPARE(int(main->GetExpanded()->GetAddrZoneMode()), mainMode);
-    QCOMPARE(main->GetAddrZones()->AreaHasMembers(0), mainKept);
-    QCOMPARE(int(device->GetExpanded()->GetAddrZoneMode()), deviceMode);
-    QCOMPARE(device->GetAddrZones()->AreaHasMembers(2), deviceKept);
-    const bool consoleRun = deviceConfiguration::IsConsole(type);
-    QCOMPARE(configuration.GetDevice(5)->GetAddrZones()->AreaHasMembers(1), !consoleRun);
 }
 
 WINDOW_TEST_MAIN(tst_MainWindowLoops)

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QtTest>
 
 namespace {
@@ -176,7 +177,9 @@ void tst_MainWindowZones::ackTimeIsStoredOnTheShownDevice()
     Offline f(deviceConfiguration::K35Panel);
     f.main().GetAreas()->SetAckTime(121);
     f.Start();
-    QCOMPARE(f.dev().GetAreas()->GetAckTime(), 10);
+    // Shown at the box's end, kept as stored until the user sets one.
+    QCOMPARE(WindowChild<QSpinBox>(f.window, "areaAckTimeSpinBx")->value(), 120);
+    QCOMPARE(f.dev().GetAreas()->GetAckTime(), 121);
 
     f.window.AreaAckTimeChanged(65536 + 45);
     QCOMPARE(f.dev().GetAreas()->GetAckTime(), 45);

@@ -62,9 +62,9 @@ void tst_TabsOnDevice::tabEditsOfAReadConsoleAreWritten()
     QStringList edited = differences();
     for (const QString& block : bound)
         edited.removeAll(block);
-    // The directions, the relay's function with the pulse pattern it resets, the two rule lists and
-    // the direction rule that the rules page repaired when its device's directions were deleted.
-    QVERIFY2(edited.size() == 6, qPrintable(edited.join(", ")));
+    // The directions, the relay's function with the pulse pattern it resets and the two rule lists:
+    // showing the rules on the way changed none.
+    QVERIFY2(edited.size() == 5, qPrintable(edited.join(", ")));
 
     // Read back, the console holds the edits and the window shows what it holds.
     QVERIFY(WrittenAndReadBack(w, consoleAddress));

@@ -167,12 +167,16 @@ void tst_areaLineWidget::linkedBoxNeedsTwoFireLoops()
     z.BindLoops();
     QCheckBox* box = Zones::Box(&z.a);
     QCOMPARE(box->text(), QString("Связанные\n  шлейфы"));
-    QVERIFY(!box->isChecked());
+    // Shown as stored, and kept: only an edit of the zone drops it.
+    QVERIFY(box->isChecked());
     QVERIFY(!box->isEnabled());
-    QVERIFY(!z.areas.IsLinked(zoneA));
+    QVERIFY(z.areas.IsLinked(zoneA));
 
     Zones::Button(&z.a, 2)->click();
     QVERIFY(box->isEnabled());
+    QVERIFY(z.areas.IsLinked(zoneA));
+    box->click();
+    QVERIFY(!z.areas.IsLinked(zoneA));
     box->click();
     QVERIFY(z.areas.IsLinked(zoneA));
 
@@ -276,12 +280,11 @@ void tst_areaLineWidget::sensorLinkedBoxNeedsTwoSensors()
     z.BindSensors();
     QCheckBox* box = Zones::Box(&z.a);
     QVERIFY(!box->isEnabled());
-    QVERIFY(!box->isChecked());
-    QVERIFY(!z.map.IsLinked(zoneA));
+    QVERIFY(box->isChecked());
+    QVERIFY(z.map.IsLinked(zoneA));
 
     Zones::Button(&z.a, 1)->click();
     QVERIFY(box->isEnabled());
-    box->click();
     QVERIFY(z.map.IsLinked(zoneA));
     // A loop row does not take a sensor row's news.
     z.b.SetLoopLine(&z.loops, &z.areas, "Зона 5", zoneB, "Шлейф", 24);

@@ -79,13 +79,13 @@ class tst_dirLineWidget : public QObject
 
 private slots:
     void initTestCase();
-    void oneDirectionInUseDropsItsConditions();
+    void oneDirectionInUseShowsItsConditionsAndKeepsThem();
     void twoDirectionsOfferOnlyTheOther();
     void keyTextAbove255WritesAndShows255();
     void reserveChoiceChangesOnlyItsBits();
     void reserveNotListedLeavesSelectionAndRecord();
     void switchingDirectionsReordersTheReserveList();
-    void bothConditionBitsEndWithNoActivation();
+    void bothConditionBitsAreShownAndKept();
     void conditionsDoNotDependOnTheDirectionShownBefore();
     void clearViewWritesNothing();
     void notInUseShowsAutomaticWithoutWriting();
@@ -95,7 +95,7 @@ private slots:
     void loopRefreshByTypeAndMode();
     void relayRefreshByFunction_data();
     void relayRefreshByFunction();
-    void controlLoopStaysWithTheOtherDirection();
+    void controlLoopHeldTwiceIsShownAndTakenOnlyByAClick();
     void technologicalLoopIsSharedByDirections();
     void memberClickTakesTheLoopOutOfEitherSet();
     void relayHeldElsewhereIsTakenByAClick();
@@ -107,7 +107,9 @@ void tst_dirLineWidget::initTestCase()
     QApplication::setStyle(new DarkStyle);
 }
 
-void tst_dirLineWidget::oneDirectionInUseDropsItsConditions()
+// Conditions on other directions that no other direction in use gives a meaning: shown as stored,
+// the boxes out of reach, and kept.
+void tst_dirLineWidget::oneDirectionInUseShowsItsConditionsAndKeepsThem()
 {
     DirParts parts;
     parts.Use({0});
@@ -117,10 +119,11 @@ void tst_dirLineWidget::oneDirectionInUseDropsItsConditions()
     parts.Bind(page, 0);
 
     QVERIFY(!Find<QGroupBox>(page, "reserveGpBx")->isEnabled());
-    QVERIFY(!Find<QCheckBox>(page, "launchOnlyChBx")->isChecked());
-    QVERIFY(!Find<QCheckBox>(page, "notActivateChBx")->isChecked());
-    QCOMPARE(parts.Dir(0).GetOptions(), quint32(0x25));
-    QCOMPARE(parts.Dir(0).GetFlags(), quint16(0x4000));
+    QVERIFY(Find<QCheckBox>(page, "launchOnlyChBx")->isChecked());
+    QVERIFY(Find<QCheckBox>(page, "notActivateChBx")->isChecked());
+    QVERIFY(Find<QCheckBox>(page, "launch2ChBx")->isChecked());
+    QCOMPARE(parts.Dir(0).GetOptions(), quint32(0x00FF00A5));
+    QCOMPARE(parts.Dir(0).GetFlags(), quint16(0xC0FF));
     QCOMPARE(Items(Find<QComboBox>(page, "reserveCmBx")), QStringList{noReserve});
 }
 
@@ -219,7 +222,8 @@ void tst_dirLineWidget::switchingDirectionsReordersTheReserveList()
     QCOMPARE(parts.Dir(1).GetReserveDir(), quint8(3));
 }
 
-void tst_dirLineWidget::bothConditionBitsEndWithNoActivation()
+// A device may hold a direction as both conditions: shown so and kept, until the user checks a box.
+void tst_dirLineWidget::bothConditionBitsAreShownAndKept()
 {
     DirParts parts;
     parts.Use({0, 1});
@@ -228,9 +232,13 @@ void tst_dirLineWidget::bothConditionBitsEndWithNoActivation()
     dirLineWidget page;
     parts.Bind(page, 0);
     QCOMPARE(parts.Dir(0).GetFlags(), quint16(0x8002));
-    QCOMPARE(parts.Dir(0).GetOptions(), quint32(0x00000080));
+    QCOMPARE(parts.Dir(0).GetOptions(), quint32(0x00020080));
     QVERIFY(Find<QCheckBox>(page, "notAct2ChBx")->isChecked());
+    QVERIFY(Find<QCheckBox>(page, "launch2ChBx")->isChecked());
+    Find<QCheckBox>(page, "notAct2ChBx")->setChecked(false);
+    Find<QCheckBox>(page, "notAct2ChBx")->setChecked(true);
     QVERIFY(!Find<QCheckBox>(page, "launch2ChBx")->isChecked());
+    QCOMPARE(parts.Dir(0).GetOptions(), quint32(0x00000080));
 }
 
 // The boxes of the direction shown before must not weigh in: every record ends as on a fresh page.
@@ -353,7 +361,7 @@ void tst_dirLineWidget::loopRefreshByTypeAndMode_data()
     const quint32 held = 1u << 4;
     QTest::newRow("off") << 0 << 2 << false << "Шлейф 5 \nотключен" << false << 0u;
     QTest::newRow("fire") << 1 << 0 << false << "Шлейф 5 \nпожарный" << false << 0u;
-    QTest::newRow("technological") << 1 << 1 << true << "Шлейф 5 \nтехнологический" << false << held;
+    QTest::newRow("technological") << 1 << 1 << true << "Шлейф 5 \nтехнологический" << true << held;
     QTest::newRow("control") << 1 << 2 << true << "Шлейф 5 \nконтрольный" << true << held;
     QTest::newRow("security") << 1 << 3 << false << "Шлейф 5 \nохранный" << false << 0u;
     QTest::newRow("alarm") << 1 << 4 << false << "Шлейф 5 \nтревожный" << false << 0u;
@@ -430,7 +438,7 @@ void tst_dirLineWidget::relayRefreshByFunction()
     QCOMPARE(parts.Dir(0).HasRelay(3), joins);
 }
 
-void tst_dirLineWidget::controlLoopStaysWithTheOtherDirection()
+void tst_dirLineWidget::controlLoopHeldTwiceIsShownAndTakenOnlyByAClick()
 {
     DirParts parts;
     parts.Use({0, 1, 2});
@@ -441,9 +449,15 @@ void tst_dirLineWidget::controlLoopStaysWithTheOtherDirection()
     dirLineWidget page;
     parts.Bind(page, 0);
     QPushButton* button = Button(page, "zoneButton7");
-    QCOMPARE(Mark(button), otherMark);
+    QCOMPARE(Mark(button), memberMark);
+    QVERIFY(parts.Dir(0).HasControlZone(6));
+    QVERIFY(parts.Dir(1).HasControlZone(6));
+    button->click();
+    QCOMPARE(Mark(button), DefaultMark());
     QVERIFY(!parts.Dir(0).HasControlZone(6));
     QVERIFY(parts.Dir(1).HasControlZone(6));
+    parts.Bind(page, 0);
+    QCOMPARE(Mark(button), otherMark);
 
     parts.Dir(2).SetControlZone(6, true);
     button->click();
@@ -521,16 +535,18 @@ void tst_dirLineWidget::zonesFollowTheZoneTableAndAddressableSensors()
     parts.Dir(0).SetAreaMask(0x31);
     dirLineWidget page;
     parts.Bind(page, 0);
-    QCOMPARE(parts.Dir(0).GetAreaMask(), 0x11u);
+    // Zone 6 is in no table: shown as held, out of reach, and kept until a zone edit.
+    QCOMPARE(parts.Dir(0).GetAreaMask(), 0x31u);
     QCOMPARE(Mark(Button(page, "areaButton1")), memberMark);
     QCOMPARE(Mark(Button(page, "areaButton5")), memberMark);
+    QCOMPARE(Mark(Button(page, "areaButton6")), memberMark);
     QVERIFY(!Button(page, "areaButton6")->isEnabled());
     QCOMPARE(Button(page, "areaButton6")->text(), QString("Зона 6"));
 
     Button(page, "areaButton5")->click();
-    QCOMPARE(parts.Dir(0).GetAreaMask(), 0x01u);
+    QCOMPARE(parts.Dir(0).GetAreaMask(), 0x21u);
     Button(page, "areaButton5")->click();
-    QCOMPARE(parts.Dir(0).GetAreaMask(), 0x11u);
+    QCOMPARE(parts.Dir(0).GetAreaMask(), 0x31u);
 
     parts.device.GetAreas()->SetZone(0, 3, false);
     page.AreaStateChanged();

@@ -78,19 +78,19 @@ void tst_expandedLineWidget::bindingByTypeVersionAndBuild_data()
     QTest::addColumn<int>("version");
     QTest::addColumn<uint>("build");
     QTest::addColumn<bool>("restoreEnabled");
-    QTest::addColumn<bool>("restoreKept");
     QTest::addColumn<bool>("ledShown");
     QTest::addColumn<bool>("entryShown");
     QTest::addColumn<bool>("k35Rows");
     QTest::addColumn<bool>("gsmShown");
-    // The records start with restore, LED mode and entry-time indication all on.
-    QTest::newRow("fire panel, offline") << 1 << 202 << 87101730u << false << false << true << false << false << true;
-    QTest::newRow("fire console, build 0") << 4 << 202 << 0u << false << false << true << false << false << false;
-    QTest::newRow("security panel 2.01") << 2 << 201 << 1u << true << true << false << true << false << true;
-    QTest::newRow("security panel 2.00") << 2 << 200 << 1u << true << true << false << false << false << true;
-    QTest::newRow("security console 2.02") << 5 << 202 << 1u << true << true << true << true << false << true;
-    QTest::newRow("combined panel") << 3 << 202 << 1u << true << true << false << false << false << true;
-    QTest::newRow("K35 at any version") << 7 << 100 << 0u << true << true << false << true << true << false;
+    // The records start with restore, LED mode and entry-time indication all on, and binding
+    // leaves them so, whether the type offers them or not.
+    QTest::newRow("fire panel, offline") << 1 << 202 << 87101730u << false << true << false << false << true;
+    QTest::newRow("fire console, build 0") << 4 << 202 << 0u << false << true << false << false << false;
+    QTest::newRow("security panel 2.01") << 2 << 201 << 1u << true << false << true << false << true;
+    QTest::newRow("security panel 2.00") << 2 << 200 << 1u << true << false << false << false << true;
+    QTest::newRow("security console 2.02") << 5 << 202 << 1u << true << true << true << false << true;
+    QTest::newRow("combined panel") << 3 << 202 << 1u << true << false << false << false << true;
+    QTest::newRow("K35 at any version") << 7 << 100 << 0u << true << false << true << true << false;
 }
 
 void tst_expandedLineWidget::bindingByTypeVersionAndBuild()
@@ -99,7 +99,6 @@ void tst_expandedLineWidget::bindingByTypeVersionAndBuild()
     QFETCH(int, version);
     QFETCH(uint, build);
     QFETCH(bool, restoreEnabled);
-    QFETCH(bool, restoreKept);
     QFETCH(bool, ledShown);
     QFETCH(bool, entryShown);
     QFETCH(bool, k35Rows);
@@ -112,12 +111,12 @@ void tst_expandedLineWidget::bindingByTypeVersionAndBuild()
     p.Bind(type, ushort(version), build);
 
     QCOMPARE(p.Find<QCheckBox>("restoreChBx")->isEnabled(), restoreEnabled);
-    QCOMPARE(p.network.GetRestore(), restoreKept);
-    QCOMPARE(p.Find<QCheckBox>("restoreChBx")->isChecked(), restoreKept);
+    QVERIFY(p.network.GetRestore());
+    QVERIFY(p.Find<QCheckBox>("restoreChBx")->isChecked());
     QCOMPARE(!p.Find<QCheckBox>("ledModeChBx")->isHidden(), ledShown);
-    QCOMPARE(p.expanded.GetLedMode() != 0, ledShown);
+    QCOMPARE(p.expanded.GetLedMode(), quint8(1));
     QCOMPARE(!p.Find<QCheckBox>("enterBuzzCheckBx")->isHidden(), entryShown);
-    QCOMPARE(p.expanded.GetIndicEntTime() != 0, entryShown);
+    QCOMPARE(p.expanded.GetIndicEntTime(), quint8(1));
     for (const char* name : {"label", "devRCmBx", "label_2", "zvRCmBx"})
         QCOMPARE(p.Find<QWidget>(name)->isHidden(), k35Rows);
     for (const char* name : {"sysLedLabel", "sysLedSpinBx", "zoneLedLabel", "zoneLedSpinBx"})

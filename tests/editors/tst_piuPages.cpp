@@ -86,7 +86,7 @@ private slots:
     void sensorEncoding();
     void switchedOffLoopClearsTheCurrentDeviceOnly();
     void devicesInsertedInOrderAndDeletedEverywhere();
-    void refillKeepsValidEntriesAndClearsInvalidOnes();
+    void refillShowsEveryEntryAndKeepsIt();
     void rebindingWithFewerDevices();
     void entriesPastTheShownLinesUntouched();
     void autonomousLines();
@@ -213,7 +213,8 @@ void tst_piuPages::devicesInsertedInOrderAndDeletedEverywhere()
     QVERIFY(Same(installation.Panel(4)->GetLine(10), {4, 3, 1}));
 }
 
-void tst_piuPages::refillKeepsValidEntriesAndClearsInvalidOnes()
+// An entry whose device or item the lists do not offer is shown as it names them and kept.
+void tst_piuPages::refillShowsEveryEntryAndKeepsIt()
 {
     Installation installation;
     PiuSettings* panel = installation.Panel(2);
@@ -234,10 +235,14 @@ void tst_piuPages::refillKeepsValidEntriesAndClearsInvalidOnes()
     QVERIFY(Same(panel->GetLine(0), {2, 4, 5}));
     QVERIFY(Same(panel->GetLine(1), {4, 3, 1}));
     QVERIFY(Same(panel->GetLine(5), {31, 6, 5}));
-    for (int line : {2, 3, 4}) {
-        QVERIFY(Same(panel->GetLine(quint16(line)), {0, 0, 0}));
-        QCOMPARE(DeviceBox(page, line)->currentIndex(), 0);
-    }
+    QVERIFY(Same(panel->GetLine(2), {0, 0, 5}));
+    QCOMPARE(DeviceBox(page, 2)->currentText(), QString("Прибор 5"));
+    QCOMPARE(ItemBox(page, 2)->currentIndex(), 0);
+    QVERIFY(Same(panel->GetLine(3), {2, 1, 5}));
+    QCOMPARE(ItemBox(page, 3)->currentText(), QString("Шлейф 2"));
+    QVERIFY(Same(panel->GetLine(4), {1, 1, 2}));
+    QCOMPARE(DeviceBox(page, 4)->currentText(), QString("Прибор 2"));
+    QCOMPARE(ItemBox(page, 4)->currentText(), QString("Шлейф 1"));
 }
 
 void tst_piuPages::rebindingWithFewerDevices()
@@ -256,7 +261,7 @@ void tst_piuPages::rebindingWithFewerDevices()
     QCOMPARE(Items(DeviceBox(page, 0)), QStringList({"Не выбран", "Прибор 5"}));
     QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 1"));
     QVERIFY(Same(second.Panel(0)->GetLine(0), {1, 1, 5}));
-    QVERIFY(Same(second.Panel(0)->GetLine(1), {0, 0, 0}));
+    QVERIFY(Same(second.Panel(0)->GetLine(1), {3, 1, 1}));
     QVERIFY(Same(first.Panel(0)->GetLine(0), {0, 0, 1}));
 }
 
@@ -297,7 +302,8 @@ void tst_piuPages::autonomousLines()
     page.SetPiuNumber(20);
     QCOMPARE(ItemBox(page, 3)->currentText(), QString("Направление 4"));
     QCOMPARE(installation.Panel(20)->GetAutLine(3), quint16(0x0405));
-    QCOMPARE(installation.Panel(20)->GetAutLine(4), quint16(0));
+    QCOMPARE(DeviceBox(page, 4)->currentText(), QString("Прибор 3"));
+    QCOMPARE(installation.Panel(20)->GetAutLine(4), quint16(0x0003));
 }
 
 void tst_piuPages::autonomousDirectionDeleted()

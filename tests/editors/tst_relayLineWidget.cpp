@@ -88,7 +88,7 @@ private slots:
     void bindingByFunction_data();
     void bindingByFunction();
     void viewingEveryFunctionInTurnKeepsEveryRecord();
-    void bindingRepairsValuesOutOfRange();
+    void bindingShowsValuesOutOfRangeAndKeepsThem();
     void resetMinimumStaysWithTheResetRelay();
     void fireToAutomaticClearsItsBits();
     void hiddenBitsGoWithTheirFunction();
@@ -200,7 +200,8 @@ void tst_relayLineWidget::bindingByFunction()
     QCOMPARE(Button(page, 2)->text(), button2);
     QCOMPARE(relay.GetMask(), stored);
     QCOMPARE(Mark(Button(page, 1)), area ? activeMark : QApplication::palette().color(QPalette::Button));
-    QCOMPARE(int(relay.GetDuration()), duration);
+    // The reset relay's box starts higher than the stored duration, which binding keeps.
+    QCOMPARE(int(relay.GetDuration()), 5);
     QCOMPARE(Spin(page, "durationSpinBx")->value(), duration);
     QVERIFY(Box(page, "controlChBx")->isChecked());
 }
@@ -225,21 +226,22 @@ void tst_relayLineWidget::viewingEveryFunctionInTurnKeepsEveryRecord()
     }
 }
 
-void tst_relayLineWidget::bindingRepairsValuesOutOfRange()
+// Out of a box's range: shown at its nearest end, kept as stored until the user sets a value.
+void tst_relayLineWidget::bindingShowsValuesOutOfRangeAndKeepsThem()
 {
     RelayParts parts;
     RelaySettings& relay = parts.Relay();
     relay.SetType(1);
-    relay.SetDelay(700);
     relay.SetDurOn(100);
     relayLineWidget page;
     parts.Bind(page, 1);
-    QCOMPARE(relay.GetDelay(), quint16(0));
-    QCOMPARE(Spin(page, "delaySpinBx")->value(), 0);
-    QCOMPARE(relay.GetDurOn(), quint16(125));
+    QCOMPARE(relay.GetDurOn(), quint16(100));
     QCOMPARE(Spin(page, "modeDurOnSpinBx")->value(), 125);
     // A fresh relay's zero intervals are below the range as well.
-    QCOMPARE(relay.GetDurOff(), quint16(125));
+    QCOMPARE(relay.GetDurOff(), quint16(0));
+    Spin(page, "delaySpinBx")->setValue(30);
+    QCOMPARE(relay.GetDelay(), quint16(30));
+    QCOMPARE(relay.GetDurOn(), quint16(100));
 }
 
 void tst_relayLineWidget::resetMinimumStaysWithTheResetRelay()

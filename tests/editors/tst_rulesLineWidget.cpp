@@ -115,7 +115,7 @@ private slots:
     void relayLeavingFireFunction();
     void relayNamesAndStoredRelay11();
     void rebindingOffersOnlyPresentDevices();
-    void unsetRuleLosesItsTarget();
+    void unsetRuleKeepsItsTarget();
 };
 
 void tst_rulesLineWidget::initTestCase()
@@ -282,8 +282,9 @@ void tst_rulesLineWidget::deviceLeavingTheMaskIsRepaired()
     QCOMPARE(Combo(page, "dirSourceAreaAddCmBx")->findText("Прибор 3"), -1);
     QCOMPARE(installation.Dir(0)->GetDevice(), quint8(2));
 
+    // Showing a rule changes nothing: its target, gone while another rule was shown, stays stored.
     page.SetDirRule(1);
-    QCOMPARE(other->GetDevice(), quint8(0));
+    QCOMPARE(other->GetDevice(), quint8(3));
     QCOMPARE(Combo(page, "dirDevCmBx")->currentIndex(), 0);
     QVERIFY(!Combo(page, "dirNumCmBx")->isEnabled());
 }
@@ -301,7 +302,9 @@ void tst_rulesLineWidget::loopModesThatCannotJoin()
     rulesLineWidget page;
     Show(page, installation, 0);
 
-    QCOMPARE(installation.Dir(0)->GetZoneMask(0), 0x8u);
+    // Shown on buttons out of reach and kept, until an edit takes a loop away.
+    QCOMPARE(installation.Dir(0)->GetZoneMask(0), 0xFu);
+    QCOMPARE(Mark(Button(page, "areaButton2")), memberMark);
     QCOMPARE(Button(page, "areaButton1")->text(), QString("Шлейф 1 \nпожарный"));
     QCOMPARE(Button(page, "areaButton3")->text(), QString("Шлейф 3 \nкнопка СКД"));
     for (const char* name : {"areaButton1", "areaButton2", "areaButton3"})
@@ -313,7 +316,7 @@ void tst_rulesLineWidget::loopModesThatCannotJoin()
     page.ZoneDataFill(3);
     QCOMPARE(Button(page, "areaButton4")->text(), QString("Шлейф 4 \nотключен"));
     QVERIFY(!Button(page, "areaButton4")->isEnabled());
-    QCOMPARE(installation.Dir(0)->GetZoneMask(0), 0u);
+    QCOMPARE(installation.Dir(0)->GetZoneMask(0), 0x7u);
     loops[3].SetType(1);
     page.ZoneDataFill(3);
     QVERIFY(Button(page, "areaButton4")->isEnabled());
@@ -454,12 +457,15 @@ void tst_rulesLineWidget::rebindingOffersOnlyPresentDevices()
     Show(page, second);
 
     for (const char* name : {"dirDevCmBx", "dirSourceAreaAddCmBx", "dirSourceZoneAddCmBx", "relayDevCmBx",
-                             "relaySourceAddCmBx", "dirSourceAreaCmBx"})
+                             "relaySourceAddCmBx"})
         QVERIFY2(Combo(page, name)->findText("Прибор 4") < 0, name);
-    QCOMPARE(second.Dir(0)->GetAreaSource(1), quint8(0));
+    // A source the installation lacks is listed as the rule holds it, and kept.
+    QVERIFY(Combo(page, "dirSourceAreaCmBx")->findText("Прибор 4") > 0);
+    QCOMPARE(second.Dir(0)->GetAreaSource(1), quint8(4));
 }
 
-void tst_rulesLineWidget::unsetRuleLosesItsTarget()
+// Half a rule, a target without a direction, is shown as it is and kept until the user edits it.
+void tst_rulesLineWidget::unsetRuleKeepsItsTarget()
 {
     Installation installation;
     installation.Dir(0)->SetDevice(3);
@@ -467,10 +473,11 @@ void tst_rulesLineWidget::unsetRuleLosesItsTarget()
     rulesLineWidget page;
     Show(page, installation);
 
-    QCOMPARE(installation.Dir(0)->GetDevice(), quint8(0));
+    QCOMPARE(installation.Dir(0)->GetDevice(), quint8(3));
     QCOMPARE(installation.Dir(0)->GetZoneSource(0), quint8(1));
-    QCOMPARE(Combo(page, "dirDevCmBx")->currentIndex(), 0);
-    QVERIFY(!Combo(page, "dirNumCmBx")->isEnabled());
+    QCOMPARE(Combo(page, "dirDevCmBx")->currentText(), QString("Прибор 3"));
+    QCOMPARE(Combo(page, "dirNumCmBx")->currentIndex(), 0);
+    QVERIFY(!Combo(page, "dirSourceAreaCmBx")->isEnabled());
 
     Choose(Combo(page, "dirDevCmBx"), "Прибор 4");
     QVERIFY(Combo(page, "dirNumCmBx")->isEnabled());

@@ -58,8 +58,8 @@ class tst_zoneLineWidget : public QObject
     Q_OBJECT
 
 private slots:
-    void bindingAdjustsTheRecordAndFillsTheCombos_data();
-    void bindingAdjustsTheRecordAndFillsTheCombos();
+    void bindingKeepsTheRecordAndFillsTheCombos_data();
+    void bindingKeepsTheRecordAndFillsTheCombos();
     void captionsAndUnitsAreExact();
     void aModeChangeResetsTheParametersTheSameModeKeepsThem();
     void stopLaunchAndLaunchSuccessExcludeEachOther();
@@ -71,54 +71,53 @@ private slots:
     void unboundRowEditsNothing();
 };
 
-void tst_zoneLineWidget::bindingAdjustsTheRecordAndFillsTheCombos_data()
+void tst_zoneLineWidget::bindingKeepsTheRecordAndFillsTheCombos_data()
 {
     QTest::addColumn<int>("family");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("word");
-    QTest::addColumn<int>("wantType");
-    QTest::addColumn<int>("wantMode");
-    QTest::addColumn<int>("wantWord");
     QTest::addColumn<QStringList>("types");
     QTest::addColumn<QStringList>("modes");
 
-    QTest::newRow("fire record kept") << 0 << int(ZoneSettings::KindFire) << 2 << 0 << 0x0A0B << 2 << 0 << 0x0A0B
-                                      << allTypes << fireModes;
-    QTest::newRow("security: fire mode and open loop become a closed security loop")
-        << 1 << int(ZoneSettings::KindCombined) << 2 << 0 << 0x0A0B << 1 << 3 << 0
-        << QStringList(allTypes.mid(0, 2)) << securityModes;
-    QTest::newRow("security: an open loop becomes closed, parameters cleared")
-        << 1 << int(ZoneSettings::KindSecurity) << 2 << 6 << 0x0005 << 1 << 6 << 0 << QStringList(allTypes.mid(0, 2))
-        << securityModes;
-    QTest::newRow("security: a loop out of use loses its parameters")
-        << 1 << int(ZoneSettings::KindSecurity) << 0 << 4 << 0x0005 << 0 << 4 << 0 << QStringList(allTypes.mid(0, 2))
-        << securityModes;
-    QTest::newRow("security: a closed loop is kept") << 1 << int(ZoneSettings::KindSecurity) << 1 << 5 << 0x0005
-                                                     << 1 << 5 << 0x0005 << QStringList(allTypes.mid(0, 2)) << securityModes;
-    QTest::newRow("combined record kept") << 2 << int(ZoneSettings::KindCombined) << 2 << 7 << 0 << 2 << 7 << 0
-                                          << allTypes << QStringList(fireModes + securityModes);
+    const QStringList securityTypes = allTypes.mid(0, 2);
+    QTest::newRow("fire record") << 0 << int(ZoneSettings::KindFire) << 2 << 0 << 0x0A0B << allTypes << fireModes;
+    QTest::newRow("security: a fire mode and an open loop") << 1 << int(ZoneSettings::KindCombined) << 2 << 0 << 0x0A0B
+                                                           << securityTypes << securityModes;
+    QTest::newRow("security: an open loop") << 1 << int(ZoneSettings::KindSecurity) << 2 << 6 << 0x0005
+                                           << securityTypes << securityModes;
+    QTest::newRow("security: a loop out of use with parameters")
+        << 1 << int(ZoneSettings::KindSecurity) << 0 << 4 << 0x0005 << securityTypes << securityModes;
+    QTest::newRow("security: a closed loop") << 1 << int(ZoneSettings::KindSecurity) << 1 << 5 << 0x0005
+                                            << securityTypes << securityModes;
+    QTest::newRow("combined record") << 2 << int(ZoneSettings::KindCombined) << 2 << 7 << 0 << allTypes
+                                     << QStringList(fireModes + securityModes);
 }
 
-void tst_zoneLineWidget::bindingAdjustsTheRecordAndFillsTheCombos()
+// Binding stores nothing: a type or mode the family does not offer shows no item and stays stored.
+void tst_zoneLineWidget::bindingKeepsTheRecordAndFillsTheCombos()
 {
     QFETCH(int, family);
     QFETCH(int, kind);
     QFETCH(int, type);
     QFETCH(int, mode);
     QFETCH(int, word);
+    QFETCH(QStringList, types);
+    QFETCH(QStringList, modes);
     Row f;
     ZoneSettings loop = Loop(kind, type, mode, quint16(word));
     QSignalSpy changed(&f.row, &zoneLineWidget::ZoneModeTypeChanged);
     f.row.SetSettings(loop, family);
-    QTEST(loop.GetType(), "wantType");
-    QTEST(loop.GetMode(), "wantMode");
-    QTEST(int(loop.GetParamWord()), "wantWord");
-    QTEST(f.items(1), "types");
-    QTEST(f.items(2), "modes");
-    QCOMPARE(f.combo(1)->currentText(), allTypes.at(loop.GetType()));
-    QCOMPARE(f.combo(2)->currentText(), (fireModes + securityModes).at(loop.GetMode()));
+    QCOMPARE(loop.GetType(), type);
+    QCOMPARE(loop.GetMode(), mode);
+    QCOMPARE(int(loop.GetParamWord()), word);
+    QCOMPARE(f.items(1), types);
+    QCOMPARE(f.items(2), modes);
+    const QString typeText = allTypes.at(type);
+    const QString modeText = (fireModes + securityModes).at(mode);
+    QCOMPARE(f.combo(1)->currentText(), types.contains(typeText) ? typeText : QString());
+    QCOMPARE(f.combo(2)->currentText(), modes.contains(modeText) ? modeText : QString());
     QCOMPARE(changed.count(), 0);
     // The record now carries the family's kind: a fire loop refuses the security modes.
     ZoneSettings probe = loop;

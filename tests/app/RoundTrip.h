@@ -1,0 +1,188 @@
+#pragma once
+
+#include "WrittenAndReadBack.h"
+
+#include "DrawnContent.h"
+#include "HeldOtherwise.h"
+
+#include <QTabWidget>
+#include <QTableWidget>
+
+// Every tab of the window opened, and on each every entry of every list it has chosen in turn
+// (devices of a console, relays, directions, panels, rules and their sources, key kinds, devices,
+// keys and reader channels, the address tables' devices and panels), as a user looks through a
+// configuration without editing it.
+class ViewEverything
+{
+public:
+    explicit ViewEverything(QWidget& window) : window(window) {}
+
+    void Walk()
+    {
+        auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+        for (int t = 0; t < tabs->count(); ++t) {
+            if (!tabs->isTabEnabled(t) || !tabs->isTabVisible(t))
+                continue;
+            tabs->setCurrentIndex(t);
+            Settle();
+            QWidget* page = tabs->widget(t);
+            for (const QList<QStringList>& nest : Lists().value(page->objectName()))
+                Visit(page, nest, 0);
+        }
+    }
+
+private:
+    // By tab, the lists that choose what its page shows, outer first; those of one level are gone
+    // through one after the other within each entry of the level above.
+    static QHash<QString, QList<QList<QStringList>>> Lists()
+    {
+        return {
+            {"addressTab", {{{"devCmBx", "piuCmBx"}}}},
+            {"zoneTab", {{{"zoneDevCmBx"}}}},
+            {"areaTab", {{{"areaDevCmBx"}}}},
+            {"relayTab", {{{"relayDevCmBx"}, {"relayNumCmBx"}}}},
+            {"dirTab", {{{"dirDevCmBx"}, {"dirCmBx"}}}},
+            {"keyTab", {{{"keyTypeCmBx"}, {"devCmBx"}, {"keyTableWidget"}, {"channelCmBx"}}}},
+            {"piuBaseTab", {{{"piuBaseCmBx"}}}},
+            {"piuAutomaticTab", {{{"piuAutCmBx"}}}},
+            {"ruleTab", {{{"ruleDirCmBx"}, {"dirSourceAreaCmBx", "dirSourceZoneCmBx"}}, {{"ruleRelayCmBx"}, {"relaySourceCmBx"}}}},
+            {"networkTab", {{{"netDevCmBx"}}}},
+            {"expTab", {{{"expDevCmBx"}}}},
+        };
+    }
+
+    void Visit(QWidget* page, const QList<QStringList>& nest, int level)
+    {
+        if (level == nest.size())
+            return;
+        for (const QString& name : nest.at(level)) {
+            QWidget* list = Shown(page, name);
+            for (int entry = 0; list && entry < Entries(list); ++entry) {
+                Choose(list, entry);
+                Visit(page, nest, level + 1);
+            }
+        }
+    }
+
+    static QWidget* Shown(QWidget* page, const QString& name)
+    {
+        for (QWidget* widget : page->findChildren<QWidget*>(name))
+            if (widget->isVisible() && widget->isEnabled())
+                return widget;
+        return nullptr;
+    }
+
+    static int Entries(QWidget* list)
+    {
+        if (auto* table = qobject_cast<QTableWidget*>(list))
+            return table->rowCount();
+        return qobject_cast<QComboBox*>(list)->count();
+    }
+
+    static void Choose(QWidget* list, int entry)
+    {
+        if (auto* table = qobject_cast<QTableWidget*>(list))
+            table->setCurrentCell(entry, 0);
+        else
+            qobject_cast<QComboBox*>(list)->setCurrentIndex(entry);
+        Settle();
+    }
+
+    static void Settle() { QCoreApplication::processEvents(); }
+
+    QWidget& window;
+};
+
+// Blocks and key lists that came back otherwise than drawn: beyond the cases the device could never
+// hold, and only as those cases say.
+struct Differences
+{
+    QStringList beyondTable;
+    QStringList withinTable;
+    // Each block beyond the table as drawn and as it came back, in hex.
+    QStringList shown;
+    int blocks = 0;
+
+    Differences() = default;
+
+    Differences(const DrawnContent& drawn, const DeviceContent& held)
+    {
+        const DeviceContent& content = drawn.Content();
+        for (auto block = content.blocks.cbegin(); block != content.blocks.cend(); ++block) {
+            ++blocks;
+            const QByteArray back = held.blocks.value(block.key());
+            if (back == block.value())
+                continue;
+            const QString name = BlockName(block.key(), block.value(), back);
+            if (back == HeldOtherwise::AsHeld(block.key().first, block.key().second, block.value(), drawn.Type()))
+                withinTable << name;
+            else {
+                beyondTable << name;
+                shown << name + QStringLiteral("\n  drawn %1\n  back  %2").arg(QString(block.value().toHex()), QString(back.toHex()));
+            }
+        }
+        for (auto list = content.keys.cbegin(); list != content.keys.cend(); ++list) {
+            ++blocks;
+            const QByteArray back = held.keys.value(list.key()).left(list.value().size());
+            if (back == list.value())
+                continue;
+            const QString name = BlockName({list.key(), -1}, list.value(), back);
+            beyondTable << name;
+            shown << name;
+        }
+    }
+
+    // "item 10 of 3 at 12 (+2): 0a00 -> 0000": the block, its first byte that differs, how many
+    // more do.
+    static QString BlockName(const EmulatedDevice::BlockKey& key, const QByteArray& drawn, const QByteArray& back)
+    {
+        QList<int> at;
+        for (int i = 0; i < qMax(drawn.size(), back.size()); ++i)
+            if (i >= drawn.size() || i >= back.size() || drawn.at(i) != back.at(i))
+                at << i;
+        return QStringLiteral("item %1 of %2 at %3 (+%4): %5 -> %6")
+            .arg(key.first)
+            .arg(key.second)
+            .arg(at.value(0))
+            .arg(at.size() - 1)
+            .arg(QString(drawn.mid(at.value(0), 4).toHex()), QString(back.mid(at.value(0), 4).toHex()));
+    }
+};
+
+// A device of a type holding drawn content, read in the window, looked through and written back.
+struct RoundTrip
+{
+    static constexpr quint16 guardItem = 41;
+
+    // What the read brought before any page was bound, against what was drawn: the model's share.
+    Differences read;
+    // What the device holds after the write, against what was drawn.
+    Differences written;
+    // Empty when the read, the walk and the write went through.
+    QString failure;
+
+    RoundTrip(int type, quint32 seed)
+    {
+        const DrawnContent drawn(type, seed);
+        WindowOnDevice w;
+        EmulatedDevice& device = w.AddDevice(DrawnContent::address, type, DrawnContent::version);
+        drawn.Content().LoadInto(device);
+        // Off guard: a security device is written only once it has said so.
+        if (deviceConfiguration::DeviceKind(type) == ZoneSettings::KindSecurity)
+            device.presenceItems[guardItem] = QByteArray(8, '\0');
+        w.Open();
+        if (!w.Found(DrawnContent::address) || !w.ConnectTo(DrawnContent::address)) {
+            failure = QStringLiteral("no connection");
+            return;
+        }
+        read = Differences(drawn, w.ReadContent(type, DrawnContent::version));
+        ViewEverything(w.f.window).Walk();
+        MessageBox* result = Written(w, DrawnContent::address);
+        if (!result || WindowFixture::BoxText(result) != QStringLiteral("Операция завершена / Конфигурация успешно записана.")) {
+            failure = QStringLiteral("no write: ") + WindowFixture::Boxes().join("; ");
+            return;
+        }
+        WindowFixture::Accept(result);
+        written = Differences(drawn, DeviceContent::Of(device));
+    }
+};

@@ -1,0 +1,38 @@
+#include "ProgramTestMain.h"
+#include "RoundTrip.h"
+
+// A device's configuration drawn at random, read in the window, looked through on every tab and
+// list, and written back unedited, comes back byte for byte, but for what the device could never
+// hold. The seed of a failing row replays it, here or in the round-trip benchmark.
+class tst_RoundTrip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void viewedConfigurationIsWrittenBackAsRead_data();
+    void viewedConfigurationIsWrittenBackAsRead();
+};
+
+void tst_RoundTrip::viewedConfigurationIsWrittenBackAsRead_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<quint32>("seed");
+    for (const int type : {deviceConfiguration::FirePanel, deviceConfiguration::SecurityPanel, deviceConfiguration::K35Panel,
+                           deviceConfiguration::FireConsole, deviceConfiguration::SecurityConsole})
+        QTest::addRow("type %d", type) << type << quint32(type);
+}
+
+void tst_RoundTrip::viewedConfigurationIsWrittenBackAsRead()
+{
+    QFETCH(int, type);
+    QFETCH(quint32, seed);
+    const RoundTrip trip(type, seed);
+    QVERIFY2(trip.failure.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(trip.failure)));
+    QVERIFY2(trip.read.beyondTable.isEmpty(),
+             qPrintable(QStringLiteral("seed %1, as read: %2").arg(seed).arg(trip.read.beyondTable.join("; "))));
+    QVERIFY2(trip.written.beyondTable.isEmpty(),
+             qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(trip.written.beyondTable.join("; "))));
+}
+
+PROGRAM_WINDOW_TEST_MAIN(tst_RoundTrip)
+#include "tst_RoundTrip.moc"

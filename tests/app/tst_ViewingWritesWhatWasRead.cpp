@@ -1,0 +1,201 @@
+#include "ProgramTestMain.h"
+#include "ViewEverything.h"
+#include "WindowTestSupport.h"
+#include "WrittenAndReadBack.h"
+
+namespace {
+
+constexpr int version = 203;
+
+quint16 AddressOf(int type)
+{
+    return deviceConfiguration::IsConsole(type) ? consoleAddress : panelAddress;
+}
+
+// Each block that differs, with its differing bytes as offset: held → written.
+QStringList ByteDifferences(const DeviceContent& held, const DeviceContent& written)
+{
+    constexpr int shownBytes = 12;
+    QStringList differences;
+    for (auto block = held.blocks.cbegin(); block != held.blocks.cend(); ++block) {
+        const QByteArray now = written.blocks.value(block.key());
+        if (now == block.value())
+            continue;
+        QStringList bytes;
+        for (int i = 0; i < qMax(now.size(), block.value().size()) && bytes.size() < shownBytes; ++i) {
+            const int before = i < block.value().size() ? quint8(block.value()[i]) : -1;
+            const int after = i < now.size() ? quint8(now[i]) : -1;
+            if (before != after)
+                bytes << QString("@%1 %2→%3").arg(i).arg(before, 2, 16, QChar('0')).arg(after, 2, 16, QChar('0'));
+        }
+        differences << QString("block %1 of %2: %3").arg(block.key().first).arg(block.key().second).arg(bytes.join(' '));
+    }
+    for (auto list = held.keys.cbegin(); list != held.keys.cend(); ++list) {
+        if (!written.keys.value(list.key()).startsWith(list.value()))
+            differences << QString("keys %1").arg(list.key());
+    }
+    return differences;
+}
+
+}
+
+// A configuration read and written back unedited reaches the device as it was, whatever the user
+// looked at in between: showing a page stores nothing.
+class tst_ViewingWritesWhatWasRead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readAndWrittenUnedited_data();
+    void readAndWrittenUnedited();
+    void securityConsoleKeepsWhatItsPagesCannotShow();
+    void directionsShownInTurnKeepTheirRelaysAndConditions_data();
+    void directionsShownInTurnKeepTheirRelaysAndConditions();
+
+private:
+    // A configuration of the type with every record away from its defaults.
+    static DeviceContent FilledContent(int type);
+    // Connected to a device of the type that holds the content.
+    static EmulatedDevice& Connected(WindowOnDevice& w, int type, const DeviceContent& content);
+    // Written, the device holds what it held.
+    static void CompareWritten(WindowOnDevice& w, const EmulatedDevice& device, const DeviceContent& held);
+};
+
+EmulatedDevice& tst_ViewingWritesWhatWasRead::Connected(WindowOnDevice& w, int type, const DeviceContent& content)
+{
+    EmulatedDevice& device = w.AddDevice(AddressOf(type), type, version);
+    content.LoadInto(device);
+    // Off guard: a security device is written only once it has said so.
+    device.presenceItems[41] = QByteArray(8, '\0');
+    w.Open();
+    if (!w.Found(AddressOf(type)) || !w.ConnectTo(AddressOf(type)))
+        qFatal("the device did not connect");
+    return device;
+}
+
+void tst_ViewingWritesWhatWasRead::CompareWritten(WindowOnDevice& w, const EmulatedDevice& device, const DeviceContent& held)
+{
+    QVERIFY(Written(w, device.address));
+    const QStringList differences = ByteDifferences(held, DeviceContent::Of(device));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+}
+
+// A security device has no directions and its loops are never fire loops: panel 1's line naming
+// direction 1 of device 1 and zone 1's linked flag have no place on its pages, and stay.
+void tst_ViewingWritesWhatWasRead::securityConsoleKeepsWhatItsPagesCannotShow()
+{
+    constexpr int type = deviceConfiguration::SecurityConsole;
+    systemConfiguration installation = KeptInstallation({0, 1}, {0});
+    for (quint16 slot : {0, 1}) {
+        for (ZoneSettings& loop : *installation.GetDevice(slot)->GetZones()) {
+            loop.SetDevType(ZoneSettings::KindSecurity);
+            loop.SetMode(3);
+        }
+    }
+    deviceConfiguration& first = *installation.GetDevice(0);
+    first.GetZone(0).SetType(1);
+    first.GetAreas()->SetZone(0, 0, true);
+    first.GetAreas()->SetLinked(0, true);
+    constexpr quint8 directionKind = 3;
+    installation.GetPiu(0)->SetLine({1, directionKind, 1}, 0);
+
+    WindowOnDevice w;
+    const EmulatedDevice& device = Connected(w, type, DeviceContent::OfConsole(installation, type, version));
+    CompareWritten(w, device, DeviceContent::OfConsole(installation, type, version));
+}
+
+void tst_ViewingWritesWhatWasRead::directionsShownInTurnKeepTheirRelaysAndConditions_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("fire panel") << int(deviceConfiguration::FirePanel);
+    QTest::newRow("fire console") << int(deviceConfiguration::FireConsole);
+}
+
+// Relay 1 held by directions 1 and 2, and direction 2 not to activate when direction 1 switches
+// on, though its master box is off: the direction page shows both directions, and changes neither.
+void tst_ViewingWritesWhatWasRead::directionsShownInTurnKeepTheirRelaysAndConditions()
+{
+    QFETCH(int, type);
+    const bool console = deviceConfiguration::IsConsole(type);
+    systemConfiguration installation = KeptInstallation({0, 1}, {});
+    PanelSetup panel = FilledPanel(type);
+    deviceConfiguration& dev = console ? *installation.GetDevice(0) : panel.device;
+    dev.GetRelay(0).SetType(2);
+    for (quint16 d = 0; d < deviceConfiguration::dirCount; ++d)
+        dev.SetDirMode(d < 2 ? DirSettings::ModeAutomatic : DirSettings::ModeNone, d);
+    dev.GetDir(0).SetRelayMask(0x1);
+    dev.GetDir(1).SetRelayMask(0x1);
+    dev.GetDir(1).SetFlags(0x0001);
+
+    const DeviceContent held = console ? DeviceContent::OfConsole(installation, type, version)
+                                       : DeviceContent::OfPanel(dev, panel.keys, type, version);
+    WindowOnDevice w;
+    const EmulatedDevice& device = Connected(w, type, held);
+    MainWindow& window = w.f.window;
+    WindowChild<QTabWidget>(window, "tabWidget")->setCurrentIndex(TabView::DirectionsPage);
+    if (console)
+        WindowChild<QComboBox>(window, "dirDevCmBx")->setCurrentText("Прибор 1");
+    auto* directions = WindowChild<QComboBox>(window, "dirCmBx");
+    directions->setCurrentText("Направление 1");
+    directions->setCurrentText("Направление 2");
+    QCOMPARE(directions->currentText(), QString("Направление 2"));
+    CompareWritten(w, device, held);
+}
+
+DeviceContent tst_ViewingWritesWhatWasRead::FilledContent(int type)
+{
+    if (deviceConfiguration::IsConsole(type)) {
+        // The slots without a device carry no ID and a security console's keys lie packed, as a write
+        // leaves them, and there are no rules, which a write prunes against the installation.
+        systemConfiguration installation = SmallConsole(type);
+        if (type == deviceConfiguration::SecurityConsole)
+            installation.GetKeySettings()->CompactKeys();
+        const QByteArray noId(systemConfiguration::idBytes, '\0');
+        for (quint16 s = 0; s < systemConfiguration::deviceSlots; ++s) {
+            if (!installation.HasDevice(s))
+                installation.SetDeviceId(noId, s);
+        }
+        for (quint16 s = 0; s < systemConfiguration::piuSlots; ++s) {
+            if (!installation.HasPiu(s))
+                installation.SetPiuId(noId, s);
+        }
+        for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
+            installation.GetDirRule(r)->Clear();
+            installation.GetRelayRule(r)->Clear();
+        }
+        installation.UpdateRuleMasks();
+        return DeviceContent::OfConsole(installation, type, version);
+    }
+    const PanelSetup panel = FilledPanel(type);
+    return DeviceContent::OfPanel(panel.device, panel.keys, type, version);
+}
+
+void tst_ViewingWritesWhatWasRead::readAndWrittenUnedited_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("viewed");
+    const QList<QPair<const char*, int>> types = {{"fire panel", deviceConfiguration::FirePanel},
+                                                  {"security panel", deviceConfiguration::SecurityPanel},
+                                                  {"fire console", deviceConfiguration::FireConsole},
+                                                  {"security console", deviceConfiguration::SecurityConsole},
+                                                  {"K35 panel", deviceConfiguration::K35Panel}};
+    for (const auto& type : types) {
+        QTest::addRow("%s, no tab opened", type.first) << type.second << false;
+        QTest::addRow("%s, every tab viewed", type.first) << type.second << true;
+    }
+}
+
+void tst_ViewingWritesWhatWasRead::readAndWrittenUnedited()
+{
+    QFETCH(int, type);
+    QFETCH(bool, viewed);
+    WindowOnDevice w;
+    const DeviceContent held = FilledContent(type);
+    const EmulatedDevice& device = Connected(w, type, held);
+    if (viewed)
+        ViewEverything(w.f.window).Walk();
+    CompareWritten(w, device, held);
+}
+
+PROGRAM_WINDOW_TEST_MAIN(tst_ViewingWritesWhatWasRead)
+#include "tst_ViewingWritesWhatWasRead.moc"
