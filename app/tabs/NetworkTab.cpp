@@ -94,12 +94,12 @@ void NetworkTab::RefreshNetworkPage()
         const QSignalBlocker quiet(ui.netModeCmBx);
         ui.netModeCmBx->setCurrentIndex(mode <= highestNetworkMode ? mode : -1);
     }
-    ShowUsartUsable();
+    ShowUsartUsable(ui.netModeCmBx->currentIndex());
 }
 
-void NetworkTab::ShowUsartUsable()
+void NetworkTab::ShowUsartUsable(int mode)
 {
-    ui.usartChBx->setEnabled(ui.netModeCmBx->currentIndex() == usartNetworkMode);
+    ui.usartChBx->setEnabled(mode == usartNetworkMode);
 }
 
 void NetworkTab::Show(const deviceConfiguration& dev, quint16 version)
@@ -215,7 +215,7 @@ void NetworkTab::ContactIdRepCountChanged(int value)
 // The user left the USART mode: its channel goes off with it.
 void NetworkTab::NetworkModeChanged(int index)
 {
-    ShowUsartUsable();
+    ShowUsartUsable(index);
     if (index != usartNetworkMode)
         ui.usartChBx->setChecked(false);
 }
@@ -235,7 +235,7 @@ void NetworkTab::ShowType(deviceConfiguration*, int mode, quint16 version)
 
 void NetworkTab::ChooseFirst()
 {
-    ShowUsartUsable();
+    ShowUsartUsable(ui.netModeCmBx->currentIndex());
 }
 
 void NetworkTab::FollowChoice(deviceConfiguration* dev, const QString&, bool)

@@ -40,7 +40,7 @@ private:
     // The extended settings that the network options edit; none while no device is shown.
     ExpandedSettings* ShownExpandedSettings();
     void SetNumberValidator(bool decimal);
-    void ShowUsartUsable();
+    void ShowUsartUsable(int mode);
     void ShowNumberField(bool on, bool decimal, bool otherChannelOn);
     void ChooseChannel(int channel, bool on);
 };

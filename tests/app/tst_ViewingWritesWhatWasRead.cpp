@@ -28,7 +28,10 @@ QStringList ByteDifferences(const DeviceContent& held, const DeviceContent& writ
             if (before != after)
                 bytes << QString("@%1 %2→%3").arg(i).arg(before, 2, 16, QChar('0')).arg(after, 2, 16, QChar('0'));
         }
-        differences << QString("block %1 of %2: %3").arg(block.key().first).arg(block.key().second).arg(bytes.join(' '));
+        differences << QString("block %1 of %2: %3")
+                           .arg(block.key().first)
+                           .arg(block.key().second)
+                           .arg(bytes.join(' '));
     }
     for (auto list = held.keys.cbegin(); list != held.keys.cend(); ++list) {
         if (!written.keys.value(list.key()).startsWith(list.value()))
@@ -73,7 +76,8 @@ EmulatedDevice& tst_ViewingWritesWhatWasRead::Connected(WindowOnDevice& w, int t
     return device;
 }
 
-void tst_ViewingWritesWhatWasRead::CompareWritten(WindowOnDevice& w, const EmulatedDevice& device, const DeviceContent& held)
+void tst_ViewingWritesWhatWasRead::CompareWritten(WindowOnDevice& w, const EmulatedDevice& device,
+                                                  const DeviceContent& held)
 {
     QVERIFY(Written(w, device.address));
     const QStringList differences = ByteDifferences(held, DeviceContent::Of(device));

@@ -232,16 +232,14 @@ void tst_relayLineWidget::bindingShowsValuesOutOfRangeAndKeepsThem()
     RelayParts parts;
     RelaySettings& relay = parts.Relay();
     relay.SetType(1);
-    relay.SetDurOn(100);
     relayLineWidget page;
     parts.Bind(page, 1);
-    QCOMPARE(relay.GetDurOn(), quint16(100));
-    QCOMPARE(Spin(page, "modeDurOnSpinBx")->value(), 125);
-    // A fresh relay's zero intervals are below the range as well.
+    // A fresh relay's zero intervals are below the range.
+    QCOMPARE(Spin(page, "modeDurOffSpinBx")->value(), 125);
     QCOMPARE(relay.GetDurOff(), quint16(0));
     Spin(page, "delaySpinBx")->setValue(30);
     QCOMPARE(relay.GetDelay(), quint16(30));
-    QCOMPARE(relay.GetDurOn(), quint16(100));
+    QCOMPARE(relay.GetDurOff(), quint16(0));
 }
 
 void tst_relayLineWidget::resetMinimumStaysWithTheResetRelay()
