@@ -44,9 +44,18 @@ struct ProgramWindow
         frame.showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         if (size.isValid())
-            frame.resize(frame.size() - window.size() + size);
+            return Resize(size);
         Settle();
-        QCOMPARE(window.size(), size.isValid() ? size : window.baseSize());
+        QCOMPARE(window.size(), window.baseSize());
+    }
+
+    // The shown frame resized, as a user drags its edge, so that the main window inside has the size.
+    void Resize(const QSize& size)
+    {
+        QWidget& frame = program.Frame();
+        frame.resize(frame.size() - window.size() + size);
+        Settle();
+        QCOMPARE(window.size(), size);
     }
 
     // Connected to the device of that type found at the address, as a user connects.

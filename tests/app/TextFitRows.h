@@ -26,15 +26,19 @@ struct Device
     int type;
 };
 
+// The sizes each device is walked at, the first one first: the program shows the window at it.
+inline QList<QPair<const char*, QSize>> Sizes()
+{
+    return {{"first", QSize()}, {"smallest", QSize(1024, 768)}, {"large", QSize(1600, 900)}};
+}
+
+// One row a device: its window is built once and walked at each size, as a user resizes it.
 inline void Add(std::initializer_list<Device> devices)
 {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("type");
-    QTest::addColumn<QSize>("size");
-    const QList<QPair<const char*, QSize>> sizes{{"first", QSize()}, {"smallest", QSize(1024, 768)}, {"large", QSize(1600, 900)}};
     for (const Device& device : devices)
-        for (const auto& size : sizes)
-            QTest::addRow("%s, %s", device.name, size.first) << int(device.start) << device.type << size.second;
+        QTest::addRow("%s", device.name) << int(device.start) << device.type;
 }
 
 // The seeds of a filled panel and of a filled console's last slot, the one its device boxes show.
@@ -168,7 +172,6 @@ inline void WalkRow()
 {
     QFETCH(int, start);
     QFETCH(int, type);
-    QFETCH(QSize, size);
     const bool console = deviceConfiguration::IsConsole(type);
     deviceConfiguration combined;
     ProgramWindow w;
@@ -192,10 +195,19 @@ inline void WalkRow()
     SetPageStates(w);
     if (start == CombinedLoops)
         ShowCombinedLoops(w, combined);
-    w.Show(size);
-    // At the first size a loop row shows whole.
-    const QStringList wholeWidth = size.isValid() ? QStringList() : QStringList{"zoneScrollArea"};
-    const QStringList cuts = TextFitWalk(wholeWidth).Walk(&w.window) + KeyTypeCuts(w, wholeWidth);
+    QStringList cuts;
+    for (const auto& size : Sizes()) {
+        if (size.second.isValid())
+            w.Resize(size.second);
+        else
+            w.Show();
+        if (QTest::currentTestFailed())
+            return;
+        // At the first size a loop row shows whole.
+        const QStringList wholeWidth = size.second.isValid() ? QStringList() : QStringList{"zoneScrollArea"};
+        for (const QString& cut : TextFitWalk(wholeWidth).Walk(&w.window) + KeyTypeCuts(w, wholeWidth))
+            cuts << QStringLiteral("%1 size: %2").arg(size.first, cut);
+    }
     QVERIFY2(cuts.isEmpty(), qPrintable(TextFitWalk::Summary(cuts)));
 }
 
