@@ -1,131 +1,92 @@
 #pragma once
 
-#include "WindowFixture.h"
-#include "WindowTestSupport.h"
-
-#include "app/tabs/TabView.h"
-
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHash>
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include <functional>
-
-// What a user does who only looks: on a console each device in turn, and every tab that opens,
-// with every entry of every list that chooses what its page shows (rows of the key table of each
-// key type, the sources of each rule among them). Nothing is edited.
+// Every tab of the window opened, and on each every entry of every list it has chosen in turn
+// (devices of a console, relays, directions, panels, rules and their sources, key kinds, devices,
+// keys and reader channels, the address tables' devices and panels), as a user looks through a
+// configuration without editing it.
 class ViewEverything
 {
 public:
-    explicit ViewEverything(MainWindow& window)
-        : window(window)
-        , tabs(WindowChild<QTabWidget>(window, "tabWidget"))
-        , devices(WindowChild<QComboBox>(window, "zoneDevCmBx"))
-    {
-    }
+    explicit ViewEverything(QWidget& window) : window(window) {}
 
     void Walk()
     {
-        if (!deviceConfiguration::IsConsole(window.ConnectedType())) {
-            WalkTabs();
-            return;
+        auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+        for (int t = 0; t < tabs->count(); ++t) {
+            if (!tabs->isTabEnabled(t) || !tabs->isTabVisible(t))
+                continue;
+            tabs->setCurrentIndex(t);
+            Settle();
+            QWidget* page = tabs->widget(t);
+            for (const QList<QStringList>& nest : Lists().value(page->objectName()))
+                Visit(page, nest, 0);
         }
-        for (int device = 1; device < devices->count(); ++device) {
-            devices->setCurrentIndex(device);
-            WalkTabs();
-            // The address page's lists choose devices too.
-            devices->setCurrentIndex(device);
-        }
-        WindowFixture::CloseBoxesOf(window);
     }
 
 private:
-    void WalkTabs()
+    // By tab, the lists that choose what its page shows, outer first; those of one level are gone
+    // through one after the other within each entry of the level above.
+    static QHash<QString, QList<QList<QStringList>>> Lists()
     {
-        for (int tab = 0; tab < tabs->count(); ++tab) {
-            if (!tabs->isTabEnabled(tab))
-                continue;
-            tabs->setCurrentIndex(tab);
-            WalkTab(tab);
-        }
+        return {
+            {"addressTab", {{{"devCmBx", "piuCmBx"}}}},
+            {"zoneTab", {{{"zoneDevCmBx"}}}},
+            {"areaTab", {{{"areaDevCmBx"}}}},
+            {"relayTab", {{{"relayDevCmBx"}, {"relayNumCmBx"}}}},
+            {"dirTab", {{{"dirDevCmBx"}, {"dirCmBx"}}}},
+            {"keyTab", {{{"keyTypeCmBx"}, {"devCmBx"}, {"keyTableWidget"}, {"channelCmBx"}}}},
+            {"piuBaseTab", {{{"piuBaseCmBx"}}}},
+            {"piuAutomaticTab", {{{"piuAutCmBx"}}}},
+            {"ruleTab", {{{"ruleDirCmBx"}, {"dirSourceAreaCmBx", "dirSourceZoneCmBx"}}, {{"ruleRelayCmBx"}, {"relaySourceCmBx"}}}},
+            {"networkTab", {{{"netDevCmBx"}}}},
+            {"expTab", {{{"expDevCmBx"}}}},
+        };
     }
 
-    void WalkTab(int tab)
+    void Visit(QWidget* page, const QList<QStringList>& nest, int level)
     {
-        switch (tab) {
-        case TabView::AddressPage:
-            EachEntry(Page("addressLine", "devCmBx"));
-            EachEntry(Page("addressLine", "piuCmBx"));
-            break;
-        case TabView::ZonesPage:
-            EachEntry(Window("areaDelCmBx"));
-            break;
-        case TabView::RelaysPage:
-            EachEntry(Window("relayNumCmBx"));
-            break;
-        case TabView::DirectionsPage:
-            EachEntry(Window("dirCmBx"));
-            break;
-        case TabView::KeysPage:
-            EachEntry(Page("keyLine", "keyTypeCmBx"), [this] { EachKey(); });
-            break;
-        case TabView::PiuBasePage:
-            EachEntry(Window("piuBaseCmBx"));
-            break;
-        case TabView::PiuAutPage:
-            EachEntry(Window("piuAutCmBx"));
-            break;
-        case TabView::RulesPage:
-            EachEntry(Window("ruleDirCmBx"), [this] {
-                for (const char* list : {"dirSourceAreaCmBx", "dirSourceZoneCmBx", "dirSourceAreaAddCmBx",
-                                         "dirSourceZoneAddCmBx"})
-                    EachEntry(Page("rulesLine", list));
-            });
-            EachEntry(Window("ruleRelayCmBx"), [this] {
-                for (const char* list : {"relaySourceCmBx", "relaySourceAddCmBx"})
-                    EachEntry(Page("rulesLine", list));
-            });
-            break;
-        default:
-            break;
-        }
-    }
-
-    // Shown rows of the key table, every channel of each: the first, the last and every tenth
-    // between, which the rows' one page shows all alike.
-    void EachKey()
-    {
-        constexpr int rowStep = 10;
-        auto* table = WindowChild<QTableWidget>(window, "keyTableWidget");
-        int last = -1;
-        for (int row = 0; row < table->rowCount(); ++row)
-            last = table->isRowHidden(row) ? last : row;
-        for (int row = 0; row <= last; ++row) {
-            if (table->isRowHidden(row) || (row % rowStep != 0 && row != last))
-                continue;
-            table->setCurrentCell(row, 0);
-            EachEntry(Page("keyLine", "channelCmBx"));
-        }
-    }
-
-    static void EachEntry(QComboBox* list, const std::function<void()>& atEach = {})
-    {
-        if (!list || !list->isEnabled())
+        if (level == nest.size())
             return;
-        for (int entry = 0; entry < list->count(); ++entry) {
-            list->setCurrentIndex(entry);
-            if (atEach)
-                atEach();
+        for (const QString& name : nest.at(level)) {
+            QWidget* list = Shown(page, name);
+            for (int entry = 0; list && entry < Entries(list); ++entry) {
+                Choose(list, entry);
+                Visit(page, nest, level + 1);
+            }
         }
     }
 
-    QComboBox* Window(const char* name) const { return WindowChild<QComboBox>(window, name); }
-    QComboBox* Page(const char* page, const char* name) const
+    static QWidget* Shown(QWidget* page, const QString& name)
     {
-        return WindowChild<QWidget>(window, page)->findChild<QComboBox*>(name);
+        for (QWidget* widget : page->findChildren<QWidget*>(name))
+            if (widget->isVisible() && widget->isEnabled())
+                return widget;
+        return nullptr;
     }
 
-    MainWindow& window;
-    QTabWidget* tabs;
-    QComboBox* devices;
+    static int Entries(QWidget* list)
+    {
+        if (auto* table = qobject_cast<QTableWidget*>(list))
+            return table->rowCount();
+        return qobject_cast<QComboBox*>(list)->count();
+    }
+
+    static void Choose(QWidget* list, int entry)
+    {
+        if (auto* table = qobject_cast<QTableWidget*>(list))
+            table->setCurrentCell(entry, 0);
+        else
+            qobject_cast<QComboBox*>(list)->setCurrentIndex(entry);
+        Settle();
+    }
+
+    static void Settle() { QCoreApplication::processEvents(); }
+
+    QWidget& window;
 };

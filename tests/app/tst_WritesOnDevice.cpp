@@ -29,13 +29,14 @@ EmulatedDevice& ConnectWithIdlessDevices(WindowOnDevice& w, int added)
 // The blocks of a device slot's configuration and of a panel slot's lines.
 QMap<QPair<quint16, int>, QByteArray> SlotBlocks(const DeviceContent& content, int device, int panel)
 {
-    const QList<quint16> deviceItems{5, 6, 10, 14, 33, 37, 38, 44, 63, 71};
-    constexpr quint16 piuLinesItem = 26;
+    using namespace BlockItem;
+    const QList<quint16> deviceItems{loopTypes,  areas,   relays,   directions, loopParams,
+                                     relayModes, network, expanded, sms,        addrZones};
     QMap<QPair<quint16, int>, QByteArray> held;
     for (auto block = content.blocks.cbegin(); block != content.blocks.cend(); ++block) {
         const quint16 item = block.key().first;
         const int slot = block.key().second;
-        if ((deviceItems.contains(item) && slot == device) || (item == piuLinesItem && slot == panel))
+        if ((deviceItems.contains(item) && slot == device) || (item == piuLines && slot == panel))
             held.insert({item, slot}, block.value());
     }
     return held;
