@@ -78,6 +78,17 @@ systemConfiguration DirectionInstallation()
     return configuration;
 }
 
+// A fire console holding the installation whose directions and devices are named elsewhere, read.
+void ConnectToDirectionInstallation(WindowOnDevice& w)
+{
+    const int type = deviceConfiguration::FireConsole;
+    EmulatedDevice& device = w.AddDevice(consoleAddress, type, consoleVersion);
+    DeviceContent::OfConsole(DirectionInstallation(), type, consoleVersion).LoadInto(device);
+    w.Open();
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.ConnectTo(consoleAddress));
+}
+
 // Whether anything of the installation still names direction 1 of device 1.
 bool DirectionNamed(systemConfiguration& configuration)
 {
@@ -205,13 +216,10 @@ void tst_ZoneDeletionOnDevice::deletedZonesLeaveEveryPage()
 
 void tst_ZoneDeletionOnDevice::deletedDirectionLeavesEveryPage()
 {
-    const int type = deviceConfiguration::FireConsole;
     WindowOnDevice w;
-    EmulatedDevice& device = w.AddDevice(consoleAddress, type, consoleVersion);
-    DeviceContent::OfConsole(DirectionInstallation(), type, consoleVersion).LoadInto(device);
-    w.Open();
-    QVERIFY(w.Found(consoleAddress));
-    QVERIFY(w.ConnectTo(consoleAddress));
+    ConnectToDirectionInstallation(w);
+    if (QTest::currentTestFailed())
+        return;
     MainWindow& window = w.f.window;
     QVERIFY(DirectionNamed(w.Configuration()));
 
@@ -228,13 +236,10 @@ void tst_ZoneDeletionOnDevice::deletedDirectionLeavesEveryPage()
 
 void tst_ZoneDeletionOnDevice::deletedDeviceLeavesEveryPage()
 {
-    const int type = deviceConfiguration::FireConsole;
     WindowOnDevice w;
-    EmulatedDevice& device = w.AddDevice(consoleAddress, type, consoleVersion);
-    DeviceContent::OfConsole(DirectionInstallation(), type, consoleVersion).LoadInto(device);
-    w.Open();
-    QVERIFY(w.Found(consoleAddress));
-    QVERIFY(w.ConnectTo(consoleAddress));
+    ConnectToDirectionInstallation(w);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(DeviceNamed(w.Configuration()));
 
     auto* page = w.f.window.findChild<addressLineWidget*>("addressLine");
