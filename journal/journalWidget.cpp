@@ -1,7 +1,6 @@
 #include "journal/journalWidget.h"
 
 #include "journal/JournalRowFilter.h"
-#include "journal/JournalRowHeader.h"
 #include "protocol/TimeSource.h"
 #include "ui_journalWidget.h"
 
@@ -40,7 +39,6 @@ journalWidget::journalWidget(QWidget* parent)
     shownRows = new JournalRowFilter(kindHideMask, textHideMask, dateHideMask, this);
     shownRows->setSourceModel(tableModel);
     QTableView* table = ui->journalTable;
-    table->setVerticalHeader(new JournalRowHeader(table));
     table->setModel(shownRows);
     for (int column = 0; column < int(std::size(columnWidths)); ++column) {
         table->setColumnWidth(column, columnWidths[column]);

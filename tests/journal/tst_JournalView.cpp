@@ -18,6 +18,7 @@ private slots:
     void Filters();
     void DateFilterOffKeepsOtherFilters();
     void KindFilterRefusesRowsWithoutRecords();
+    void RowsJoiningBelowStayInReach();
 };
 
 namespace {
@@ -191,6 +192,32 @@ void tst_JournalView::KindFilterRefusesRowsWithoutRecords()
     p.Child<QCheckBox>("infoChBx")->setChecked(true);
     QCOMPARE(p.LastMessage(), QString("Ошибка сортировки / Возникла непредвиденная ошибка. Повторите запрос."));
     QCOMPARE(p.ShownRows(), QList<int>{0});
+}
+
+// Parts that join below the last row shown reach the table without its full layout: the scroll
+// range still reaches the newest row, and the row numbers widen beside the cells, not over them.
+void tst_JournalView::RowsJoiningBelowStayInReach()
+{
+    JournalPage p;
+    auto* table = p.Child<QTableView>("journalTable");
+    p.page.resize(900, 500);
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    const int parts = 30;
+    const int partRecords = 40;
+    p.Click("readButton");
+    p.AnswerInfo(JournalPage::PanelInfo(0x100, 0x100 + 8 * 2000, 0x100 + 8 * parts * partRecords, parts * partRecords));
+    QCOMPARE(p.Rows(), 0);
+    for (int part = 0; part < parts; ++part) {
+        p.Part(partRecords, quint16(1 + part * partRecords), ushort(part), ushort(parts));
+        QCOMPARE(p.Rows(), (part + 1) * partRecords);
+        table->scrollToBottom();
+        QCOMPARE(table->rowAt(table->viewport()->height() - 1), p.Rows() - 1);
+        QCOMPARE(table->verticalHeader()->width(), table->verticalHeader()->sizeHint().width());
+        QVERIFY(table->viewport()->geometry().left() > table->verticalHeader()->geometry().right());
+        table->scrollToTop();
+        QCOMPARE(table->rowAt(0), 0);
+    }
 }
 
 QTEST_MAIN(tst_JournalView)
