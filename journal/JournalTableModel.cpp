@@ -42,6 +42,12 @@ void JournalTableModel::Append(const QVector<JournalRecord>& added, int deviceTy
     }
 }
 
+void JournalTableModel::Reserve(int count)
+{
+    rows.reserve(count);
+    messages.reserve(count);
+}
+
 void JournalTableModel::DecodeAhead()
 {
     QElapsedTimer slice;

@@ -19,6 +19,8 @@ public:
     // The rows read as events of deviceType read, whatever the page is bound to later.
     void Append(const QVector<JournalRecord>& added, int deviceType);
     void Clear();
+    // Room for count rows in all, so that appending them never copies the table.
+    void Reserve(int count);
     QString Text(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -193,6 +193,10 @@ void journalWidget::StartPlan(quint32 start, qint64 count, qint64 capacity, bool
         count = JournalPlan::maxPlanRecords;
     }
     requestSettings = JournalPlan::Make(start, int(count), wide);
+    // Room for the whole plan now: growing by doubling as the parts come would copy every row held
+    // at each power of two, and hold the window while it does.
+    records.Reserve(records.GetRecords().size() + int(count));
+    tableModel->Reserve(tableModel->rowCount() + int(count));
     ResetProgress();
     delayTimer->Start(delayMs);
 }

@@ -18,6 +18,8 @@ public:
     // A zero record when i is not below the record count.
     JournalRecord At(int i) const;
     QVector<JournalRecord> GetRecords() const { return records; }
+    // Room for count records in all, so that appending them never copies the list.
+    void Reserve(int count) { records.reserve(count); }
 
     QByteArray Serialize() const;
     // Appends one record per whole 8 bytes; a shorter tail is ignored.
