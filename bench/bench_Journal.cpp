@@ -136,6 +136,9 @@ int main(int argc, char** argv)
     page.SetDeviceType(4, 0);
     page.resize(1200, 800);
     page.show();
+    // A read starts on a page the user already sees: its first paint (the fonts, the icons) is the
+    // window's start-up, not the read's work.
+    QCoreApplication::processEvents();
 
     QVector<std::function<void()>> read;
     read << [&] { page.findChild<QPushButton*>("readButton")->click(); };
