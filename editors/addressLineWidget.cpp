@@ -163,7 +163,8 @@ void addressLineWidget::BuildRows(QScrollArea* area, const QString& name, int sl
                                   QList<QComboBox*>& lists, QSignalMapper* mapper,
                                   const std::function<QString(int)>& label)
 {
-    auto* frame = new QFrame;
+    // Built inside the area, not moved into it: a move walks every row once more.
+    auto* frame = new QFrame(area->viewport());
     auto* grid = new QGridLayout(frame);
     // The group box frames the rows already; a second margin would cut the IDs short.
     grid->setContentsMargins(0, 0, 0, 0);
@@ -194,7 +195,8 @@ void addressLineWidget::BuildRows(QScrollArea* area, const QString& name, int sl
 void addressLineWidget::BuildFoundRows(QScrollArea* area, const QString& name, int slotCount, QList<QLabel*>& labels,
                                        QList<QLineEdit*>& fields)
 {
-    auto* frame = new QFrame;
+    // Built inside the area, not moved into it: a move walks every row once more.
+    auto* frame = new QFrame(area->viewport());
     auto* grid = new QGridLayout(frame);
     // The group box frames the rows already; a second margin would cut the IDs short.
     grid->setContentsMargins(0, 0, 0, 0);

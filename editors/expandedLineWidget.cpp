@@ -35,7 +35,8 @@ expandedLineWidget::expandedLineWidget(QWidget* parent)
     connect(ui->smsNewPhoneBtn, &QPushButton::clicked, this, &expandedLineWidget::AddPhoneRequest);
     connect(ui->smsDelAllBtn, &QPushButton::clicked, this, &expandedLineWidget::DeleteAllPhoneRequest);
 
-    auto* frame = new QFrame;
+    // Built inside the area, not moved into it: a move walks every row once more.
+    auto* frame = new QFrame(ui->smsArea->viewport());
     auto* grid = new QGridLayout(frame);
     grid->setHorizontalSpacing(rowSpacing);
     for (int i = 0; i < SmsSettings::entryCount; ++i) {

@@ -50,7 +50,7 @@ QString LoopCaption(int k)
 }
 
 LoopsTab::LoopsTab(TabView& view, Ui::MainWindow& ui, QObject* parent)
-    : TabController(view, ui, parent), addrZonePage(new addrZoneWidget)
+    : TabController(view, ui, parent), addrZonePage(nullptr)
 {
     BuildZoneLines();
 }
@@ -58,7 +58,6 @@ LoopsTab::LoopsTab(TabView& view, Ui::MainWindow& ui, QObject* parent)
 void LoopsTab::BuildZoneLines()
 {
     auto* box = new QVBoxLayout;
-    box->addWidget(addrZonePage);
     for (int i = 0; i < rowCount; ++i) {
         // Built where it will stay: moving a row in later walks all it holds once more.
         auto* row = new zoneLineWidget(ui.zoneScrollAreaContents);
@@ -68,6 +67,9 @@ void LoopsTab::BuildZoneLines()
         row->hide();
         box->addWidget(row);
     }
+    // After the rows, where it was always moved to, so that its place in the tab order stays.
+    addrZonePage = new addrZoneWidget(ui.zoneScrollAreaContents);
+    box->insertWidget(0, addrZonePage);
     ui.zoneGridLayout->addLayout(box, 0, 0);
 }
 
