@@ -159,7 +159,8 @@ void ResetAsUser(MainWindow& window)
     auto* offline = window.findChild<QPushButton*>("offlineBtn");
     if (window.Mode() == MainWindow::ModeOffline)
         offline->click();
-    auto* link = window.findChild<QPushButton*>("ethSearchButton");
+    const bool serialOpen = window.State().linkOpen && !window.State().portName.isEmpty();
+    auto* link = window.findChild<QPushButton*>(serialOpen ? "searchBtn" : "ethSearchButton");
     if (!window.State().linkOpen) {
         link->click();
         window.SerialExchangeStartResult(QSerialPort::NoError, true, true);
