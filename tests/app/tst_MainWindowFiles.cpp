@@ -120,8 +120,8 @@ private:
 
     QScopedPointer<QTemporaryDir> dir;
     // One window for every case, brought back between them as a user resets it.
+    SharedWindow<TestWindow> shared;
     MainWindow* window = nullptr;
-    QStringList freshLook;
     QString saveName;
     QString openName;
     QStringList asked;
@@ -131,14 +131,13 @@ private:
 void tst_MainWindowFiles::initTestCase()
 {
     // A link to open and close: that is how a user empties the status line's list of devices.
-    window = new TestWindow(nullptr, WindowFixture::Lists());
-    ResetAsUser(*window);
-    freshLook = WindowLook(*window);
+    shared.Build(nullptr, WindowFixture::Lists());
 }
 
 void tst_MainWindowFiles::init()
 {
     dir.reset(new QTemporaryDir);
+    window = &shared.Take();
     saveName = dir->filePath("configuration.k70ch");
     openName = saveName;
     asked.clear();
@@ -159,17 +158,12 @@ void tst_MainWindowFiles::init()
 
 void tst_MainWindowFiles::cleanup()
 {
-    ResetAsUser(*window);
+    const QString difference = shared.Reset();
     dir.reset();
-    const QString difference = FirstDifference(freshLook, WindowLook(*window));
-    QVERIFY2(difference.isEmpty(), qPrintable("the reset left the window unlike a fresh one:\n" + difference));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void tst_MainWindowFiles::cleanupTestCase()
-{
-    delete window;
-    window = nullptr;
-}
+void tst_MainWindowFiles::cleanupTestCase() { shared.Drop(); }
 
 void tst_MainWindowFiles::Open(int type, int mode, quint16 version)
 {

@@ -71,15 +71,9 @@ private:
 
     // One window for every case, brought back between them as a user resets it; it has a port and
     // a host address, so that the reset can close a link and empty the status line's list.
-    std::unique_ptr<TestWindow> shared;
-    QStringList freshLook;
-    bool sharedInUse = false;
+    SharedWindow<TestWindow> shared;
 
-    MainWindow& Shared()
-    {
-        sharedInUse = true;
-        return *shared;
-    }
+    MainWindow& Shared() { return shared.Take(); }
 
     // No connect reaches a connected combined console: no read of one can be built. What its device
     // lists decide is checked on their controller, over the window's form on a bare window and a view
@@ -120,24 +114,15 @@ private slots:
     void resetReturnsToIdleInPlace();
 };
 
-void tst_MainWindowLists::initTestCase()
-{
-    shared = std::make_unique<TestWindow>(nullptr, WindowFixture::Lists());
-    ResetAsUser(*shared);
-    freshLook = WindowLook(*shared);
-}
+void tst_MainWindowLists::initTestCase() { shared.Build(nullptr, WindowFixture::Lists()); }
 
 void tst_MainWindowLists::cleanup()
 {
-    if (!sharedInUse)
-        return;
-    sharedInUse = false;
-    ResetAsUser(*shared);
-    const QString difference = FirstDifference(freshLook, WindowLook(*shared));
-    QVERIFY2(difference.isEmpty(), qPrintable("the reset left the window unlike a fresh one:\n" + difference));
+    const QString difference = shared.Reset();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void tst_MainWindowLists::cleanupTestCase() { shared.reset(); }
+void tst_MainWindowLists::cleanupTestCase() { shared.Drop(); }
 
 void tst_MainWindowLists::deviceListsFollowTheMask()
 {

@@ -19,15 +19,15 @@ class tst_MainWindowRequests : public QObject
     Q_OBJECT
 
 private:
-    // One window for every case, brought back between them as a user resets it.
-    std::unique_ptr<WindowFixture> shared;
-    QStringList freshLook;
-    bool sharedInUse = false;
+    // One window for every case, brought back between them as a user resets it; what the reset
+    // sent and handed over is not the next case's.
+    SharedWindow<WindowFixture> shared;
 
     WindowFixture& Shared()
     {
-        sharedInUse = true;
-        return *shared;
+        WindowFixture& f = shared.Take();
+        f.Forget();
+        return f;
     }
 
     static statusLineWidget* StatusLine(WindowFixture& f) { return f.window.findChild<statusLineWidget*>("statusLine"); }
@@ -93,23 +93,16 @@ void tst_MainWindowRequests::initTestCase()
 {
     qRegisterMetaType<Request>();
     qRegisterMetaType<SerialPortK70::Task>();
-    shared = std::make_unique<WindowFixture>();
-    ResetAsUser(shared->window);
-    freshLook = WindowLook(shared->window);
+    shared.Build();
 }
 
 void tst_MainWindowRequests::cleanup()
 {
-    if (!sharedInUse)
-        return;
-    sharedInUse = false;
-    ResetAsUser(shared->window);
-    shared->Forget();
-    const QString difference = FirstDifference(freshLook, WindowLook(shared->window));
-    QVERIFY2(difference.isEmpty(), qPrintable("the reset left the window unlike a fresh one:\n" + difference));
+    const QString difference = shared.Reset();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void tst_MainWindowRequests::cleanupTestCase() { shared.reset(); }
+void tst_MainWindowRequests::cleanupTestCase() { shared.Drop(); }
 
 void tst_MainWindowRequests::requestsBecomeTasks_data()
 {

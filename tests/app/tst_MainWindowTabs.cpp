@@ -51,18 +51,15 @@ class tst_MainWindowTabs : public QObject
 private:
     // One window for every case: offline work ended as a user ends it, and started again for the
     // case's device type.
-    std::unique_ptr<OfflineWindow> shared;
-    QStringList freshLook;
-    bool sharedInUse = false;
+    SharedWindow<OfflineWindow> shared;
 
     OfflineWindow& Offline(int type)
     {
-        sharedInUse = true;
-        shared->type = type;
-        shared->path = shared->dir.filePath(type == deviceConfiguration::K35Panel ? "configuration.k35ch"
-                                                                                  : "configuration.k70ch");
-        WindowFixture::StartOffline(shared->window, type);
-        return *shared;
+        OfflineWindow& f = shared.Take();
+        f.type = type;
+        f.path = f.dir.filePath(type == deviceConfiguration::K35Panel ? "configuration.k35ch" : "configuration.k70ch");
+        WindowFixture::StartOffline(f.window, type);
+        return f;
     }
 
 private slots:
@@ -92,28 +89,24 @@ private slots:
 
 void tst_MainWindowTabs::initTestCase()
 {
+    QStringList freshLook;
     {
         TestWindow fresh(nullptr, NoPorts());
         ResetAsUser(fresh);
         freshLook = WindowLook(fresh);
     }
     // The fixture starts offline: the first case starts it again like every other.
-    shared = std::make_unique<OfflineWindow>(deviceConfiguration::FirePanel);
-    sharedInUse = true;
+    shared.BuildAgainst(freshLook, deviceConfiguration::FirePanel);
     cleanup();
 }
 
 void tst_MainWindowTabs::cleanup()
 {
-    if (!sharedInUse)
-        return;
-    sharedInUse = false;
-    ResetAsUser(shared->window);
-    const QString difference = FirstDifference(freshLook, WindowLook(shared->window));
-    QVERIFY2(difference.isEmpty(), qPrintable("the reset left the window unlike a fresh one:\n" + difference));
+    const QString difference = shared.Reset();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void tst_MainWindowTabs::cleanupTestCase() { shared.reset(); }
+void tst_MainWindowTabs::cleanupTestCase() { shared.Drop(); }
 
 void tst_MainWindowTabs::directionsListTheDirectionsInUse()
 {
