@@ -19,86 +19,31 @@
 // place, and it is given configurations through its load button.
 struct ProgramWindow
 {
-    ProgramWindow()
-        : program(WindowFixture::Lists())
-        , window(program.Window())
-    {
-        for (const QMetaObject::Connection& connection : program.Connections())
-            QObject::disconnect(connection);
-        window.SetFileNames({[this](QWidget*, const QString&, const QString&) { return path; },
-                             [this](QWidget*, const QString&, const QString&) { return path; }});
-    }
-
-    ~ProgramWindow()
-    {
-        CloseBoxes();
-        DropPendingEvents();
-    }
+    ProgramWindow();
+    ~ProgramWindow();
 
     // Shows the frame as the program does, restored to its first size, or so that the main window
     // inside has the size given.
-    void Show(const QSize& size = QSize())
-    {
-        QWidget& frame = program.Frame();
-        program.ShowFrame(nullptr);
-        frame.showNormal();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        if (size.isValid())
-            return Resize(size);
-        Settle();
-        QCOMPARE(window.size(), window.baseSize());
-    }
+    void Show(const QSize& size = QSize());
 
     // The shown frame resized, as a user drags its edge, so that the main window inside has the size.
-    void Resize(const QSize& size)
-    {
-        QWidget& frame = program.Frame();
-        frame.resize(frame.size() - window.size() + size);
-        Settle();
-        QCOMPARE(window.size(), size);
-    }
+    void Resize(const QSize& size);
 
     // Connected to the device of that type found at the address, as a user connects.
-    void Connect(int type, quint16 address)
-    {
-        WindowFixture::Connect(window, type, address, WindowFixture::connectPassword);
-        Settle();
-    }
+    void Connect(int type, quint16 address);
 
     // Offline through the offline button and the type box, as a user starts it.
-    void GoOffline(int type)
-    {
-        WindowFixture::StartOffline(window, type);
-        Settle();
-    }
+    void GoOffline(int type);
 
     // The configuration as a file of the window's device type, loaded through the load button.
-    void Load(systemConfiguration configuration)
-    {
-        LoadThroughButton(window, path, configuration, window.ConnectedType());
-        Settle();
-        QCOMPARE(WindowFixture::Boxes(), QStringList{"Загрузка завершена / Конфигурация успешно загружена."});
-        CloseBoxes();
-    }
+    void Load(systemConfiguration configuration);
 
     // The found devices as a scan over the bus lists them in the status line.
-    void ShowFoundDevices(const QList<QPair<quint16, int>>& devices)
-    {
-        auto* statusLine = window.findChild<statusLineWidget*>("statusLine");
-        for (const auto& device : devices) {
-            statusLine->DeviceFounded(device.first);
-            statusLine->ShowDeviceInfo(WindowFixture::InfoAnswer(device.first, quint16(device.second), 203), device.first);
-        }
-    }
+    void ShowFoundDevices(const QList<QPair<quint16, int>>& devices);
 
     void CloseBoxes() { WindowFixture::CloseBoxesOf(window); }
 
-    static void Settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+    static void Settle();
 
     Program program;
     MainWindow& window;

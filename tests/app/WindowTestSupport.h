@@ -19,42 +19,22 @@
 // Before a window goes: what was deleted later goes now, and the rest of what is queued (layout
 // and update requests by the thousand) is dropped at once rather than hunted down widget by widget
 // as each is destroyed.
-inline void DropPendingEvents()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::removePostedEvents(nullptr);
-}
+void DropPendingEvents();
 
 // A window of a test's own: without the drop, each of its ten thousand widgets would search the
 // queue as it is destroyed.
 struct TestWindow : MainWindow
 {
     using MainWindow::MainWindow;
-    ~TestWindow() override { DropPendingEvents(); }
+    ~TestWindow() override;
 };
 
 // The message boxes on screen, in the order they were first shown. Found through the shown windows:
 // every top-level widget would be every widget of the window, and conditions asking for boxes run
 // after each step of the test clock.
-inline QList<MessageBox*> ShownBoxes()
-{
-    QList<MessageBox*> boxes;
-    for (QWindow* shown : QGuiApplication::topLevelWindows()) {
-        if (!shown->handle() || !shown->isVisible())
-            continue;
-        if (auto* box = qobject_cast<MessageBox*>(QWidget::find(shown->winId())); box && box->isVisible())
-            boxes << box;
-    }
-    return boxes;
-}
+QList<MessageBox*> ShownBoxes();
 
-inline PortLists NoPorts()
-{
-    PortLists lists;
-    lists.portNames = [] { return QStringList(); };
-    lists.hostAddresses = [] { return QStringList(); };
-    return lists;
-}
+PortLists NoPorts();
 
 // Pages repeat some of the window's own names: the shallowest widget of that name is the window's.
 template <class T>
@@ -77,13 +57,7 @@ T* WindowChild(const QObject& window, const char* name)
 // The forms give the window's pages a 10-point font. With the application's font the same, putting
 // a page into the window changes no font, so no widget is told of a change (each combo box would
 // build its popup for it, hundreds in a window). The program runs under its own style and fonts.
-inline void UseFormFont()
-{
-    constexpr int formFontPoints = 10;
-    QFont font = QApplication::font();
-    font.setPointSize(formFontPoints);
-    QApplication::setFont(font);
-}
+void UseFormFont();
 
 // The main of a test that builds main windows: as the toolkit's own, with the forms' font.
 #define WINDOW_TEST_MAIN(TestObject) \

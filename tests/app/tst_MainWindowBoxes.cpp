@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "../service/FirmwareFiles.h"
+#include "FreshWindow.h"
 #include "WindowFixture.h"
 #include "WindowTestSupport.h"
 #include "service/serviceWidget.h"
@@ -86,7 +87,8 @@ class tst_MainWindowBoxes : public QObject
 private:
     struct Fixture
     {
-        Fixture() : window(nullptr, NoPorts()) {}
+        Fixture() : own(std::make_unique<TestWindow>(nullptr, NoPorts())), window(*own) {}
+        explicit Fixture(MainWindow& shared) : window(shared) {}
         MessageBox* Newest() { return window.State().openBoxes.isEmpty() ? nullptr : window.State().openBoxes.last(); }
         void UseStatusLinePassword(const QString& password)
         {
@@ -132,12 +134,20 @@ private:
             QVERIFY(QMetaObject::invokeMethod(page, "OpenFirmwareFile"));
             QVERIFY(QMetaObject::invokeMethod(page, "UpdateFromFileReq"));
         }
-        TestWindow window;
+        std::unique_ptr<TestWindow> own;
+        MainWindow& window;
     };
+
+    // One window for the cases that can share it, brought back between them as a user resets it; it
+    // has a host address, so that the reset can close a link and empty the status line's list.
+    SharedWindow<TestWindow> shared;
+
+    MainWindow& Shared() { return shared.Take(); }
 
 private slots:
     void initTestCase();
     void cleanup();
+    void cleanupTestCase();
     void typeChoiceStartsOfflineEditing_data();
     void typeChoiceStartsOfflineEditing();
     void offlineButtonEndsOfflineEditing();
@@ -162,6 +172,7 @@ void tst_MainWindowBoxes::initTestCase()
     qRegisterMetaType<SerialPortK70::Task>();
     qRegisterMetaType<SerialPortK70::ConfigStruct>();
     qInstallMessageHandler(CatchWarnings);
+    shared.Build(nullptr, WindowFixture::Lists());
 }
 
 void tst_MainWindowBoxes::cleanup()
@@ -169,7 +180,11 @@ void tst_MainWindowBoxes::cleanup()
     LetBoxesClose();
     const QStringList caught = std::exchange(warnings, {});
     QVERIFY2(caught.isEmpty(), qPrintable(caught.join('\n')));
+    const QString difference = shared.Reset();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
+
+void tst_MainWindowBoxes::cleanupTestCase() { shared.Drop(); }
 
 void tst_MainWindowBoxes::typeChoiceStartsOfflineEditing_data()
 {
@@ -189,7 +204,7 @@ void tst_MainWindowBoxes::typeChoiceStartsOfflineEditing()
     QFETCH(int, type);
     QFETCH(bool, mainResistors);
     QFETCH(bool, deviceResistors);
-    Fixture f;
+    Fixture f(Shared());
     auto* offline = f.window.findChild<QPushButton*>("offlineBtn");
 
     offline->click();
@@ -212,7 +227,7 @@ void tst_MainWindowBoxes::typeChoiceStartsOfflineEditing()
 
 void tst_MainWindowBoxes::offlineButtonEndsOfflineEditing()
 {
-    Fixture f;
+    Fixture f(Shared());
     auto* offline = f.window.findChild<QPushButton*>("offlineBtn");
     offline->click();
     Escape(f.Newest());
@@ -254,6 +269,7 @@ void tst_MainWindowBoxes::confirmationHandsTheScenarioOverOnce()
     QFETCH(int, request);
     QFETCH(QString, box);
     QFETCH(QString, statusLinePassword);
+    // Nothing a user does forgets the guard state a device reported: a window of its own.
     Fixture f;
     f.AskFor(Request(request), type, quint16(address));
     if (!statusLinePassword.isEmpty())
@@ -314,7 +330,8 @@ void tst_MainWindowBoxes::decliningCancelsTheRequest()
     QFETCH(QString, box);
     QFETCH(bool, escape);
     QFETCH(QString, text);
-    Fixture f;
+    // Nothing a user does forgets the guard state a device reported: a write gets a window of its own.
+    Fixture f = statusLineWidget::IsConnectRequest(request) ? Fixture(Shared()) : Fixture();
     // A console answers at its own address; any other device here at 5.
     const quint16 address = deviceConfiguration::IsConsole(type) ? 0 : 5;
     if (statusLineWidget::IsConnectRequest(request)) {
@@ -358,7 +375,7 @@ void tst_MainWindowBoxes::decliningCancelsTheRequest()
 
 void tst_MainWindowBoxes::onlyTheNewestBoxIsAnswered()
 {
-    Fixture f;
+    Fixture f(Shared());
     WindowFixture::PressConnect(f.window, deviceConfiguration::FirePanel, 2);
     MessageBox* password = f.Newest();
     QCOMPARE(Header(password), QString(passwordHeader));
@@ -383,7 +400,7 @@ void tst_MainWindowBoxes::onlyTheNewestBoxIsAnswered()
 
 void tst_MainWindowBoxes::consoleResultTakesTheInstallation()
 {
-    Fixture f;
+    Fixture f(Shared());
     systemConfiguration* working = &f.window.Configuration();
     f.ConnectUpToTheResult(
         deviceConfiguration::FireConsole, 0,
@@ -430,6 +447,7 @@ void tst_MainWindowBoxes::consoleResultTakesTheInstallation()
 
 void tst_MainWindowBoxes::staleResultOnlyCopiesTheData()
 {
+    // What the stale result copies stays in the idle window: a window of its own.
     Fixture f;
     f.ConnectUpToTheResult(deviceConfiguration::FirePanel, 4,
                            [](Scenario& read) { read.GetDeviceConfiguration()->GetNetwork()->SetDevNum(12); });
@@ -450,6 +468,7 @@ void tst_MainWindowBoxes::staleResultOnlyCopiesTheData()
 
 void tst_MainWindowBoxes::firmwareResultReturnsToIdle()
 {
+    // Nothing a user does forgets the guard state a device reported: a window of its own.
     Fixture f;
     f.AskFor(statusLineWidget::FirmwareUpdate, deviceConfiguration::PanelBootloader, 6);
     Accept(f.Newest());

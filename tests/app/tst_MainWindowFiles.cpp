@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "FreshWindow.h"
 #include "WindowFixture.h"
 #include "WindowTestSupport.h"
 #include "model/ByteWriter.h"
@@ -19,14 +20,6 @@
 #include <csignal>
 
 namespace {
-
-PortLists NoLinks()
-{
-    PortLists lists;
-    lists.portNames = [] { return QStringList(); };
-    lists.hostAddresses = [] { return QStringList(); };
-    return lists;
-}
 
 // The file image of a configuration with a fixed salt, so that equal configurations give equal bytes.
 QByteArray Image(systemConfiguration& configuration, int type)
@@ -104,8 +97,10 @@ class tst_MainWindowFiles : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void savedConfigurationLoadsBack_data();
     void savedConfigurationLoadsBack();
     void cancelledDialogsDoNothing();
@@ -124,6 +119,8 @@ private:
     QString NewestText() const;
 
     QScopedPointer<QTemporaryDir> dir;
+    // One window for every case, brought back between them as a user resets it.
+    SharedWindow<TestWindow> shared;
     MainWindow* window = nullptr;
     QString saveName;
     QString openName;
@@ -131,10 +128,16 @@ private:
     QList<QWidget*> parents;
 };
 
+void tst_MainWindowFiles::initTestCase()
+{
+    // A link to open and close: that is how a user empties the status line's list of devices.
+    shared.Build(nullptr, WindowFixture::Lists());
+}
+
 void tst_MainWindowFiles::init()
 {
     dir.reset(new QTemporaryDir);
-    window = new TestWindow(nullptr, NoLinks());
+    window = &shared.Take();
     saveName = dir->filePath("configuration.k70ch");
     openName = saveName;
     asked.clear();
@@ -155,10 +158,12 @@ void tst_MainWindowFiles::init()
 
 void tst_MainWindowFiles::cleanup()
 {
-    delete window;
-    window = nullptr;
+    const QString difference = shared.Reset();
     dir.reset();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
+
+void tst_MainWindowFiles::cleanupTestCase() { shared.Drop(); }
 
 void tst_MainWindowFiles::Open(int type, int mode, quint16 version)
 {

@@ -3,6 +3,7 @@
 #include "editors/addressLineWidget.h"
 #include "editors/areaLineWidget.h"
 
+#include "FreshWindow.h"
 #include "StandInView.h"
 #include "WindowFixture.h"
 #include "WindowTestSupport.h"
@@ -52,8 +53,9 @@ private:
     // console tells its version first.
     struct Fixture
     {
-        explicit Fixture(const PortLists& lists) : window(nullptr, lists) {}
-        Fixture(int type, int mode, quint16 version = WindowFixture::readableVersion) : window(nullptr, NoPorts())
+        explicit Fixture(MainWindow& window) : window(window) {}
+        Fixture(MainWindow& window, int type, int mode, quint16 version = WindowFixture::readableVersion)
+            : window(window)
         {
             if (mode == MainWindow::ModeConnected)
                 WindowFixture::Connect(window, type, 0, WindowFixture::connectPassword, version);
@@ -64,8 +66,14 @@ private:
         T* Find(const char* name) { return WindowChild<T>(window, name); }
         systemConfiguration& config() { return window.Configuration(); }
         QString EnabledDeviceTabs() { return ::EnabledDeviceTabs(*Find<QTabWidget>("tabWidget")); }
-        TestWindow window;
+        MainWindow& window;
     };
+
+    // One window for every case, brought back between them as a user resets it; it has a port and
+    // a host address, so that the reset can close a link and empty the status line's list.
+    SharedWindow<TestWindow> shared;
+
+    MainWindow& Shared() { return shared.Take(); }
 
     // No connect reaches a connected combined console: no read of one can be built. What its device
     // lists decide is checked on their controller, over the window's form on a bare window and a view
@@ -77,6 +85,9 @@ private:
     };
 
 private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
     void deviceListsFollowTheMask();
     void reAddedEntriesReturnToTheirPlace_data();
     void reAddedEntriesReturnToTheirPlace();
@@ -103,9 +114,19 @@ private slots:
     void resetReturnsToIdleInPlace();
 };
 
+void tst_MainWindowLists::initTestCase() { shared.Build(nullptr, WindowFixture::Lists()); }
+
+void tst_MainWindowLists::cleanup()
+{
+    const QString difference = shared.Reset();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_MainWindowLists::cleanupTestCase() { shared.Drop(); }
+
 void tst_MainWindowLists::deviceListsFollowTheMask()
 {
-    Fixture f(deviceConfiguration::FireConsole, 1);
+    Fixture f(Shared(), deviceConfiguration::FireConsole, 1);
     f.window.DeviceMaskChanged(Mask(30, {2}));
     f.window.DeviceMaskChanged(Mask(30, {0, 2}));
     for (const char* name : deviceComboNames)
@@ -143,7 +164,7 @@ void tst_MainWindowLists::reAddedEntriesReturnToTheirPlace()
     QFETCH(int, firstSlot);
     QFETCH(QString, entry);
     QFETCH(QString, none);
-    Fixture f(deviceConfiguration::FireConsole, 1);
+    Fixture f(Shared(), deviceConfiguration::FireConsole, 1);
     const bool devices = combo == "zoneDevCmBx";
     const auto apply = [&](const QList<int>& numbers) {
         QList<int> listed;
@@ -178,7 +199,7 @@ void tst_MainWindowLists::removedDeviceLosesItsKeysOnSomeConsoles()
 {
     QFETCH(int, type);
     QFETCH(int, keysLeft);
-    Fixture f(type, 2);
+    Fixture f(Shared(), type, 2);
     f.window.DeviceMaskChanged(Mask(30, {1, 2}));
     f.config().GetKeySettings()->AllocateKey(KeySettings::OwnerKeyType, 2);
     f.config().GetKeySettings()->AllocateKey(KeySettings::OwnerKeyType, 1);
@@ -206,7 +227,7 @@ void tst_MainWindowLists::combinedConsoleForgetsTheKeysOfARemovedDevice()
 
 void tst_MainWindowLists::removingTheOnlyBasePanelClearsIt()
 {
-    Fixture f(deviceConfiguration::FireConsole, 1);
+    Fixture f(Shared(), deviceConfiguration::FireConsole, 1);
     f.window.PiuMaskChanged(Mask(24, {1, 7}));
     QCOMPARE(Items(f.Find<QComboBox>("piuBaseCmBx")), (QStringList{"Не выбрана", "Панель-Б 2"}));
     f.config().GetPiu(1)->SetAutLine(5, 0);
@@ -242,7 +263,7 @@ void tst_MainWindowLists::choosingADeviceOpensItsTabs()
     QFETCH(int, mode);
     QFETCH(int, version);
     QFETCH(QString, tabs);
-    Fixture f(type, mode, quint16(version));
+    Fixture f(Shared(), type, mode, quint16(version));
     f.window.DeviceMaskChanged(Mask(30, {1, 4}));
 
     f.window.ExternDeviceNumChanged("Прибор 2");
@@ -279,7 +300,7 @@ void tst_MainWindowLists::choosingNoDeviceClosesTheTabs()
 {
     QFETCH(int, currentTab);
     QFETCH(int, afterwards);
-    Fixture f(deviceConfiguration::FireConsole, 2);
+    Fixture f(Shared(), deviceConfiguration::FireConsole, 2);
     f.window.DeviceMaskChanged(Mask(30, {0}));
     f.window.ExternDeviceNumChanged("Прибор 1");
     f.Find<QTabWidget>("tabWidget")->setCurrentIndex(currentTab);
@@ -312,7 +333,7 @@ void tst_MainWindowLists::combinedConsoleChoosingNoDeviceClosesTheTabs()
 
 void tst_MainWindowLists::choiceRebindsTheShownDevice()
 {
-    Fixture f(deviceConfiguration::FireConsole, 1);
+    Fixture f(Shared(), deviceConfiguration::FireConsole, 1);
     deviceConfiguration* second = f.config().GetDevice(1);
     second->GetAreas()->SetZone(3, 0, true);
     second->SetMainBoardRealiz(2);
@@ -331,7 +352,7 @@ void tst_MainWindowLists::choiceRebindsTheShownDevice()
 
 void tst_MainWindowLists::pageBoundToARemovedSlotStaysValid()
 {
-    Fixture f(deviceConfiguration::FireConsole, 1);
+    Fixture f(Shared(), deviceConfiguration::FireConsole, 1);
     auto* addressPage = f.Find<addressLineWidget>("addressLine");
     emit addressPage->DeviceCountChanged(Mask(30, {2}));
     f.window.ExternDeviceNumChanged("Прибор 3");
@@ -361,14 +382,14 @@ void tst_MainWindowLists::repeatCountIsLimited()
 {
     QFETCH(int, value);
     QFETCH(int, stored);
-    Fixture f(deviceConfiguration::FirePanel, 1);
+    Fixture f(Shared(), deviceConfiguration::FirePanel, 1);
     f.window.ContactIdRepCountChanged(value);
     QCOMPARE(int(f.window.CurrentConfiguration()->GetExpanded()->cidRepeatCount), stored);
 }
 
 void tst_MainWindowLists::oneChannelAtATime()
 {
-    Fixture f(deviceConfiguration::FirePanel, 1);
+    Fixture f(Shared(), deviceConfiguration::FirePanel, 1);
     ExpandedSettings* expanded = f.window.CurrentConfiguration()->GetExpanded();
     auto* usart = f.Find<QCheckBox>("usartChBx");
     auto* tarkesh = f.Find<QCheckBox>("tarkeshChBx");
@@ -421,7 +442,7 @@ void tst_MainWindowLists::panelNumberIsStoredByChannel()
     QFETCH(QString, text);
     QFETCH(int, account);
     QFETCH(QByteArray, tarkeshId);
-    Fixture f(deviceConfiguration::FirePanel, 1);
+    Fixture f(Shared(), deviceConfiguration::FirePanel, 1);
     ExpandedSettings* expanded = f.window.CurrentConfiguration()->GetExpanded();
     expanded->cidAccount = 0x77;
     f.Find<QCheckBox>(qPrintable(channel))->setChecked(true);
@@ -434,7 +455,7 @@ void tst_MainWindowLists::panelNumberIsStoredByChannel()
 
 void tst_MainWindowLists::optionsChangeNothingWithoutADevice()
 {
-    Fixture f(deviceConfiguration::FireConsole, 1);
+    Fixture f(Shared(), deviceConfiguration::FireConsole, 1);
     f.window.DeviceMaskChanged(Mask(30, {0}));
     f.window.ExternDeviceNumChanged("Не выбран");
     const deviceConfiguration untouched;
@@ -467,8 +488,9 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
 {
     // The port opens while the user picks the offline device type, and its scan finds a device. Open,
     // the port turns the offline button off: the fixture's press of it does nothing, and the box
-    // already shown takes the type.
-    Fixture f(WindowFixture::Lists());
+    // already shown takes the type. The port stays open with its button off: a window of its own.
+    TestWindow window(nullptr, WindowFixture::Lists());
+    Fixture f(window);
     f.Find<QPushButton>("searchBtn")->click();
     f.Find<QPushButton>("offlineBtn")->click();
     f.window.SerialExchangeStartResult(QSerialPort::NoError, true, false);

@@ -1,3 +1,4 @@
+#include "FreshWindow.h"
 #include "WindowFixture.h"
 
 #include <QCheckBox>
@@ -18,6 +19,17 @@ class tst_MainWindowRequests : public QObject
     Q_OBJECT
 
 private:
+    // One window for every case, brought back between them as a user resets it; what the reset
+    // sent and handed over is not the next case's.
+    SharedWindow<WindowFixture> shared;
+
+    WindowFixture& Shared()
+    {
+        WindowFixture& f = shared.Take();
+        f.Forget();
+        return f;
+    }
+
     static statusLineWidget* StatusLine(WindowFixture& f) { return f.window.findChild<statusLineWidget*>("statusLine"); }
 
     // A found device of that type and version, as the scan and an information answer leave it.
@@ -43,6 +55,8 @@ private:
 
 private slots:
     void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
     void requestsBecomeTasks_data();
     void requestsBecomeTasks();
     void busyRequestKeepsThePendingOne();
@@ -79,7 +93,16 @@ void tst_MainWindowRequests::initTestCase()
 {
     qRegisterMetaType<Request>();
     qRegisterMetaType<SerialPortK70::Task>();
+    shared.Build();
 }
+
+void tst_MainWindowRequests::cleanup()
+{
+    const QString difference = shared.Reset();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_MainWindowRequests::cleanupTestCase() { shared.Drop(); }
 
 void tst_MainWindowRequests::requestsBecomeTasks_data()
 {
@@ -112,7 +135,7 @@ void tst_MainWindowRequests::requestsBecomeTasks()
     QFETCH(int, task);
     QFETCH(int, address);
     QFETCH(bool, forcesMaster);
-    WindowFixture f;
+    WindowFixture& f = Shared();
     QSignalSpy master(&f.window, &MainWindow::RequestForceDisableVpu);
     f.window.StatusLineRequest(Request(request), 5);
     QCOMPARE(f.LastTask(), qMakePair(task, address));
@@ -122,7 +145,7 @@ void tst_MainWindowRequests::requestsBecomeTasks()
 
 void tst_MainWindowRequests::busyRequestKeepsThePendingOne()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     f.window.StatusLineRequest(statusLineWidget::KeyRead, 5);
     f.window.StatusLineRequest(statusLineWidget::AnotherRequestRunning, 9);
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Планировщик занят / Уже выполняется другой запрос, подождите."});
@@ -147,11 +170,12 @@ void tst_MainWindowRequests::connectRefusalsLeaveTheStatusLineIdle()
     QFETCH(int, type);
     QFETCH(int, version);
     QFETCH(QString, box);
-    WindowFixture f;
+    WindowFixture& f = Shared();
     AddDevice(f, panelAddress, quint16(type), quint16(version));
     QStringList order;
-    connect(&f.window, &MainWindow::RequestForceDisableVpu, [&] { order << "master"; });
-    connect(&f.window, &MainWindow::RequestDeclined, [&] { order << "declined"; });
+    QObject listening;
+    connect(&f.window, &MainWindow::RequestForceDisableVpu, &listening, [&] { order << "master"; });
+    connect(&f.window, &MainWindow::RequestDeclined, &listening, [&] { order << "declined"; });
 
     const Request request = PressConnect(f, panelAddress);
     QVERIFY(request != statusLineWidget::NoRequest && request != statusLineWidget::AnotherRequestRunning);
@@ -166,7 +190,7 @@ void tst_MainWindowRequests::connectRefusalsLeaveTheStatusLineIdle()
 
 void tst_MainWindowRequests::connectTakesTheStatusLinePassword()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     AddDevice(f, panelAddress, 7, 150);
     UsePassword(f, "4321");
     QCOMPARE(PressConnect(f, panelAddress), statusLineWidget::ConnectK35);
@@ -181,7 +205,7 @@ void tst_MainWindowRequests::connectTakesTheStatusLinePassword()
 
 void tst_MainWindowRequests::connectWithoutPasswordAsksForIt()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     AddDevice(f, panelAddress, 1, 203);
     QCOMPARE(PressConnect(f, panelAddress), statusLineWidget::ConnectFirePanel);
     QCOMPARE(f.handedOver.size(), 1);
@@ -217,6 +241,7 @@ void tst_MainWindowRequests::writeGuardCheck()
     QFETCH(bool, guarded);
     QFETCH(bool, open);
     QFETCH(QString, box);
+    // Nothing a user does forgets the guard state a device reported: a window of its own.
     WindowFixture f;
     f.ReadFrom(type, panelAddress);
     f.window.SerialGuardSettRecieved(known);
@@ -238,7 +263,7 @@ void tst_MainWindowRequests::writeGuardCheck()
 
 void tst_MainWindowRequests::writeTakesTheReadPassword()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     f.ReadFrom(deviceConfiguration::FirePanel, panelAddress, "987654");
     f.window.StatusLineRequest(statusLineWidget::WriteFirePanel, panelAddress);
     QCOMPARE(f.handedOver.size(), 1);
@@ -259,7 +284,7 @@ void tst_MainWindowRequests::writeGoesOnlyToTheDeviceRead()
 {
     QFETCH(int, mode);
     QFETCH(int, readFrom);
-    WindowFixture f;
+    WindowFixture& f = Shared();
     f.ReadFrom(deviceConfiguration::FirePanel, quint16(readFrom));
     f.SetMode(deviceConfiguration::FirePanel, mode);
     f.window.StatusLineRequest(statusLineWidget::WriteFirePanel, panelAddress);
@@ -273,7 +298,7 @@ void tst_MainWindowRequests::writeGoesOnlyToTheDeviceRead()
 // The program knows no configuration of a combined console, even where one stands at the address read.
 void tst_MainWindowRequests::combinedConsoleWriteIsUnavailable()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     f.ReadFrom(deviceConfiguration::FireConsole, 0);
     f.window.StatusLineRequest(statusLineWidget::WriteVpuCombined, 0);
     QCOMPARE(WindowFixture::Boxes(),
@@ -285,7 +310,7 @@ void tst_MainWindowRequests::combinedConsoleWriteIsUnavailable()
 
 void tst_MainWindowRequests::unbuiltFirmwareUpdateIsDeclined()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     f.window.StatusLineRequest(statusLineWidget::FirmwareUpdate, panelAddress);
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Ошибка сценария / Ошибка создания сценария при записи программы."});
     QCOMPARE(f.declined.count(), 1);
@@ -295,7 +320,7 @@ void tst_MainWindowRequests::unbuiltFirmwareUpdateIsDeclined()
 
 void tst_MainWindowRequests::pageRequestsCheckLostDeviceThenBusy()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     f.window.ConnectedDevLost();
     f.window.StatusLineRequest(statusLineWidget::JournalInfoRead, 0);
     f.window.KeyLineRequest(keyLineWidget::KeyReadRequest);
@@ -311,7 +336,7 @@ void tst_MainWindowRequests::pageRequestsCheckLostDeviceThenBusy()
 
 void tst_MainWindowRequests::pageRequestCountsOnTheStatusLine()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     AddDevice(f, panelAddress, 1, 203);
     f.window.JournalWidgetRequest(journalWidget::JournalInfoRead);
     QCOMPARE(f.LastTask(), qMakePair(17, 0));
@@ -331,12 +356,13 @@ void tst_MainWindowRequests::calibrationResetByType()
 {
     QFETCH(int, type);
     QFETCH(QList<float>, values);
-    WindowFixture f;
+    WindowFixture& f = Shared();
     f.ReadFrom(type, panelAddress);
     QList<float> sent;
+    QObject listening;
     for (auto signal : {&MainWindow::RequestSetKxxK, &MainWindow::RequestSetZV40K, &MainWindow::RequestSetAkbK,
                         &MainWindow::RequestSetKxxOffset, &MainWindow::RequestSetZV40Offset, &MainWindow::RequestSetAkbOffset})
-        connect(&f.window, signal, [&](float value) { sent << value; });
+        connect(&f.window, signal, &listening, [&](float value) { sent << value; });
     f.window.ServiceWidgetRequest(serviceWidget::CalibrationReset);
     QCOMPARE(sent, values);
     QCOMPARE(f.LastTask(), qMakePair(14, int(panelAddress)));
@@ -344,7 +370,7 @@ void tst_MainWindowRequests::calibrationResetByType()
 
 void tst_MainWindowRequests::monitoringOffEndsConsoleMonitoring()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     // A console whose only device is 7: the pages show it.
     f.window.Configuration().GetDeviceMask().setBit(7);
     f.ReadFrom(deviceConfiguration::FireConsole, 0);
@@ -370,7 +396,7 @@ void tst_MainWindowRequests::monitoringOffEndsConsoleMonitoring()
 
 void tst_MainWindowRequests::consoleLostWhileMonitored()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     f.window.MonitoringWidgetRequest(journalWidget::MonitoringOn);
     f.window.PortRequestAnswer(Host(), 0, 0);
     QVERIFY(!StatusLine(f)->findChild<QGroupBox*>("searchGpBx")->isEnabledTo(StatusLine(f)));
@@ -395,7 +421,7 @@ void tst_MainWindowRequests::answerToUnknownTypeConnect()
 {
     QFETCH(int, type);
     QFETCH(int, followUp);
-    WindowFixture f;
+    WindowFixture& f = Shared();
     StatusLine(f)->DeviceFounded(panelAddress);
     QCOMPARE(PressConnect(f, panelAddress), statusLineWidget::ConnectUnknownType);
     QSignalSpy stop(&f.window, &MainWindow::RequestStopTask);
@@ -416,6 +442,7 @@ void tst_MainWindowRequests::answerToUnknownTypeConnect()
 
 void tst_MainWindowRequests::keyAnswerWithoutKey()
 {
+    // Nothing a user does forgets the key last read: a window of its own.
     WindowFixture f;
     f.ReadFrom(deviceConfiguration::FirePanel, panelAddress);
     f.window.StatusLineRequest(statusLineWidget::KeyRead, panelAddress);
@@ -446,7 +473,7 @@ void tst_MainWindowRequests::keyAnswerText()
 
 void tst_MainWindowRequests::timeOutEndsThePendingRequest()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     AddDevice(f, panelAddress, 1, 203);
     f.window.JournalWidgetRequest(journalWidget::JournalRead);
     QSignalSpy stop(&f.window, &MainWindow::RequestStopTask);
@@ -462,7 +489,7 @@ void tst_MainWindowRequests::timeOutEndsThePendingRequest()
 
 void tst_MainWindowRequests::disconnectEndsThePendingRequest()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     f.ReadFrom(deviceConfiguration::FirePanel, panelAddress);
     f.window.KeyLineRequest(keyLineWidget::KeyReadRequest);
     QCOMPARE(f.LastTask(), qMakePair(7, int(panelAddress)));
@@ -478,7 +505,7 @@ void tst_MainWindowRequests::disconnectEndsThePendingRequest()
 
 void tst_MainWindowRequests::lostDeviceEndsAConnect()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     AddDevice(f, panelAddress, 1, 203);
     PressConnect(f, panelAddress);
     f.CloseBoxes();
@@ -502,7 +529,7 @@ void tst_MainWindowRequests::lostDeviceTexts()
 {
     QFETCH(int, address);
     QFETCH(QString, box);
-    WindowFixture f;
+    WindowFixture& f = Shared();
     // Another device's silence leaves a running connect alone.
     AddDevice(f, panelAddress, 1, 203);
     PressConnect(f, panelAddress);
@@ -515,7 +542,7 @@ void tst_MainWindowRequests::lostDeviceTexts()
 
 void tst_MainWindowRequests::boxOfAnEndedRequestDoesNothing()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     AddDevice(f, panelAddress, 1, 203);
     PressConnect(f, panelAddress);
     MessageBox* password = WindowFixture::FindBox("Авторизация");

@@ -1,4 +1,6 @@
+#include "FreshWindow.h"
 #include "OfflineWindow.h"
+#include "WindowFixture.h"
 #include "app/tabs/KeysTab.h"
 #include "editors/dirLineWidget.h"
 #include "editors/keyLineWidget.h"
@@ -46,7 +48,24 @@ class tst_MainWindowTabs : public QObject
 {
     Q_OBJECT
 
+private:
+    // One window for every case: offline work ended as a user ends it, and started again for the
+    // case's device type.
+    SharedWindow<OfflineWindow> shared;
+
+    OfflineWindow& Offline(int type)
+    {
+        OfflineWindow& f = shared.Take();
+        f.type = type;
+        f.path = f.dir.filePath(type == deviceConfiguration::K35Panel ? "configuration.k35ch" : "configuration.k70ch");
+        WindowFixture::StartOffline(f.window, type);
+        return f;
+    }
+
 private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
     void directionsListTheDirectionsInUse();
     void directionAddDeleteAndDeleteAll();
     void directionsFollowTheShownDevice();
@@ -68,9 +87,30 @@ private slots:
     void keyDefenceRequestAndTimeOut();
 };
 
+void tst_MainWindowTabs::initTestCase()
+{
+    QStringList freshLook;
+    {
+        TestWindow fresh(nullptr, NoPorts());
+        ResetAsUser(fresh);
+        freshLook = WindowLook(fresh);
+    }
+    // The fixture starts offline: the first case starts it again like every other.
+    shared.BuildAgainst(freshLook, deviceConfiguration::FirePanel);
+    cleanup();
+}
+
+void tst_MainWindowTabs::cleanup()
+{
+    const QString difference = shared.Reset();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_MainWindowTabs::cleanupTestCase() { shared.Drop(); }
+
 void tst_MainWindowTabs::directionsListTheDirectionsInUse()
 {
-    OfflineWindow f(deviceConfiguration::FirePanel);
+    OfflineWindow& f = Offline(deviceConfiguration::FirePanel);
     f.Load(WithDirModes({0, 2, 1, 2, 2, 2, 2, 2}));
 
     auto* combo = f.Find<QComboBox>("dirCmBx");
@@ -82,7 +122,7 @@ void tst_MainWindowTabs::directionsListTheDirectionsInUse()
 
 void tst_MainWindowTabs::directionAddDeleteAndDeleteAll()
 {
-    OfflineWindow f(deviceConfiguration::FirePanel);
+    OfflineWindow& f = Offline(deviceConfiguration::FirePanel);
     f.Load(WithDirModes({0, 2, 1, 2, 2, 2, 2, 2}));
     auto* combo = f.Find<QComboBox>("dirCmBx");
     deviceConfiguration* dev = f.window.CurrentConfiguration();
@@ -123,7 +163,7 @@ void tst_MainWindowTabs::directionAddDeleteAndDeleteAll()
 
 void tst_MainWindowTabs::directionsFollowTheShownDevice()
 {
-    OfflineWindow f(deviceConfiguration::FireConsole);
+    OfflineWindow& f = Offline(deviceConfiguration::FireConsole);
     systemConfiguration configuration = WithDirModes({0, 2, 2, 2, 2, 2, 2, 2}, 0, true);
     configuration.SetDevice(1, true);
     configuration.GetDevice(1)->SetDirMode(DirSettings::ModeManual, 4);
@@ -170,14 +210,14 @@ void tst_MainWindowTabs::relayListsByType()
     QFETCH(int, type);
     QFETCH(QStringList, names);
     QFETCH(QStringList, functions);
-    OfflineWindow f(type);
+    OfflineWindow& f = Offline(type);
     QCOMPARE(Items(f.Find<QComboBox>("relayNumCmBx")), names);
     QCOMPARE(Items(f.Find<QComboBox>("relayTypeCmBx")), functions);
 }
 
 void tst_MainWindowTabs::relayFunctionIsStoredAndAnnounced()
 {
-    OfflineWindow f(deviceConfiguration::SecurityPanel);
+    OfflineWindow& f = Offline(deviceConfiguration::SecurityPanel);
     auto* dirLine = f.Find<dirLineWidget>("dirLine");
     QSignalSpy relayChanged(&f.window, &MainWindow::RelayChanged);
     QSignalSpy relayState(dirLine, &dirLineWidget::RelayStateChanged);
@@ -195,7 +235,7 @@ void tst_MainWindowTabs::relayFunctionIsStoredAndAnnounced()
 
 void tst_MainWindowTabs::relayWithoutListedFunctionShowsNone()
 {
-    OfflineWindow f(deviceConfiguration::SecurityPanel);
+    OfflineWindow& f = Offline(deviceConfiguration::SecurityPanel);
     systemConfiguration configuration;
     configuration.GetMainConfiguration()->SetRelayType(0, 6);
     configuration.GetMainConfiguration()->SetRelayType(1, 7);
@@ -221,7 +261,7 @@ void tst_MainWindowTabs::relayWithoutListedFunctionShowsNone()
 
 void tst_MainWindowTabs::rulesListTheirMasks()
 {
-    OfflineWindow f(deviceConfiguration::FireConsole);
+    OfflineWindow& f = Offline(deviceConfiguration::FireConsole);
     systemConfiguration configuration = WithDevice();
     for (quint16 rule : {0, 1, 4}) {
         configuration.GetDirRule(rule)->SetDevice(1);
@@ -239,7 +279,7 @@ void tst_MainWindowTabs::rulesListTheirMasks()
 
 void tst_MainWindowTabs::rulesAddFillsTheFirstGapAndStopsAtSixty()
 {
-    OfflineWindow f(deviceConfiguration::FireConsole);
+    OfflineWindow& f = Offline(deviceConfiguration::FireConsole);
     systemConfiguration configuration = WithDevice();
     for (quint16 rule : {0, 1, 4}) {
         configuration.GetDirRule(rule)->SetDevice(1);
@@ -270,7 +310,7 @@ void tst_MainWindowTabs::rulesAddFillsTheFirstGapAndStopsAtSixty()
 
 void tst_MainWindowTabs::deletedRuleComesBackCleared()
 {
-    OfflineWindow f(deviceConfiguration::FireConsole);
+    OfflineWindow& f = Offline(deviceConfiguration::FireConsole);
     systemConfiguration configuration = WithDevice();
     configuration.GetDirRule(0)->SetDevice(3);
     configuration.GetDirRule(0)->SetDirection(2);
@@ -303,7 +343,7 @@ void tst_MainWindowTabs::ruleButtonsDoNothingUnbound()
 
 void tst_MainWindowTabs::fireKeyTableColumnsRowsAndFlags()
 {
-    OfflineWindow f(deviceConfiguration::FirePanel);
+    OfflineWindow& f = Offline(deviceConfiguration::FirePanel);
     systemConfiguration configuration;
     configuration.GetKeySettings()->SetKeyTableItem(Code(0x40), 10);
     f.Load(configuration);
@@ -329,7 +369,7 @@ void tst_MainWindowTabs::fireKeyTableColumnsRowsAndFlags()
 
 void tst_MainWindowTabs::securityKeyTableRowsByKeyType()
 {
-    OfflineWindow f(deviceConfiguration::SecurityPanel);
+    OfflineWindow& f = Offline(deviceConfiguration::SecurityPanel);
     auto* table = f.Find<QTableWidget>("keyTableWidget");
     const auto shownRows = [table] {
         int n = 0;
@@ -374,7 +414,7 @@ void tst_MainWindowTabs::consoleKeyAdditions()
     QFETCH(int, otherKeys);
     QFETCH(QString, refusal);
 
-    OfflineWindow f(deviceConfiguration::SecurityConsole);
+    OfflineWindow& f = Offline(deviceConfiguration::SecurityConsole);
     systemConfiguration configuration;
     configuration.SetDevice(0, true);
     configuration.SetDevice(1, true);
@@ -427,7 +467,7 @@ void tst_MainWindowTabs::keyErrorTexts()
     QFETCH(int, keyType);
     QFETCH(QString, shown);
 
-    OfflineWindow f(type);
+    OfflineWindow& f = Offline(type);
     auto* keyLine = f.Find<keyLineWidget>("keyLine");
     keyLineWidget::ErrorStruct error;
     error.code = code;
@@ -443,7 +483,7 @@ void tst_MainWindowTabs::keyErrorTexts()
 
 void tst_MainWindowTabs::keyDeleteMovesTheCurrentCell()
 {
-    OfflineWindow f(deviceConfiguration::FirePanel);
+    OfflineWindow& f = Offline(deviceConfiguration::FirePanel);
     auto* table = f.Find<QTableWidget>("keyTableWidget");
     auto* keys = f.window.findChild<KeysTab*>();
 
@@ -460,7 +500,7 @@ void tst_MainWindowTabs::keyDeleteMovesTheCurrentCell()
 
 void tst_MainWindowTabs::keyDefenceRequestAndTimeOut()
 {
-    OfflineWindow f(deviceConfiguration::SecurityPanel);
+    OfflineWindow& f = Offline(deviceConfiguration::SecurityPanel);
     auto* keyLine = f.Find<keyLineWidget>("keyLine");
     QSignalSpy defence(&f.window, &MainWindow::RequestSetKeyDefence);
     QSignalSpy pending(&f.window, &MainWindow::RequestSetKeyDefenceReq);
