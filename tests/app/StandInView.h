@@ -3,6 +3,7 @@
 #include "app/tabs/ShownDevice.h"
 #include "app/tabs/TabView.h"
 #include "model/systemConfiguration.h"
+#include "MainWindowForm.h"
 // A test including this names the form itself too: the form is generated only for a source that does.
 #include "ui_MainWindow.h"
 
@@ -15,7 +16,7 @@ class StandInView : public TabView
 public:
     explicit StandInView(deviceConfiguration::Type type, int slot = 0) : type(type), selected(slot)
     {
-        form.setupUi(&host);
+        SetUpMainWindowForm(form, &host);
     }
 
     int Mode() const override { return ModeConnected; }

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "MainWindowForm.h"
 #include "ui_MainWindow.h"
 
 // The main form on a bare window, before any main-window code touches it.
@@ -78,7 +79,7 @@ T* tst_MainWindowForm::Find(const QString& name) const
 void tst_MainWindowForm::initTestCase()
 {
     window = new QMainWindow;
-    ui.setupUi(window);
+    SetUpMainWindowForm(ui, window);
 }
 
 void tst_MainWindowForm::cleanupTestCase()
