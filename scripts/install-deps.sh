@@ -7,7 +7,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev
   qttranslations5-l10n
   libssl-dev openssl
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   xvfb
 )
 

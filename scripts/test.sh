@@ -21,7 +21,11 @@ stage "install" bash "$root/scripts/install-deps.sh"
 stage "plain build" bash "$root/scripts/build.sh" "$root/build"
 stage "plain tests" ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-stage "sanitizer build" bash "$root/scripts/build.sh" "$root/build-asan" -DK70_SANITIZE=address,undefined
+# The sanitizers find what they find at -O1 as at -O2, and their builds take half the time there.
+checked=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG")
+
+# Only the tests are built here: the benchmarks are built above and not run.
+stage "sanitizer build" bash "$root/scripts/build.sh" "$root/build-asan" -DK70_SANITIZE=address,undefined "${checked[@]}" -- k70_tests
 # Every test looks for leaks (a scenario snapshot nobody frees shows there); only what the toolkit
 # itself leaves at exit is suppressed (tests/lsan.supp).
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -32,7 +36,7 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UB
 # Socket and pipe traffic is not taken as ordering the threads (io_sync=0): the device emulator
 # shares a thread with the window's stand-in, and its answers would otherwise hide a scenario
 # that both threads touch.
-stage "thread-checked build" bash "$root/scripts/build.sh" "$root/build-tsan" -DK70_SANITIZE=thread -- protocol_tests
+stage "thread-checked build" bash "$root/scripts/build.sh" "$root/build-tsan" -DK70_SANITIZE=thread "${checked[@]}" -- protocol_tests
 TSAN_OPTIONS="suppressions=$root/tests/tsan.supp history_size=7 io_sync=0 second_deadlock_stack=1" \
   stage "thread-checked tests" ctest --test-dir "$root/build-tsan" -R '^protocol/' --output-on-failure -j "$jobs"
 
