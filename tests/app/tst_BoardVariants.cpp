@@ -1,3 +1,4 @@
+#include "MainWindowForm.h"
 #include "app/tabs/BoardVariants.h"
 #include "app/tabs/TabView.h"
 #include "model/deviceConfiguration.h"
@@ -49,7 +50,7 @@ void tst_BoardVariants::listsAndCaptionFollowTheType()
     QFETCH(bool, enabled);
     QMainWindow window;
     Ui::MainWindow ui;
-    ui.setupUi(&window);
+    SetUpMainWindowForm(ui, &window);
     BoardVariants variants(ui);
 
     variants.EnableByType(type);
@@ -66,7 +67,7 @@ void tst_BoardVariants::showsTheDevicesVariantsQuietly()
 {
     QMainWindow window;
     Ui::MainWindow ui;
-    ui.setupUi(&window);
+    SetUpMainWindowForm(ui, &window);
     BoardVariants variants(ui);
     variants.ShowType(deviceConfiguration::FirePanel, TabView::ModeOffline);
     deviceConfiguration dev;
