@@ -232,7 +232,7 @@ void tst_DirRelayPagesOnDevice::loopModeChangeTakesTheLoopOutOfItsDirections()
     auto* button = window.findChild<dirLineWidget*>("dirLine")->findChild<QPushButton*>(QString("zoneButton%1").arg(loop + 1));
     const QColor member(29, 140, 16);
     QCOMPARE(button->palette().color(QPalette::Button), member);
-    const auto heldAnywhere = [&panel, loop] {
+    const auto heldAnywhere = [&panel] {
         for (const DirSettings& dir : *panel.GetDirs()) {
             if (dir.HasControlZone(quint16(loop)) || dir.HasTechZone(quint16(loop)))
                 return true;

@@ -133,7 +133,7 @@ void tst_RulesAndPanelsOnDevice::pageEditsAreWrittenAndReadBack()
     w.Open();
     QVERIFY(w.Found(consoleAddress));
     QVERIFY(w.ConnectTo(consoleAddress));
-    const auto differences = [&w, &device](const DeviceContent& content) {
+    const auto differences = [&device](const DeviceContent& content) {
         QStringList found = content.DifferencesFrom(DeviceContent::Of(device));
         // A configuration write never carries the master key.
         found.removeAll(QStringLiteral("master key"));
