@@ -11,7 +11,8 @@
 class KeySettings
 {
 public:
-    enum KeyType { OwnerKeyType = 0, GzKeyType = 1, InstallerKeyType = 2 };
+    // Of a fixed type, so that a key type from past the list is a value the texts can answer.
+    enum KeyType : int { OwnerKeyType = 0, GzKeyType = 1, InstallerKeyType = 2 };
 
     // List sizes; the per-device limits of the console lists use the panel sizes.
     static constexpr quint16 maxOwnerKeys = 255;
