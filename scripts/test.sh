@@ -18,11 +18,19 @@ stage() {
 
 stage "install" bash "$root/scripts/install-deps.sh"
 
-stage "plain build" bash "$root/scripts/build.sh" "$root/build"
+# The program's own optimisation without its debug information, which only a debugger reads and
+# which costs the build a fifth of its time; the sanitizer builds keep theirs for their reports.
+stage "plain build" bash "$root/scripts/build.sh" "$root/build" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 stage "plain tests" ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-# The sanitizers find what they find at -O1 as at -O2, and their builds take half the time there.
-checked=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG")
+# The sanitizer builds are unoptimised: nothing they check is optimised away, they build in a
+# quarter of the time, and the tests run as fast, their time being in the toolkit. clang builds
+# them in half of gcc's time; the plain build above keeps gcc, the program's own compiler, and its
+# warnings.
+checked=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g -DNDEBUG")
+if command -v clang++ >/dev/null 2>&1; then
+  checked+=(-DCMAKE_CXX_COMPILER=clang++)
+fi
 
 # Only the tests are built here: the benchmarks are built above and not run.
 stage "sanitizer build" bash "$root/scripts/build.sh" "$root/build-asan" -DK70_SANITIZE=address,undefined "${checked[@]}" -- k70_tests
@@ -54,9 +62,13 @@ if command -v clang++ >/dev/null 2>&1; then
       "$fuzz/seeds/$name" -max_total_time=15 -rss_limit_mb=2048 -print_final_stats=0 >/dev/null 2>"$target.log" \
       || { cat "$target.log"; exit 1; }
   }
-  for target in "$fuzz"/fuzz_*; do
-    [ -f "$target" ] && [ -x "$target" ] || continue
-    stage "fuzzing $(basename "$target")" fuzz_one "$target"
-  done
+  # One target a core, each for its full time.
+  fuzz_all() {
+    export -f fuzz_one
+    export fuzz
+    find "$fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable -print0 |
+      xargs -0 -P "$jobs" -I{} bash -c 'fuzz_one "$1" && echo "fuzzed $(basename "$1")"' _ {}
+  }
+  stage "fuzzing" fuzz_all
 fi
 echo "== all stages: $((SECONDS - started)) s"
