@@ -172,3 +172,10 @@ void ResetAsUser(MainWindow& window)
     window.findChild<QTabWidget*>("tabWidget")->setCurrentIndex(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+QStringList FreshLook(const PortLists& lists)
+{
+    TestWindow fresh(nullptr, lists);
+    ResetAsUser(fresh);
+    return WindowLook(fresh);
+}

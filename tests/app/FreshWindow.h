@@ -23,6 +23,10 @@ QString FirstDifference(const QStringList& fresh, const QStringList& now);
 // status line's list), the status line's password cleared and the first tab shown.
 void ResetAsUser(MainWindow& window);
 
+// The look of a window built on the lists and brought through a reset: the reference for a shared
+// fixture that does more than build.
+QStringList FreshLook(const PortLists& lists);
+
 // A window, or a fixture around one, that a test program's cases share: built once, taken by the
 // cases that run on it, and after each of them brought back as a user resets it.
 template <class Held>

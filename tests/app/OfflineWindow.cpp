@@ -1,5 +1,7 @@
 #include "OfflineWindow.h"
 
+#include "WindowFixture.h"
+
 void LoadThroughButton(MainWindow& window, const QString& path, systemConfiguration configuration, int type)
 {
     QFile file(path);
@@ -22,17 +24,18 @@ int OfflineWindow::ChoiceOf(int type)
 }
 
 OfflineWindow::OfflineWindow(int type)
-    : path(dir.filePath(type == deviceConfiguration::K35Panel ? "configuration.k35ch" : "configuration.k70ch"))
-    , window(nullptr, NoPorts())
-    , type(type)
+    : window(nullptr, NoPorts())
 {
     window.SetFileNames({[this](QWidget*, const QString&, const QString&) { return path; },
                          [this](QWidget*, const QString&, const QString&) { return path; }});
-    window.findChild<QPushButton*>("offlineBtn")->click();
-    MessageBox* box = Box("Предварительная настройка");
-    box->findChild<QComboBox*>("firstCmBx")->setCurrentIndex(ChoiceOf(type));
-    box->findChild<QPushButton*>("applyBtn")->click();
-    Settle();
+    StartAgain(type);
+}
+
+void OfflineWindow::StartAgain(int newType)
+{
+    type = newType;
+    path = dir.filePath(type == deviceConfiguration::K35Panel ? "configuration.k35ch" : "configuration.k70ch");
+    WindowFixture::StartOffline(window, type);
 }
 
 OfflineWindow::~OfflineWindow()

@@ -28,6 +28,9 @@ struct OfflineWindow
     explicit OfflineWindow(int type);
     ~OfflineWindow();
 
+    // Offline work started again, for a device of the type, as a user starts it.
+    void StartAgain(int type);
+
     // Loads the configuration as a file of the window's type.
     void Load(systemConfiguration configuration);
 

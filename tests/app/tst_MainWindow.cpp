@@ -1,6 +1,7 @@
 #include "tests/fixtures/ComboItems.h"
 #include "app/MainWindow.h"
 #include "app/tabs/DirectionsTab.h"
+#include "FreshWindow.h"
 #include "WindowFixture.h"
 #include "WindowTestSupport.h"
 #include "editors/zoneLineWidget.h"
@@ -56,9 +57,19 @@ class tst_MainWindow : public QObject
 {
     Q_OBJECT
 
+private:
+    // One window for the cases that start from the idle window, brought back between them as a
+    // user resets it. Construction, destruction and the first port poll are under test in windows
+    // of their own.
+    SharedWindow<TestWindow> shared;
+    // The device slot a page chooses survives a disconnect: the cases that choose one share a
+    // window of their own.
+    SharedWindow<TestWindow> choosing;
+
 private slots:
     void initTestCase();
     void cleanup();
+    void cleanupTestCase();
     void constructionLeavesTheIdleWindow();
     void emptyProvidersShowPlaceholders();
     void pollKeepsTheChosenPort();
@@ -79,11 +90,21 @@ void tst_MainWindow::initTestCase()
 {
     qInstallMessageHandler(CatchConnectionWarnings);
     qRegisterMetaType<SerialPortK70::ConfigStruct>();
+    shared.Build(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    choosing.Build(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
 }
 
 void tst_MainWindow::cleanup()
 {
+    const QString difference = shared.Reset() + choosing.Reset();
     QVERIFY2(connectionWarnings.isEmpty(), qPrintable(connectionWarnings.join('\n')));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_MainWindow::cleanupTestCase()
+{
+    shared.Drop();
+    choosing.Drop();
 }
 
 void tst_MainWindow::constructionLeavesTheIdleWindow()
@@ -178,7 +199,7 @@ void tst_MainWindow::pollKeepsTheChosenPort()
 
 void tst_MainWindow::reconnectingTheUiDoublesNoLink()
 {
-    TestWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    MainWindow& window = shared.Take();
     QSignalSpy buffered(&window, &MainWindow::ZoneBufferChanged);
     ZoneSettings loop(deviceConfiguration::FirePanel, 3);
 
@@ -213,7 +234,7 @@ void tst_MainWindow::keysTabAnnouncesTheDevice()
     QFETCH(int, device);
     QFETCH(bool, selected);
     QFETCH(int, address);
-    TestWindow window(nullptr, FakeLists({}, {}));
+    MainWindow& window = choosing.Take();
     window.SetSelectedDevice(device);
     QSignalSpy menu(&window, &MainWindow::KeyMenuSelected);
     QSignalSpy defence(&window, &MainWindow::KeyDefenceAddrChanged);
@@ -229,7 +250,7 @@ void tst_MainWindow::keysTabAnnouncesTheDevice()
 
 void tst_MainWindow::networkModeGatesUsart()
 {
-    TestWindow window(nullptr, FakeLists({}, {}));
+    MainWindow& window = shared.Take();
     Find<QCheckBox>(window, "usartChBx")->setChecked(true);
     window.NetworkModeChanged(2);
     // The network tab itself is off in the idle window, so only the box's own flag tells.
@@ -281,7 +302,7 @@ void tst_MainWindow::setModeEnablesTabsByTypeAndMode()
     QFETCH(int, current);
     QFETCH(bool, usart);
     QFETCH(QString, caption);
-    TestWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    MainWindow& window = shared.Take();
     QTabWidget* tabWidget = Find<QTabWidget>(window, "tabWidget");
 
     if (mode == 1)
@@ -305,7 +326,7 @@ void tst_MainWindow::setModeEnablesTabsByTypeAndMode()
 
 void tst_MainWindow::setModeWithoutTypeChangesNothing()
 {
-    TestWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    MainWindow& window = shared.Take();
     QSignalSpy announced(&window, &MainWindow::RequestSetConfig);
     window.SetMode(2, true);
     window.SetMode(1, true);
@@ -317,7 +338,7 @@ void tst_MainWindow::setModeWithoutTypeChangesNothing()
 
 void tst_MainWindow::setModeAnnouncesTheShownDevice()
 {
-    TestWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
+    MainWindow& window = shared.Take();
     deviceConfiguration* dev = window.Configuration().GetMainConfiguration();
     for (quint16 i = 0; i < 24; ++i)
         dev->GetZone(i).SetType(i % 4);
@@ -343,6 +364,8 @@ void tst_MainWindow::setModeAnnouncesTheShownDevice()
 
 void tst_MainWindow::setModeIdleDropsTheType()
 {
+    // Set idle straight, the window keeps its pages bound, which a user's way back to idle never
+    // leaves and so no reset undoes.
     TestWindow window(nullptr, FakeLists({"COM1"}, {"127.0.0.1"}));
     WindowFixture::StartOffline(window, deviceConfiguration::SecurityPanel);
     window.SetMode(0, true);
@@ -357,7 +380,7 @@ void tst_MainWindow::setModeIdleDropsTheType()
 
 void tst_MainWindow::panelCombosChooseTheSlot()
 {
-    TestWindow window(nullptr, FakeLists({}, {}));
+    MainWindow& window = shared.Take();
     QWidget* basePage = window.findChild<QWidget*>("piuLine");
     QWidget* autPage = window.findChild<QWidget*>("piuAutLine");
 

@@ -1,3 +1,4 @@
+#include "FreshWindow.h"
 #include "WindowFixture.h"
 
 #include <QComboBox>
@@ -8,13 +9,27 @@ class tst_MainWindowLink : public QObject
     Q_OBJECT
 
 private:
+    // One window for every case, brought back between them as a user resets it; what the reset
+    // sent and handed over is not the next case's.
+    SharedWindow<WindowFixture> shared;
+
+    WindowFixture& Shared()
+    {
+        WindowFixture& f = shared.Take();
+        f.Forget();
+        return f;
+    }
+
     static QPushButton* Button(WindowFixture& f, const char* name) { return f.window.findChild<QPushButton*>(name); }
 
 private slots:
     void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
     void clicksWaitForTheOpenResult();
     void openResults_data();
     void openResults();
+    void closingStopsBeforeReset_data();
     void closingStopsBeforeReset();
     void keyDefenceAnnouncedBeforeItsBox();
     void portFailure_data();
@@ -26,11 +41,20 @@ void tst_MainWindowLink::initTestCase()
 {
     qRegisterMetaType<SerialPortK70::Task>();
     qRegisterMetaType<statusLineWidget::RequestType>();
+    shared.Build();
 }
+
+void tst_MainWindowLink::cleanup()
+{
+    const QString difference = shared.Reset();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_MainWindowLink::cleanupTestCase() { shared.Drop(); }
 
 void tst_MainWindowLink::clicksWaitForTheOpenResult()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     QSignalSpy serial(&f.window, QOverload<QString>::of(&MainWindow::RequestStartExchange));
     QSignalSpy udp(&f.window, QOverload<QString, QString, uint>::of(&MainWindow::RequestStartExchange));
     Button(f, "searchBtn")->click();
@@ -76,7 +100,7 @@ void tst_MainWindowLink::openResults()
     QFETCH(QString, box);
     QFETCH(QString, serialTip);
     QFETCH(QString, ethernetTip);
-    WindowFixture f;
+    WindowFixture& f = Shared();
     Button(f, ethernet ? "ethSearchButton" : "searchBtn")->click();
     f.window.SerialExchangeStartResult(QSerialPort::SerialPortError(error), state, ethernet);
     QCOMPARE(WindowFixture::Boxes(), box.isEmpty() ? QStringList() : QStringList{box});
@@ -91,35 +115,43 @@ void tst_MainWindowLink::openResults()
     QCOMPARE(f.window.State().linkKind, 0);
 }
 
+void tst_MainWindowLink::closingStopsBeforeReset_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::newRow("serial") << QByteArray("searchBtn");
+    QTest::newRow("udp") << QByteArray("ethSearchButton");
+}
+
 void tst_MainWindowLink::closingStopsBeforeReset()
 {
-    for (const char* name : {"searchBtn", "ethSearchButton"}) {
-        WindowFixture f;
-        Button(f, name)->click();
-        f.window.SerialExchangeStartResult(QSerialPort::NoError, true, QByteArray(name) != "searchBtn");
-        f.ReadFrom(deviceConfiguration::FirePanel, 3);
-        f.window.StatusLineRequest(statusLineWidget::WriteFirePanel, 3);
-        QCOMPARE(f.window.State().openBoxes.size(), 1);
-        QStringList order;
-        connect(&f.window, &MainWindow::RequestStopExchange, [&] { order << "stop"; });
-        connect(&f.window, &MainWindow::RequestSetDefault, [&] { order << "reset"; });
-        Button(f, name)->click();
-        QCOMPARE(order, (QStringList{"stop", "reset"}));
-        QCOMPARE(f.window.State().connectedAddress, quint16(0xAAAA));
-        QCOMPARE(f.window.State().pendingRequest, statusLineWidget::NoRequest);
-        // The confirmation of the write that the link took with it confirms nothing any more.
-        QVERIFY(f.window.State().openBoxes.isEmpty());
-        QVERIFY(!f.window.State().linkOpen);
-        QCOMPARE(Button(f, name)->toolTip(),
-                 QString(QByteArray(name) == "searchBtn" ? "Открыть порт" : "Подключиться по ethernet"));
-    }
+    QFETCH(QByteArray, button);
+    const char* name = button.constData();
+    WindowFixture& f = Shared();
+    Button(f, name)->click();
+    f.window.SerialExchangeStartResult(QSerialPort::NoError, true, button != "searchBtn");
+    f.ReadFrom(deviceConfiguration::FirePanel, 3);
+    f.window.StatusLineRequest(statusLineWidget::WriteFirePanel, 3);
+    QCOMPARE(f.window.State().openBoxes.size(), 1);
+    QStringList order;
+    QObject listening;
+    connect(&f.window, &MainWindow::RequestStopExchange, &listening, [&] { order << "stop"; });
+    connect(&f.window, &MainWindow::RequestSetDefault, &listening, [&] { order << "reset"; });
+    Button(f, name)->click();
+    QCOMPARE(order, (QStringList{"stop", "reset"}));
+    QCOMPARE(f.window.State().connectedAddress, quint16(0xAAAA));
+    QCOMPARE(f.window.State().pendingRequest, statusLineWidget::NoRequest);
+    // The confirmation of the write that the link took with it confirms nothing any more.
+    QVERIFY(f.window.State().openBoxes.isEmpty());
+    QVERIFY(!f.window.State().linkOpen);
+    QCOMPARE(Button(f, name)->toolTip(), QString(button == "searchBtn" ? "Открыть порт" : "Подключиться по ethernet"));
 }
 
 void tst_MainWindowLink::keyDefenceAnnouncedBeforeItsBox()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     QStringList boxesWhenAnnounced;
-    connect(&f.window, &MainWindow::DefenceKeyChanged, [&] { boxesWhenAnnounced = WindowFixture::Boxes(); });
+    QObject listening;
+    connect(&f.window, &MainWindow::DefenceKeyChanged, &listening, [&] { boxesWhenAnnounced = WindowFixture::Boxes(); });
     f.window.SerialKeyDefenceStateChanged(true);
     QVERIFY(boxesWhenAnnounced.isEmpty());
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Операция выполнена / Инициализация защищенных ключей включена."});
@@ -140,7 +172,7 @@ void tst_MainWindowLink::portFailure()
     QFETCH(int, mode);
     QFETCH(QString, box);
     QFETCH(bool, closed);
-    WindowFixture f;
+    WindowFixture& f = Shared();
     f.window.SerialErrorOccured();
     QVERIFY(WindowFixture::Boxes().isEmpty());
 
@@ -159,7 +191,7 @@ void tst_MainWindowLink::portFailure()
 
 void tst_MainWindowLink::lostDeviceForgetsGuardState()
 {
-    WindowFixture f;
+    WindowFixture& f = Shared();
     f.ReadFrom(deviceConfiguration::SecurityPanel, 3);
     QSignalSpy lost(&f.window, &MainWindow::ConnectLostStateChanged);
     f.window.SerialGuardSettRecieved(true);

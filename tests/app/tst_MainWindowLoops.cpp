@@ -1,3 +1,4 @@
+#include "FreshWindow.h"
 #include "OfflineWindow.h"
 #include "editors/zoneLineWidget.h"
 #include "model/AreaSettings.h"
@@ -43,7 +44,22 @@ class tst_MainWindowLoops : public QObject
 {
     Q_OBJECT
 
+private:
+    // One window for every case: offline work ended as a user ends it, and started again for the
+    // case's device type.
+    SharedWindow<OfflineWindow> shared;
+
+    OfflineWindow& Offline(int type)
+    {
+        OfflineWindow& f = shared.Take();
+        f.StartAgain(type);
+        return f;
+    }
+
 private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
     void boardVariantsChooseTheRows_data();
     void boardVariantsChooseTheRows();
     void droppedLoopsAreResetAndAnnounced();
@@ -52,6 +68,21 @@ private slots:
     void addressLoopNotOfferedToK35();
     void copyAndPaste();
 };
+
+void tst_MainWindowLoops::initTestCase()
+{
+    // The fixture starts offline: the first case starts it again like every other.
+    shared.BuildAgainst(FreshLook(NoPorts()), deviceConfiguration::FirePanel);
+    cleanup();
+}
+
+void tst_MainWindowLoops::cleanup()
+{
+    const QString difference = shared.Reset();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_MainWindowLoops::cleanupTestCase() { shared.Drop(); }
 
 void tst_MainWindowLoops::boardVariantsChooseTheRows_data()
 {
@@ -74,7 +105,7 @@ void tst_MainWindowLoops::boardVariantsChooseTheRows()
     QFETCH(int, mainIndex);
     QFETCH(int, expIndex);
     QFETCH(QStringList, shown);
-    OfflineWindow f(type);
+    OfflineWindow& f = Offline(type);
     systemConfiguration configuration;
     configuration.SetDevice(0, true);
     f.Load(configuration);
@@ -94,7 +125,7 @@ void tst_MainWindowLoops::boardVariantsChooseTheRows()
 
 void tst_MainWindowLoops::droppedLoopsAreResetAndAnnounced()
 {
-    OfflineWindow f(deviceConfiguration::FirePanel);
+    OfflineWindow& f = Offline(deviceConfiguration::FirePanel);
     systemConfiguration configuration;
     deviceConfiguration* main = configuration.GetMainConfiguration();
     for (quint16 k : {4, 5, 6, 7, 16})
@@ -121,7 +152,7 @@ void tst_MainWindowLoops::droppedLoopsAreResetAndAnnounced()
 
 void tst_MainWindowLoops::addressLoopOnAndOff()
 {
-    OfflineWindow f(deviceConfiguration::FirePanel);
+    OfflineWindow& f = Offline(deviceConfiguration::FirePanel);
     f.Load(systemConfiguration());
     auto* box = f.Find<QCheckBox>("addrLineChBx");
     auto* addButton = f.Find<QPushButton>("addAddrAreaBtn");
@@ -145,7 +176,7 @@ void tst_MainWindowLoops::addressLoopOnAndOff()
 
 void tst_MainWindowLoops::addressLoopOffDropsSensorZonesOnly()
 {
-    OfflineWindow f(deviceConfiguration::FirePanel);
+    OfflineWindow& f = Offline(deviceConfiguration::FirePanel);
     systemConfiguration configuration;
     deviceConfiguration* main = configuration.GetMainConfiguration();
     main->GetAddrZones()->SetEnabled(true);
@@ -170,7 +201,7 @@ void tst_MainWindowLoops::addressLoopOffDropsSensorZonesOnly()
 
 void tst_MainWindowLoops::addressLoopNotOfferedToK35()
 {
-    OfflineWindow f(deviceConfiguration::K35Panel);
+    OfflineWindow& f = Offline(deviceConfiguration::K35Panel);
     f.Load(systemConfiguration());
     QVERIFY(f.Find<QCheckBox>("addrLineChBx")->isHidden());
     QVERIFY(f.Find<QPushButton>("addAddrAreaBtn")->isHidden());
@@ -178,7 +209,7 @@ void tst_MainWindowLoops::addressLoopNotOfferedToK35()
 
 void tst_MainWindowLoops::copyAndPaste()
 {
-    OfflineWindow f(deviceConfiguration::FirePanel);
+    OfflineWindow& f = Offline(deviceConfiguration::FirePanel);
     systemConfiguration configuration;
     ZoneSettings& source = configuration.GetMainConfiguration()->GetZone(4);
     source.SetType(2);

@@ -56,9 +56,7 @@ private:
     OfflineWindow& Offline(int type)
     {
         OfflineWindow& f = shared.Take();
-        f.type = type;
-        f.path = f.dir.filePath(type == deviceConfiguration::K35Panel ? "configuration.k35ch" : "configuration.k70ch");
-        WindowFixture::StartOffline(f.window, type);
+        f.StartAgain(type);
         return f;
     }
 
@@ -89,14 +87,8 @@ private slots:
 
 void tst_MainWindowTabs::initTestCase()
 {
-    QStringList freshLook;
-    {
-        TestWindow fresh(nullptr, NoPorts());
-        ResetAsUser(fresh);
-        freshLook = WindowLook(fresh);
-    }
     // The fixture starts offline: the first case starts it again like every other.
-    shared.BuildAgainst(freshLook, deviceConfiguration::FirePanel);
+    shared.BuildAgainst(FreshLook(NoPorts()), deviceConfiguration::FirePanel);
     cleanup();
 }
 

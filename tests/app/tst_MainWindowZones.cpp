@@ -2,6 +2,7 @@
 #include "app/tabs/ZonesTab.h"
 #include "editors/areaLineWidget.h"
 
+#include "FreshWindow.h"
 #include "WindowFixture.h"
 
 #include <QComboBox>
@@ -24,11 +25,12 @@ class tst_MainWindowZones : public QObject
     Q_OBJECT
 
 private:
-    // An offline window of the type, its configuration prepared by the caller before the mode binds it.
-    struct Offline : WindowFixture
+    // The shared window taken offline for the type, its configuration prepared by the caller before
+    // the mode binds it.
+    struct Offline
     {
-        explicit Offline(int type) : WindowFixture(NoPorts()), type(type) {}
-        void Start() { SetMode(type, 1); }
+        Offline(WindowFixture& shared, int type) : fixture(shared), window(shared.window), type(type) {}
+        void Start() { fixture.SetMode(type, 1); }
         ZonesTab& zones() { return *window.findChild<ZonesTab*>(); }
         QVector<MessageBox*> boxes() const { return window.State().openBoxes; }
         deviceConfiguration& dev() { return *window.CurrentConfiguration(); }
@@ -42,10 +44,18 @@ private:
                 rows += row->isHidden() ? '-' : (row->GetLineType() == areaLineWidget::LoopLine ? 'L' : 'S');
             return rows;
         }
+        WindowFixture& fixture;
+        MainWindow& window;
         int type;
     };
 
+    // One window for every case, brought back between them as a user resets it.
+    SharedWindow<WindowFixture> shared;
+
 private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
     void k35AddsTwelveLoopZonesAndAllAddressZones();
     void fillShowsExistingZonesAndAddressZones();
     void rowKindDiffersBetweenFillAndRebuild();
@@ -56,9 +66,19 @@ private slots:
     void ackTimeIsStoredOnTheShownDevice();
 };
 
+void tst_MainWindowZones::initTestCase() { shared.Build(NoPorts()); }
+
+void tst_MainWindowZones::cleanup()
+{
+    const QString difference = shared.Reset();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_MainWindowZones::cleanupTestCase() { shared.Drop(); }
+
 void tst_MainWindowZones::k35AddsTwelveLoopZonesAndAllAddressZones()
 {
-    Offline f(deviceConfiguration::K35Panel);
+    Offline f(shared.Take(), deviceConfiguration::K35Panel);
     f.Start();
     QSignalSpy changed(&f.window, &MainWindow::AreaChanged);
 
@@ -79,7 +99,7 @@ void tst_MainWindowZones::k35AddsTwelveLoopZonesAndAllAddressZones()
 
 void tst_MainWindowZones::fillShowsExistingZonesAndAddressZones()
 {
-    Offline f(deviceConfiguration::FirePanel);
+    Offline f(shared.Take(), deviceConfiguration::FirePanel);
     f.main().GetAreas()->SetZone(0, 3, true);
     f.main().GetAreas()->SetZone(5, 0, true);
     f.main().GetAddrZones()->SetEnabled(true);
@@ -93,7 +113,7 @@ void tst_MainWindowZones::fillShowsExistingZonesAndAddressZones()
 
 void tst_MainWindowZones::rowKindDiffersBetweenFillAndRebuild()
 {
-    Offline f(deviceConfiguration::FirePanel);
+    Offline f(shared.Take(), deviceConfiguration::FirePanel);
     f.main().GetAreas()->SetZone(4, 1, true);
     f.main().GetAddrZones()->SetEnabled(true);
     f.main().GetAddrZones()->SetMember(4, 2, true);
@@ -115,7 +135,7 @@ void tst_MainWindowZones::deleteRemovesTheChosenZone_data()
 void tst_MainWindowZones::deleteRemovesTheChosenZone()
 {
     QFETCH(bool, sensors);
-    Offline f(deviceConfiguration::FirePanel);
+    Offline f(shared.Take(), deviceConfiguration::FirePanel);
     f.main().GetAreas()->SetZone(0, 0, true);
     f.main().GetAddrZones()->SetEnabled(true);
     if (sensors)
@@ -139,7 +159,7 @@ void tst_MainWindowZones::deleteRemovesTheChosenZone()
 
 void tst_MainWindowZones::deleteWithoutAChoiceRefuses()
 {
-    Offline f(deviceConfiguration::SecurityPanel);
+    Offline f(shared.Take(), deviceConfiguration::SecurityPanel);
     f.Start();
     f.window.AreaDel();
     QCOMPARE(f.boxes().size(), 1);
@@ -157,7 +177,7 @@ void tst_MainWindowZones::deleteWithoutAChoiceRefuses()
 
 void tst_MainWindowZones::deleteAllLeavesTheEmptyList()
 {
-    Offline f(deviceConfiguration::FirePanel);
+    Offline f(shared.Take(), deviceConfiguration::FirePanel);
     f.main().GetAreas()->SetZone(1, 1, true);
     f.main().GetAddrZones()->SetEnabled(true);
     f.main().GetAddrZones()->SetMember(9, 1, true);
@@ -174,7 +194,7 @@ void tst_MainWindowZones::deleteAllLeavesTheEmptyList()
 
 void tst_MainWindowZones::ackTimeIsStoredOnTheShownDevice()
 {
-    Offline f(deviceConfiguration::K35Panel);
+    Offline f(shared.Take(), deviceConfiguration::K35Panel);
     f.main().GetAreas()->SetAckTime(121);
     f.Start();
     // Shown at the box's end, kept as stored until the user sets one.
