@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
