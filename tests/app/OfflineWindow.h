@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // Writes the configuration as a file of the type and presses the window's load button.
 void LoadThroughButton(MainWindow& window, const QString& path, systemConfiguration configuration, int type);

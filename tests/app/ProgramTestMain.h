@@ -3,7 +3,7 @@
 #include "app/Program.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 // The main of a test of the window as the program shows it: the toolkit prepared, the application
 // made, translated and styled in the order the program's own main does.

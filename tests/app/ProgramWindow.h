@@ -10,7 +10,7 @@
 #include "model/systemConfiguration.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The window as a user sees it: built by the program inside its frame, after the program's own
 // start-up has set the toolkit, the translations and the style with its font and style sheet (see

@@ -5,15 +5,15 @@
 #include "app/MessageBox.h"
 #include "app/PortLists.h"
 
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
-#include <QFont>
 #include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
-#include <QWindow>
-#include <QtTest>
 #include <QStringList>
+#include <QTest>
+#include <QWindow>
 
 // Pieces the window tests share: no serial ports or host addresses, and a combo's entries.
 // Before a window goes: what was deleted later goes now, and the rest of what is queued (layout

@@ -7,7 +7,7 @@
 
 #include <QMainWindow>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 // The board variant combos by device type and work mode, on the window's form alone.
 class tst_BoardVariants : public QObject

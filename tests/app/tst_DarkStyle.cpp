@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 class tst_DarkStyle : public QObject
 {

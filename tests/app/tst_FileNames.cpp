@@ -6,8 +6,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 // The system's file dialogs: in Russian once the toolkit's translations are loaded, and a name
 // saved without a suffix gets the filter's one.

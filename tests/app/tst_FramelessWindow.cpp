@@ -5,8 +5,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 class tst_FramelessWindow : public QObject
 {

@@ -13,17 +13,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
-#include <QLineEdit>
-#include <QFrame>
-#include <QSignalSpy>
-#include <QtTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(MessageBox::BoxType)
 

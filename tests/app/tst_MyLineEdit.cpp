@@ -1,7 +1,7 @@
 #include "app/widgets/MyLineEdit.h"
 
 #include <QFocusEvent>
-#include <QtTest>
+#include <QTest>
 
 class tst_MyLineEdit : public QObject
 {

@@ -4,7 +4,7 @@
 #include "model/ExpandedSettings.h"
 #include "ui_MainWindow.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The network tab offers the USART channel by the device type and the firmware it runs, whether
 // or not a user can bring the window to that type and version.

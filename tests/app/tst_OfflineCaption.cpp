@@ -1,6 +1,6 @@
 #include "app/OfflineCaption.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_OfflineCaption : public QObject
 {

@@ -1,6 +1,6 @@
 #include "app/PortLists.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_PortLists : public QObject
 {

@@ -14,10 +14,10 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QSplashScreen>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
-#include <QtTest>
 
 #include <ctime>
 

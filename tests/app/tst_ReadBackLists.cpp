@@ -1,6 +1,6 @@
 #include "app/ReadBackLists.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

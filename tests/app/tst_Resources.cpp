@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 // Every resource path that the program's sources, forms and style sheet name must exist, and the
 // numbered sensor pictures must be complete.

@@ -1,7 +1,7 @@
 #include "app/tabs/ShownDevice.h"
 #include "model/systemConfiguration.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The device the pages edit follows the connected type and, on a console, the chosen slot.
 class tst_ShownDevice : public QObject

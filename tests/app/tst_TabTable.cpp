@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QTest>
 #include <QWidget>
-#include <QtTest>
 
 // The tabs a device type opens in a work mode, and the one that becomes current.
 class tst_TabTable : public QObject

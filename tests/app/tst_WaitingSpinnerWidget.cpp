@@ -1,8 +1,8 @@
 #include "app/WaitingSpinnerWidget.h"
 
 #include <QImage>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 class tst_WaitingSpinnerWidget : public QObject
 {

@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 using Requests = QList<QPair<int, int>>;
 using Messages = QList<QPair<QString, QString>>;

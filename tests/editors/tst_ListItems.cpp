@@ -1,6 +1,6 @@
 #include "editors/ListItems.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_ListItems : public QObject
 {

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class tst_ipLineWidget : public QObject
 {

@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QComboBox>
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

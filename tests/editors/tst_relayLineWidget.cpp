@@ -7,7 +7,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

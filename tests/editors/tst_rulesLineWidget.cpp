@@ -7,7 +7,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class tst_sensorWidget : public QObject
 {

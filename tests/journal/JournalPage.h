@@ -15,7 +15,7 @@
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 // A journal page on a manual clock with its requests and messages recorded, and the answers a
 // device would give.

@@ -4,7 +4,7 @@
 #include "model/AreaSettings.h"
 #include "model/BitMask.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Zone 2 holds loops 0 and 5 and has both flags; zone 3 holds loop 7 alone.

@@ -4,7 +4,7 @@
 #include "model/RelayBlocks.h"
 #include "model/ZoneBlocks.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_BlockCodec : public QObject
 {

@@ -1,7 +1,7 @@
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_ByteCodec : public QObject
 {

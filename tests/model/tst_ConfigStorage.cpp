@@ -4,7 +4,7 @@
 #include "model/NetworkBlock.h"
 #include "tests/model/FilledInstallation.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "model/Crc16.h"
 #include "model/QAESEncryption.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_Crypto : public QObject
 {

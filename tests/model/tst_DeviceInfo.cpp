@@ -1,6 +1,6 @@
 #include "model/DeviceInfo.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "model/DeviceInfoText.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_DeviceInfoText : public QObject
 {

@@ -1,7 +1,7 @@
 #include "model/DeviceTime.h"
 #include "model/serviceSettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <ctime>
 

@@ -3,7 +3,7 @@
 #include "model/DirBlock.h"
 #include "model/DirSettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 struct Field {

@@ -1,6 +1,6 @@
 #include "model/ExpandedBlock.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

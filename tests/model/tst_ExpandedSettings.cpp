@@ -1,6 +1,6 @@
 #include "model/ExpandedSettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "model/JournalRecordList.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_JournalRecordList : public QObject
 {

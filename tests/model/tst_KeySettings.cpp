@@ -1,6 +1,7 @@
 #include "model/KeySettings.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QtEndian>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "model/NetworkBlock.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

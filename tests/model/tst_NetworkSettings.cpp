@@ -1,6 +1,6 @@
 #include "model/NetworkSettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

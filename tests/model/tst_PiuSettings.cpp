@@ -1,6 +1,6 @@
 #include "model/PiuSettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_PiuSettings : public QObject
 {

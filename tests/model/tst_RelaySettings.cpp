@@ -3,7 +3,7 @@
 #include "model/RelayBlocks.h"
 #include "model/RelaySettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 struct Field {

@@ -1,7 +1,8 @@
 #include "model/DirRuleSettings.h"
 #include "model/RelayRuleSettings.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QtEndian>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "model/SmsSettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "model/deviceConfiguration.h"
 #include "model/deviceState.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

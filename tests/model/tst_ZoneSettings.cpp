@@ -3,7 +3,7 @@
 #include "model/ZoneBlocks.h"
 #include "model/ZoneSettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 struct Field {

@@ -1,6 +1,6 @@
 #include "model/addrZoneSettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "tests/model/BlockFixture.h"
 #include "tests/model/ConfigurationFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <climits>
 

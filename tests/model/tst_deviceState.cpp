@@ -1,6 +1,6 @@
 #include "model/deviceState.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <initializer_list>
 

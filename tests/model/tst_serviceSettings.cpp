@@ -2,7 +2,7 @@
 
 #include "model/ByteWriter.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

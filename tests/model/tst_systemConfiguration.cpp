@@ -1,7 +1,7 @@
 #include "model/systemConfiguration.h"
 #include "tests/model/ConfigurationFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

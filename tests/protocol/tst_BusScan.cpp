@@ -1,6 +1,6 @@
 #include "EmulatedBus.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "protocol/Scenario.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "DeviceEmulator.h"
 
 #include <QNetworkDatagram>
+#include <QTest>
 #include <QUdpSocket>
-#include <QtTest>
 
 namespace {
 

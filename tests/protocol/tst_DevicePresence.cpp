@@ -1,6 +1,6 @@
 #include "protocol/DevicePresence.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

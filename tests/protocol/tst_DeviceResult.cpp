@@ -1,7 +1,7 @@
 #include "protocol/DeviceResult.h"
 #include "protocol/ItemTypes.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUdpSocket>
-#include <QtTest>
 
 #include <csignal>
 

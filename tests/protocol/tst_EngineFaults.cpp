@@ -3,7 +3,7 @@
 
 #include "protocol/AnswerTimeout.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

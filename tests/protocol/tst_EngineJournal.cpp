@@ -6,7 +6,7 @@
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

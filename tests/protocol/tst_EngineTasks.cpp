@@ -5,7 +5,7 @@
 #include "model/DeviceTime.h"
 
 #include <QDataStream>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "protocol/AnswerTimeout.h"
 #include "protocol/FrameAssembler.h"
 
-#include <QtTest>
+#include <QRegularExpression>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "BuildSettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "model/ByteWriter.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "BuildSettings.h"
 
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 namespace {
 

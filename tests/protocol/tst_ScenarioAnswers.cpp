@@ -2,7 +2,8 @@
 #include "tests/model/FilledInstallation.h"
 #include "tests/protocol/FirmwareFixture.h"
 
-#include <QtTest>
+#include <QDataStream>
+#include <QTest>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "protocol/Scenario.h"
 #include "tests/protocol/FirmwareFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

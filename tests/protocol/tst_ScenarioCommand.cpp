@@ -1,6 +1,6 @@
 #include "protocol/ScenarioCommand.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_ScenarioCommand : public QObject
 {

@@ -1,6 +1,6 @@
 #include "ScenarioExchange.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Configuration reads between the engine in its thread and the emulated devices: what comes over, the
 // password, faulty answers and the hand-over of the scenario.

@@ -1,6 +1,6 @@
 #include "ScenarioExchange.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Configuration writes and firmware updates between the engine in its thread and the emulated devices.
 class tst_ScenarioWrites : public QObject

@@ -5,8 +5,9 @@
 #include "EngineInThread.h"
 
 #include <QNetworkDatagram>
+#include <QRegularExpression>
+#include <QTest>
 #include <QUdpSocket>
-#include <QtTest>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 // A service page on a manual clock with its requests and messages recorded, a PC clock the test
 // sets and a file name the test chooses.
