@@ -140,6 +140,10 @@ void WindowOnDevice::ResetAsUser()
         Open();
     else if (WorkMode() == MainWindow::ModeConnected && Pending() == statusLineWidget::NoRequest)
         Press("GetConnect", f.window.State().readAddress);
+    // A row stays blocked while its device restarts after a write or a type change, across a relink
+    // too: the user waits that out, with the link open, where the status line counts it down.
+    constexpr int longestBlockMs = 16000;
+    Pass(longestBlockMs);
     ::ResetAsUser(f.window);
     // What the engine still had to say on closing reaches the window before the devices go.
     constexpr int settleMs = 1000;
