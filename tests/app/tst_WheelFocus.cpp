@@ -1,4 +1,3 @@
-#include "FreshWindow.h"
 #include "ProgramTestMain.h"
 #include "WindowOnDevice.h"
 
@@ -85,11 +84,6 @@ class tst_WheelFocus : public QObject
 {
     Q_OBJECT
 
-    // One window on the emulator for the cases that never show it, brought back between them as a
-    // user resets it. A case that shows the window builds its own: no reset hides it again, nor puts
-    // the focus back where a fresh window has it, and the wheel goes where the focus is.
-    SharedWindow<WindowOnDevice> shared;
-
 private:
     static void Connect(WindowOnDevice& w, int type)
     {
@@ -125,13 +119,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { shared.Build(); }
-    void cleanup()
-    {
-        const QString difference = shared.Reset();
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    }
-    void cleanupTestCase() { shared.Drop(); }
     void wheelLeavesUnfocusedBoxes_data();
     void wheelLeavesUnfocusedBoxes();
     void wheelScrollsThePageUnderABox();
@@ -152,7 +139,7 @@ void tst_WheelFocus::wheelLeavesUnfocusedBoxes_data()
 void tst_WheelFocus::wheelLeavesUnfocusedBoxes()
 {
     QFETCH(int, type);
-    WindowOnDevice& w = shared.Take();
+    WindowOnDevice w;
     Connect(w, type);
     MainWindow& window = w.f.window;
     const DeviceContent before = w.Content(type, Version(type));
