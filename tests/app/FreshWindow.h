@@ -38,8 +38,8 @@ public:
     void Build(Args&&... args)
     {
         held = std::make_unique<Held>(std::forward<Args>(args)...);
-        ResetAsUser(WindowOf(*held));
-        freshLook = WindowLook(WindowOf(*held));
+        ResetHeld(*held);
+        freshLook = LookOf(*held);
     }
 
     // Built in some other state, for a fixture that does more than build: the look a fresh window
@@ -64,14 +64,36 @@ public:
     {
         if (!std::exchange(taken, false))
             return QString();
-        ResetAsUser(WindowOf(*held));
-        const QString difference = FirstDifference(freshLook, WindowLook(WindowOf(*held)));
+        ResetHeld(*held);
+        const QString difference = FirstDifference(freshLook, LookOf(*held));
         return difference.isEmpty() ? difference : "the reset left the window unlike a fresh one:\n" + difference;
     }
 
     void Drop() { held.reset(); }
 
 private:
+    template <class T, class = void>
+    struct HasOwnReset : std::false_type {};
+    template <class T>
+    struct HasOwnReset<T, std::void_t<decltype(std::declval<T&>().ResetAsUser())>> : std::true_type {};
+
+    // A fixture with devices behind the window brings them back too, and has a look of its own.
+    static void ResetHeld(Held& held)
+    {
+        if constexpr (HasOwnReset<Held>::value)
+            held.ResetAsUser();
+        else
+            ResetAsUser(WindowOf(held));
+    }
+
+    static QStringList LookOf(Held& held)
+    {
+        if constexpr (HasOwnReset<Held>::value)
+            return held.Look();
+        else
+            return WindowLook(WindowOf(held));
+    }
+
     static MainWindow& WindowOf(Held& held)
     {
         if constexpr (std::is_base_of_v<MainWindow, Held>)

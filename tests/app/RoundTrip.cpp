@@ -42,9 +42,13 @@ QString Differences::BlockName(const EmulatedDevice::BlockKey& key, const QByteA
 }
 
 RoundTrip::RoundTrip(int type, quint32 seed)
+    : RoundTrip(*std::make_unique<WindowOnDevice>(), type, seed)
+{
+}
+
+RoundTrip::RoundTrip(WindowOnDevice& w, int type, quint32 seed)
 {
     const DrawnContent drawn(type, seed);
-    WindowOnDevice w;
     EmulatedDevice& device = w.AddDevice(DrawnContent::address, type, DrawnContent::version);
     drawn.Content().LoadInto(device);
     // Off guard: a security device is written only once it has said so.

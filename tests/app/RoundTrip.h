@@ -37,5 +37,8 @@ struct RoundTrip
     // Empty when the read, the walk and the write went through.
     QString failure;
 
+    // On a window of its own.
     RoundTrip(int type, quint32 seed);
+    // On a window that a user brought back as fresh, without devices.
+    RoundTrip(WindowOnDevice& w, int type, quint32 seed);
 };

@@ -1,5 +1,7 @@
 #include "WindowOnDevice.h"
 
+#include "FreshWindow.h"
+
 WindowOnDevice::WindowOnDevice(bool serial, bool realLinks)
     : clock(realLinks ? nullptr : new ManualClock)
     , emulator(nullptr, clock ? static_cast<TimeSource&>(*clock) : TimeSource::Real())
@@ -125,4 +127,38 @@ DeviceContent WindowOnDevice::Content(int type, int version)
 DeviceContent WindowOnDevice::ReadContent(int type, int version)
 {
     return ::ReadContent(*f.window.State().scenario, type, version);
+}
+
+void WindowOnDevice::ResetAsUser()
+{
+    // A link opened under the offline type box would leave the link buttons disabled.
+    WindowFixture::CloseBoxesOf(f.window);
+    if (WorkMode() == MainWindow::ModeOffline)
+        f.window.findChild<QPushButton*>("offlineBtn")->click();
+    WindowFixture::CloseBoxesOf(f.window);
+    if (!LinkOpen())
+        Open();
+    else if (WorkMode() == MainWindow::ModeConnected && Pending() == statusLineWidget::NoRequest)
+        Press("GetConnect", f.window.State().readAddress);
+    // A row stays blocked while its device restarts after a write or a type change, across a relink
+    // too: the user waits that out, with the link open, where the status line counts it down.
+    constexpr int longestBlockMs = 16000;
+    Pass(longestBlockMs);
+    ::ResetAsUser(f.window);
+    // What the engine still had to say on closing reaches the window before the devices go.
+    constexpr int settleMs = 1000;
+    Pass(settleMs);
+    emulator.Clear();
+    found.clear();
+    WindowFixture::CloseBoxesOf(f.window);
+}
+
+QStringList WindowOnDevice::Look()
+{
+    QStringList look = WindowLook(f.window);
+    for (QString& line : look) {
+        if (line.startsWith("guard known "))
+            line = "guard state as a device last reported it";
+    }
+    return look;
 }

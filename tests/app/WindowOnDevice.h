@@ -92,6 +92,15 @@ struct WindowOnDevice
     // Lets time pass: at once on the manual clock, waited out on the real one.
     void Pass(int ms) { run.Pass(ms); }
 
+    // Brings the window and its devices back as a user does between two jobs: offline work ended, the
+    // device read disconnected with its row's button, the link closed, and the emulated devices gone
+    // with what they logged, so that the next case adds its own; then the window's own reset.
+    void ResetAsUser();
+
+    // The window's look, less the guard state a device reported: no disconnect forgets it, and every
+    // connect does before the device reports it again.
+    QStringList Look();
+
     bool LinkOpen() const { return f.window.State().linkOpen; }
     int WorkMode() const { return f.window.Mode(); }
     quint16 ConnectedAddress() const { return f.window.ConnectedAddress(); }

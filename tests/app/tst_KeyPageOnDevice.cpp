@@ -1,3 +1,4 @@
+#include "FreshWindow.h"
 #include "WrittenAndReadBack.h"
 
 #include "editors/keyLineWidget.h"
@@ -25,6 +26,9 @@ constexpr int codeColumn = 6;
 class tst_KeyPageOnDevice : public QObject
 {
     Q_OBJECT
+
+    // One window on the emulator for every case, brought back between them as a user resets it.
+    SharedWindow<WindowOnDevice> shared;
 
 private:
     static keyLineWidget* Page(WindowOnDevice& w) { return w.f.window.findChild<keyLineWidget*>("keyLine"); }
@@ -68,6 +72,13 @@ private:
     static QString Shown(WindowOnDevice& w, int row) { return Table(w)->item(row, codeColumn)->text(); }
 
 private slots:
+    void initTestCase() { shared.Build(); }
+    void cleanup()
+    {
+        const QString difference = shared.Reset();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    void cleanupTestCase() { shared.Drop(); }
     void keyTableWrittenAndReadBack_data();
     void keyTableWrittenAndReadBack();
     void consoleListKeysWrittenAndReadBack();
@@ -87,7 +98,7 @@ void tst_KeyPageOnDevice::keyTableWrittenAndReadBack_data()
 void tst_KeyPageOnDevice::keyTableWrittenAndReadBack()
 {
     QFETCH(int, type);
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice* device = nullptr;
     quint16 address = consoleAddress;
     int version = 201;
@@ -123,7 +134,7 @@ void tst_KeyPageOnDevice::keyTableWrittenAndReadBack()
 // key added in the room that made: the console's lists keep them for device 4, in order.
 void tst_KeyPageOnDevice::consoleListKeysWrittenAndReadBack()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice* device = nullptr;
     QVERIFY(Connected(w, device));
     const auto ownerKeys = [&w] { return w.Configuration().GetKeySettings()->BuildDeviceKeyIndex().at(3).ownerKeys; };
@@ -155,6 +166,7 @@ void tst_KeyPageOnDevice::consoleListKeysWrittenAndReadBack()
 
 void tst_KeyPageOnDevice::readKeyCanBeStoredAsProtected()
 {
+    // Nothing a user does forgets the key last read: a window of its own.
     WindowOnDevice w;
     EmulatedDevice* device = nullptr;
     QVERIFY(Connected(w, device));
@@ -190,7 +202,7 @@ void tst_KeyPageOnDevice::readKeyCanBeStoredAsProtected()
 
 void tst_KeyPageOnDevice::changedMasterKeyBecomesThePassword()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice* device = nullptr;
     QVERIFY(Connected(w, device));
     QSignalSpy passwords(Page(w), &keyLineWidget::ReplaceConnectPassword);
@@ -231,7 +243,7 @@ void tst_KeyPageOnDevice::changedMasterKeyBecomesThePassword()
 // time-out to the millisecond, and the engine does not switch it on once the console hears again.
 void tst_KeyPageOnDevice::protectionSwitchGivenUpOnSilentConsole()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice* device = nullptr;
     QVERIFY(Connected(w, device));
     QPushButton* initialisation = Control<QPushButton>(w, "initKeyBtn");

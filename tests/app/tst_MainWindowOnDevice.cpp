@@ -1,3 +1,4 @@
+#include "FreshWindow.h"
 #include "WindowOnDevice.h"
 
 namespace {
@@ -23,6 +24,9 @@ class tst_MainWindowOnDevice : public QObject
 {
     Q_OBJECT
 
+    // One window on the emulator for every case, brought back between them as a user resets it.
+    SharedWindow<WindowOnDevice> shared;
+
 private:
     static int PresencePollsTo(const DeviceEmulator& emulator, quint16 address)
     {
@@ -38,11 +42,18 @@ private:
     {
         QVERIFY(w.Found(panelAddress));
         QVERIFY(w.ConnectTo(panelAddress));
-        if (withImage)
-            w.f.window.findChild<serviceWidget*>("serviceTable")->firmwareImage = Image(3);
+        // No reset unloads an image a case before chose: none is none here.
+        w.f.window.findChild<serviceWidget*>("serviceTable")->firmwareImage = withImage ? Image(3) : FirmwareImage();
     }
 
 private slots:
+    void initTestCase() { shared.Build(); }
+    void cleanup()
+    {
+        const QString difference = shared.Reset();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    void cleanupTestCase() { shared.Drop(); }
     void connectAfterARefusedPassword();
     void refusalsLeaveTheScanRunning_data();
     void refusalsLeaveTheScanRunning();
@@ -57,7 +68,7 @@ private slots:
 // The status line's password is refused; the one typed into the password box is taken.
 void tst_MainWindowOnDevice::connectAfterARefusedPassword()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = w.AddFilledPanel(panelAddress);
     w.Open();
     QVERIFY(w.Found(panelAddress));
@@ -93,7 +104,7 @@ void tst_MainWindowOnDevice::refusalsLeaveTheScanRunning()
     QFETCH(int, type);
     QFETCH(int, version);
     QFETCH(QString, header);
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     w.AddDevice(panelAddress, type, version);
     w.Open();
     QVERIFY(w.Found(panelAddress));
@@ -112,7 +123,7 @@ void tst_MainWindowOnDevice::refusalsLeaveTheScanRunning()
 // The device restarts under the result box and is blocked for 10 s; read back, it holds what was written.
 void tst_MainWindowOnDevice::panelWriteAndReadBack()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = w.AddDevice(panelAddress, 1, 203);
     w.Open();
     QVERIFY(w.Found(panelAddress));
@@ -150,7 +161,7 @@ void tst_MainWindowOnDevice::panelWriteAndReadBack()
 
 void tst_MainWindowOnDevice::consoleWriteAndReadBack()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = w.AddDevice(consoleAddress, 4, 201);
     DeviceContent::OfConsole(SmallConsole(4), 4, 201).LoadInto(device);
     w.Open();
@@ -176,7 +187,7 @@ void tst_MainWindowOnDevice::consoleWriteAndReadBack()
 
 void tst_MainWindowOnDevice::guardRefusesAWrite()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = w.AddDevice(panelAddress, 2, 203);
     device.presenceItems[41] = QByteArray::fromHex("0100000000000000");
     device.presenceItems[46] = QByteArray(2, '\0');
@@ -198,7 +209,7 @@ void tst_MainWindowOnDevice::guardRefusesAWrite()
 // The bootloader keeps answering the scan while the confirmation waits.
 void tst_MainWindowOnDevice::firmwareUpdateAfterAWaitingConfirmation()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = w.AddDevice(panelAddress, 8, 200);
     w.Open();
     ConnectBootloader(w, true);
@@ -217,7 +228,7 @@ void tst_MainWindowOnDevice::firmwareUpdateAfterAWaitingConfirmation()
 
 void tst_MainWindowOnDevice::firmwareDeviceErrorShowsItsText()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = w.AddDevice(panelAddress, 8, 200);
     device.firmwareStatus = 5;
     w.Open();
@@ -234,7 +245,7 @@ void tst_MainWindowOnDevice::firmwareDeviceErrorShowsItsText()
 
 void tst_MainWindowOnDevice::firmwareBuildFailureLeavesTheStatusLineIdle()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     w.AddDevice(panelAddress, 8, 200);
     w.Open();
     ConnectBootloader(w, false);

@@ -1,3 +1,4 @@
+#include "FreshWindow.h"
 #include "ProgramTestMain.h"
 #include "RoundTrip.h"
 
@@ -8,7 +9,17 @@ class tst_RoundTrip : public QObject
 {
     Q_OBJECT
 
+    // One window on the emulator for every case, brought back between them as a user resets it.
+    SharedWindow<WindowOnDevice> shared;
+
 private slots:
+    void initTestCase() { shared.Build(); }
+    void cleanup()
+    {
+        const QString difference = shared.Reset();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    void cleanupTestCase() { shared.Drop(); }
     void viewedConfigurationIsWrittenBackAsRead_data();
     void viewedConfigurationIsWrittenBackAsRead();
 };
@@ -26,7 +37,7 @@ void tst_RoundTrip::viewedConfigurationIsWrittenBackAsRead()
 {
     QFETCH(int, type);
     QFETCH(quint32, seed);
-    const RoundTrip trip(type, seed);
+    const RoundTrip trip(shared.Take(), type, seed);
     QVERIFY2(trip.failure.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(trip.failure)));
     QVERIFY2(trip.read.beyondTable.isEmpty(),
              qPrintable(QStringLiteral("seed %1, as read: %2").arg(seed).arg(trip.read.beyondTable.join("; "))));

@@ -1,3 +1,4 @@
+#include "FreshWindow.h"
 #include "WindowOnDevice.h"
 
 #include "../service/FirmwareFiles.h"
@@ -37,6 +38,9 @@ constexpr quint16 dirToAutoBit = 0x0100;
 class tst_ServicePagesOnDevice : public QObject
 {
     Q_OBJECT
+
+    // One window on the emulator for every case, brought back between them as a user resets it.
+    SharedWindow<WindowOnDevice> shared;
 
 private:
     static serviceWidget* Page(WindowOnDevice& w) { return w.f.window.findChild<serviceWidget*>("serviceTable"); }
@@ -150,6 +154,13 @@ private:
     QByteArray file;
 
 private slots:
+    void initTestCase() { shared.Build(); }
+    void cleanup()
+    {
+        const QString difference = shared.Reset();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    void cleanupTestCase() { shared.Drop(); }
     void clockReadAndSync();
     void clockAfterABootloader();
     void pageShowsOnlyTheSecondDevice();
@@ -165,7 +176,7 @@ private slots:
 
 void tst_ServicePagesOnDevice::clockReadAndSync()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = w.AddFilledPanel(panelAddress);
     w.Open();
     QVERIFY(w.Found(panelAddress));
@@ -176,7 +187,7 @@ void tst_ServicePagesOnDevice::clockReadAndSync()
 // A bootloader leaves the page without a clock; the panel bound after it has one.
 void tst_ServicePagesOnDevice::clockAfterABootloader()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     w.AddDevice(panelAddress, deviceConfiguration::PanelBootloader, 200);
     EmulatedDevice& panel = w.AddFilledPanel(otherAddress);
     w.Open();
@@ -192,7 +203,7 @@ void tst_ServicePagesOnDevice::clockAfterABootloader()
 // The page shows a panel's measurements and modules; bound to a console next, it shows none of them.
 void tst_ServicePagesOnDevice::pageShowsOnlyTheSecondDevice()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& panel = AddMeasuredPanel(w);
     // A GSM modem of version 2.3 with a level of 75 %, in the short form that shows one label.
     panel.stateItems.insert(67, QByteArray::fromHex("0300cb004b00"));
@@ -247,7 +258,7 @@ void tst_ServicePagesOnDevice::rowFollowsATypeChange()
     QFETCH(int, to);
     QFETCH(QString, caption);
     QFETCH(int, request);
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = w.AddDevice(quint16(address), from, consoleVersion);
     w.Open();
     QVERIFY(w.Found(quint16(address)));
@@ -269,6 +280,7 @@ void tst_ServicePagesOnDevice::rowFollowsATypeChange()
 // on real sockets and the real clock, the window takes a while over each answer.
 void tst_ServicePagesOnDevice::requestsOncePerPress()
 {
+    // On real sockets and the real clock: a window of its own.
     WindowOnDevice w(false, true);
     EmulatedDevice& device = w.AddFilledPanel(panelAddress);
     device.journal.Place(0x1000, 0x1000 + 100 * EmulatedJournal::recordSize);
@@ -299,7 +311,7 @@ void tst_ServicePagesOnDevice::requestsOncePerPress()
 // A file longer than the update can send is refused when opened; nothing reaches the device.
 void tst_ServicePagesOnDevice::firmwareTooLongForTheUpdate()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     w.AddDevice(panelAddress, deviceConfiguration::PanelBootloader, 200);
     w.Open();
     QVERIFY(w.Found(panelAddress));
@@ -322,7 +334,7 @@ void tst_ServicePagesOnDevice::firmwareTooLongForTheUpdate()
 
 void tst_ServicePagesOnDevice::firmwareOfABootloader()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = w.AddDevice(panelAddress, 8, 200);
     w.Open();
     QVERIFY(w.Found(panelAddress));
@@ -336,7 +348,7 @@ void tst_ServicePagesOnDevice::firmwareOfABootloader()
 
 void tst_ServicePagesOnDevice::firmwareOfARunningDevice()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = w.AddFilledPanel(panelAddress);
     w.Open();
     QVERIFY(w.Found(panelAddress));
@@ -352,7 +364,7 @@ void tst_ServicePagesOnDevice::firmwareOfARunningDevice()
 // the console's polls until the console acknowledges it, and gives the bus back when switched off.
 void tst_ServicePagesOnDevice::consoleMonitoringCommands()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
     w.Open();
     QVERIFY(w.Found(consoleAddress));
@@ -414,7 +426,7 @@ void tst_ServicePagesOnDevice::consoleMonitoringCommands()
 // The panel's measurements come with the scan's presence polls and fill the state table.
 void tst_ServicePagesOnDevice::stateTableFollowsThePoll()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     AddMeasuredPanel(w);
     w.Open();
     QVERIFY(w.Found(panelAddress));

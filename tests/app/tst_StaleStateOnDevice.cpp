@@ -1,3 +1,4 @@
+#include "FreshWindow.h"
 #include "OfflineWindow.h"
 #include "ProgramTestMain.h"
 #include "WindowOnDevice.h"
@@ -26,6 +27,9 @@ const QDateTime readTime(QDate(2026, 7, 8), QTime(9, 10, 11));
 class tst_StaleStateOnDevice : public QObject
 {
     Q_OBJECT
+
+    // One window on the emulator for every case, brought back between them as a user resets it.
+    SharedWindow<WindowOnDevice> shared;
 
 private:
     static serviceWidget* Service(WindowOnDevice& w) { return w.f.window.findChild<serviceWidget*>("serviceTable"); }
@@ -89,6 +93,13 @@ private:
     QString path = dir.filePath("configuration");
 
 private slots:
+    void initTestCase() { shared.Build(); }
+    void cleanup()
+    {
+        const QString difference = shared.Reset();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    void cleanupTestCase() { shared.Drop(); }
     void clockCountsFromTheConnectAnswer();
     void clockOfAReadOrSyncOutlivesALoad_data();
     void clockOfAReadOrSyncOutlivesALoad();
@@ -99,7 +110,7 @@ private slots:
 // The result box stays open a while; the device's clock ran on meanwhile, and so does the page's.
 void tst_StaleStateOnDevice::clockCountsFromTheConnectAnswer()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     AddPanel(w, panelAddress, connectTime);
     AddPanel(w, otherPanelAddress, readTime);
     w.Open();
@@ -133,7 +144,7 @@ void tst_StaleStateOnDevice::clockOfAReadOrSyncOutlivesALoad()
 {
     QFETCH(QString, button);
     QFETCH(QString, answer);
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& panel = AddPanel(w, panelAddress, connectTime);
     w.Open();
     QVERIFY(w.Found(panelAddress));
@@ -167,7 +178,7 @@ void tst_StaleStateOnDevice::copiedLoopGoesStale_data()
 void tst_StaleStateOnDevice::copiedLoopGoesStale()
 {
     QFETCH(QString, step);
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     AddPanel(w, panelAddress, connectTime);
     AddPanel(w, otherPanelAddress, connectTime);
     if (step == "offline") {

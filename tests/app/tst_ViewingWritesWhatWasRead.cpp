@@ -1,3 +1,4 @@
+#include "FreshWindow.h"
 #include "ProgramTestMain.h"
 #include "ViewEverything.h"
 #include "WindowTestSupport.h"
@@ -49,6 +50,9 @@ class tst_ViewingWritesWhatWasRead : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { shared.Build(); }
+    void cleanup();
+    void cleanupTestCase() { shared.Drop(); }
     void readAndWrittenUnedited_data();
     void readAndWrittenUnedited();
     void securityConsoleKeepsWhatItsPagesCannotShow();
@@ -56,6 +60,9 @@ private slots:
     void directionsShownInTurnKeepTheirRelaysAndConditions();
 
 private:
+    // One window on the emulator for every case, brought back between them as a user resets it.
+    SharedWindow<WindowOnDevice> shared;
+
     // A configuration of the type with every record away from its defaults.
     static DeviceContent FilledContent(int type);
     // Connected to a device of the type that holds the content.
@@ -63,6 +70,12 @@ private:
     // Written, the device holds what it held.
     static void CompareWritten(WindowOnDevice& w, const EmulatedDevice& device, const DeviceContent& held);
 };
+
+void tst_ViewingWritesWhatWasRead::cleanup()
+{
+    const QString difference = shared.Reset();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
 
 EmulatedDevice& tst_ViewingWritesWhatWasRead::Connected(WindowOnDevice& w, int type, const DeviceContent& content)
 {
@@ -103,7 +116,7 @@ void tst_ViewingWritesWhatWasRead::securityConsoleKeepsWhatItsPagesCannotShow()
     constexpr quint8 directionKind = 3;
     installation.GetPiu(0)->SetLine({1, directionKind, 1}, 0);
 
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     const EmulatedDevice& device = Connected(w, type, DeviceContent::OfConsole(installation, type, version));
     CompareWritten(w, device, DeviceContent::OfConsole(installation, type, version));
 }
@@ -133,7 +146,7 @@ void tst_ViewingWritesWhatWasRead::directionsShownInTurnKeepTheirRelaysAndCondit
 
     const DeviceContent held = console ? DeviceContent::OfConsole(installation, type, version)
                                        : DeviceContent::OfPanel(dev, panel.keys, type, version);
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     const EmulatedDevice& device = Connected(w, type, held);
     MainWindow& window = w.f.window;
     WindowChild<QTabWidget>(window, "tabWidget")->setCurrentIndex(TabView::DirectionsPage);
@@ -193,7 +206,7 @@ void tst_ViewingWritesWhatWasRead::readAndWrittenUnedited()
 {
     QFETCH(int, type);
     QFETCH(bool, viewed);
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     const DeviceContent held = FilledContent(type);
     const EmulatedDevice& device = Connected(w, type, held);
     if (viewed)

@@ -1,3 +1,4 @@
+#include "FreshWindow.h"
 #include "ProgramTestMain.h"
 #include "WrittenAndReadBack.h"
 
@@ -77,7 +78,17 @@ class tst_WritesOnDevice : public QObject
 {
     Q_OBJECT
 
+    // One window on the emulator for every case, brought back between them as a user resets it.
+    SharedWindow<WindowOnDevice> shared;
+
 private slots:
+    void initTestCase() { shared.Build(); }
+    void cleanup()
+    {
+        const QString difference = shared.Reset();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    void cleanupTestCase() { shared.Drop(); }
     void disconnectedRowOffersNoWrite();
     void writeReachesOnlyTheDeviceConnectedNow();
     void devicesWithoutIdAreNamedAndCanBeKept();
@@ -89,7 +100,7 @@ private slots:
 // A console away from address 0: its row, not row 0, returns to the disconnected look.
 void tst_WritesOnDevice::disconnectedRowOffersNoWrite()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& console = w.AddSmallConsole(remoteConsoleAddress, consoleVersion);
     const DeviceContent held = DeviceContent::Of(console);
     w.Open();
@@ -106,7 +117,7 @@ void tst_WritesOnDevice::disconnectedRowOffersNoWrite()
 
 void tst_WritesOnDevice::writeReachesOnlyTheDeviceConnectedNow()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& console = w.AddSmallConsole(remoteConsoleAddress, consoleVersion);
     EmulatedDevice& panel = w.AddFilledPanel(panelAddress);
     const DeviceContent consoleHeld = DeviceContent::Of(console);
@@ -140,7 +151,7 @@ void tst_WritesOnDevice::writeReachesOnlyTheDeviceConnectedNow()
 
 void tst_WritesOnDevice::devicesWithoutIdAreNamedAndCanBeKept()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& console = ConnectWithIdlessDevices(w, 2);
     const DeviceContent held = DeviceContent::Of(console);
     QCOMPARE(w.Configuration().GetDeviceMask().count(true), 4);
@@ -158,7 +169,7 @@ void tst_WritesOnDevice::devicesWithoutIdAreNamedAndCanBeKept()
 
 void tst_WritesOnDevice::devicesWithoutIdAreLeftOutAsTold()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     ConnectWithIdlessDevices(w, 1);
     QCOMPARE(w.Configuration().GetDeviceMask().count(true), 3);
 
@@ -179,7 +190,7 @@ void tst_WritesOnDevice::devicesWithoutIdAreLeftOutAsTold()
 // password box that replaces it.
 void tst_WritesOnDevice::passwordBoxSendsNothingBeforeAPassword()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& panel = w.AddFilledPanel(panelAddress);
     const DeviceContent held = DeviceContent::Of(panel);
     w.Open();
@@ -215,7 +226,7 @@ void tst_WritesOnDevice::passwordBoxSendsNothingBeforeAPassword()
 // console held in those slots as it was.
 void tst_WritesOnDevice::slotsWithoutIdKeepWhatTheConsoleHeld()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     systemConfiguration held = SmallConsole(deviceConfiguration::FireConsole);
     *held.GetDevice(0) = *held.GetDevice(3);
     held.SetDevice(0, true);

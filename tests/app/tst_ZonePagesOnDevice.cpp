@@ -1,3 +1,4 @@
+#include "FreshWindow.h"
 #include "WindowOnDevice.h"
 
 #include "editors/addrZoneWidget.h"
@@ -57,7 +58,17 @@ class tst_ZonePagesOnDevice : public QObject
 {
     Q_OBJECT
 
+    // One window on the emulator for every case, brought back between them as a user resets it.
+    SharedWindow<WindowOnDevice> shared;
+
 private slots:
+    void initTestCase() { shared.Build(); }
+    void cleanup()
+    {
+        const QString difference = shared.Reset();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    void cleanupTestCase() { shared.Drop(); }
     void sensorAddressIsSetInConfigurationMode();
     void panelThatHearsNothingLeavesTheModeOff();
     void addressLoopOfferedAbove201_data();
@@ -67,7 +78,7 @@ private slots:
 
 void tst_ZonePagesOnDevice::sensorAddressIsSetInConfigurationMode()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice* connected = ConnectSensorPanel(w);
     QVERIFY(connected);
     EmulatedDevice& device = *connected;
@@ -76,7 +87,9 @@ void tst_ZonePagesOnDevice::sensorAddressIsSetInConfigurationMode()
     auto* modeButton = Child<QPushButton>(page, "setAddrModeButton");
     auto field = [page](const char* name) { return Child<QLineEdit>(page, name); };
     QStringList messages;
-    connect(page, &addrZoneWidget::MessageRequest, [&messages](const QString& h, const QString&) { messages << h; });
+    // The window outlives the case: so must not the connection.
+    const QObject caseScope;
+    connect(page, &addrZoneWidget::MessageRequest, &caseScope, [&messages](const QString& h, const QString&) { messages << h; });
 
     // No address can be asked for before the mode is on.
     const QList<QWidget*> details = {Child<QSpinBox>(page, "newAddrSpinBx"), Child<QPushButton>(page, "updateAddrButton"),
@@ -126,7 +139,7 @@ void tst_ZonePagesOnDevice::sensorAddressIsSetInConfigurationMode()
 // panel hears again the panel, the engine and the page all have the mode off, the address unchanged.
 void tst_ZonePagesOnDevice::panelThatHearsNothingLeavesTheModeOff()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice* connected = ConnectSensorPanel(w);
     QVERIFY(connected);
     EmulatedDevice& device = *connected;
@@ -135,7 +148,9 @@ void tst_ZonePagesOnDevice::panelThatHearsNothingLeavesTheModeOff()
     QVERIFY(page);
     auto* modeButton = Child<QPushButton>(page, "setAddrModeButton");
     QStringList messages;
-    connect(page, &addrZoneWidget::MessageRequest,
+    // The window outlives the case: so must not the connection.
+    const QObject caseScope;
+    connect(page, &addrZoneWidget::MessageRequest, &caseScope,
             [&messages](const QString& header, const QString& text) { messages << header + " / " + text; });
     const QStringList timedOut{"Наладка датчиков / Превышено время ожидания."};
 
@@ -230,7 +245,7 @@ void tst_ZonePagesOnDevice::addressLoopOfferedAbove201()
     QFETCH(int, type);
     QFETCH(int, version);
     QFETCH(bool, offered);
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     const bool console = deviceConfiguration::IsConsole(type);
     const quint16 address = console ? consoleAddress : panelAddress;
     EmulatedDevice& device = w.AddDevice(address, type, version);
@@ -245,7 +260,7 @@ void tst_ZonePagesOnDevice::addressLoopOfferedAbove201()
 // Loops are taken into zones on the zones tab, one of them taken over by a second zone, and written.
 void tst_ZonePagesOnDevice::zoneMembershipIsWrittenToTheDevice()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = w.AddDevice(panelAddress, deviceConfiguration::FirePanel, 203);
     w.Open();
     QVERIFY(w.Found(panelAddress));

@@ -99,6 +99,18 @@ EmulatedDevice &DeviceEmulator::AddIdDevice(const QByteArray &id)
     return device;
 }
 
+void DeviceEmulator::Clear()
+{
+    devices.clear();
+    idDevices.clear();
+    log.clear();
+    badFrames = 0;
+    dropCount = 0;
+    silentUntilMs = 0;
+    next = NextAnswer();
+    random.seed(seed);
+}
+
 void DeviceEmulator::SetHandler(quint16 command, CommandHandler handler)
 {
     handlers.insert(command, std::move(handler));

@@ -67,6 +67,9 @@ public:
     // A device that answers only by its twelve-byte ID: requests to 0xFFFF with that ID in item 29,
     // and the call to all such devices (0xFFFF without an ID), which every one of them answers.
     EmulatedDevice &AddIdDevice(const QByteArray &id);
+    // The devices go, with what was logged and the faults still to come, and the answers' bytes start
+    // over: the emulator as new, but for its links, handlers and clock.
+    void Clear();
     // Commands without a handler get the plain answer: item 2 alone.
     void SetHandler(quint16 command, CommandHandler handler);
 
@@ -158,5 +161,6 @@ private:
     qint64 silentUntilMs = 0;
     NextAnswer next;
     // Seeded, so that every run sends the same answer bytes.
-    QRandomGenerator random{0x4B37};
+    static constexpr quint32 seed = 0x4B37;
+    QRandomGenerator random{seed};
 };
