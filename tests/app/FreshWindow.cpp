@@ -94,6 +94,17 @@ QString Path(const QObject* object, const QWidget* top)
     return names.join('/');
 }
 
+// A list box's popup is the toolkit's own, built when first needed, and shows nothing until opened:
+// the list box's own line holds what it shows.
+bool InListPopup(const QWidget* widget, const QWidget& top)
+{
+    for (; widget && widget != &top; widget = widget->parentWidget()) {
+        if (widget->inherits("QComboBoxPrivateContainer"))
+            return true;
+    }
+    return false;
+}
+
 QString WidgetLine(const QWidget& widget, const QWidget& top)
 {
     QString line = QString("%1 %2%3").arg(Path(&widget, &top)).arg(widget.isEnabled() ? "on" : "off")
@@ -130,8 +141,10 @@ QStringList WindowLook(MainWindow& window)
         lines += StatusLineLines(*line);
     // Sorted: the tabs shown for a device type are taken out and put back, which reorders the pages.
     QStringList widgets;
-    for (const QWidget* widget : window.findChildren<QWidget*>())
-        widgets << WidgetLine(*widget, window);
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!InListPopup(widget, window))
+            widgets << WidgetLine(*widget, window);
+    }
     for (const QTimer* timer : window.findChildren<QTimer*>())
         widgets << QString("timer %1 %2").arg(Path(timer, &window)).arg(timer->isActive());
     widgets.sort();
