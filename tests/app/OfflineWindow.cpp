@@ -103,3 +103,8 @@ void OfflineWindow::CloseBoxes()
     }
     Settle();
 }
+
+void BuildShared(SharedWindow<OfflineWindow>& shared)
+{
+    shared.BuildAgainst(FreshLook(NoPorts()), deviceConfiguration::FirePanel);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FreshWindow.h"
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
@@ -57,3 +58,7 @@ struct OfflineWindow
     MainWindow window;
     int type;
 };
+
+// Built for a program's cases to share. The fixture starts offline, where a reset does not leave a
+// window: the look each reset must give back is a fresh window's after one.
+void BuildShared(SharedWindow<OfflineWindow>& shared);

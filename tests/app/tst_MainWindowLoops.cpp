@@ -71,8 +71,8 @@ private slots:
 
 void tst_MainWindowLoops::initTestCase()
 {
-    // The fixture starts offline: the first case starts it again like every other.
-    shared.BuildAgainst(FreshLook(NoPorts()), deviceConfiguration::FirePanel);
+    // The first case finds it reset like every other.
+    BuildShared(shared);
     cleanup();
 }
 

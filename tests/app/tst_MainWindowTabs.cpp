@@ -87,8 +87,8 @@ private slots:
 
 void tst_MainWindowTabs::initTestCase()
 {
-    // The fixture starts offline: the first case starts it again like every other.
-    shared.BuildAgainst(FreshLook(NoPorts()), deviceConfiguration::FirePanel);
+    // The first case finds it reset like every other.
+    BuildShared(shared);
     cleanup();
 }
 
