@@ -34,6 +34,14 @@ const char *const labelAlarmStyle = "QLabel:disabled {color : rgb(127, 127, 127)
 
 using Request = statusLineWidget::RequestType;
 
+// A sheet set again is applied again, the widget's whole style worked out anew: clearing the list
+// would pay that for every one of its hundreds of rows.
+void SetSheet(QWidget *widget, const QString &sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 // Index = stored device type 0..9.
 const Request connectRequestByType[] = {
     statusLineWidget::ConnectUnknownType, statusLineWidget::ConnectFirePanel,  statusLineWidget::ConnectSecurityPanel,
@@ -312,7 +320,7 @@ void statusLineWidget::DeviceFounded(ushort value)
         return;
     if (foundDevices.testBit(value)) {
         emit ConnectRestore(value);
-        rowLabels[value]->setStyleSheet(labelStyle);
+        SetSheet(rowLabels[value], labelStyle);
     }
     connectButtons[value]->setEnabled(connectedRow == -1 || connectedRow == value);
     infoButtons[value]->setEnabled(true);
@@ -334,7 +342,7 @@ void statusLineWidget::DeviceRemoved(ushort value)
     if (!IsRow(value))
         return;
     foundDevices.clearBit(value);
-    rowLabels[value]->setStyleSheet(labelStyle);
+    SetSheet(rowLabels[value], labelStyle);
     rowLabels[value]->hide();
     connectButtons[value]->hide();
     infoButtons[value]->hide();
@@ -355,7 +363,7 @@ void statusLineWidget::CommonHandler()
     for (int address = 0; address < rowCount; ++address) {
         if (!foundDevices.testBit(address) || rows[address].state != Lost)
             continue;
-        rowLabels[address]->setStyleSheet(blinkPhase ? labelStyle : labelAlarmStyle);
+        SetSheet(rowLabels[address], blinkPhase ? labelStyle : labelAlarmStyle);
         connectButtons[address]->setEnabled(address == connectedRow);
         infoButtons[address]->setEnabled(false);
         if (address == 0)
@@ -397,25 +405,25 @@ void statusLineWidget::ClearDeviceList()
     systemTimer->Stop();
     for (int address = 0; address < rowCount; ++address) {
         rowLabels[address]->setText(InitialRowText(address));
-        rowLabels[address]->setStyleSheet(labelStyle);
+        SetSheet(rowLabels[address], labelStyle);
         rowLabels[address]->hide();
         infoButtons[address]->hide();
         infoButtons[address]->setEnabled(true);
         infoButtons[address]->setText(QString::fromUtf8(infoCaption));
-        infoButtons[address]->setStyleSheet(buttonStyle);
+        SetSheet(infoButtons[address], buttonStyle);
         connectButtons[address]->hide();
         connectButtons[address]->setEnabled(true);
         connectButtons[address]->setText(QString::fromUtf8(connectCaption));
-        connectButtons[address]->setStyleSheet(buttonStyle);
+        SetSheet(connectButtons[address], buttonStyle);
     }
     vpuButton->hide();
     vpuButton->setEnabled(true);
     vpuButton->setText(QString::fromUtf8(vpuBlockCaption));
-    vpuButton->setStyleSheet(buttonStyle);
+    SetSheet(vpuButton, buttonStyle);
     ui->foundLabel->show();
 
     ShowWaitingLabels();
-    ui->lineStateLabel->setStyleSheet(labelStyle);
+    SetSheet(ui->lineStateLabel, labelStyle);
     ui->packetLabel->setText(QStringLiteral("Всего пакетов: Ожидание связи."));
     ui->errorLabel->setText(QStringLiteral("Ошибок: Ожидание связи."));
     ui->lostLabel->setText(QStringLiteral("Процент потерь: Ожидание связи."));
@@ -613,7 +621,7 @@ void statusLineWidget::GetConnect(int index)
 void statusLineWidget::RequestHandler()
 {
     if (QPushButton *button = RequestButton(currentRequest))
-        button->setStyleSheet(button->styleSheet() == buttonActiveStyle ? buttonStyle : buttonActiveStyle);
+        SetSheet(button, button->styleSheet() == buttonActiveStyle ? buttonStyle : buttonActiveStyle);
 }
 
 void statusLineWidget::RequestTOHandler()
@@ -626,7 +634,7 @@ void statusLineWidget::RequestTOHandler()
         unblockPending = false;
     }
     if (QPushButton *button = RequestButton(currentRequest))
-        button->setStyleSheet(buttonStyle);
+        SetSheet(button, buttonStyle);
     EndRequest();
     requestRow = 0;
     emit RequestToPort(RequestTimedOut, 0);
@@ -639,19 +647,19 @@ void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushor
     if (type == VpuBlock) {
         if (blockPending) {
             vpuButton->setText(QString::fromUtf8(vpuRestoreCaption));
-            vpuButton->setStyleSheet(buttonStyle);
+            SetSheet(vpuButton, buttonStyle);
         }
         blockPending = false;
     } else if (type == VpuUnblock) {
         if (unblockPending) {
             vpuButton->setText(QString::fromUtf8(vpuBlockCaption));
-            vpuButton->setStyleSheet(buttonStyle);
+            SetSheet(vpuButton, buttonStyle);
         }
         unblockPending = false;
     } else if (type == InfoRead) {
-        infoButtons[requestRow]->setStyleSheet(buttonStyle);
+        SetSheet(infoButtons[requestRow], buttonStyle);
     } else if (IsConnectRequest(type)) {
-        connectButtons[requestRow]->setStyleSheet(buttonStyle);
+        SetSheet(connectButtons[requestRow], buttonStyle);
         connectButtons[requestRow]->setText(QString::fromUtf8(disconnectCaption));
         infoButtons[requestRow]->setText(QString::fromUtf8(writeCaption));
         vpuButton->setEnabled(false);
@@ -681,7 +689,7 @@ void statusLineWidget::AnswerToRequest(statusLineWidget::RequestType type, ushor
         if (IsRow(address))
             connectButtons[address]->setText(QString::fromUtf8(connectCaption));
         infoButtons[requestRow]->setText(QString::fromUtf8(infoCaption));
-        infoButtons[requestRow]->setStyleSheet(buttonStyle);
+        SetSheet(infoButtons[requestRow], buttonStyle);
         ResetStages();
         rows[requestRow].blockTime = writeBlockMs;
         connectedRow = -1;
@@ -701,7 +709,7 @@ void statusLineWidget::RequestDeclined(statusLineWidget::RequestType type)
     if (type == VpuUnblock)
         unblockPending = false;
     if (QPushButton *button = RequestButton(type))
-        button->setStyleSheet(buttonStyle);
+        SetSheet(button, buttonStyle);
     EndRequest();
 }
 
@@ -773,7 +781,7 @@ void statusLineWidget::StartStages(const ScenarioCommand &command)
     currentStage = 0;
     for (int i = 1; i < stageLabels.size(); ++i)
         stageLabels[i]->hide();
-    stageLabels[0]->setStyleSheet(labelActiveStyle);
+    SetSheet(stageLabels[0], labelActiveStyle);
     TaskHandler();
 }
 
@@ -782,9 +790,9 @@ void statusLineWidget::NextStage(const ScenarioCommand &command)
 {
     if (currentStage + 1 < stageLabels.size()) {
         stageLabels[currentStage]->setText(stageCommand.Caption());
-        stageLabels[currentStage]->setStyleSheet(labelDoneStyle);
+        SetSheet(stageLabels[currentStage], labelDoneStyle);
         ++currentStage;
-        stageLabels[currentStage]->setStyleSheet(labelActiveStyle);
+        SetSheet(stageLabels[currentStage], labelActiveStyle);
     }
     stageCommand = command;
     TaskHandler();
@@ -792,7 +800,7 @@ void statusLineWidget::NextStage(const ScenarioCommand &command)
 
 void statusLineWidget::EndStages()
 {
-    stageLabels[currentStage]->setStyleSheet(labelDoneStyle);
+    SetSheet(stageLabels[currentStage], labelDoneStyle);
     stagesActive = false;
     currentStage = 0;
 }
@@ -803,9 +811,9 @@ void statusLineWidget::ResetStages()
     currentStage = 0;
     for (int i = 1; i < stageLabels.size(); ++i) {
         stageLabels[i]->hide();
-        stageLabels[i]->setStyleSheet(labelStyle);
+        SetSheet(stageLabels[i], labelStyle);
     }
-    stageLabels[0]->setStyleSheet(labelStyle);
+    SetSheet(stageLabels[0], labelStyle);
     stageLabels[0]->setText(QString::fromUtf8(waitingForTask));
     stageLabels[0]->show();
 }
@@ -818,7 +826,7 @@ void statusLineWidget::SetProgress(bool show, double percent)
 
 void statusLineWidget::SetLinkOpen(bool open)
 {
-    ui->currentOperLabel->setStyleSheet(open ? labelDoneStyle : labelStyle);
+    SetSheet(ui->currentOperLabel, open ? labelDoneStyle : labelStyle);
     spinner->setSpokeColor(Rgb(open ? spinnerBlue : spinnerGrey));
     spinner->setRotationSpeed(open ? spinnerTurnsPerSecondOpen : 0);
 }
@@ -837,7 +845,7 @@ void statusLineWidget::LostPercentChanged(int value)
     ui->lostLabel->setText(QStringLiteral("Процент потерь: %1%.").arg(value));
     const bool normal = value < lostPercentAlarm;
     ui->lineStateLabel->setText(normal ? QStringLiteral("Линия связи в норме.") : QStringLiteral("Линия связи не в норме."));
-    ui->lineStateLabel->setStyleSheet(normal ? labelStyle : labelAlarmStyle);
+    SetSheet(ui->lineStateLabel, normal ? labelStyle : labelAlarmStyle);
 }
 
 void statusLineWidget::ShowDeviceState(systemConfiguration *configuration, const deviceState &state, int type, ushort)
