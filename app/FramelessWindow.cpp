@@ -28,6 +28,11 @@ FramelessWindow::~FramelessWindow()
   delete ui;
 }
 
+QWidget* FramelessWindow::contentHolder() const
+{
+  return ui->windowContent;
+}
+
 void FramelessWindow::placeContent(QWidget* content)
 {
   ui->windowContent->layout()->addWidget(content);

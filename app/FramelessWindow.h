@@ -19,6 +19,9 @@ public:
   explicit FramelessWindow(QWidget* parent = nullptr);
   ~FramelessWindow() override;
 
+  // Where the content is made: made inside, it is not moved in when placed, which under the style
+  // sheet would walk all of it again.
+  QWidget* contentHolder() const;
   void placeContent(QWidget* content);
 
 public slots:

@@ -57,6 +57,10 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     , scenario(new Scenario)
     , boards(*ui)
 {
+    // Made inside the program's frame it is a part of the frame from the start, as the frame's
+    // layout would make it; made a window and moved in once built, all of it would be walked again.
+    if (parent)
+        setWindowFlags(Qt::Widget);
     // Before any page exists, so that every box the program shows is under it.
     new WheelFocusFilter(this);
     ui->setupUi(this);

@@ -117,7 +117,7 @@ Program::Program(const PortLists& lists)
     const QIcon icon(iconPath);
     frame.setIcon(icon);
     frame.setWindowIcon(icon);
-    window = new MainWindow(&frame, lists);
+    window = new MainWindow(frame.contentHolder(), lists);
     new CloseGuard(frame, *window);
     thread = new QThread(qApp);
     engine = new SerialPortK70;

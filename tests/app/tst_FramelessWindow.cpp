@@ -1,6 +1,7 @@
 #include "app/FramelessWindow.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
@@ -27,6 +28,16 @@ private:
       QCOMPARE(window.isMaximized(), maximized);
       QCOMPARE(restore->isHidden(), !maximized);
       QCOMPARE(maximize->isHidden(), maximized);
+    }
+  };
+
+  struct MoveCounter : QObject
+  {
+    int moves = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+      moves += event->type() == QEvent::ParentChange;
+      return false;
     }
   };
 
@@ -162,6 +173,18 @@ private slots:
     QWidget* content = new QWidget;
     frame.window.placeContent(content);
     QCOMPARE(content->parentWidget(), frame.window.findChild<QWidget*>("windowContent"));
+  }
+
+  // Under a style sheet a move walks all of the content again.
+  void contentMadeInPlaceIsNotMovedAgain()
+  {
+    Frame frame;
+    auto* content = new QWidget(frame.window.contentHolder());
+    MoveCounter counter;
+    content->installEventFilter(&counter);
+    frame.window.placeContent(content);
+    QCOMPARE(counter.moves, 0);
+    QVERIFY(frame.window.contentHolder()->layout()->indexOf(content) >= 0);
   }
 };
 

@@ -184,6 +184,7 @@ void tst_Program::startShowsTheTitledFrameMaximised()
 {
     Program program(WindowFixture::Lists());
     QVERIFY(!program.Frame().isVisible());
+    QCOMPARE(program.Window().window(), static_cast<QWidget*>(&program.Frame()));
 
     program.Start(nullptr);
     QCOMPARE(program.Frame().findChild<QLabel*>("titleText")->text(), QString("Консолхаб К70/К35"));
