@@ -119,12 +119,21 @@ class tst_ZoneDeletionOnDevice : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { shared.Build(); }
+    void cleanup()
+    {
+        const QString difference = shared.Reset();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    void cleanupTestCase() { shared.Drop(); }
     void deletedZonesLeaveEveryPage_data();
     void deletedZonesLeaveEveryPage();
     void deletedDirectionLeavesEveryPage();
     void deletedDeviceLeavesEveryPage();
 
 private:
+    SharedWindow<WindowOnDevice> shared;
+
     // Which of zones 1 and 3 of device 1 the panel lines, the rule and the key still name.
     static void CheckReferences(systemConfiguration& configuration, int type, QList<quint8> left);
 };
@@ -180,7 +189,7 @@ void tst_ZoneDeletionOnDevice::deletedZonesLeaveEveryPage_data()
 void tst_ZoneDeletionOnDevice::deletedZonesLeaveEveryPage()
 {
     QFETCH(int, type);
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = w.AddDevice(consoleAddress, type, consoleVersion);
     DeviceContent::OfConsole(Installation(), type, consoleVersion).LoadInto(device);
     // Off guard: a security console is written only once it has said so.
@@ -216,7 +225,7 @@ void tst_ZoneDeletionOnDevice::deletedZonesLeaveEveryPage()
 
 void tst_ZoneDeletionOnDevice::deletedDirectionLeavesEveryPage()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     ConnectToDirectionInstallation(w);
     if (QTest::currentTestFailed())
         return;
@@ -236,7 +245,7 @@ void tst_ZoneDeletionOnDevice::deletedDirectionLeavesEveryPage()
 
 void tst_ZoneDeletionOnDevice::deletedDeviceLeavesEveryPage()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     ConnectToDirectionInstallation(w);
     if (QTest::currentTestFailed())
         return;
