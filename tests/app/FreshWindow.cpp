@@ -94,21 +94,9 @@ QString Path(const QObject* object, const QWidget* top)
     return names.join('/');
 }
 
-// A list box's popup is the toolkit's own, built when first needed, and shows nothing until opened:
-// the list box's own line holds what it shows.
-bool InListPopup(const QWidget* widget, const QWidget& top)
+QString WidgetLine(const QWidget& widget, const QString& path, bool visible)
 {
-    for (; widget && widget != &top; widget = widget->parentWidget()) {
-        if (widget->inherits("QComboBoxPrivateContainer"))
-            return true;
-    }
-    return false;
-}
-
-QString WidgetLine(const QWidget& widget, const QWidget& top)
-{
-    QString line = QString("%1 %2%3").arg(Path(&widget, &top)).arg(widget.isEnabled() ? "on" : "off")
-                       .arg(widget.isVisibleTo(&top) ? "" : " hidden");
+    QString line = QString("%1 %2%3").arg(path).arg(widget.isEnabled() ? "on" : "off").arg(visible ? "" : " hidden");
     // A disabled page is out of the user's reach until a mode binds it again, which fills it anew.
     if (!widget.isEnabled())
         return line;
@@ -132,6 +120,25 @@ QString WidgetLine(const QWidget& widget, const QWidget& top)
     return line;
 }
 
+// The widgets under parent, each with its path and whether it shows once the top does; the paths
+// and visibilities built on the way down, not again for each widget. A list box's popup is the
+// toolkit's own, built when first needed, and shows nothing until opened: the list box's own line
+// holds what it shows.
+void WidgetLines(const QWidget& parent, const QString& parentPath, bool parentVisible, QStringList& lines)
+{
+    for (const QObject* child : parent.children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (!widget || widget->inherits("QComboBoxPrivateContainer"))
+            continue;
+        const QString name = widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName();
+        const QString path = parentPath.isEmpty() ? name : parentPath + '/' + name;
+        // As QWidget::isVisibleTo: a window among them shows on its own.
+        const bool visible = !widget->isHidden() && (widget->isWindow() || parentVisible);
+        lines << WidgetLine(*widget, path, visible);
+        WidgetLines(*widget, path, visible, lines);
+    }
+}
+
 }
 
 QStringList WindowLook(MainWindow& window)
@@ -141,10 +148,7 @@ QStringList WindowLook(MainWindow& window)
         lines += StatusLineLines(*line);
     // Sorted: the tabs shown for a device type are taken out and put back, which reorders the pages.
     QStringList widgets;
-    for (const QWidget* widget : window.findChildren<QWidget*>()) {
-        if (!InListPopup(widget, window))
-            widgets << WidgetLine(*widget, window);
-    }
+    WidgetLines(window, QString(), true, widgets);
     for (const QTimer* timer : window.findChildren<QTimer*>())
         widgets << QString("timer %1 %2").arg(Path(timer, &window)).arg(timer->isActive());
     widgets.sort();
