@@ -99,7 +99,7 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
 
     SetMode(ModeNone, false);
 
-    keyFromDevice.resize(keyFromDeviceBytes);
+    keyFromDevice = QByteArray(keyFromDeviceBytes, '\0');
 
     MakePermanentConnections();
 

@@ -547,6 +547,9 @@ void MainWindow::ResetToDisconnected()
     const quint16 connectedRow = readAddress;
     readAddress = noConnectedAddress;
     connectedAddress = noConnectedAddress;
+    // What the device reported of itself goes with it.
+    ForgetGuardState();
+    keyFromDevice.fill('\0');
     emit RequestChangeConnAddr(connectedAddress);
     emit RequestResetConfig();
     emit RequestResetJournMonitor();

@@ -155,10 +155,5 @@ void WindowOnDevice::ResetAsUser()
 
 QStringList WindowOnDevice::Look()
 {
-    QStringList look = WindowLook(f.window);
-    for (QString& line : look) {
-        if (line.startsWith("guard known "))
-            line = "guard state as a device last reported it";
-    }
-    return look;
+    return WindowLook(f.window);
 }

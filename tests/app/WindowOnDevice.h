@@ -97,8 +97,7 @@ struct WindowOnDevice
     // with what they logged, so that the next case adds its own; then the window's own reset.
     void ResetAsUser();
 
-    // The window's look, less the guard state a device reported: no disconnect forgets it, and every
-    // connect does before the device reports it again.
+    // The window's look: what a reset must bring back.
     QStringList Look();
 
     bool LinkOpen() const { return f.window.State().linkOpen; }

@@ -166,8 +166,7 @@ void tst_KeyPageOnDevice::consoleListKeysWrittenAndReadBack()
 
 void tst_KeyPageOnDevice::readKeyCanBeStoredAsProtected()
 {
-    // Nothing a user does forgets the key last read: a window of its own.
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice* device = nullptr;
     QVERIFY(Connected(w, device));
     device->keyCode = protectedKey;

@@ -269,8 +269,7 @@ void tst_MainWindowBoxes::confirmationHandsTheScenarioOverOnce()
     QFETCH(int, request);
     QFETCH(QString, box);
     QFETCH(QString, statusLinePassword);
-    // Nothing a user does forgets the guard state a device reported: a window of its own.
-    Fixture f;
+    Fixture f(Shared());
     f.AskFor(Request(request), type, quint16(address));
     if (!statusLinePassword.isEmpty())
         f.UseStatusLinePassword(statusLinePassword);
@@ -330,8 +329,7 @@ void tst_MainWindowBoxes::decliningCancelsTheRequest()
     QFETCH(QString, box);
     QFETCH(bool, escape);
     QFETCH(QString, text);
-    // Nothing a user does forgets the guard state a device reported: a write gets a window of its own.
-    Fixture f = statusLineWidget::IsConnectRequest(request) ? Fixture(Shared()) : Fixture();
+    Fixture f(Shared());
     // A console answers at its own address; any other device here at 5.
     const quint16 address = deviceConfiguration::IsConsole(type) ? 0 : 5;
     if (statusLineWidget::IsConnectRequest(request)) {
@@ -468,8 +466,7 @@ void tst_MainWindowBoxes::staleResultOnlyCopiesTheData()
 
 void tst_MainWindowBoxes::firmwareResultReturnsToIdle()
 {
-    // Nothing a user does forgets the guard state a device reported: a window of its own.
-    Fixture f;
+    Fixture f(Shared());
     f.AskFor(statusLineWidget::FirmwareUpdate, deviceConfiguration::PanelBootloader, 6);
     Accept(f.Newest());
     LetBoxesClose();

@@ -67,6 +67,7 @@ private slots:
     void writeGuardCheck_data();
     void writeGuardCheck();
     void writeTakesTheReadPassword();
+    void disconnectForgetsWhatTheDeviceReported();
     void writeGoesOnlyToTheDeviceRead_data();
     void writeGoesOnlyToTheDeviceRead();
     void combinedConsoleWriteIsUnavailable();
@@ -241,8 +242,7 @@ void tst_MainWindowRequests::writeGuardCheck()
     QFETCH(bool, guarded);
     QFETCH(bool, open);
     QFETCH(QString, box);
-    // Nothing a user does forgets the guard state a device reported: a window of its own.
-    WindowFixture f;
+    WindowFixture& f = Shared();
     f.ReadFrom(type, panelAddress);
     f.window.SerialGuardSettRecieved(known);
     f.window.SerialDevOnGuardChanged(guarded);
@@ -259,6 +259,24 @@ void tst_MainWindowRequests::writeGuardCheck()
         QCOMPARE(f.LastTask(), qMakePair(1, 0));
         QCOMPARE(f.window.PendingRequest(), statusLineWidget::NoRequest);
     }
+}
+
+// The next device's write is checked on that device's own report, and no key read from this one
+// stays behind.
+void tst_MainWindowRequests::disconnectForgetsWhatTheDeviceReported()
+{
+    WindowFixture& f = Shared();
+    f.ReadFrom(deviceConfiguration::FirePanel, panelAddress);
+    f.window.SerialGuardSettRecieved(true);
+    f.window.SerialDevOnGuardChanged(true);
+    f.window.SerialTamperStateChanged(true);
+    f.window.SerialKeyArrayRecieved(QByteArray::fromHex("33a1b2c3d4e5f600"));
+
+    QCOMPARE(PressConnect(f, panelAddress), statusLineWidget::Disconnect);
+    QCOMPARE(f.window.Mode(), int(MainWindow::ModeNone));
+    const MainWindow::StateView state = f.window.State();
+    QCOMPARE(QList<bool>({state.guardStateKnown, state.onGuard, state.tamperOpen}), QList<bool>({false, false, false}));
+    QCOMPARE(state.keyFromDevice, QByteArray(8, '\0'));
 }
 
 void tst_MainWindowRequests::writeTakesTheReadPassword()
@@ -442,8 +460,7 @@ void tst_MainWindowRequests::answerToUnknownTypeConnect()
 
 void tst_MainWindowRequests::keyAnswerWithoutKey()
 {
-    // Nothing a user does forgets the key last read: a window of its own.
-    WindowFixture f;
+    WindowFixture& f = Shared();
     f.ReadFrom(deviceConfiguration::FirePanel, panelAddress);
     f.window.StatusLineRequest(statusLineWidget::KeyRead, panelAddress);
     f.window.SerialKeyArrayRecieved(QByteArray(8, '\0'));
