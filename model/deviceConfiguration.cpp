@@ -99,16 +99,26 @@ deviceConfiguration::deviceConfiguration()
       relays(Entries<RelaySettings>(relayCount, [](int i) { return RelaySettings(quint16(i)); })),
       dirs(dirCount)
 {
+    KeepEntriesInPlace();
+}
+
+// Made as a copy, not made and then assigned: the snapshots handed between the window and the
+// engine copy every device.
+deviceConfiguration::deviceConfiguration(const deviceConfiguration &other)
+    : zones(other.zones), areas(other.areas), relays(other.relays), dirs(other.dirs), network(other.network),
+      expanded(other.expanded), service(other.service), sms(other.sms), addrZones(other.addrZones),
+      type(other.type), mainBoard(other.mainBoard), expBoard(other.expBoard)
+{
+    KeepEntriesInPlace();
+}
+
+void deviceConfiguration::KeepEntriesInPlace()
+{
     // Pages keep references to single loops, relays and directions. An unsharable vector is never
     // shared with a copy of it, so no later write detaches it and moves its elements.
     zones.setSharable(false);
     relays.setSharable(false);
     dirs.setSharable(false);
-}
-
-deviceConfiguration::deviceConfiguration(const deviceConfiguration &other) : deviceConfiguration()
-{
-    *this = other;
 }
 
 deviceConfiguration &deviceConfiguration::operator=(const deviceConfiguration &other)

@@ -146,6 +146,7 @@ public:
 
 private:
     bool IsShortForm() const { return type == K35Panel; }
+    void KeepEntriesInPlace();
     // Through the setters, so only the low byte is kept.
     void StoreVariants(int main, int exp);
 

@@ -473,6 +473,20 @@ private slots:
         QVERIFY(SameConfiguration(original, FilledConfiguration()));
     }
 
+    // Pages hold references into a copy as into any configuration: copying it on leaves them valid.
+    void copyKeepsItsEntriesInPlace()
+    {
+        const deviceConfiguration original = FilledConfiguration();
+        deviceConfiguration copy(original);
+        const QList<const void *> held = {&copy.GetZone(4), &copy.GetRelay(9), &copy.GetDir(5)};
+        const deviceConfiguration onward(copy);
+        copy.GetZone(4).SetEntryTime(1);
+        copy.GetRelay(9).SetDelay(1);
+        copy.GetDir(5).SetKey(1);
+        QCOMPARE(held, (QList<const void *>{&copy.GetZone(4), &copy.GetRelay(9), &copy.GetDir(5)}));
+        QVERIFY(SameConfiguration(onward, original));
+    }
+
     void assignmentKeepsOwnedParts()
     {
         deviceConfiguration target;
