@@ -1,3 +1,4 @@
+#include "FreshWindow.h"
 #include "WindowOnDevice.h"
 #include "WrittenAndReadBack.h"
 
@@ -18,11 +19,20 @@ class tst_DirRelayPagesOnDevice : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { shared.Build(); }
+    void cleanup()
+    {
+        const QString difference = shared.Reset();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    void cleanupTestCase() { shared.Drop(); }
     void editsOfAReadPanelAreWritten();
     void viewingEveryRelayAndDirectionWritesWhatWasRead();
     void loopModeChangeTakesTheLoopOutOfItsDirections();
 
 private:
+    SharedWindow<WindowOnDevice> shared;
+
     // A connected fire panel whose relays take functions the page treats each its own way, and whose
     // directions hold only what they may: every loop of its mode (loop 1 a control loop of direction 1),
     // every zone, relays 3 and 4.
@@ -71,7 +81,7 @@ void tst_DirRelayPagesOnDevice::EditDirection(MainWindow& window, deviceConfigur
 
 void tst_DirRelayPagesOnDevice::editsOfAReadPanelAreWritten()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = w.AddFilledPanel(panelAddress);
     w.Open();
     QVERIFY(w.Found(panelAddress));
@@ -201,7 +211,7 @@ void tst_DirRelayPagesOnDevice::ViewEveryEntry(QComboBox* box)
 // Looking at every relay and every direction, one after another, changes nothing the panel holds.
 void tst_DirRelayPagesOnDevice::viewingEveryRelayAndDirectionWritesWhatWasRead()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice& device = AddViewedPanel(w);
     const DeviceContent held = DeviceContent::Of(device);
     MainWindow& window = w.f.window;
@@ -220,7 +230,7 @@ void tst_DirRelayPagesOnDevice::viewingEveryRelayAndDirectionWritesWhatWasRead()
 // it is shown then or not, and is not written as a member.
 void tst_DirRelayPagesOnDevice::loopModeChangeTakesTheLoopOutOfItsDirections()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     AddViewedPanel(w);
     MainWindow& window = w.f.window;
     deviceConfiguration& panel = *w.Configuration().GetMainConfiguration();

@@ -1,3 +1,4 @@
+#include "../app/FreshWindow.h"
 #include "../app/WindowOnDevice.h"
 
 #include "journal/journalWidget.h"
@@ -12,8 +13,18 @@ class tst_JournalOnDevice : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { shared.Build(); }
+    void cleanup()
+    {
+        const QString difference = shared.Reset();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    void cleanupTestCase() { shared.Drop(); }
     void ReadNewEventsAndClear();
     void monitoringShowsNewEvents();
+
+private:
+    SharedWindow<WindowOnDevice> shared;
 };
 
 namespace {
@@ -71,7 +82,7 @@ QStringList Expected(int count)
 
 void tst_JournalOnDevice::ReadNewEventsAndClear()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice* device = ConnectPanel(w, 120);
     QVERIFY(device);
 
@@ -104,7 +115,7 @@ void tst_JournalOnDevice::ReadNewEventsAndClear()
 // While the monitoring page watches the panel, the bus scan brings the events the panel writes.
 void tst_JournalOnDevice::monitoringShowsNewEvents()
 {
-    WindowOnDevice w;
+    WindowOnDevice& w = shared.Take();
     EmulatedDevice* device = ConnectPanel(w, 5);
     QVERIFY(device);
     auto* page = w.f.window.findChild<journalWidget*>("monitoringTable");
