@@ -33,8 +33,12 @@ const TabRow tabTable[] = {
 void OpenByType(QTabWidget& tabs, int type)
 {
     if (type == deviceConfiguration::UnknownType) {
-        for (int i = 0; i < TabView::PageCount; ++i)
-            tabs.setTabEnabled(i, false);
+        // The mode always decides the link page: turned off and on again here, all of its hundreds
+        // of rows would be told twice.
+        for (int i = 0; i < TabView::PageCount; ++i) {
+            if (i != TabView::LinkPage)
+                tabs.setTabEnabled(i, false);
+        }
     }
     for (const TabRow& row : tabTable) {
         if (row.type != type)

@@ -13,7 +13,23 @@ class tst_TabTable : public QObject
 private slots:
     void opensTabsByTypeAndMode_data();
     void opensTabsByTypeAndMode();
+    void linkPageStaysOnWithoutADevice();
 };
+
+namespace {
+
+// Counts the times a widget is turned off or on: each time all it holds is told.
+struct EnableCounter : QObject
+{
+    int changes = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        changes += event->type() == QEvent::EnabledChange;
+        return false;
+    }
+};
+
+}
 
 void tst_TabTable::opensTabsByTypeAndMode_data()
 {
@@ -57,6 +73,19 @@ void tst_TabTable::opensTabsByTypeAndMode()
         enabled += widget.isTabEnabled(tab) ? '1' : '0';
     QCOMPARE(enabled, tabs);
     QCOMPARE(widget.currentIndex(), current);
+}
+
+void tst_TabTable::linkPageStaysOnWithoutADevice()
+{
+    QTabWidget widget;
+    for (int tab = 0; tab < 15; ++tab)
+        widget.addTab(new QWidget, QString::number(tab));
+    EnableCounter counter;
+    widget.widget(0)->installEventFilter(&counter);
+
+    TabTable::Open(widget, 0, 0);
+    QVERIFY(widget.isTabEnabled(0));
+    QCOMPARE(counter.changes, 0);
 }
 
 QTEST_MAIN(tst_TabTable)
