@@ -39,7 +39,7 @@ public:
     {
         held = std::make_unique<Held>(std::forward<Args>(args)...);
         ResetHeld(*held);
-        freshLook = LookOf(*held);
+        freshLook = WindowLook(WindowOf(*held));
     }
 
     // Built in some other state, for a fixture that does more than build: the look a fresh window
@@ -65,7 +65,7 @@ public:
         if (!std::exchange(taken, false))
             return QString();
         ResetHeld(*held);
-        const QString difference = FirstDifference(freshLook, LookOf(*held));
+        const QString difference = FirstDifference(freshLook, WindowLook(WindowOf(*held)));
         return difference.isEmpty() ? difference : "the reset left the window unlike a fresh one:\n" + difference;
     }
 
@@ -77,7 +77,7 @@ private:
     template <class T>
     struct HasOwnReset<T, std::void_t<decltype(std::declval<T&>().ResetAsUser())>> : std::true_type {};
 
-    // A fixture with devices behind the window brings them back too, and has a look of its own.
+    // A fixture with devices behind the window brings them back too.
     static void ResetHeld(Held& held)
     {
         if constexpr (HasOwnReset<Held>::value)
@@ -86,18 +86,12 @@ private:
             ResetAsUser(WindowOf(held));
     }
 
-    static QStringList LookOf(Held& held)
-    {
-        if constexpr (HasOwnReset<Held>::value)
-            return held.Look();
-        else
-            return WindowLook(WindowOf(held));
-    }
-
     static MainWindow& WindowOf(Held& held)
     {
         if constexpr (std::is_base_of_v<MainWindow, Held>)
             return held;
+        else if constexpr (HasOwnReset<Held>::value)
+            return held.f.window;
         else
             return held.window;
     }

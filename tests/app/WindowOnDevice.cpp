@@ -152,8 +152,3 @@ void WindowOnDevice::ResetAsUser()
     found.clear();
     WindowFixture::CloseBoxesOf(f.window);
 }
-
-QStringList WindowOnDevice::Look()
-{
-    return WindowLook(f.window);
-}

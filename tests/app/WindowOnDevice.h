@@ -97,9 +97,6 @@ struct WindowOnDevice
     // with what they logged, so that the next case adds its own; then the window's own reset.
     void ResetAsUser();
 
-    // The window's look: what a reset must bring back.
-    QStringList Look();
-
     bool LinkOpen() const { return f.window.State().linkOpen; }
     int WorkMode() const { return f.window.Mode(); }
     quint16 ConnectedAddress() const { return f.window.ConnectedAddress(); }

@@ -1,3 +1,5 @@
+#include "EventCounter.h"
+
 #include "app/FramelessWindow.h"
 
 #include <QLabel>
@@ -28,16 +30,6 @@ private:
       QCOMPARE(window.isMaximized(), maximized);
       QCOMPARE(restore->isHidden(), !maximized);
       QCOMPARE(maximize->isHidden(), maximized);
-    }
-  };
-
-  struct MoveCounter : QObject
-  {
-    int moves = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-      moves += event->type() == QEvent::ParentChange;
-      return false;
     }
   };
 
@@ -180,10 +172,10 @@ private slots:
   {
     Frame frame;
     auto* content = new QWidget(frame.window.contentHolder());
-    MoveCounter counter;
+    EventCounter counter(QEvent::ParentChange);
     content->installEventFilter(&counter);
     frame.window.placeContent(content);
-    QCOMPARE(counter.moves, 0);
+    QCOMPARE(counter.count, 0);
     QVERIFY(frame.window.contentHolder()->layout()->indexOf(content) >= 0);
   }
 };

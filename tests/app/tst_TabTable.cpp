@@ -1,3 +1,5 @@
+#include "EventCounter.h"
+
 #include "app/tabs/TabTable.h"
 
 #include <QApplication>
@@ -15,21 +17,6 @@ private slots:
     void opensTabsByTypeAndMode();
     void linkPageStaysOnWithoutADevice();
 };
-
-namespace {
-
-// Counts the times a widget is turned off or on: each time all it holds is told.
-struct EnableCounter : QObject
-{
-    int changes = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        changes += event->type() == QEvent::EnabledChange;
-        return false;
-    }
-};
-
-}
 
 void tst_TabTable::opensTabsByTypeAndMode_data()
 {
@@ -80,12 +67,12 @@ void tst_TabTable::linkPageStaysOnWithoutADevice()
     QTabWidget widget;
     for (int tab = 0; tab < 15; ++tab)
         widget.addTab(new QWidget, QString::number(tab));
-    EnableCounter counter;
+    EventCounter counter(QEvent::EnabledChange);
     widget.widget(0)->installEventFilter(&counter);
 
     TabTable::Open(widget, 0, 0);
     QVERIFY(widget.isTabEnabled(0));
-    QCOMPARE(counter.changes, 0);
+    QCOMPARE(counter.count, 0);
 }
 
 QTEST_MAIN(tst_TabTable)
