@@ -8,6 +8,9 @@ packages=(
   qttranslations5-l10n
   libssl-dev openssl
   clang libclang-rt-14-dev lld
+  # The sanitizers name their frames through llvm-symbolizer beside clang; without it the
+  # suppressions, matched by function and library names, match nothing.
+  llvm-14
   xvfb
 )
 

@@ -18,6 +18,22 @@ stage() {
 
 stage "install" bash "$root/scripts/install-deps.sh"
 
+# The sanitizers' suppressions match function and library names: a sanitizer that cannot name its
+# frames matches nothing and reports the toolkit's own hand-overs. It is named explicitly, the one
+# beside the clang that builds the trees, and its absence stops the run here.
+if command -v clang++ >/dev/null 2>&1; then
+  symbolizer="$(dirname "$(readlink -f "$(command -v clang++)")")/llvm-symbolizer"
+else
+  symbolizer=$(command -v llvm-symbolizer || true)
+fi
+if [ ! -x "$symbolizer" ]; then
+  echo "test.sh: no llvm-symbolizer${symbolizer:+ at $symbolizer}: the sanitizers could not name their frames," \
+    "so their suppressions would match nothing. Install it (scripts/install-deps.sh installs llvm-14)." >&2
+  exit 1
+fi
+export ASAN_SYMBOLIZER_PATH=$symbolizer
+symbolize="external_symbolizer_path=$symbolizer"
+
 # The program's own optimisation without its debug information, which only a debugger reads and
 # which costs the build a fifth of its time; the sanitizer builds keep theirs for their reports.
 stage "plain build" bash "$root/scripts/build.sh" "$root/build" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
@@ -36,7 +52,8 @@ fi
 stage "sanitizer build" bash "$root/scripts/build.sh" "$root/build-asan" -DK70_SANITIZE=address,undefined "${checked[@]}" -- k70_tests
 # Every test looks for leaks (a scenario snapshot nobody frees shows there); only what the toolkit
 # itself leaves at exit is suppressed (tests/lsan.supp).
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+ASAN_OPTIONS="detect_leaks=1:$symbolize" LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:$symbolize" \
+  UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:$symbolize" \
   stage "sanitizer tests" ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
 # The engine runs in a thread of its own; only its tests are built here. Qt is not built with
@@ -45,7 +62,7 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UB
 # shares a thread with the window's stand-in, and its answers would otherwise hide a scenario
 # that both threads touch.
 stage "thread-checked build" bash "$root/scripts/build.sh" "$root/build-tsan" -DK70_SANITIZE=thread "${checked[@]}" -- protocol_tests
-TSAN_OPTIONS="suppressions=$root/tests/tsan.supp history_size=7 io_sync=0 second_deadlock_stack=1" \
+TSAN_OPTIONS="suppressions=$root/tests/tsan.supp history_size=7 io_sync=0 second_deadlock_stack=1 $symbolize" \
   stage "thread-checked tests" ctest --test-dir "$root/build-tsan" -R '^protocol/' --output-on-failure -j "$jobs"
 
 if command -v clang++ >/dev/null 2>&1; then
@@ -58,14 +75,15 @@ if command -v clang++ >/dev/null 2>&1; then
     local target=$1 name
     name=$(basename "$target")
     rm -rf "$fuzz/corpus/$name" && mkdir -p "$fuzz/corpus/$name"
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$target" "$fuzz/corpus/$name" \
+    ASAN_OPTIONS="detect_leaks=0:$symbolize" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:$symbolize" \
+      "$target" "$fuzz/corpus/$name" \
       "$fuzz/seeds/$name" -max_total_time=15 -rss_limit_mb=2048 -print_final_stats=0 >/dev/null 2>"$target.log" \
       || { cat "$target.log"; exit 1; }
   }
   # One target a core, each for its full time.
   fuzz_all() {
     export -f fuzz_one
-    export fuzz
+    export fuzz symbolize
     find "$fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable -print0 |
       xargs -0 -P "$jobs" -I{} bash -c 'fuzz_one "$1" && echo "fuzzed $(basename "$1")"' _ {}
   }
