@@ -31,11 +31,11 @@ quint32 EmulatedJournal::OldestPosition() const
     return memory.isEmpty() ? start : start + quint32(Offset(qint64(write) - qint64(count) * recordSize));
 }
 
-QByteArray EmulatedJournal::Info(bool consoleForm) const
+QByteArray EmulatedJournal::Info(bool wide) const
 {
     QByteArray info;
     ByteWriter out(info);
-    if (!consoleForm) {
+    if (!wide) {
         for (const quint32 value : {start, end, write, count})
             out.U16(quint16(value));
         return info;

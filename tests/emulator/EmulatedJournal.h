@@ -3,8 +3,8 @@
 #include <QByteArray>
 
 // A device's journal: a ring of 8-byte records in its memory between a start and an end position,
-// with the position the next record goes to. Panels report it with 16-bit positions, consoles with
-// 32-bit ones.
+// with the position the next record goes to. Panels report it with 16-bit positions, consoles and
+// the K35 with 32-bit ones.
 class EmulatedJournal
 {
 public:
@@ -25,9 +25,9 @@ public:
     quint32 Count() const { return count; }
     quint32 OldestPosition() const;
 
-    // The journal information: start, end, write position and count (u16 each) in the panel form;
-    // start, end, write position, oldest record, count and the ring's base (u32 each) in the console form.
-    QByteArray Info(bool consoleForm) const;
+    // The journal information: start, end, write position and count (u16 each) in the 8-byte form;
+    // start, end, write position, oldest record, count and the ring's base (u32 each) in the 24-byte one.
+    QByteArray Info(bool wide) const;
     // count records from position on, wrapping at the end to the start.
     QByteArray Read(quint32 position, int count) const;
 

@@ -116,6 +116,12 @@ bool IsConsole(quint16 type)
     return type >= 4 && type <= 6;
 }
 
+// Consoles and the K35 address their journal with 32-bit positions.
+bool HasWideJournal(quint16 type)
+{
+    return IsConsole(type) || type == k35Type;
+}
+
 bool HasExtendedBlocks(const EmulatedDevice &device)
 {
     return device.version >= extendedVersion || device.type == k35Type;
@@ -296,7 +302,7 @@ EmulatorCommands::AnswerItems EmulatorCommands::ReadKey(EmulatedDevice &device, 
 
 EmulatorCommands::AnswerItems EmulatorCommands::JournalData(EmulatedDevice &device, const EmulatorFrame &)
 {
-    return Items{{journalInfoItem, device.journal.Info(IsConsole(device.type))}};
+    return Items{{journalInfoItem, device.journal.Info(HasWideJournal(device.type))}};
 }
 
 EmulatorCommands::AnswerItems EmulatorCommands::JournalPart(EmulatedDevice &device, const EmulatorFrame &request)
@@ -306,9 +312,11 @@ EmulatorCommands::AnswerItems EmulatorCommands::JournalPart(EmulatedDevice &devi
     // The position takes what the request leaves before the 16-bit count: two bytes or four.
     const QByteArray part = request.Item(journalInfoItem);
     const int positionSize = qMax(0, part.size() - 2);
+    const quint32 position = ReadLe(part, 0, positionSize);
     const auto count = qint16(ReadLe(part, positionSize, 2));
-    // A part opens with a header as long as the request's item: 4 bytes, 6 with 32-bit positions.
-    return Items{{journalPartItem, part + device.journal.Read(ReadLe(part, 0, positionSize), qMax<int>(0, count))}};
+    // A part opens with the position and count it answers, the position as wide as the device's own.
+    const QByteArray header = (HasWideJournal(device.type) ? Le32(position) : Le16(quint16(position))) + Le16(quint16(count));
+    return Items{{journalPartItem, header + device.journal.Read(position, qMax<int>(0, count))}};
 }
 
 EmulatorCommands::AnswerItems EmulatorCommands::ReadTime(EmulatedDevice &device, const EmulatorFrame &)
