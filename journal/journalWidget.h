@@ -121,8 +121,6 @@ private:
     void PlanPanelRead(const QByteArray& info);
     void PlanConsoleRead(const QByteArray& info);
     void StartPlan(quint32 start, qint64 count, qint64 capacity, bool wide);
-    // What comes before the records of a received part.
-    int PartHeaderSize() const;
     // position moved by records records around the ring of the current plan's form.
     quint32 AroundRing(quint32 position, qint64 records) const;
     void EndRead(const Host& answer);

@@ -201,20 +201,13 @@ void journalWidget::StartPlan(quint32 start, qint64 count, qint64 capacity, bool
     delayTimer->Start(delayMs);
 }
 
-int journalWidget::PartHeaderSize() const
-{
-    // A monitored console hands its new events on bare; every other part is a journal part.
-    if (widgetMode == MonitoringMode && deviceConfiguration::IsConsole(deviceType))
-        return 0;
-    return JournalPlan::PartHeaderSize(requestSettings.wideHeader);
-}
-
 void journalWidget::JournalPartRecieved(QByteArray data, ushort stageNum, ushort totalCount)
 {
     if (currentRequest == NoJournalRequest && !monitoringActive)
         return;
     const int held = records.GetRecords().size();
-    records.ParsePart(data, PartHeaderSize());
+    // A monitored console's events come behind four filler bytes, skipped as a panel part's header.
+    records.ParsePart(data, JournalPlan::PartHeaderSize(requestSettings.wideHeader));
     if (widgetMode == JournalMode) {
         const double done = totalCount ? 100.0 / totalCount * stageNum : 0.0;
         ui->readBar->setFormat(QString::number(done, 'f', 1) + "%");

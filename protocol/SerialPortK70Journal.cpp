@@ -22,6 +22,10 @@ constexpr int consoleRearmMs = 40;
 // A console event comes with bytes 2-3 and 4-5 in each other's place.
 constexpr int eventSwapOffset = 2;
 constexpr int eventSwapSize = 2;
+// A console's events go to the monitoring page behind four filler bytes, which the page skips as a
+// panel journal part's header.
+constexpr int consoleFillerSize = 4;
+constexpr char consoleFillerByte = 0x30;
 
 }
 
@@ -179,5 +183,5 @@ void SerialPortK70::TakeConsoleEvents()
         char *swapped = part.data() + i * JournalPlan::recordSize + eventSwapOffset;
         std::swap_ranges(swapped, swapped + eventSwapSize, swapped + eventSwapSize);
     }
-    emit MonitoringPartRecieved(part, 0, quint16(records));
+    emit MonitoringPartRecieved(QByteArray(consoleFillerSize, consoleFillerByte) + part, 0, quint16(records));
 }

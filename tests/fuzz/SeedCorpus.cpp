@@ -69,10 +69,10 @@ Seeds FirmwareSeeds()
 
 // A journal with a day of events, the information answers before and after them, and the parts of
 // their read as the device answers them: the request's item, then the records; a console's events
-// also as its monitoring poll hands them on, bare.
+// also as the engine hands them on from its monitoring poll, behind four filler bytes.
 QByteArray Journal(int type, bool consoleForm, quint16 firstCode)
 {
-    enum { panelPart = 0, consolePart = 1, info = 2, consoleEvents = 3 };
+    enum { panelPart = 0, consolePart = 1, info = 2 };
     EmulatedJournal journal;
     journal.Place(0x100, 0x100 + 64 * EmulatedJournal::recordSize);
     const DeviceTime morning = DateTimeToDeviceTime(QDateTime(QDate(2024, 2, 29), QTime(9, 5, 3)));
@@ -88,7 +88,7 @@ QByteArray Journal(int type, bool consoleForm, quint16 firstCode)
         items.append({quint8(consoleForm ? consolePart : panelPart), request + journal.Read(position, count)});
     }
     if (deviceConfiguration::IsConsole(type))
-        items.append({consoleEvents, journal.Read(journal.Start(), perItem)});
+        items.append({panelPart, QByteArray(4, char(0x30)) + journal.Read(journal.Start(), perItem)});
     return Typed(type, items);
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Selector { PanelPart, ConsolePart, JournalInfo, ConsoleEvents, selectorCount };
+enum Selector { PanelPart, ConsolePart, JournalInfo, selectorCount };
 
 constexpr quint16 watchedAddress = 1;
 // A plan's first parts are walked; the rest only counted, so one input stays quick.
@@ -66,9 +66,9 @@ void Step(const QByteArray &info)
 
 }
 
-// The page's device type from the first byte, then journal parts in the panel and the console form and
-// the bare events of a monitored console, decoded into the journal table's cells, and journal
-// information answers planned into part reads.
+// The page's device type from the first byte, then journal parts in the panel and the console form (a
+// monitored console's events come in the panel form, behind a filler), decoded into the journal
+// table's cells, and journal information answers planned into part reads.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
@@ -83,7 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         switch (item.selector % selectorCount) {
         case PanelPart: records.ParsePart(item.data, JournalPlan::PartHeaderSize(false)); break;
         case ConsolePart: records.ParsePart(item.data, JournalPlan::PartHeaderSize(true)); break;
-        case ConsoleEvents: records.ParsePart(item.data, 0); break;
         default:
             Watch(watch, item.data);
             Step(item.data);

@@ -30,6 +30,7 @@ private slots:
     void panelSwitchesAtOnce_data();
     void panelSwitchesAtOnce();
     void consoleStates();
+    void consoleEventsBehindFiller();
     void stateChangeOutsideRequestIgnored();
     void offWhileCurrentIsZero();
     void commandsExcludeEachOther();
@@ -86,6 +87,20 @@ void tst_Monitoring::consoleStates()
     QCOMPARE(p.LastMessage(), QString("Операция выполнена / Режим мониторинга отключен."));
     p.Click("readButton");
     QCOMPARE(p.Requests().last(), int(journalWidget::MonitoringOn));
+}
+
+// A monitored console's events come behind four filler bytes, which the page skips.
+void tst_Monitoring::consoleEventsBehindFiller()
+{
+    JournalPage p(1, 4);
+    p.Click("readButton");
+    p.page.MonitoringStateChanged(true);
+    QByteArray part = JournalPage::PartData(2, 0x1a);
+    part.replace(0, 4, QByteArray::fromHex("30303030"));
+    p.page.JournalPartRecieved(part, 0, 2);
+    QCOMPARE(p.Rows(), 2);
+    QCOMPARE(p.Cell(0, 0), QString("1A"));
+    QCOMPARE(p.Cell(1, 0), QString("1B"));
 }
 
 void tst_Monitoring::stateChangeOutsideRequestIgnored()

@@ -405,8 +405,8 @@ private slots:
         QTest::newRow("far more claimed than sent") << 1 << 0xFFFF << 1;
     }
 
-    // The console's new events are handed on as they came, with no header before them and the halves
-    // of their time in place; no more records are taken than the poll carries.
+    // The console's new events are handed on behind four filler bytes with the halves of their time
+    // in place; no more records are taken than the poll carries.
     void consoleEvents()
     {
         QFETCH(int, records);
@@ -431,7 +431,7 @@ private slots:
         QCOMPARE(bench.Reply(before).command, quint16(33));
         ENGINE_TRY_COMPARE_WITH_TIMEOUT(bench.run, bench.monitoringParts.size(), 1, waitMs);
         const Part &part = bench.monitoringParts.first();
-        QCOMPARE(part.data, expected);
+        QCOMPARE(part.data, QByteArray::fromHex("30303030") + expected);
         QCOMPARE(part.stage, ushort(0));
         QCOMPARE(part.total, ushort(taken));
     }
