@@ -230,6 +230,9 @@ void MainWindow::ChooseOfflineType(int index)
 
 void MainWindow::TakeResult(int request)
 {
+    // The result of a request that no longer runs belongs to nothing the window works on.
+    if (request != pendingRequest)
+        return;
     if (IsConsoleRead(request)) {
         *configuration = *scenario->GetSystemConfiguration();
         configuration->SetKeySettings(*scenario->GetKeySettings());
@@ -238,10 +241,9 @@ void MainWindow::TakeResult(int request)
         configuration->SetMainConfiguration(*scenario->GetDeviceConfiguration());
         configuration->SetKeySettings(*scenario->GetKeySettings());
     }
-    if (IsConnectRequest(request))
-        deviceTimeArrivedMs = readTimeArrivedMs;
 
-    if (IsConnectRequest(request) && request == pendingRequest) {
+    if (IsConnectRequest(request)) {
+        deviceTimeArrivedMs = readTimeArrivedMs;
         connectedType = deviceConfiguration::Type(ui->statusLine->GetDeviceType(pendingAddress));
         selectedDevice = pendingAddress;
         connectedAddress = pendingAddress;
