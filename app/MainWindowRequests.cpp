@@ -538,8 +538,8 @@ void MainWindow::ResetToDisconnected()
 {
     if (workMode == ModeNone)
         return;
-    if (selectedDevice == -1 || deviceConfiguration::IsConsole(connectedType))
-        selectedDevice = 0;
+    // A panel's bus address is no slot of the next configuration: a fresh window shows slot 0.
+    selectedDevice = 0;
     deviceLost = false;
     emit ConnectLostStateChanged(false);
 

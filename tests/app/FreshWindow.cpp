@@ -27,8 +27,8 @@ QStringList StateLines(MainWindow& window)
 {
     const MainWindow::StateView state = window.State();
     const QStringList lines = {
-        QString("mode %1, type %2, connected %3, read %4").arg(state.workMode).arg(state.connectedType)
-            .arg(state.connectedAddress).arg(state.readAddress),
+        QString("mode %1, type %2, connected %3, read %4, shown slot %5").arg(state.workMode)
+            .arg(state.connectedType).arg(state.connectedAddress).arg(state.readAddress).arg(window.SelectedDevice()),
         // The address of a request is the window's only while it runs: each request sets its own.
         state.pendingRequest == statusLineWidget::NoRequest
             ? QString("no request")
