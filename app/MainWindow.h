@@ -158,6 +158,9 @@ signals:
     void AddrZoneChangeConfModeState(bool state);
     void AddrZoneUpdateConfAddr(ushort addr);
     void AddrZoneDeclineReq();
+    // What closing the program would cut short may have changed: a request ended, or a write or an
+    // update has reached its end on the device.
+    void ClosingQuestionChanged();
 
 public slots:
     void ZoneConfChanged() { loopsTab->ZoneConfChanged(); }

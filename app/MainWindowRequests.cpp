@@ -530,7 +530,7 @@ void MainWindow::LinkClosed()
 {
     ui->serviceTable->Reset();
     DetachRequestBoxes(pendingRequest);
-    pendingRequest = statusLineWidget::NoRequest;
+    ClearPendingRequest();
     ResetToDisconnected();
 }
 
