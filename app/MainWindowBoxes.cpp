@@ -186,6 +186,12 @@ void MainWindow::MessageBoxClosed(MessageBox::BoxType type, int index1, int, QSt
             ShowQuery(MessageBox::Authorization);
             return;
         }
+        if (!ui->statusLine->IsPasswordWhole()) {
+            // The confirmation goes first here too: its Decline would reach the refusal's box.
+            DropBox(box);
+            RefusesShortPassword();
+            return;
+        }
         scenario->SetPassword(ui->statusLine->GetPassword());
         scenario->SetPasswordPending(false);
         HandOverScenario();

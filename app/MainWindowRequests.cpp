@@ -208,6 +208,8 @@ void MainWindow::ConnectToDevice(int type, quint16 address)
         EndPendingRequest(true);
         return;
     }
+    if (ui->statusLine->IsPasswordUsed() && RefusesShortPassword())
+        return;
     ui->statusLine->StartStages(scenario->CurrentCommand());
     if (ui->statusLine->IsPasswordUsed()) {
         scenario->SetPassword(ui->statusLine->GetPassword());
@@ -311,6 +313,15 @@ void MainWindow::AskForPassword()
 {
     ShowQuery(MessageBox::Authorization);
     ui->statusLine->HoldRequestTimeout(true);
+}
+
+bool MainWindow::RefusesShortPassword()
+{
+    if (ui->statusLine->IsPasswordWhole())
+        return false;
+    ShowMessage(MessageBox::Information, "Запрос отменен", "Пароль для автоввода должен содержать шесть символов.");
+    EndPendingRequest(true);
+    return true;
 }
 
 void MainWindow::KeyLineRequest(keyLineWidget::KeyLineRequest type)
