@@ -6,6 +6,7 @@
 
 #include "app/MainWindow.h"
 #include "app/statusLineWidget.h"
+#include "service/serviceWidget.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -146,6 +147,10 @@ QStringList WindowLook(MainWindow& window)
     QStringList lines = StateLines(window) + ConfigurationLines(window);
     if (auto* line = window.findChild<statusLineWidget*>("statusLine"))
         lines += StatusLineLines(*line);
+    // A firmware image chosen on the service page shows only on that page, which an idle window keeps off.
+    if (auto* service = window.findChild<serviceWidget*>("serviceTable"))
+        lines << QString("firmware image '%1' parsed %2").arg(service->GetFirmwareImage().fileName)
+                     .arg(service->GetFirmwareImage().parsed);
     // Sorted: the tabs shown for a device type are taken out and put back, which reorders the pages.
     QStringList widgets;
     WidgetLines(window, QString(), true, widgets);
