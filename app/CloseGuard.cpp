@@ -7,6 +7,7 @@
 CloseGuard::CloseGuard(QWidget& frame, const MainWindow& window) : QObject(&frame), frame(frame), window(window)
 {
     frame.installEventFilter(this);
+    connect(&window, &MainWindow::ClosingQuestionChanged, this, &CloseGuard::WithdrawMootQuestion);
 }
 
 bool CloseGuard::eventFilter(QObject*, QEvent* event)
@@ -36,4 +37,10 @@ void CloseGuard::Ask(const QString& question)
     });
     box->MakeDeclineDefault();
     box->show();
+}
+
+void CloseGuard::WithdrawMootQuestion()
+{
+    if (box && window.ClosingQuestion().isEmpty())
+        box->close();
 }

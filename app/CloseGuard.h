@@ -23,6 +23,8 @@ public:
 
 private:
     void Ask(const QString& question);
+    // Once closing would cut nothing short, the question goes unanswered and the program stays.
+    void WithdrawMootQuestion();
 
     QWidget& frame;
     const MainWindow& window;

@@ -158,6 +158,9 @@ signals:
     void AddrZoneChangeConfModeState(bool state);
     void AddrZoneUpdateConfAddr(ushort addr);
     void AddrZoneDeclineReq();
+    // What closing the program would cut short may have changed: a request ended, or a write or an
+    // update has reached its end on the device.
+    void ClosingQuestionChanged();
 
 public slots:
     void ZoneConfChanged() { loopsTab->ZoneConfChanged(); }
@@ -305,6 +308,8 @@ private:
     void WriteToDevice(statusLineWidget::RequestType type, quint16 address);
     bool PassesGuardCheck(bool console);
     void AskForPassword();
+    // The status line's own password is sent whole or not at all: a short one ends the request.
+    bool RefusesShortPassword();
     bool RefusedAsLost(const std::function<void()>& endRequest);
     bool RefusedAsBusy(const std::function<void()>& endRequest);
     void StartPageRequest(statusLineWidget::RequestType type, quint16 address);

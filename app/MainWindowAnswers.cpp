@@ -202,6 +202,7 @@ void MainWindow::CompleteScenario(bool writing)
     ui->statusLine->SetProgress(scenario->HasProgress(), fullProgress);
     emit RequestChangeConnAddr(noConnectedAddress);
     emit RequestResetConfig(ushort(selectedDevice));
+    emit ClosingQuestionChanged();
     ShowMessage(MessageBox::RequestResult, "Операция завершена",
                 IsFirmwareRequest(pendingRequest) ? "Обновление ПО завершено успешно." : "Конфигурация успешно записана.");
     ui->statusLine->EndStages();
@@ -332,6 +333,7 @@ void MainWindow::ClearPendingRequest()
 {
     pendingRequest = statusLineWidget::NoRequest;
     pendingAddress = 0;
+    emit ClosingQuestionChanged();
 }
 
 // The boxes still open for a request that has ended: answering them now must change nothing.

@@ -186,6 +186,12 @@ void MainWindow::MessageBoxClosed(MessageBox::BoxType type, int index1, int, QSt
             ShowQuery(MessageBox::Authorization);
             return;
         }
+        if (!ui->statusLine->IsPasswordWhole()) {
+            // The confirmation goes first here too: its Decline would reach the refusal's box.
+            DropBox(box);
+            RefusesShortPassword();
+            return;
+        }
         scenario->SetPassword(ui->statusLine->GetPassword());
         scenario->SetPasswordPending(false);
         HandOverScenario();
@@ -230,6 +236,9 @@ void MainWindow::ChooseOfflineType(int index)
 
 void MainWindow::TakeResult(int request)
 {
+    // The result of a request that no longer runs belongs to nothing the window works on.
+    if (request != pendingRequest)
+        return;
     if (IsConsoleRead(request)) {
         *configuration = *scenario->GetSystemConfiguration();
         configuration->SetKeySettings(*scenario->GetKeySettings());
@@ -238,10 +247,9 @@ void MainWindow::TakeResult(int request)
         configuration->SetMainConfiguration(*scenario->GetDeviceConfiguration());
         configuration->SetKeySettings(*scenario->GetKeySettings());
     }
-    if (IsConnectRequest(request))
-        deviceTimeArrivedMs = readTimeArrivedMs;
 
-    if (IsConnectRequest(request) && request == pendingRequest) {
+    if (IsConnectRequest(request)) {
+        deviceTimeArrivedMs = readTimeArrivedMs;
         connectedType = deviceConfiguration::Type(ui->statusLine->GetDeviceType(pendingAddress));
         selectedDevice = pendingAddress;
         connectedAddress = pendingAddress;

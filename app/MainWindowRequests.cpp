@@ -208,6 +208,8 @@ void MainWindow::ConnectToDevice(int type, quint16 address)
         EndPendingRequest(true);
         return;
     }
+    if (ui->statusLine->IsPasswordUsed() && RefusesShortPassword())
+        return;
     ui->statusLine->StartStages(scenario->CurrentCommand());
     if (ui->statusLine->IsPasswordUsed()) {
         scenario->SetPassword(ui->statusLine->GetPassword());
@@ -311,6 +313,15 @@ void MainWindow::AskForPassword()
 {
     ShowQuery(MessageBox::Authorization);
     ui->statusLine->HoldRequestTimeout(true);
+}
+
+bool MainWindow::RefusesShortPassword()
+{
+    if (ui->statusLine->IsPasswordWhole())
+        return false;
+    ShowMessage(MessageBox::Information, "Запрос отменен", "Пароль для автоввода должен содержать шесть символов.");
+    EndPendingRequest(true);
+    return true;
 }
 
 void MainWindow::KeyLineRequest(keyLineWidget::KeyLineRequest type)
@@ -530,7 +541,7 @@ void MainWindow::LinkClosed()
 {
     ui->serviceTable->Reset();
     DetachRequestBoxes(pendingRequest);
-    pendingRequest = statusLineWidget::NoRequest;
+    ClearPendingRequest();
     ResetToDisconnected();
 }
 
@@ -538,8 +549,8 @@ void MainWindow::ResetToDisconnected()
 {
     if (workMode == ModeNone)
         return;
-    if (selectedDevice == -1 || deviceConfiguration::IsConsole(connectedType))
-        selectedDevice = 0;
+    // A panel's bus address is no slot of the next configuration: a fresh window shows slot 0.
+    selectedDevice = 0;
     deviceLost = false;
     emit ConnectLostStateChanged(false);
 

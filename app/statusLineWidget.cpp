@@ -486,6 +486,8 @@ bool statusLineWidget::IsPasswordUsed() const { return usePassword; }
 
 QString statusLineWidget::GetPassword() const { return ui->passwordTxtBx->text(); }
 
+bool statusLineWidget::IsPasswordWhole() const { return HoldsWholePassword(ui->passwordTxtBx); }
+
 void statusLineWidget::PasswordCheckChanged(int state)
 {
     usePassword = state != 0;

@@ -101,6 +101,8 @@ public:
     QString GetRowText(ushort address) const;
     bool IsPasswordUsed() const;
     QString GetPassword() const;
+    // Whether the field holds a whole password: a shorter one would reach the device padded.
+    bool IsPasswordWhole() const;
 
     void SetCurrentRequest(statusLineWidget::RequestType type);
     // Engine answers that move a timed request on give it its full time again.

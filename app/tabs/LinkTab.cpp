@@ -122,6 +122,8 @@ void LinkTab::SearchRequest()
         return;
     if (ui.searchBtn->toolTip() == openPortTip) {
         linkKind = serialLinkPending;
+        // Offline work started on a link about to open would run with the link's buttons off.
+        ui.offlineBtn->setEnabled(false);
         emit StartSerial(ui.comCmBx->currentText());
     } else {
         portName.clear();
@@ -136,6 +138,7 @@ void LinkTab::SearchEthernetRequest()
         return;
     if (ui.ethSearchButton->toolTip() == ethernetOpenTip) {
         linkKind = udpLinkPending;
+        ui.offlineBtn->setEnabled(false);
         emit StartUdp(ui.targetIpWidget->GetIpText(), ui.sourceIpCmBx->currentText(), portLists.devicePort);
     } else {
         CloseLink(ui.ethSearchButton, ethernetOpenTip);
@@ -177,6 +180,8 @@ void LinkTab::TakeStartResult(QSerialPort::SerialPortError value, bool state, bo
         ComInfoCheck();
     }
     linkKind = noLinkPending;
+    if (!linkOpen)
+        ui.offlineBtn->setEnabled(true);
 }
 
 void LinkTab::OpenLink(QPushButton* button, const char* closeTip)

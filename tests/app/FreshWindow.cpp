@@ -6,6 +6,7 @@
 
 #include "app/MainWindow.h"
 #include "app/statusLineWidget.h"
+#include "service/serviceWidget.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -27,8 +28,8 @@ QStringList StateLines(MainWindow& window)
 {
     const MainWindow::StateView state = window.State();
     const QStringList lines = {
-        QString("mode %1, type %2, connected %3, read %4").arg(state.workMode).arg(state.connectedType)
-            .arg(state.connectedAddress).arg(state.readAddress),
+        QString("mode %1, type %2, connected %3, read %4, shown slot %5").arg(state.workMode)
+            .arg(state.connectedType).arg(state.connectedAddress).arg(state.readAddress).arg(window.SelectedDevice()),
         // The address of a request is the window's only while it runs: each request sets its own.
         state.pendingRequest == statusLineWidget::NoRequest
             ? QString("no request")
@@ -146,6 +147,10 @@ QStringList WindowLook(MainWindow& window)
     QStringList lines = StateLines(window) + ConfigurationLines(window);
     if (auto* line = window.findChild<statusLineWidget*>("statusLine"))
         lines += StatusLineLines(*line);
+    // A firmware image chosen on the service page shows only on that page, which an idle window keeps off.
+    if (auto* service = window.findChild<serviceWidget*>("serviceTable"))
+        lines << QString("firmware image '%1' parsed %2").arg(service->GetFirmwareImage().fileName)
+                     .arg(service->GetFirmwareImage().parsed);
     // Sorted: the tabs shown for a device type are taken out and put back, which reorders the pages.
     QStringList widgets;
     WidgetLines(window, QString(), true, widgets);

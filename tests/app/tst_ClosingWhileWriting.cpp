@@ -46,6 +46,8 @@ private:
 private slots:
     void closingAsksWhileAWriteRuns_data();
     void closingAsksWhileAWriteRuns();
+    void questionGoesWhenTheWriteEnds_data();
+    void questionGoesWhenTheWriteEnds();
 };
 
 void tst_ClosingWhileWriting::closingAsksWhileAWriteRuns_data()
@@ -98,6 +100,41 @@ void tst_ClosingWhileWriting::closingAsksWhileAWriteRuns()
     WindowFixture::EndScenario(p.window, consoleAddress);
     QVERIFY(WindowFixture::FindBox("Операция завершена"));
     Close(p, bySystem);
+    QVERIFY(!frame.isVisible());
+}
+
+void tst_ClosingWhileWriting::questionGoesWhenTheWriteEnds_data()
+{
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("written") << true << "Операция завершена / Конфигурация успешно записана.";
+    QTest::newRow("device lost") << false << "Соединение прервано / Потеряна связь с устройством.";
+}
+
+// The write ends while the user still ponders the question: closing would cut nothing short any
+// more, so the question goes, unanswered, the program stays, and only the write's own ending shows.
+void tst_ClosingWhileWriting::questionGoesWhenTheWriteEnds()
+{
+    QFETCH(bool, written);
+    QFETCH(QString, box);
+    ProgramWindow p;
+    p.Show();
+    p.Connect(deviceConfiguration::FireConsole, consoleAddress);
+    StartWrite(p);
+    QWidget& frame = p.program.Frame();
+    Close(p, false);
+    QVERIFY(WindowFixture::FindBox(closeHeader));
+
+    if (written)
+        WindowFixture::EndScenario(p.window, consoleAddress);
+    else
+        p.window.DeviceTimeout(consoleAddress);
+    ProgramWindow::Settle();
+
+    QVERIFY(frame.isVisible());
+    QCOMPARE(WindowFixture::Boxes(), QStringList{box});
+    p.CloseBoxes();
+    Close(p, false);
     QVERIFY(!frame.isVisible());
 }
 

@@ -240,6 +240,8 @@ void tst_MainWindow::keysTabAnnouncesTheDevice()
     QSignalSpy defence(&window, &MainWindow::KeyDefenceAddrChanged);
 
     window.TabIndexChanged(tab);
+    // Set by hand on an idle window, where no user leaves a slot: the case takes it back itself.
+    window.SetSelectedDevice(0);
 
     QCOMPARE(menu.count(), 1);
     QCOMPARE(menu.at(0).at(0).toBool(), selected);

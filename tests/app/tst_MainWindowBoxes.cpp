@@ -157,7 +157,7 @@ private slots:
     void decliningCancelsTheRequest();
     void onlyTheNewestBoxIsAnswered();
     void consoleResultTakesTheInstallation();
-    void staleResultOnlyCopiesTheData();
+    void staleResultChangesNothing();
     void firmwareResultReturnsToIdle();
     void portFailureClosesThePort_data();
     void portFailureClosesThePort();
@@ -443,10 +443,10 @@ void tst_MainWindowBoxes::consoleResultTakesTheInstallation()
     QVERIFY(f.window.State().openBoxes.isEmpty());
 }
 
-void tst_MainWindowBoxes::staleResultOnlyCopiesTheData()
+void tst_MainWindowBoxes::staleResultChangesNothing()
 {
-    // What the stale result copies stays in the idle window: a window of its own.
-    Fixture f;
+    Fixture f(Shared());
+    const QStringList idle = WindowLook(f.window);
     f.ConnectUpToTheResult(deviceConfiguration::FirePanel, 4,
                            [](Scenario& read) { read.GetDeviceConfiguration()->GetNetwork()->SetDevNum(12); });
     // Another request raised while the result waits: the box belongs to one no longer pending.
@@ -456,12 +456,17 @@ void tst_MainWindowBoxes::staleResultOnlyCopiesTheData()
     Escape(f.Newest());
     LetBoxesClose();
 
-    QCOMPARE(f.window.Configuration().GetMainConfiguration()->GetNetwork()->GetDevNum(), quint16(12));
+    QCOMPARE(f.window.Configuration().GetMainConfiguration()->GetNetwork()->GetDevNum(), quint16(0));
     QCOMPARE(f.window.Mode(), 0);
     QCOMPARE(f.window.ConnectedAddress(), quint16(0xAAAA));
     QCOMPARE(int(f.window.PendingRequest()), int(statusLineWidget::KeyRead));
     QCOMPARE(complete.count(), 0);
     QVERIFY(f.window.State().openBoxes.isEmpty());
+    // The working configuration is the idle window's, whatever the stale read brought.
+    const QStringList now = WindowLook(f.window);
+    for (int line = 0; line < idle.size(); ++line)
+        if (idle[line].startsWith("configuration as"))
+            QCOMPARE(now[line], idle[line]);
 }
 
 void tst_MainWindowBoxes::firmwareResultReturnsToIdle()

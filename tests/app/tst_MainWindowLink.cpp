@@ -27,6 +27,8 @@ private slots:
     void cleanup();
     void cleanupTestCase();
     void clicksWaitForTheOpenResult();
+    void offlineWaitsForTheOpenResult_data();
+    void offlineWaitsForTheOpenResult();
     void openResults_data();
     void openResults();
     void closingStopsBeforeReset_data();
@@ -69,6 +71,41 @@ void tst_MainWindowLink::clicksWaitForTheOpenResult()
     Button(f, "ethSearchButton")->click();
     QCOMPARE(udp.count(), 1);
     QCOMPARE(udp[0], (QList<QVariant>{"192.168.1.100", "127.0.0.1", 703u}));
+}
+
+void tst_MainWindowLink::offlineWaitsForTheOpenResult_data()
+{
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("opened") << true;
+    QTest::newRow("refused") << false;
+}
+
+// The offline button pressed while the port opens: offline work on an open link would leave the
+// link with its buttons off, so nothing starts; once the port is refused, offline work may start.
+void tst_MainWindowLink::offlineWaitsForTheOpenResult()
+{
+    QFETCH(bool, opened);
+    WindowFixture& f = Shared();
+    Button(f, "searchBtn")->click();
+    Button(f, "offlineBtn")->click();
+    f.window.SerialExchangeStartResult(opened ? QSerialPort::NoError : QSerialPort::PermissionError, opened, false);
+    // The user answers the type box, if one came, and ends the offline work it began.
+    if (MessageBox* types = WindowFixture::FindBox("Предварительная настройка")) {
+        WindowFixture::Accept(types);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Button(f, "offlineBtn")->click();
+    }
+    f.CloseBoxes();
+
+    QCOMPARE(f.window.Mode(), int(MainWindow::ModeNone));
+    QCOMPARE(f.window.State().linkOpen, opened);
+    QVERIFY(Button(f, "searchBtn")->isEnabled());
+    QVERIFY(Button(f, "ethSearchButton")->isEnabled() != opened);
+    QCOMPARE(Button(f, "searchBtn")->toolTip(), QString(opened ? "Закрыть порт" : "Открыть порт"));
+    QCOMPARE(Button(f, "offlineBtn")->isEnabled(), !opened);
+    if (!opened)
+        WindowFixture::StartOffline(f.window, deviceConfiguration::FirePanel);
+    QCOMPARE(f.window.Mode(), int(opened ? MainWindow::ModeNone : MainWindow::ModeOffline));
 }
 
 void tst_MainWindowLink::openResults_data()

@@ -486,20 +486,8 @@ void tst_MainWindowLists::resetInIdleDoesNothing()
 
 void tst_MainWindowLists::resetReturnsToIdleInPlace()
 {
-    // The port opens while the user picks the offline device type, and its scan finds a device. Open,
-    // the port turns the offline button off: the fixture's press of it does nothing, and the box
-    // already shown takes the type. The port stays open with its button off: a window of its own.
-    TestWindow window(nullptr, WindowFixture::Lists());
-    Fixture f(window);
-    f.Find<QPushButton>("searchBtn")->click();
-    f.Find<QPushButton>("offlineBtn")->click();
-    f.window.SerialExchangeStartResult(QSerialPort::NoError, true, false);
-    WindowFixture::StartOffline(f.window, deviceConfiguration::FireConsole);
+    Fixture f(Shared(), deviceConfiguration::FireConsole, MainWindow::ModeOffline);
     QCOMPARE(f.window.Mode(), int(MainWindow::ModeOffline));
-    constexpr quint16 found = 7;
-    f.window.SerialDeviceFounded(found);
-    f.window.SerialInfoRecieved(
-        WindowFixture::InfoAnswer(found, deviceConfiguration::FirePanel, WindowFixture::readableVersion), found);
 
     f.window.DeviceMaskChanged(Mask(30, {0, 3}));
     f.window.PiuMaskChanged(Mask(24, {0, 6}));
@@ -509,9 +497,6 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     deviceConfiguration* shown = f.window.CurrentConfiguration();
     ZoneSettings* loop = &shown->GetZone(3);
     shown->GetNetwork()->SetDevNum(41);
-    // The found device's information is asked for; no answer comes before the offline work ends.
-    QMetaObject::invokeMethod(f.Find<statusLineWidget>("statusLine"), "GetInfo", Q_ARG(int, found));
-    QCOMPARE(f.window.PendingRequest(), statusLineWidget::InfoRead);
     QSignalSpy addressChanged(&f.window, &MainWindow::RequestChangeConnAddr);
     QSignalSpy configReset(&f.window, qOverload<>(&MainWindow::RequestResetConfig));
     QSignalSpy journalReset(&f.window, &MainWindow::RequestResetJournMonitor);
@@ -533,11 +518,6 @@ void tst_MainWindowLists::resetReturnsToIdleInPlace()
     QCOMPARE(Items(f.Find<QComboBox>("piuAutCmBx")), QStringList{"Нет панелей"});
     QCOMPARE(f.window.findChild<AddressTab*>()->DeviceMask().count(true), 0);
     QCOMPARE(f.window.findChild<ZonesTab*>()->UsedAreaMasks()[3].count(true), 0);
-    // The request and the port outlive the offline work: their answer and their closing are the engine's.
-    QCOMPARE(f.window.PendingRequest(), statusLineWidget::InfoRead);
-    QCOMPARE(f.window.State().pendingAddress, found);
-    QVERIFY(f.window.State().linkOpen);
-
     // Pages bound before the reset still point at live parts of the one configuration.
     QCOMPARE(&f.window.Configuration(), before);
     QCOMPARE(&before->GetDevice(3)->GetZone(3), loop);

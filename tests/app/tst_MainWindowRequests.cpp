@@ -193,10 +193,10 @@ void tst_MainWindowRequests::connectTakesTheStatusLinePassword()
 {
     WindowFixture& f = Shared();
     AddDevice(f, panelAddress, 7, 150);
-    UsePassword(f, "4321");
+    UsePassword(f, "432187");
     QCOMPARE(PressConnect(f, panelAddress), statusLineWidget::ConnectK35);
     QCOMPARE(f.handedOver.size(), 1);
-    QCOMPARE(f.handedOver[0].GetPassword(), QString("432100"));
+    QCOMPARE(f.handedOver[0].GetPassword(), QString("432187"));
     QVERIFY(!f.handedOver[0].IsPasswordPending());
     QCOMPARE(f.handedOver[0].GetAddress(), panelAddress);
     QCOMPARE(f.handedOver[0].GetDeviceType(), int(deviceConfiguration::K35Panel));

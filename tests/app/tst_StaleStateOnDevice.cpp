@@ -105,6 +105,7 @@ private slots:
     void clockOfAReadOrSyncOutlivesALoad();
     void copiedLoopGoesStale_data();
     void copiedLoopGoesStale();
+    void disconnectForgetsThePanelShown();
 };
 
 // The result box stays open a while; the device's clock ran on meanwhile, and so does the page's.
@@ -224,6 +225,31 @@ void tst_StaleStateOnDevice::copiedLoopGoesStale()
     QVERIFY(QMetaObject::invokeMethod(Row(w, 7), "PasteGo"));
     QCOMPARE(pasted.size(), 0);
     QVERIFY(w.f.window.CurrentConfiguration()->GetZone(6) == before);
+}
+
+// A panel read at its bus address and disconnected: offline work on a panel then shows the window's
+// own device, as in a fresh window, and the keys tab names no bus address of the panel gone.
+void tst_StaleStateOnDevice::disconnectForgetsThePanelShown()
+{
+    WindowOnDevice& w = shared.Take();
+    AddPanel(w, otherPanelAddress, connectTime);
+    w.Open();
+    QVERIFY(w.Found(otherPanelAddress));
+    QVERIFY(w.ConnectTo(otherPanelAddress));
+    w.f.CloseBoxes();
+    QCOMPARE(w.f.window.SelectedDevice(), int(otherPanelAddress));
+
+    w.Press("GetConnect", otherPanelAddress);
+    QCOMPARE(w.WorkMode(), int(MainWindow::ModeNone));
+    QCOMPARE(w.f.window.SelectedDevice(), 0);
+    w.f.window.findChild<QPushButton*>("ethSearchButton")->click();
+    WindowFixture::StartOffline(w.f.window, deviceConfiguration::FirePanel);
+    QSignalSpy keyAddress(&w.f.window, &MainWindow::KeyDefenceAddrChanged);
+    w.f.window.findChild<QTabWidget*>("tabWidget")->setCurrentIndex(TabView::KeysPage);
+    QCOMPARE(keyAddress.count(), 1);
+    QCOMPARE(keyAddress.at(0).at(0).toInt(), 0);
+    w.f.window.findChild<QPushButton*>("offlineBtn")->click();
+    QTRY_VERIFY(w.f.window.findChild<QPushButton*>("ethSearchButton")->isEnabled());
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_StaleStateOnDevice)

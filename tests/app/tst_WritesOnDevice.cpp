@@ -94,6 +94,8 @@ private slots:
     void devicesWithoutIdAreNamedAndCanBeKept();
     void devicesWithoutIdAreLeftOutAsTold();
     void passwordBoxSendsNothingBeforeAPassword();
+    void statusLineSendsNoShortPassword_data();
+    void statusLineSendsNoShortPassword();
     void slotsWithoutIdKeepWhatTheConsoleHeld();
 };
 
@@ -218,6 +220,54 @@ void tst_WritesOnDevice::passwordBoxSendsNothingBeforeAPassword()
     QCOMPARE(AuthorisationsSince(w.emulator, logged), 0);
     QVERIFY(WindowFixture::FindBox("Авторизация"));
     QCOMPARE(w.Pending(), statusLineWidget::WriteFirePanel);
+    QCOMPARE(Changes(held, panel), QStringList());
+}
+
+void tst_WritesOnDevice::statusLineSendsNoShortPassword_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("connect, three characters") << false << "123";
+    QTest::newRow("connect, none") << false << "";
+    QTest::newRow("write, two characters") << true << "12";
+}
+
+// "Автоввод пароля" ticked with less than a password in the status line's own field: the connect or
+// the write sends the device no password at all, and the user learns why.
+void tst_WritesOnDevice::statusLineSendsNoShortPassword()
+{
+    QFETCH(bool, writing);
+    QFETCH(QString, typed);
+    WindowOnDevice& w = shared.Take();
+    EmulatedDevice& panel = w.AddFilledPanel(panelAddress);
+    const DeviceContent held = DeviceContent::Of(panel);
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    if (writing) {
+        QVERIFY(w.ConnectTo(panelAddress));
+        w.f.CloseBoxes();
+    }
+    auto* field = w.StatusLine()->findChild<QLineEdit*>("passwordTxtBx");
+    w.StatusLine()->findChild<QCheckBox*>("autoPasswChBx")->setChecked(true);
+    field->clear();
+    QTest::keyClicks(field, typed);
+    const int logged = w.emulator.Log().size();
+
+    if (writing) {
+        QCOMPARE(w.NextPress("GetInfo", panelAddress), statusLineWidget::WriteFirePanel);
+        MessageBox* confirmation = WindowFixture::FindBox(writeHeader);
+        QVERIFY(confirmation);
+        WindowFixture::Accept(confirmation);
+    } else {
+        w.Press("GetConnect", panelAddress);
+    }
+    w.Pass(settleMs);
+
+    QCOMPARE(AuthorisationsSince(w.emulator, logged), 0);
+    QCOMPARE(WindowFixture::Boxes(),
+             QStringList{"Запрос отменен / Пароль для автоввода должен содержать шесть символов."});
+    QCOMPARE(w.Pending(), statusLineWidget::NoRequest);
+    QCOMPARE(w.WorkMode(), writing ? int(MainWindow::ModeConnected) : int(MainWindow::ModeNone));
     QCOMPARE(Changes(held, panel), QStringList());
 }
 
