@@ -27,6 +27,12 @@ void ShowTab(MainWindow& window, const QString& title)
     qFatal("no tab %s", qPrintable(title));
 }
 
+void ShowEntry(MainWindow& window, const QString& tab, const char* list, const QString& entry)
+{
+    ShowTab(window, tab);
+    Choose(WindowChild<QComboBox>(window, list), entry);
+}
+
 TestWindow::~TestWindow()
 {
     DropPendingEvents();

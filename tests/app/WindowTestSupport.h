@@ -44,6 +44,9 @@ bool MemberMarked(const QPushButton* button);
 // The window's tab of that title brought to the front, as a user clicks it.
 void ShowTab(MainWindow& window, const QString& title);
 
+// On the tab of that title, the entry chosen in the window's list of that name.
+void ShowEntry(MainWindow& window, const QString& tab, const char* list, const QString& entry);
+
 // Pages repeat some of the window's own names: the shallowest widget of that name is the window's.
 template <class T>
 T* WindowChild(const QObject& window, const char* name)

@@ -119,16 +119,14 @@ EmulatedDevice& tst_EditsReachEveryRecord::Connect(quint16 address, int type, co
 
 void tst_EditsReachEveryRecord::CheckZoneGoneFromPages(MainWindow& window, int zone)
 {
-    ShowTab(window, "Направления");
     auto* directionPage = window.findChild<dirLineWidget*>("dirLine");
     for (const char* direction : {"Направление 1", "Направление 2"}) {
-        Choose(WindowChild<QComboBox>(window, "dirCmBx"), direction);
+        ShowEntry(window, "Направления", "dirCmBx", direction);
         CheckGone(Button(directionPage, QString("areaButton%1").arg(zone + 1)), direction);
     }
-    ShowTab(window, "Реле");
     auto* relayPage = window.findChild<relayLineWidget*>("relayLine");
     for (const char* relay : {"ППКПиУ. Реле 1", "ППКПиУ. Реле 2"}) {
-        Choose(WindowChild<QComboBox>(window, "relayNumCmBx"), relay);
+        ShowEntry(window, "Реле", "relayNumCmBx", relay);
         CheckGone(Button(relayPage, QString("pushButton%1").arg(zone + 1)), relay);
     }
 }
@@ -165,18 +163,14 @@ void tst_EditsReachEveryRecord::relayFunctionChangeLeavesEveryDirection()
     EmulatedDevice& device = ConnectPanel(panel);
     WindowOnDevice& w = shared.Take();
     MainWindow& window = w.f.window;
-    auto* directions = WindowChild<QComboBox>(window, "dirCmBx");
-    ShowTab(window, "Направления");
-    Choose(directions, "Направление 1");
+    ShowEntry(window, "Направления", "dirCmBx", "Направление 1");
 
-    ShowTab(window, "Реле");
-    Choose(WindowChild<QComboBox>(window, "relayNumCmBx"), "ППКПиУ. Реле 4 (О.К.)");
+    ShowEntry(window, "Реле", "relayNumCmBx", "ППКПиУ. Реле 4 (О.К.)");
     Choose(WindowChild<QComboBox>(window, "relayTypeCmBx"), "Реле пожар");
 
-    ShowTab(window, "Направления");
     auto* page = window.findChild<dirLineWidget*>("dirLine");
     for (const char* direction : {"Направление 2", "Направление 1"}) {
-        Choose(directions, direction);
+        ShowEntry(window, "Направления", "dirCmBx", direction);
         CheckGone(Button(page, "relayButton4"), direction);
     }
     QVERIFY(Written(w, panelAddress));
@@ -202,8 +196,7 @@ void tst_EditsReachEveryRecord::addressLoopOnEndsTheZonesItEmpties()
     EmulatedDevice& device = ConnectPanel(panel);
     WindowOnDevice& w = shared.Take();
     MainWindow& window = w.f.window;
-    ShowTab(window, "Направления");
-    Choose(WindowChild<QComboBox>(window, "dirCmBx"), "Направление 1");
+    ShowEntry(window, "Направления", "dirCmBx", "Направление 1");
 
     ShowTab(window, "Шлейфы");
     WindowChild<QCheckBox>(window, "addrLineChBx")->click();
@@ -218,8 +211,7 @@ void tst_EditsReachEveryRecord::addressLoopOnEndsTheZonesItEmpties()
     CheckZoneGoneFromDevice(device, 0);
     QCOMPARE(HeldDevice(device).GetAddrZones()->GetAreaMembers(2), quint64(1));
     QCOMPARE(Items(WindowChild<QComboBox>(window, "areaDelCmBx")).mid(1), QStringList({"Зона 2", "Зона 3"}));
-    ShowTab(window, "Направления");
-    Choose(WindowChild<QComboBox>(window, "dirCmBx"), "Направление 1");
+    ShowEntry(window, "Направления", "dirCmBx", "Направление 1");
     CheckGone(Button(window.findChild<dirLineWidget*>("dirLine"), "areaButton1"), "direction 1 read back");
 }
 
@@ -246,10 +238,8 @@ void tst_EditsReachEveryRecord::zoneWithoutAddressSensorsLeavesEveryRecord()
     EmulatedDevice& device = ConnectPanel(panel);
     WindowOnDevice& w = shared.Take();
     MainWindow& window = w.f.window;
-    ShowTab(window, "Направления");
-    Choose(WindowChild<QComboBox>(window, "dirCmBx"), "Направление 1");
-    ShowTab(window, "Реле");
-    Choose(WindowChild<QComboBox>(window, "relayNumCmBx"), "ППКПиУ. Реле 1");
+    ShowEntry(window, "Направления", "dirCmBx", "Направление 1");
+    ShowEntry(window, "Реле", "relayNumCmBx", "ППКПиУ. Реле 1");
 
     if (onZoneRow) {
         ShowTab(window, "Зоны");
@@ -285,19 +275,14 @@ void tst_EditsReachEveryRecord::unselectableRuleSourcesAreCleared()
     EmulatedDevice& device = Connect(consoleAddress, consoleType, DeviceContent::OfConsole(installation, consoleType, version));
     WindowOnDevice& w = shared.Take();
     MainWindow& window = w.f.window;
-    auto* rules = WindowChild<QComboBox>(window, "ruleDirCmBx");
-    ShowTab(window, "Правила");
-    Choose(rules, "Правило 2");
+    ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 2");
 
-    ShowTab(window, "Шлейфы");
-    Choose(WindowChild<QComboBox>(window, "zoneDevCmBx"), "Прибор 1");
+    ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
     Choose(Row(window, "zoneLine1")->findChild<QComboBox*>("cmBx2"), "Пожарный");
-    ShowTab(window, "Зоны");
-    Choose(WindowChild<QComboBox>(window, "areaDevCmBx"), "Прибор 1");
+    ShowEntry(window, "Зоны", "areaDevCmBx", "Прибор 1");
     Button(Row(window, "areaLine1"), "pushButton2")->click();
 
-    ShowTab(window, "Правила");
-    Choose(rules, "Правило 1");
+    ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
     auto* page = window.findChild<rulesLineWidget*>("rulesLine");
     QCOMPARE(page->findChild<QComboBox*>("dirSourceZoneCmBx")->currentText(), QString("Прибор 1"));
     CheckGone(Button(page, "areaButton1"), "loop source");

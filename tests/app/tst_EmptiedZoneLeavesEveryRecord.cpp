@@ -68,7 +68,7 @@ void Perform(MainWindow& window, Edit edit)
         Member(window, "areaLine1", 3)->click();
         break;
     case Zone1Deleted:
-        Choose(WindowChild<QComboBox>(window, "areaDelCmBx"), "Зона 1");
+        ShowEntry(window, "Зоны", "areaDelCmBx", "Зона 1");
         WindowChild<QPushButton>(window, "deleteAreaBtn")->click();
         break;
     }
@@ -190,24 +190,20 @@ void tst_EmptiedZoneLeavesEveryRecord::emptiedZoneLeavesEveryDirectionAndRelay()
         f->Load(Installation());
     }
     MainWindow& window = connected ? w->f.window : f->window;
-    auto* directions = WindowChild<QComboBox>(window, "dirCmBx");
     auto* directionPage = window.findChild<dirLineWidget*>("dirLine");
-    auto* relays = WindowChild<QComboBox>(window, "relayNumCmBx");
     auto* relayPage = window.findChild<relayLineWidget*>("relayLine");
-    ShowTab(window, "Направления");
-    Choose(directions, "Направление 1");
-    ShowTab(window, "Реле");
-    Choose(relays, "ППКПиУ. Реле 1");
+    ShowEntry(window, "Направления", "dirCmBx", "Направление 1");
+    ShowEntry(window, "Реле", "relayNumCmBx", "ППКПиУ. Реле 1");
 
     Perform(window, Edit(edit));
 
     ShowTab(window, "Направления");
     CheckButtons("direction 1", directionPage, "areaButton%1", ended, kept);
-    Choose(directions, "Направление 2");
+    ShowEntry(window, "Направления", "dirCmBx", "Направление 2");
     CheckButtons("direction 2", directionPage, "areaButton%1", ended, kept);
     ShowTab(window, "Реле");
     CheckButtons("relay 1", relayPage, "pushButton%1", ended, kept);
-    Choose(relays, "ППКПиУ. Реле 2");
+    ShowEntry(window, "Реле", "relayNumCmBx", "ППКПиУ. Реле 2");
     CheckButtons("relay 2", relayPage, "pushButton%1", ended, kept);
 
     if (connected) {
