@@ -90,8 +90,8 @@ private slots:
     void initTestCase()
     {
         onDevice.Build();
-        // Its own look after a reset is the one to give back: under the program's style a window
-        // started offline once keeps the status tab's scroll bar.
+        // Its own look after a reset is the one to give back: under the program's style a fresh
+        // window's differs from it in the status tab's scroll bar.
         offline.Build(panelType);
     }
     void cleanup()
@@ -160,6 +160,8 @@ void tst_EmptiedZoneLeavesEveryRecord::emptiedZoneLeavesEveryDirectionAndRelay_d
         {"zone 1 takes loop 3", Zone1TakesLoop3, 1},
         {"zone 1 deleted", Zone1Deleted, 0},
     };
+    // Offline rows first: reset after a case on the device, the offline window's status tab
+    // shows its scroll bar, which a fresh one does not.
     for (bool connected : {false, true}) {
         for (const auto& row : edits)
             QTest::newRow(qPrintable(QString("%1, %2").arg(row.name, connected ? "connected" : "offline")))
