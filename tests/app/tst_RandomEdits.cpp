@@ -19,9 +19,15 @@ constexpr int firmware = DrawnContent::version + 1;
 constexpr int defaultSeeds = 200;
 const QColor memberMark(29, 140, 16);
 const QString written = QStringLiteral("Операция завершена / Конфигурация успешно записана.");
-// The tabs that show the configuration: the others show the link and the device's state.
-const QStringList configurationTabs{"addressTab", "zoneTab", "areaTab", "relayTab", "dirTab", "keyTab",
-                                    "piuBaseTab", "piuAutomaticTab", "ruleTab", "networkTab", "expTab"};
+// The tabs that show the configuration: the others show the link and the device's state. Those of
+// the first list show the device chosen in any device list; the others choose their own.
+const QStringList deviceTabs{"zoneTab", "areaTab", "relayTab", "dirTab"};
+const QStringList installationTabs{"addressTab", "keyTab", "piuBaseTab", "piuAutomaticTab", "ruleTab"};
+// A console's device lists, one on each tab of the first list, all choosing the same device. The
+// keys are seen in their table, whose cells show every key's reader channels: the walk does not
+// choose each key and channel in turn.
+const QStringList passedOver{"zoneDevCmBx", "areaDevCmBx", "relayDevCmBx", "dirDevCmBx", "keyTableWidget", "channelCmBx"};
+const QString devicePrefix = QStringLiteral("Прибор ");
 
 int SeedCount()
 {
@@ -38,12 +44,37 @@ struct Looks
     QStringList lines;
     QSet<QString> strayMarks;
 
-    // The keys are seen in their table, whose cells show every key's reader channels: the walk does
-    // not choose each key and channel in turn.
-    explicit Looks(MainWindow& window, const QStringList& tabs = configurationTabs)
+    // The tabs of a device are walked device by device, each chosen once.
+    explicit Looks(MainWindow& window, const QStringList& tabs = deviceTabs + installationTabs)
     {
-        ViewEverything(window).Walk([this](QWidget& page, const QString& where) { See(page, where); }, tabs,
-                                    {"keyTableWidget", "channelCmBx"});
+        auto* devices = WindowChild<QComboBox>(window, "zoneDevCmBx");
+        QStringList chosen;
+        for (int i = 0; devices->isVisibleTo(&window) && i < devices->count(); ++i)
+            if (devices->itemText(i).startsWith(devicePrefix))
+                chosen << devices->itemText(i);
+        if (chosen.isEmpty())
+            chosen << QString();
+        QStringList ofDevice = deviceTabs;
+        QStringList ofInstallation = installationTabs;
+        for (QStringList* part : {&ofDevice, &ofInstallation})
+            part->erase(std::remove_if(part->begin(), part->end(), [&tabs](const QString& tab) { return !tabs.contains(tab); }),
+                        part->end());
+        for (const QString& device : chosen) {
+            if (!device.isEmpty()) {
+                devices->setCurrentText(device);
+                QCoreApplication::processEvents();
+            }
+            Walk(window, ofDevice, device);
+        }
+        Walk(window, ofInstallation, QString());
+    }
+
+    void Walk(MainWindow& window, const QStringList& tabs, const QString& device)
+    {
+        if (!tabs.isEmpty())
+            ViewEverything(window).Walk(
+                [this, &device](QWidget& page, const QString& where) { See(page, device.isEmpty() ? where : device + ' ' + where); },
+                tabs, passedOver);
     }
 
     void See(QWidget& page, const QString& where)
