@@ -218,6 +218,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, quint16 ver
         ConnectUi();
     for (TabController* tab : qAsConst(tabs))
         tab->ChooseFirst();
+    shownOffer.Take(&dev);
 
     // The summary is kept for the connected address: on a console the shown subordinate device is
     // no bus address, and the console's own reports (its guard state among them) count only there.
@@ -237,6 +238,19 @@ void MainWindow::ShowChosenDevice(const QString& value, bool chosen)
     }
     for (TabController* tab : qAsConst(tabs))
         tab->FollowChoice(dev, value, chosen);
+    shownOffer.Take(dev);
+}
+
+void MainWindow::CarryEdit()
+{
+    // The key page retexts its table for the zones it sees go; the configuration then carries the rest.
+    ui->keyLine->AreaMaskChanged();
+    shownOffer.Carry(*configuration, CurrentConfiguration());
+    ui->dirLine->ShowMembers();
+    ui->relayLine->StateChanged();
+    ui->rulesLine->AreaDataFill();
+    for (ushort loop = 0; loop < deviceConfiguration::loopCount; ++loop)
+        ui->rulesLine->ZoneDataFill(loop);
 }
 
 ushort MainWindow::PanelBusAddress() const { return ShownDevice::BusAddress(selectedDevice); }
@@ -303,32 +317,33 @@ void MainWindow::ConnectUi()
     const QList<zoneLineWidget*>& loopRows = loopsTab->Rows();
     addrZoneWidget* addrZonePage = loopsTab->AddressLoopPage();
     const QList<areaLineWidget*>& zoneRows = zonesTab->Rows();
+    // Every zone row lets go of a loop or sensor before anything else hears of the change, so that
+    // what follows sees the zones as the edit left them.
     for (int i = 0; i < rowCount; ++i) {
         for (int j = 0; j < rowCount; ++j) {
             Link(connect(loopRows[j], &zoneLineWidget::ZoneModeTypeChanged, zoneRows[i], &areaLineWidget::ZoneChanged));
             if (j != i)
                 Link(connect(zoneRows[j], &areaLineWidget::AreaIntersection, zoneRows[i], &areaLineWidget::AreaChanged));
         }
+        Link(connect(addrZonePage, &addrZoneWidget::SensorTypeChanged, zoneRows[i], &areaLineWidget::SensorChanged));
+    }
+    // Each chain ends by carrying the edit to every record that named what it took away.
+    for (int i = 0; i < rowCount; ++i) {
         zoneLineWidget* loop = loopRows[i];
         areaLineWidget* zone = zoneRows[i];
         Link(connect(loop, &zoneLineWidget::CopyButtonPressed, this, &MainWindow::ZoneCopy));
         Link(connect(loop, &zoneLineWidget::PasteButtonPressed, this, &MainWindow::ZonePaste));
         Link(connect(this, &MainWindow::ZoneBufferChanged, loop, &zoneLineWidget::PasteState));
         Link(connect(this, &MainWindow::ZonePasteSend, loop, &zoneLineWidget::PasteRequest));
-        Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, this, &MainWindow::LoopModeTypeChanged));
-        Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->relayLine, &relayLineWidget::StateChanged));
         Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->relayLine, &relayLineWidget::SetName));
-        Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->dirLine, &dirLineWidget::ZoneButtonFill));
         Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->piuLine, &piuLineWidget::ZoneDataFill));
-        Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->rulesLine, &rulesLineWidget::ZoneDataFill));
-        Link(connect(zone, &areaLineWidget::AreaIntersection, ui->relayLine, &relayLineWidget::StateChanged));
-        Link(connect(zone, &areaLineWidget::AreaIntersection, ui->dirLine, &dirLineWidget::AreaStateChanged));
+        Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, this, &MainWindow::CarryEdit));
         Link(connect(zone, &areaLineWidget::AreaChangeRequest, ui->keyLine, &keyLineWidget::AreaMaskChanged));
         Link(connect(zone, &areaLineWidget::AreaChangeRequest, ui->piuLine, &piuLineWidget::AreaDataFill));
-        Link(connect(zone, &areaLineWidget::AreaChangeRequest, ui->rulesLine, &rulesLineWidget::AreaDataFill));
-        Link(connect(addrZonePage, &addrZoneWidget::SensorTypeChanged, zone, &areaLineWidget::SensorChanged));
+        Link(connect(zone, &areaLineWidget::AreaChangeRequest, this, &MainWindow::CarryEdit));
     }
     Link(connect(addrZonePage, &addrZoneWidget::SensorTypeChanged, ui->piuLine, &piuLineWidget::AddrSensorFill));
+    Link(connect(addrZonePage, &addrZoneWidget::SensorTypeChanged, this, &MainWindow::CarryEdit));
 
     Link(connect(ui->areaAckTimeSpinBx, qOverload<int>(&QSpinBox::valueChanged), this, &MainWindow::AreaAckTimeChanged));
     Link(connect(ui->addrLineChBx, &QCheckBox::stateChanged, this, &MainWindow::AddrZoneStateChanged));

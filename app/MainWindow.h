@@ -3,6 +3,7 @@
 #include "app/FileNames.h"
 #include "app/MessageBox.h"
 #include "app/PortLists.h"
+#include "app/ShownOffer.h"
 #include "app/statusLineWidget.h"
 #include "app/tabs/BoardVariants.h"
 #include "app/tabs/LoopsTab.h"
@@ -95,6 +96,7 @@ public:
     void SetSelectedDevice(int slot) override { selectedDevice = slot; }
     bool PanelsAvailable(int mode) const override { return panelsTab->Available(mode); }
     bool UiConnected() const override { return uiConnected; }
+    void CarryEdit() override;
     void SetMode(int mode, bool announce);
     void UpdateTabs(int type);
     void SetContactIdVisible(bool visible) { networkTab->SetContactIdVisible(visible); }
@@ -164,7 +166,6 @@ public slots:
     void CurrentDirChanged(int index);
     void ZoneCopy(int index, ZoneSettings& settings) { loopsTab->ZoneCopy(index, settings); }
     void ZonePaste(int index) { loopsTab->ZonePaste(index); }
-    void LoopModeTypeChanged(ushort index) { loopsTab->LoopModeTypeChanged(index); }
     void AddrZoneStateChanged(int state) { loopsTab->AddrZoneStateChanged(state); }
     void AreaAdd() { zonesTab->AreaAdd(); }
     void AddrAreaAdd() { zonesTab->AddrAreaAdd(); }
@@ -327,6 +328,7 @@ private:
     Ui::MainWindow* ui;
     bool uiConnected = false;
     systemConfiguration* configuration;
+    ShownOffer shownOffer;
     deviceConfiguration::Type connectedType = deviceConfiguration::UnknownType;
     int workMode = ModeNone;
     int selectedDevice = 0;

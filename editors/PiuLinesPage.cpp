@@ -53,15 +53,6 @@ QString DeviceText(int number)
 }
 
 // A line entry keeps 5 bits of number, so the 64 sensors spread over types 5, 6 and 7.
-PiuSettings::LineEntry SensorEntry(quint16 sensor)
-{
-    if (sensor > 62)
-        return {quint8(sensor - 62), 7, 0};
-    if (sensor > 31)
-        return {quint8(sensor - 31), 6, 0};
-    return {quint8(sensor), 5, 0};
-}
-
 QString EntryText(const PiuSettings::LineEntry& entry)
 {
     switch (entry.type) {
@@ -290,7 +281,7 @@ void PiuLinesPage::RefreshItem(ItemKind kind, int k)
         }
     }
     if (!present) {
-        PiuSettings::LineEntry gone = kind == Sensors ? SensorEntry(quint16(k + 1))
+        PiuSettings::LineEntry gone = kind == Sensors ? PiuSettings::SensorLine(quint16(k + 1))
                                                       : PiuSettings::LineEntry{quint8(k + 1), InfoOf(kind).type, 0};
         ClearItemLines(gone.type, gone.number);
     }
@@ -338,7 +329,7 @@ void PiuLinesPage::ItemChanged(int index)
         entry.number = 0;
         entry.type = 0;
     } else if (kind == Sensors) {
-        const PiuSettings::LineEntry sensor = SensorEntry(quint16(number));
+        const PiuSettings::LineEntry sensor = PiuSettings::SensorLine(quint16(number));
         entry.number = sensor.number;
         entry.type = sensor.type;
     } else {

@@ -4,6 +4,7 @@
 #include "editors/ListItems.h"
 #include "model/AreaSettings.h"
 #include "model/DirSettings.h"
+#include "model/RelayFunctions.h"
 #include "model/RelaySettings.h"
 #include "model/ZoneSettings.h"
 #include "model/addrZoneSettings.h"
@@ -51,11 +52,6 @@ const RelaySuffix relaySuffixes[] = {
 };
 // Functions the table does not name still get a second line, so every relay button keeps two.
 const QString unnamedRelaySuffix = "\n";
-
-bool RelayCanJoin(int function)
-{
-    return function == 2 || function == 3;
-}
 
 QString RelaySuffixText(int function)
 {
@@ -362,12 +358,7 @@ void dirLineWidget::UpdateView(bool captionsOnly)
     ui->notActivateChBx->setEnabled(others);
     if (directionIndex == noDirection)
         return;
-    for (int i = 0; i < loopCount; ++i) {
-        ShowLoop(i);
-        ShowZone(i);
-        if (i < relayCount)
-            ShowRelay(i);
-    }
+    ShowMembers();
     if (captionsOnly)
         return;
     FillSettings();
@@ -426,37 +417,37 @@ void dirLineWidget::JoinLoop(int index)
         Edited().SetControlZone(quint16(index), true);
 }
 
-// A loop whose type or mode the user changed so that it cannot be launched leaves the direction.
+// The refreshes only show: a loop, relay or zone that an edit took away has already left every
+// direction through the configuration, and what a device held beyond the page's offer stays shown.
 void dirLineWidget::ZoneButtonFill(ushort index)
 {
-    if (directionIndex == noDirection || index >= loopCount)
-        return;
-    if (!LoopCanJoin(index)) {
-        Edited().SetControlZone(index, false);
-        Edited().SetTechZone(index, false);
-    }
-    ShowLoop(index);
+    if (directionIndex != noDirection && index < loopCount)
+        ShowLoop(index);
 }
 
-// A relay whose function the user changed so that it cannot serve a direction leaves it.
 void dirLineWidget::RelayButtonFill(int index)
 {
-    if (directionIndex == noDirection || index < 0 || index >= relayCount)
-        return;
-    if (!RelayCanJoin((*relays)[index].GetType()))
-        Edited().SetRelay(quint16(index), false);
-    ShowRelay(index);
+    if (directionIndex != noDirection && index >= 0 && index < relayCount)
+        ShowRelay(index);
 }
 
-// A zone the user deleted or emptied leaves the direction.
 void dirLineWidget::AreaStateChanged()
 {
     if (directionIndex == noDirection)
         return;
-    for (int i = 0; i < zoneCount; ++i) {
-        if (!ZoneAvailable(i))
-            Edited().SetArea(quint16(i), false);
+    for (int i = 0; i < zoneCount; ++i)
         ShowZone(i);
+}
+
+void dirLineWidget::ShowMembers()
+{
+    if (directionIndex == noDirection)
+        return;
+    for (int i = 0; i < loopCount; ++i) {
+        ShowLoop(i);
+        ShowZone(i);
+        if (i < relayCount)
+            ShowRelay(i);
     }
 }
 
@@ -484,13 +475,13 @@ void dirLineWidget::ShowRelay(int index)
 {
     const int function = (*relays)[index].GetType();
     QPushButton* button = relayButtons[index];
-    button->setEnabled(RelayCanJoin(function));
+    button->setEnabled(RelayFunctions::ServesDirection(function));
     button->setText("Реле " + QString::number(index + 1) + " " + RelaySuffixText(function));
     const quint16 i = quint16(index);
     QColor mark = defaultColor;
     if (Edited().HasRelay(i))
         mark = memberColor;
-    else if (RelayCanJoin(function) && HeldElsewhere(&DirSettings::HasRelay, i))
+    else if (RelayFunctions::ServesDirection(function) && HeldElsewhere(&DirSettings::HasRelay, i))
         mark = otherColor;
     ButtonMark::Set(button, mark);
 }

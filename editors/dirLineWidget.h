@@ -37,6 +37,8 @@ public:
     // Binds the parts and edits direction index (0..7).
     void SetConfiguration(QVector<ZoneSettings>* loops, AreaSettings* zones, QVector<RelaySettings>* relays,
                           QVector<DirSettings>* directions, addrZoneSettings* addressZones, quint16 index);
+    // Every relay, loop and zone button shows what the edited direction holds.
+    void ShowMembers();
 
 signals:
     // Emitted on this page by the relays tab when a relay changed its function.

@@ -193,8 +193,10 @@ void relayLineWidget::SetRelayType(int function)
     const bool keepsBits = RowOf(relayFunction).area && RowOf(function).area;
     relayFunction = function;
     DataFill(true);
-    if (!keepsBits) {
-        for (int i = 0; i < buttonCount; ++i)
+    // Bits kept through the change name what the new function names: those it cannot use go.
+    const quint32 usable = keepsBits ? UsableButtons() : 0;
+    for (int i = 0; i < buttonCount; ++i) {
+        if (!(usable & (1u << i)))
             relay->ClearBit(uint(i));
     }
     StateChanged();
@@ -383,19 +385,12 @@ void relayLineWidget::SetDurationEnabled(bool on)
 }
 
 // Showing a relay leaves the record alone: a relay read with bits its function does not use keeps
-// them until the user changes the function, a loop or a zone.
+// them until the user changes the function; a loop or zone that an edit took away has left every
+// relay through the configuration.
 void relayLineWidget::StateChanged()
 {
-    if (!bound)
-        return;
-    const quint32 usable = UsableButtons();
-    if (RowOf(relayFunction).area) {
-        for (int i = 0; i < buttonCount; ++i) {
-            if (!(usable & (1u << i)))
-                relay->ClearBit(uint(i));
-        }
-    }
-    ShowButtons(usable);
+    if (bound)
+        ShowButtons(UsableButtons());
 }
 
 quint32 relayLineWidget::UsableButtons() const

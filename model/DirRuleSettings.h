@@ -42,6 +42,7 @@ public:
 
     // A deleted zone or device of the installation leaves the rule.
     void ForgetArea(quint8 device, quint16 k) { areas.ClearBitOf(device, k); }
+    void ForgetLoop(quint8 device, quint16 k) { zones.ClearBitOf(device, k); }
     void ForgetDevice(quint8 device);
 
     bool IsSet() const { return targetDevice != 0 && targetDirection != 0; }

@@ -385,6 +385,26 @@ void KeySettings::ClearVpuOwnerZone(quint8 device, quint8 zone)
     }
 }
 
+void KeySettings::ClearOwnerSkdRelay(quint8 relay)
+{
+    for (OwnerKeyItem &key : ownerKeys) {
+        for (quint16 j = 0; j < channelCount; ++j) {
+            if (ChannelRelay(key.relays, j) == relay)
+                SetChannelRelay(key.relays, j, 0);
+        }
+    }
+}
+
+void KeySettings::ClearVpuOwnerSkdRelay(quint8 device, quint8 relay)
+{
+    for (VpuOwnerKeyItem &key : vpuOwnerKeys) {
+        for (quint16 j = 0; key.device == device && j < channelCount; ++j) {
+            if (ChannelRelay(key.relays, j) == relay)
+                SetChannelRelay(key.relays, j, 0);
+        }
+    }
+}
+
 KeySettings::VpuOwnerKeyItem KeySettings::GetVpuOwnerKey(quint16 i) const
 {
     return EntryOrFirst(vpuOwnerKeys, i);

@@ -124,6 +124,10 @@ public:
     // only the keys of the device (slot + 1).
     void ClearOwnerZone(quint8 zone);
     void ClearVpuOwnerZone(quint8 device, quint8 zone);
+    // Access-control channels of owner keys that use the relay (its number, 1..10) use none; on a
+    // console only the keys of the device (slot + 1).
+    void ClearOwnerSkdRelay(quint8 relay);
+    void ClearVpuOwnerSkdRelay(quint8 device, quint8 relay);
     // Gives device slot d the first free entry of the console list of the kind.
     void AllocateKey(KeyType type, quint16 d);
     QVector<DeviceKeys> BuildDeviceKeyIndex() const;

@@ -47,6 +47,14 @@ void PiuSettings::SetAutLine(quint16 value, quint16 i)
         autLines[i] = value;
 }
 
+PiuSettings::LineEntry PiuSettings::SensorLine(quint16 sensor)
+{
+    constexpr quint8 firstSensorType = 5;
+    constexpr quint16 sensorsPerType = 31;
+    const quint16 range = qMin<quint16>(quint16((qMax<quint16>(sensor, 1) - 1) / sensorsPerType), 2);
+    return {quint8(sensor - range * sensorsPerType), quint8(firstSensorType + range), 0};
+}
+
 void PiuSettings::ClearLinesOf(quint8 type, quint8 device, quint8 number)
 {
     for (LineEntry &entry : lines) {

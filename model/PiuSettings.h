@@ -36,6 +36,9 @@ public:
     quint16 GetAutLine(quint16 i) const;
     void SetAutLine(quint16 value, quint16 i);
 
+    // The line that shows addressable sensor 1..64: three types of up to 31 sensors each.
+    static LineEntry SensorLine(quint16 sensor);
+
     // Empties the lines that show item number of the type on the device; number 0 matches every
     // item of the device.
     void ClearLinesOf(quint8 type, quint8 device, quint8 number);

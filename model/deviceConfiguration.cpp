@@ -6,17 +6,14 @@
 #include "model/ExpandedBlock.h"
 #include "model/NetworkBlock.h"
 #include "model/RelayBlocks.h"
+#include "model/RelayFunctions.h"
 #include "model/ZoneBlocks.h"
 
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
 // Option bits 16..23: launch only after a successful launch of direction 1..8.
 constexpr uint launchAfterShift = 16;
-// Relay functions whose activation mask holds zones rather than loops.
-const int zoneRelayFunctions[] = {1, 9, 10, 12, 13};
 
 const char *const typeCaptions[deviceConfiguration::typeCount] = {
     "Неизвестно",
@@ -188,8 +185,7 @@ void deviceConfiguration::ForgetArea(quint16 zone)
         dir.SetArea(zone, false);
     // Nor does a relay that the zone activated.
     for (RelaySettings &relay : relays) {
-        if (std::find(std::begin(zoneRelayFunctions), std::end(zoneRelayFunctions), relay.GetType())
-            != std::end(zoneRelayFunctions))
+        if (RelayFunctions::SourceOf(relay.GetType()) == RelayFunctions::Source::Zones)
             relay.ClearBit(zone);
     }
 }
@@ -255,6 +251,7 @@ bool deviceConfiguration::ParseNetwork(const QByteArray &block)
 bool deviceConfiguration::ParseExpanded(const QByteArray &block)
 {
     ExpandedBlock::Decode(block, expanded);
+    KeepMapWithSwitch();
     return true;
 }
 
@@ -265,7 +262,22 @@ bool deviceConfiguration::ParseSms(const QByteArray &block)
 
 bool deviceConfiguration::ParseAddrZones(const QByteArray &block)
 {
-    return addrZones.Decode(block);
+    const bool taken = addrZones.Decode(block);
+    KeepMapWithSwitch();
+    return taken;
+}
+
+void deviceConfiguration::KeepMapWithSwitch()
+{
+    // Enabling keeps what the map holds, so the block still goes out as it came.
+    if (IsAddressLoopOn())
+        addrZones.SetEnabled(true);
+}
+
+void deviceConfiguration::SetAddressLoop(bool on)
+{
+    expanded.SetAddrZoneMode(on ? 1 : 0);
+    addrZones.SetEnabled(on);
 }
 
 bool deviceConfiguration::ParseIdentity(const QByteArray &block)

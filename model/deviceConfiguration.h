@@ -113,6 +113,12 @@ public:
     void SetDirMode(int mode, quint16 i);
     void ResetDir(quint16 i);
     void DeleteArea(quint16 zone) { areas.DeleteArea(zone); }
+    // A zone can be named while it exists in the zone table or has addressable sensors.
+    bool AreaAvailable(quint16 zone) const { return areas.Exists(zone) || addrZones.AreaHasMembers(zone); }
+    // The addressable loop is on while the device's switch in its extended settings says so; the map
+    // is kept as held either way. Switching sets both; switching off also empties the map.
+    bool IsAddressLoopOn() const { return expanded.GetAddrZoneMode() != 0; }
+    void SetAddressLoop(bool on);
     // The device's directions no longer name a deleted zone or direction (index from 0): its zone
     // sets, reserve, launch conditions and switch-on interlocks.
     void ForgetArea(quint16 zone);
@@ -147,6 +153,8 @@ public:
 private:
     bool IsShortForm() const { return type == K35Panel; }
     void KeepEntriesInPlace();
+    // A map whose switch is on takes edits even before it holds a sensor.
+    void KeepMapWithSwitch();
     // Through the setters, so only the low byte is kept.
     void StoreVariants(int main, int exp);
 

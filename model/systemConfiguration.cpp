@@ -2,6 +2,7 @@
 
 #include "model/BitMask.h"
 #include "model/ByteReader.h"
+#include "model/RelayFunctions.h"
 
 namespace {
 
@@ -9,7 +10,9 @@ const int deviceMaskBits = 30;
 const int piuMaskReadBits = 21;
 const quint8 absentIdByteLow = 0x00;
 const quint8 absentIdByteHigh = 0xFF;
-// Panel line types that name a direction and a zone.
+// Panel line types that name a loop, a relay, a direction and a zone.
+const quint8 loopLine = 1;
+const quint8 relayLine = 2;
 const quint8 directionLine = 3;
 const quint8 zoneLine = 4;
 
@@ -428,6 +431,89 @@ void systemConfiguration::ForgetDevice(quint16 slot)
     for (PiuSettings &piu : pius) {
         piu.ClearLinesOf(0, device, 0);
         piu.ClearAutLinesOf(device, 0);
+    }
+}
+
+void systemConfiguration::CarryEdit(deviceConfiguration *dev, const DeviceOffer &before)
+{
+    if (!dev)
+        return;
+    const DeviceOffer after(*dev);
+    const int slot = SlotOf(dev);
+    for (quint16 zone = 0; zone < deviceConfiguration::zoneCount; ++zone) {
+        if (before.HasArea(zone) && !after.HasArea(zone))
+            ForgetArea(dev, zone);
+    }
+    for (quint16 loop = 0; loop < deviceConfiguration::loopCount; ++loop)
+        CarryLoopEdit(dev, slot, loop, before.LoopAt(loop), after.LoopAt(loop));
+    for (quint16 relay = 0; relay < deviceConfiguration::relayCount; ++relay)
+        CarryRelayEdit(dev, slot, relay, before.RelayFunction(relay), after.RelayFunction(relay));
+    if (slot < 0)
+        return;
+    const quint8 device = quint8(slot + 1);
+    for (quint16 address = 0; address < addrZoneSettings::addressCount; ++address) {
+        if (!before.HasSensor(address) || after.HasSensor(address))
+            continue;
+        const PiuSettings::LineEntry line = PiuSettings::SensorLine(quint16(address + 1));
+        for (PiuSettings &piu : pius)
+            piu.ClearLinesOf(line.type, device, line.number);
+    }
+}
+
+void systemConfiguration::CarryLoopEdit(deviceConfiguration *dev, int slot, quint16 loop, const DeviceOffer::Loop &was,
+                                        const DeviceOffer::Loop &now)
+{
+    const bool leavesTech = DeviceOffer::TechnologicalLoop(was) && !DeviceOffer::TechnologicalLoop(now);
+    const bool leavesControl = DeviceOffer::ControlLoop(was) && !DeviceOffer::ControlLoop(now);
+    for (DirSettings &dir : *dev->GetDirs()) {
+        if (leavesTech)
+            dir.SetTechZone(loop, false);
+        if (leavesControl)
+            dir.SetControlZone(loop, false);
+    }
+    for (RelaySettings &relay : *dev->GetRelays()) {
+        const RelayFunctions::Source source = RelayFunctions::SourceOf(relay.GetType());
+        if (RelayFunctions::LoopFits(source, was.type, was.mode) && !RelayFunctions::LoopFits(source, now.type, now.mode))
+            relay.ClearBit(loop);
+    }
+    if (slot < 0)
+        return;
+    const quint8 device = quint8(slot + 1);
+    if (DeviceOffer::RuleSourceLoop(was) && !DeviceOffer::RuleSourceLoop(now)) {
+        for (DirRuleSettings &rule : dirRules)
+            rule.ForgetLoop(device, loop);
+    }
+    if (was.type != 0 && now.type == 0) {
+        for (PiuSettings &piu : pius)
+            piu.ClearLinesOf(loopLine, device, quint8(loop + 1));
+    }
+}
+
+void systemConfiguration::CarryRelayEdit(deviceConfiguration *dev, int slot, quint16 relay, int was, int now)
+{
+    if (RelayFunctions::ServesDirection(was) && !RelayFunctions::ServesDirection(now)) {
+        for (DirSettings &dir : *dev->GetDirs())
+            dir.SetRelay(relay, false);
+    }
+    const quint8 number = quint8(relay + 1);
+    const bool leavesAccess = was == RelayFunctions::accessControl && now != RelayFunctions::accessControl;
+    if (slot < 0) {
+        if (leavesAccess)
+            keys.ClearOwnerSkdRelay(number);
+        return;
+    }
+    const quint8 device = quint8(slot + 1);
+    if (leavesAccess)
+        keys.ClearVpuOwnerSkdRelay(device, number);
+    if (was == RelayFunctions::fire && now != RelayFunctions::fire) {
+        for (RelayRuleSettings &rule : relayRules) {
+            if (rule.GetDevice() == device && rule.GetRelay() == number)
+                rule.SetRelay(0);
+        }
+    }
+    if (was != RelayFunctions::off && now == RelayFunctions::off) {
+        for (PiuSettings &piu : pius)
+            piu.ClearLinesOf(relayLine, device, number);
     }
 }
 

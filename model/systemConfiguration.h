@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DeviceOffer.h"
 #include "model/DirRuleSettings.h"
 #include "model/KeySettings.h"
 #include "model/PiuSettings.h"
@@ -132,12 +133,19 @@ public:
     void ForgetDirection(deviceConfiguration *dev, quint16 direction);
     // Rules and panel lines of a deleted subordinate device.
     void ForgetDevice(quint16 slot);
+    // An edit of dev's loops, zones, relays or address loop reaches everything that named what the
+    // edit took away, as a deletion does; before is what dev offered when the edit began. What dev
+    // held beyond its offer before the edit stays as it was.
+    void CarryEdit(deviceConfiguration *dev, const DeviceOffer &before);
     // Frees every console key of subordinate device slot d.
     void DeleteDeviceKeys(quint16 d);
 
 private:
     // The slot whose configuration dev is, -1 for the main one or none.
     int SlotOf(const deviceConfiguration *dev) const;
+    void CarryLoopEdit(deviceConfiguration *dev, int slot, quint16 loop, const DeviceOffer::Loop &was,
+                       const DeviceOffer::Loop &now);
+    void CarryRelayEdit(deviceConfiguration *dev, int slot, quint16 relay, int was, int now);
     static QByteArray EmptyId() { return QByteArray(idBytes, '\xFF'); }
     static QByteArray IdOf(const QVector<QByteArray> &ids, quint16 i);
     static void StoreId(QVector<QByteArray> &ids, const QByteArray &id, quint16 i);

@@ -5,7 +5,6 @@
 #include "app/tabs/TabView.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/zoneLineWidget.h"
-#include "model/ExpandedSettings.h"
 #include "model/ZoneSettings.h"
 #include "model/addrZoneSettings.h"
 #include "ui_MainWindow.h"
@@ -22,9 +21,6 @@ constexpr int k35BoardLoops = 12;
 constexpr int addrLoopVersion = 201;
 // Loops 1 and 2 carry the address loop when it is on.
 constexpr int addrLoopRows = 2;
-// The loop modes a direction takes: technological loops in one set, control loops in the other.
-constexpr int technologicalLoopMode = 1;
-constexpr int controlLoopMode = 2;
 
 // The loop row's own family code: fire rows, security rows, combined rows.
 int RowFamily(int type)
@@ -94,7 +90,7 @@ void LoopsTab::SwitchAddrLoopOff(deviceConfiguration& dev, bool chosen)
     const QSignalBlocker blocker(ui.addrLineChBx);
     ui.addrLineChBx->setChecked(false);
     if (chosen)
-        dev.GetAddrZones()->SetEnabled(false);
+        dev.SetAddressLoop(false);
     addrZonePage->hide();
     ui.addrLineChBx->hide();
 }
@@ -126,8 +122,10 @@ void LoopsTab::LayOutLoops(bool chosen)
         }
         for (int p = k35BoardLoops; p < rowCount; ++p)
             loopRows[p]->hide();
-        if (chosen)
+        if (chosen) {
             dev->SetMainBoardRealiz(mainIndex);
+            view.CarryEdit();
+        }
         AlignLoopRows();
         return;
     }
@@ -142,7 +140,7 @@ void LoopsTab::LayOutLoops(bool chosen)
         SwitchAddrLoopOff(*dev, chosen);
 
     int start = 0;
-    if (!combined && dev->GetAddrZones()->IsEnabled()) {
+    if (!combined && dev->IsAddressLoopOn()) {
         for (int k = 0; k < addrLoopRows; ++k) {
             loopRows[k]->hide();
             BindLoop(k, k, *dev, family);
@@ -169,6 +167,7 @@ void LoopsTab::LayOutLoops(bool chosen)
     if (chosen) {
         dev->SetMainBoardRealiz(mainIndex);
         dev->SetExpBoardRealiz(expIndex);
+        view.CarryEdit();
     }
     AlignLoopRows();
 }
@@ -206,24 +205,6 @@ void LoopsTab::ZonePaste(int index)
         emit ZonePasteSend(index, zoneBuffer);
 }
 
-// A loop whose mode changed leaves the direction sets of its old mode, its direction shown on the
-// direction page or not: kept there it would be written as a member that no click could take out.
-// It joins no set of its new mode by itself: a control loop belongs to one direction only.
-void LoopsTab::LoopModeTypeChanged(ushort index)
-{
-    deviceConfiguration* dev = view.CurrentConfiguration();
-    if (!dev || index >= deviceConfiguration::loopCount)
-        return;
-    const ZoneSettings& loop = dev->GetZone(index);
-    const bool on = loop.GetType() != 0;
-    for (DirSettings& dir : *dev->GetDirs()) {
-        if (!on || loop.GetMode() != technologicalLoopMode)
-            dir.SetTechZone(index, false);
-        if (!on || loop.GetMode() != controlLoopMode)
-            dir.SetControlZone(index, false);
-    }
-}
-
 void LoopsTab::AddrZoneStateChanged(int state)
 {
     const bool on = state != 0;
@@ -237,9 +218,7 @@ void LoopsTab::AddrZoneStateChanged(int state)
     } else if (view.SelectedDevice() >= 0) {
         emit AddrLoopLeaving(*dev);
     }
-    // The device keeps the switch twice: in its map and in its extended settings.
-    dev->GetAddrZones()->SetEnabled(on);
-    dev->GetExpanded()->SetAddrZoneMode(on ? 1 : 0);
+    dev->SetAddressLoop(on);
     for (int k = 0; k < addrLoopRows; ++k)
         loopRows[k]->setVisible(!on);
     ui.addAddrAreaBtn->setVisible(on);
@@ -247,6 +226,7 @@ void LoopsTab::AddrZoneStateChanged(int state)
         addrZonePage->Reset();
         emit AddrLoopLeft();
     }
+    view.CarryEdit();
 }
 
 bool LoopsTab::AddrLoopOffered() const
@@ -269,7 +249,7 @@ void LoopsTab::LoadZoneLines(deviceConfiguration& dev)
         ui.addrLineChBx->hide();
         return;
     }
-    const bool on = dev.GetAddrZones()->IsEnabled();
+    const bool on = dev.IsAddressLoopOn();
     addrZonePage->setVisible(on);
     ui.addAddrAreaBtn->setVisible(on);
     {

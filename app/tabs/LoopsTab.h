@@ -35,7 +35,6 @@ public:
     void ZoneCopy(int index, ZoneSettings& settings);
     void ZoneClearBuffer();
     void ZonePaste(int index);
-    void LoopModeTypeChanged(ushort index);
     void AddrZoneStateChanged(int state);
 
 signals:

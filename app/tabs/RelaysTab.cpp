@@ -172,6 +172,7 @@ void RelaysTab::RelayTypeChanged(const QString& str)
     ui.rulesLine->RelayDataFill(position);
     emit ui.dirLine->RelayStateChanged(i);
     emit RelayChanged();
+    view.CarryEdit();
 }
 
 void RelaysTab::ShowType(deviceConfiguration* dev, int, quint16)

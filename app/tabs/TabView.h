@@ -50,6 +50,9 @@ public:
     virtual bool PanelsAvailable(int mode) const = 0;
     // Whether the pages are wired to the bound configuration; buttons wired from the start act only then.
     virtual bool UiConnected() const = 0;
+    // An edit of the shown device's loops, zones, relays or address loop is complete: what it took away
+    // leaves every record that named it, and the pages show the result.
+    virtual void CarryEdit() = 0;
 
 protected:
     ~TabView() = default;

@@ -104,8 +104,7 @@ void ZonesTab::MakeSensorRow(int i, deviceConfiguration& dev)
 
 void ZonesTab::BuildAreaRow(int i, deviceConfiguration& dev)
 {
-    const addrZoneSettings* map = dev.GetAddrZones();
-    if (map->IsEnabled() && map->AreaHasMembers(quint16(i)))
+    if (dev.IsAddressLoopOn() && dev.GetAddrZones()->AreaHasMembers(quint16(i)))
         MakeSensorRow(i, dev);
     else
         MakeLoopRow(i, dev);
@@ -208,7 +207,7 @@ void ZonesTab::AreaFill(deviceConfiguration& dev)
         if (dev.GetAreas()->Exists(quint16(i))) {
             MarkAreaInUse(i);
             MakeLoopRow(i, dev);
-        } else if (map->IsEnabled() && map->AreaHasMembers(quint16(i))) {
+        } else if (dev.IsAddressLoopOn() && map->AreaHasMembers(quint16(i))) {
             MarkAreaInUse(i);
             MakeSensorRow(i, dev);
         }

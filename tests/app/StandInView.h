@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ShownOffer.h"
 #include "app/tabs/ShownDevice.h"
 #include "app/tabs/TabView.h"
 #include "model/systemConfiguration.h"
@@ -30,10 +31,12 @@ public:
     // Only a security console before 2.01 keeps no indication panels.
     bool PanelsAvailable(int) const override { return true; }
     bool UiConnected() const override { return true; }
+    void CarryEdit() override { offer.Carry(configuration, CurrentConfiguration()); }
 
     deviceConfiguration::Type type;
     int selected;
     systemConfiguration configuration;
+    ShownOffer offer;
     QMainWindow host;
     Ui::MainWindow form;
 };

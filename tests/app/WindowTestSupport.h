@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWindow>
 
+class QPushButton;
+
 // Pieces the window tests share: no serial ports or host addresses, and a combo's entries.
 // Before a window goes: what was deleted later goes now, and the rest of what is queued (layout
 // and update requests by the thousand) is dropped at once rather than hunted down widget by widget
@@ -35,6 +37,15 @@ struct TestWindow : MainWindow
 QList<MessageBox*> ShownBoxes();
 
 PortLists NoPorts();
+
+// Whether a page's button carries the member mark of the zone, direction, relay and rule pages.
+bool MemberMarked(const QPushButton* button);
+
+// The window's tab of that title brought to the front, as a user clicks it.
+void ShowTab(MainWindow& window, const QString& title);
+
+// On the tab of that title, the entry chosen in the window's list of that name.
+void ShowEntry(MainWindow& window, const QString& tab, const char* list, const QString& entry);
 
 // Pages repeat some of the window's own names: the shallowest widget of that name is the window's.
 template <class T>

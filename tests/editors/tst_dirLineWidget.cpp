@@ -1,6 +1,7 @@
 #include "tests/fixtures/ComboItems.h"
 #include "app/DarkStyle.h"
 #include "editors/dirLineWidget.h"
+#include "tests/fixtures/CarriedEdit.h"
 #include "model/deviceConfiguration.h"
 
 #include <QCheckBox>
@@ -361,7 +362,8 @@ void tst_dirLineWidget::loopRefreshByTypeAndMode_data()
     const quint32 held = 1u << 4;
     QTest::newRow("off") << 0 << 2 << false << "Шлейф 5 \nотключен" << false << 0u;
     QTest::newRow("fire") << 1 << 0 << false << "Шлейф 5 \nпожарный" << false << 0u;
-    QTest::newRow("technological") << 1 << 1 << true << "Шлейф 5 \nтехнологический" << true << held;
+    // A control loop made technological leaves the control set; no set of its new mode takes it.
+    QTest::newRow("technological") << 1 << 1 << true << "Шлейф 5 \nтехнологический" << false << 0u;
     QTest::newRow("control") << 1 << 2 << true << "Шлейф 5 \nконтрольный" << true << held;
     QTest::newRow("security") << 1 << 3 << false << "Шлейф 5 \nохранный" << false << 0u;
     QTest::newRow("alarm") << 1 << 4 << false << "Шлейф 5 \nтревожный" << false << 0u;
@@ -390,8 +392,10 @@ void tst_dirLineWidget::loopRefreshByTypeAndMode()
     QPushButton* button = Button(page, "zoneButton5");
     QCOMPARE(Mark(button), memberMark);
 
-    parts.Loop(4).SetType(type);
-    parts.Loop(4).SetMode(mode);
+    CarriedEdit(parts.device, [&] {
+        parts.Loop(4).SetType(type);
+        parts.Loop(4).SetMode(mode);
+    });
     page.ZoneButtonFill(4);
     QCOMPARE(button->isEnabled(), enabled);
     QCOMPARE(button->text(), caption);
@@ -429,7 +433,7 @@ void tst_dirLineWidget::relayRefreshByFunction()
     QPushButton* button = Button(page, "relayButton4");
     QCOMPARE(Mark(button), memberMark);
 
-    parts.Relay(3).SetType(function);
+    CarriedEdit(parts.device, [&] { parts.Relay(3).SetType(function); });
     page.RelayButtonFill(3);
     const bool joins = function == 2 || function == 3;
     QCOMPARE(button->isEnabled(), joins);
@@ -535,7 +539,7 @@ void tst_dirLineWidget::zonesFollowTheZoneTableAndAddressableSensors()
     parts.Dir(0).SetAreaMask(0x31);
     dirLineWidget page;
     parts.Bind(page, 0);
-    // Zone 6 is in no table: shown as held, out of reach, and kept until a zone edit.
+    // Zone 6 is in no table: shown as held, out of reach, and kept.
     QCOMPARE(parts.Dir(0).GetAreaMask(), 0x31u);
     QCOMPARE(Mark(Button(page, "areaButton1")), memberMark);
     QCOMPARE(Mark(Button(page, "areaButton5")), memberMark);
@@ -548,11 +552,12 @@ void tst_dirLineWidget::zonesFollowTheZoneTableAndAddressableSensors()
     Button(page, "areaButton5")->click();
     QCOMPARE(parts.Dir(0).GetAreaMask(), 0x31u);
 
-    parts.device.GetAreas()->SetZone(0, 3, false);
+    CarriedEdit(parts.device, [&] { parts.device.GetAreas()->SetZone(0, 3, false); });
     page.AreaStateChanged();
     QVERIFY(!Button(page, "areaButton1")->isEnabled());
     QCOMPARE(Mark(Button(page, "areaButton1")), DefaultMark());
-    QCOMPARE(parts.Dir(0).GetAreaMask(), 0x10u);
+    // Only the zone the edit emptied goes; zone 6 was never offered and stays as held.
+    QCOMPARE(parts.Dir(0).GetAreaMask(), 0x30u);
 }
 
 QTEST_MAIN(tst_dirLineWidget)

@@ -1,3 +1,4 @@
+#include "tests/fixtures/CarriedEdit.h"
 #include "app/DarkStyle.h"
 #include "editors/relayLineWidget.h"
 #include "model/deviceConfiguration.h"
@@ -435,7 +436,7 @@ void tst_relayLineWidget::switchedOffLoopBecomesUnusable()
     QVERIFY(Button(page, 2)->isEnabled());
     QCOMPARE(Mark(Button(page, 2)), activeMark);
 
-    parts.Loop(1).SetType(0);
+    CarriedEdit(parts.device, [&] { parts.Loop(1).SetType(0); });
     page.StateChanged();
     page.SetName();
     QVERIFY(!Button(page, 2)->isEnabled());

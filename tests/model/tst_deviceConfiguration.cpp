@@ -523,6 +523,64 @@ private slots:
         QCOMPARE(loop->GetEntryTime(), quint8(9));
         QCOMPARE(snapshot.at(3).GetEntryTime(), quint8(0));
     }
+
+    // The address loop is on while the device's switch says so, whatever its map holds, and the
+    // map goes back out as it came; in whichever order the two blocks arrive.
+    void addressLoopFollowsTheSwitch_data()
+    {
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<bool>("sensor");
+        QTest::addColumn<bool>("mapFirst");
+        QTest::newRow("on, no sensor yet") << true << false << false;
+        QTest::newRow("on, no sensor yet, map first") << true << false << true;
+        QTest::newRow("on with a sensor") << true << true << false;
+        QTest::newRow("off, a sensor left in the map") << false << true << true;
+        QTest::newRow("off, empty") << false << false << false;
+    }
+
+    void addressLoopFollowsTheSwitch()
+    {
+        QFETCH(bool, switchOn);
+        QFETCH(bool, sensor);
+        QFETCH(bool, mapFirst);
+        QByteArray extended(118, '\0');
+        extended[6] = char(switchOn ? 1 : 0);
+        QByteArray map(addrZoneSettings::blockSize, '\0');
+        if (sensor)
+            map[9] = char(addrZoneSettings::HeatSensor);
+        map[64] = 1;
+        deviceConfiguration c;
+        c.SetType(deviceConfiguration::FirePanel);
+        if (mapFirst)
+            QVERIFY(c.ParseAddrZones(map));
+        QVERIFY(c.ParseExpanded(extended));
+        if (!mapFirst)
+            QVERIFY(c.ParseAddrZones(map));
+        QCOMPARE(c.IsAddressLoopOn(), switchOn);
+        if (switchOn || sensor)
+            QCOMPARE(c.GetAddrZones()->Encode(), map);
+        if (!switchOn)
+            return;
+        // A loop switched on takes a sensor before it holds any.
+        c.GetAddrZones()->SetSensorType(addrZoneSettings::SmokeSensor, 20);
+        QCOMPARE(c.GetAddrZones()->Encode().at(20), char(addrZoneSettings::SmokeSensor));
+    }
+
+    void switchingTheAddressLoopSetsSwitchAndMap()
+    {
+        deviceConfiguration c;
+        c.SetAddressLoop(true);
+        QVERIFY(c.IsAddressLoopOn());
+        QCOMPARE(c.GetExpanded()->GetAddrZoneMode(), quint8(1));
+        QVERIFY(c.GetAddrZones()->IsEnabled());
+        c.GetAddrZones()->SetSensorType(addrZoneSettings::SmokeSensor, 0);
+        c.GetAddrZones()->SetMember(3, 0, true);
+        c.SetAddressLoop(false);
+        QVERIFY(!c.IsAddressLoopOn());
+        QCOMPARE(c.GetExpanded()->GetAddrZoneMode(), quint8(0));
+        QCOMPARE(c.GetAddrZones()->Encode(), QByteArray(addrZoneSettings::blockSize, '\0'));
+        QVERIFY(!c.AreaAvailable(3));
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_deviceConfiguration)

@@ -1,0 +1,235 @@
+#include "model/DeviceOffer.h"
+#include "model/systemConfiguration.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int slot = 4;
+constexpr quint8 device = slot + 1;
+
+// Device 5 of a console: loop 1 fire, alone in zone 1; loop 2 technological, loop 3 control, loop 4
+// security, alone in zone 2; loop 5 access-control button; zone 3 of address sensor 1. Directions,
+// relays, rules, a key and panel lines name each of them, and direction 2 also names zone 20 and
+// relay 8, which the device does not offer: what a device held that way is kept.
+systemConfiguration Installation()
+{
+    systemConfiguration s;
+    s.SetDevice(slot, true);
+    deviceConfiguration &dev = *s.GetDevice(slot);
+    dev.SetType(deviceConfiguration::FirePanel);
+    const int modes[] = {0, 1, 2, 3, 8};
+    for (quint16 k = 0; k < 5; ++k) {
+        // A combined device's loops take every mode.
+        dev.GetZone(k).SetDevType(ZoneSettings::KindCombined);
+        dev.GetZone(k).SetType(1);
+        dev.GetZone(k).SetMode(modes[k]);
+    }
+    dev.GetAreas()->SetZone(0, 0, true);
+    dev.GetAreas()->SetZone(1, 3, true);
+    dev.SetAddressLoop(true);
+    dev.GetAddrZones()->SetSensorType(addrZoneSettings::SmokeSensor, 0);
+    dev.GetAddrZones()->SetMember(2, 0, true);
+
+    const int functions[] = {1, 8, 2, 3, 5, 6};
+    for (quint16 r = 0; r < 6; ++r)
+        dev.SetRelayType(r, functions[r]);
+    dev.GetRelay(0).SetMask(1u << 0 | 1u << 1);
+    dev.GetRelay(1).SetMask(1u << 0);
+    dev.GetRelay(4).SetMask(1u << 3);
+    dev.GetRelay(5).SetMask(1u << 4);
+    for (quint16 d = 0; d < 2; ++d) {
+        DirSettings &dir = dev.GetDir(d);
+        for (quint16 z : {0, 1, 2})
+            dir.SetArea(z, true);
+        dir.SetTechZone(1, true);
+    }
+    dev.GetDir(0).SetControlZone(2, true);
+    dev.GetDir(0).SetRelay(2, true);
+    dev.GetDir(1).SetRelay(3, true);
+    dev.GetDir(1).SetArea(19, true);
+    dev.GetDir(1).SetRelay(7, true);
+
+    KeySettings &keys = *s.GetKeySettings();
+    keys.SetVpuOwnerCode(QByteArray::fromHex("01020304050607"), 0);
+    keys.SetVpuOwnerDevice(0, device);
+    keys.SetVpuOwnerChannelArea(1, 0, 0);
+    keys.SetVpuOwnerSkdRelay(6, 0, 1);
+
+    DirRuleSettings &dirRule = *s.GetDirRule(0);
+    dirRule.SetDevice(7);
+    dirRule.SetDirection(1);
+    dirRule.SetAreaSource(0, device);
+    dirRule.SetAreaMask(0, 1u << 0 | 1u << 1);
+    dirRule.SetZoneSource(0, device);
+    dirRule.SetZoneMask(0, 1u << 1 | 1u << 3);
+    RelayRuleSettings &relayRule = *s.GetRelayRule(0);
+    relayRule.SetDevice(device);
+    relayRule.SetRelay(1);
+
+    PiuSettings &panel = *s.GetPiu(0);
+    panel.SetLine({1, 1, device}, 0);
+    panel.SetLine({6, 2, device}, 1);
+    panel.SetLine({1, 4, device}, 3);
+    PiuSettings::LineEntry sensor = PiuSettings::SensorLine(1);
+    sensor.device = device;
+    panel.SetLine(sensor, 2);
+    s.UpdateRuleMasks();
+    return s;
+}
+
+// Every reference that the installation above can hold, one line each.
+QStringList References(const systemConfiguration &s)
+{
+    QStringList found;
+    const deviceConfiguration &dev = *s.GetDevice(slot);
+    for (quint16 d = 0; d < 2; ++d) {
+        const DirSettings &dir = dev.GetDirs()->at(d);
+        for (quint16 i = 0; i < 24; ++i) {
+            const QString name = QString("dir %1 ").arg(d + 1);
+            if (dir.HasArea(i))
+                found << name + QString("zone %1").arg(i + 1);
+            if (dir.HasTechZone(i))
+                found << name + QString("tech loop %1").arg(i + 1);
+            if (dir.HasControlZone(i))
+                found << name + QString("control loop %1").arg(i + 1);
+            if (i < 10 && dir.HasRelay(i))
+                found << name + QString("relay %1").arg(i + 1);
+        }
+    }
+    for (quint16 r = 0; r < 10; ++r) {
+        for (uint b = 0; b < 24; ++b) {
+            if (dev.GetRelays()->at(r).TestBit(b))
+                found << QString("relay %1 bit %2").arg(r + 1).arg(b + 1);
+        }
+    }
+    const KeySettings &keys = *s.GetKeySettings();
+    for (quint16 j = 0; j < 4; ++j) {
+        if (keys.GetVpuOwnerChannelArea(0, j))
+            found << QString("key channel %1 zone %2").arg(j + 1).arg(keys.GetVpuOwnerChannelArea(0, j));
+        if (keys.GetVpuOwnerSkdRelay(0, j))
+            found << QString("key channel %1 relay %2").arg(j + 1).arg(keys.GetVpuOwnerSkdRelay(0, j));
+    }
+    const DirRuleSettings &dirRule = *s.GetDirRule(0);
+    for (quint16 k = 0; k < 24; ++k) {
+        if (dirRule.HasArea(0, k))
+            found << QString("rule zone %1").arg(k + 1);
+        if (dirRule.HasZone(0, k))
+            found << QString("rule loop %1").arg(k + 1);
+    }
+    found << QString("relay rule relay %1").arg(s.GetRelayRule(0)->GetRelay());
+    for (quint16 i = 0; i < 4; ++i) {
+        const PiuSettings::LineEntry entry = s.GetPiu(0)->GetLine(i);
+        if (entry.device)
+            found << QString("line %1 type %2 number %3").arg(i).arg(entry.type).arg(entry.number);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+using Edit = std::function<void(deviceConfiguration &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+// An edit that takes a zone, loop, relay or sensor away takes exactly the references to it,
+// wherever they stand, at once; what the device held beyond its offer stays.
+class tst_EditConsequences : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void editReachesEveryRecord_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("changed");
+        const QStringList zone1{"dir 1 zone 1", "dir 2 zone 1", "relay 1 bit 1", "key channel 1 zone 1", "rule zone 1",
+                                "line 3 type 4 number 1"};
+        QTest::newRow("zone released its only loop")
+            << Edit([](deviceConfiguration &d) { d.GetAreas()->SetZone(0, 0, false); }) << zone1 << QStringList();
+        QTest::newRow("zone lost its only loop to another")
+            << Edit([](deviceConfiguration &d) {
+                   d.GetAreas()->SetZone(0, 0, false);
+                   d.GetAreas()->SetZone(1, 0, true);
+               })
+            << zone1 << QStringList();
+        QTest::newRow("fire loop switched off")
+            << Edit([](deviceConfiguration &d) { d.GetZone(0).SetType(0); })
+            << QStringList{"relay 2 bit 1", "line 0 type 1 number 1"} << QStringList();
+        QTest::newRow("technological loop made control")
+            << Edit([](deviceConfiguration &d) { d.GetZone(1).SetMode(2); })
+            << QStringList{"dir 1 tech loop 2", "dir 2 tech loop 2", "rule loop 2"} << QStringList();
+        QTest::newRow("control loop made security")
+            << Edit([](deviceConfiguration &d) { d.GetZone(2).SetMode(3); }) << QStringList{"dir 1 control loop 3"}
+            << QStringList();
+        QTest::newRow("security loop made fire")
+            << Edit([](deviceConfiguration &d) { d.GetZone(3).SetMode(0); })
+            << QStringList{"relay 5 bit 4", "rule loop 4"} << QStringList();
+        QTest::newRow("control relay made fire")
+            << Edit([](deviceConfiguration &d) { d.SetRelayType(2, 1); }) << QStringList{"dir 1 relay 3"}
+            << QStringList();
+        QTest::newRow("fire relay made control")
+            << Edit([](deviceConfiguration &d) { d.SetRelayType(0, 2); }) << QStringList{"relay rule relay 1"}
+            << QStringList{"relay rule relay 0"};
+        QTest::newRow("access-control relay switched off")
+            << Edit([](deviceConfiguration &d) { d.SetRelayType(5, 0); })
+            << QStringList{"key channel 2 relay 6", "line 1 type 2 number 6"} << QStringList();
+        QTest::newRow("last sensor left its zone")
+            << Edit([](deviceConfiguration &d) { d.GetAddrZones()->SetMember(2, 0, false); })
+            << QStringList{"dir 1 zone 3", "dir 2 zone 3"} << QStringList();
+        QTest::newRow("sensor removed, its address still in the zone")
+            << Edit([](deviceConfiguration &d) { d.GetAddrZones()->SetSensorType(addrZoneSettings::NoSensor, 0); })
+            << QStringList{"line 2 type 5 number 1"} << QStringList();
+        QTest::newRow("address loop switched off")
+            << Edit([](deviceConfiguration &d) { d.SetAddressLoop(false); })
+            << QStringList{"dir 1 zone 3", "dir 2 zone 3", "line 2 type 5 number 1"} << QStringList();
+        QTest::newRow("an edit that takes nothing away")
+            << Edit([](deviceConfiguration &d) { d.GetZone(5).SetType(1); }) << QStringList() << QStringList();
+    }
+
+    void editReachesEveryRecord()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, changed);
+        systemConfiguration s = Installation();
+        QStringList expected = References(s);
+        QVERIFY(expected.contains("dir 2 zone 20"));
+        QVERIFY(expected.contains("dir 2 relay 8"));
+        for (const QString &reference : gone)
+            QVERIFY2(expected.removeAll(reference) == 1, qPrintable(reference));
+        expected += changed;
+        std::sort(expected.begin(), expected.end());
+        deviceConfiguration *dev = s.GetDevice(slot);
+        const DeviceOffer before(*dev);
+        edit(*dev);
+        s.CarryEdit(dev, before);
+        const QStringList left = References(s);
+        QVERIFY2(left == expected, qPrintable(left.join(", ") + "\n expected: " + expected.join(", ")));
+    }
+
+    // On a panel the zone's end reaches its own directions and the panel's owner keys; rules and
+    // panel lines name only a console's devices.
+    void panelZoneEndReachesItsKeys()
+    {
+        systemConfiguration s;
+        deviceConfiguration &dev = *s.GetMainConfiguration();
+        dev.GetZone(0).SetType(1);
+        dev.GetAreas()->SetZone(0, 0, true);
+        dev.GetDir(0).SetArea(0, true);
+        s.GetKeySettings()->SetOwnerChannelArea(1, 0, 2);
+        const DeviceOffer before(dev);
+        dev.GetAreas()->SetZone(0, 0, false);
+        s.CarryEdit(&dev, before);
+        QVERIFY(!dev.GetDir(0).HasArea(0));
+        QCOMPARE(s.GetKeySettings()->GetOwnerChannelArea(0, 2), quint8(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_EditConsequences)
+#include "tst_EditConsequences.moc"
