@@ -42,14 +42,16 @@ int SeedCount()
 struct Looks
 {
     QStringList lines;
-    QSet<QString> strayMarks;
+    // By where and button, what the button says: a relay or loop keeps its button as its function or
+    // mode changes.
+    QMap<QString, QString> strayMarks;
 
     // The tabs of a device are walked device by device, each chosen once.
     explicit Looks(MainWindow& window, const QStringList& tabs = deviceTabs + installationTabs)
     {
         auto* devices = WindowChild<QComboBox>(window, "zoneDevCmBx");
         QStringList chosen;
-        for (int i = 0; devices->isVisibleTo(&window) && i < devices->count(); ++i)
+        for (int i = 0; deviceConfiguration::IsConsole(window.State().connectedType) && i < devices->count(); ++i)
             if (devices->itemText(i).startsWith(devicePrefix))
                 chosen << devices->itemText(i);
         if (chosen.isEmpty())
@@ -105,7 +107,7 @@ struct Looks
         const QWidget* direction = page.findChild<QWidget*>("dirLine");
         for (const QPushButton* button : direction->findChildren<QPushButton*>())
             if (!button->isEnabledTo(direction) && ButtonMark::Get(button) == memberMark)
-                strayMarks << where + ": " + button->text().simplified();
+                strayMarks.insert(where + ": " + button->objectName(), where + ": " + button->text().simplified());
     }
 
     // Where the two walks first show otherwise; empty where they agree.
@@ -152,8 +154,9 @@ QStringList Trial(WindowOnDevice& w, int type, quint32 seed, RandomEdit& edit, Q
     const Looks edited(window);
 
     QStringList broken;
-    for (const QString& mark : Sorted(edited.strayMarks - unedited.strayMarks))
-        broken << "marked on a disabled button: " + mark;
+    for (auto mark = edited.strayMarks.cbegin(); mark != edited.strayMarks.cend(); ++mark)
+        if (!unedited.strayMarks.contains(mark.key()))
+            broken << "marked on a disabled button: " + mark.value();
     MessageBox* result = Written(w, DrawnContent::address);
     if (!result || WindowFixture::BoxText(result) != written)
         return broken << "no write: " + WindowFixture::Boxes().join("; ");
