@@ -148,7 +148,7 @@ void ZonesTab::AreasDeleted()
 {
     UpdateActiveAreaCount();
     ui.piuLine->AreaDataFill();
-    ui.rulesLine->AreaDataFill();
+    view.CarryEdit();
 }
 
 void ZonesTab::FillAreaLines()
@@ -181,6 +181,8 @@ void ZonesTab::FillAreaLines(deviceConfiguration& dev)
         }
     }
     UpdateActiveAreaCount();
+    // Another device's rows carry other texts: their room follows them.
+    TextRoom::Align(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));
 }
 
 void ZonesTab::RefreshShownMask(deviceConfiguration& dev)

@@ -8,6 +8,7 @@
 #include "editors/zoneLineWidget.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -39,43 +40,78 @@ private:
     static EmulatedDevice& AddViewedPanel(WindowOnDevice& w);
     static void ViewEveryEntry(QComboBox* box);
     static void EditDirection(MainWindow& window, deviceConfiguration& panel);
+    // The user's edits on the relays and loops tabs of the fire panel.
+    static void ChooseRelayFunction(MainWindow& window, int relay, const QString& function);
+    static void ChooseLoop(MainWindow& window, int loop, const QString& type, const QString& mode);
+    // The first loop that the panel's board variants and address loop leave to the user.
+    static int EditableLoop(MainWindow& window);
+    static zoneLineWidget* LoopRow(MainWindow& window, int loop);
 };
+
+zoneLineWidget* tst_DirRelayPagesOnDevice::LoopRow(MainWindow& window, int loop)
+{
+    for (zoneLineWidget* row : window.findChildren<zoneLineWidget*>()) {
+        if (!row->isHidden() && row->findChild<QLabel*>("nameLabel")->text() == QString("Шлейф %1").arg(loop + 1))
+            return row;
+    }
+    return nullptr;
+}
+
+int tst_DirRelayPagesOnDevice::EditableLoop(MainWindow& window)
+{
+    for (int loop = 0; loop < deviceConfiguration::loopCount; ++loop) {
+        if (LoopRow(window, loop))
+            return loop;
+    }
+    return -1;
+}
+
+void tst_DirRelayPagesOnDevice::ChooseRelayFunction(MainWindow& window, int relay, const QString& function)
+{
+    auto* tab = window.findChild<QWidget*>("relayTab");
+    tab->findChild<QComboBox*>("relayNumCmBx")->setCurrentText(QString("ППКПиУ. Реле %1").arg(relay + 1));
+    tab->findChild<QComboBox*>("relayTypeCmBx")->setCurrentText(function);
+}
+
+void tst_DirRelayPagesOnDevice::ChooseLoop(MainWindow& window, int loop, const QString& type, const QString& mode)
+{
+    zoneLineWidget* row = LoopRow(window, loop);
+    QVERIFY2(row, qPrintable(QString("no row edits loop %1").arg(loop + 1)));
+    row->findChild<QComboBox*>("cmBx1")->setCurrentText(type);
+    if (!mode.isEmpty())
+        row->findChild<QComboBox*>("cmBx2")->setCurrentText(mode);
+}
 
 // The directions tab starts over with one new direction, which binds the page.
 void tst_DirRelayPagesOnDevice::EditDirection(MainWindow& window, deviceConfiguration& panel)
 {
     auto* page = window.findChild<dirLineWidget*>("dirLine");
-    panel.GetRelay(1).SetType(2);
-    ZoneSettings& loop = (*panel.GetZones())[2];
-    loop.SetType(1);
-    loop.SetMode(2);
+    const int loop = EditableLoop(window);
+    ChooseRelayFunction(window, 1, "Реле управления");
+    ChooseLoop(window, loop, "Нормально-замкнутый", "Контрольный");
     window.findChild<QPushButton*>("dirDelAllBtn")->click();
     window.findChild<QPushButton*>("addDirBtn")->click();
     QCOMPARE(window.findChild<QComboBox*>("dirCmBx")->currentText(), QString("Направление 1"));
     QCOMPARE(panel.GetDir(0).GetMode(), int(DirSettings::ModeAutomatic));
 
     auto* relayButton = page->findChild<QPushButton*>("relayButton2");
-    auto* loopButton = page->findChild<QPushButton*>("zoneButton3");
+    auto* loopButton = page->findChild<QPushButton*>(QString("zoneButton%1").arg(loop + 1));
     relayButton->click();
     loopButton->click();
     QVERIFY(panel.GetDir(0).HasRelay(1));
-    QVERIFY(panel.GetDir(0).HasControlZone(2));
+    QVERIFY(panel.GetDir(0).HasControlZone(quint16(loop)));
     page->findChild<QLineEdit*>("keyNumTxtBx")->setText("17");
 
-    // What the relays tab does after a function change.
-    panel.GetRelay(1).SetType(1);
-    emit page->RelayStateChanged(1);
+    ChooseRelayFunction(window, 1, "Реле пожар");
     QVERIFY(!relayButton->isEnabled());
     QVERIFY(!panel.GetDir(0).HasRelay(1));
-    loop.SetMode(0);
-    emit window.findChild<zoneLineWidget*>("zoneLine3")->ZoneModeTypeChanged(2);
+    ChooseLoop(window, loop, "Нормально-замкнутый", "Пожарный");
     QVERIFY(!loopButton->isEnabled());
-    QCOMPARE(loopButton->text(), QString("Шлейф 3 \nпожарный"));
-    QVERIFY(!panel.GetDir(0).HasControlZone(2));
-    loop.SetMode(2);
-    emit window.findChild<zoneLineWidget*>("zoneLine3")->ZoneModeTypeChanged(2);
+    QCOMPARE(loopButton->text(), QString("Шлейф %1 \nпожарный").arg(loop + 1));
+    QVERIFY(!panel.GetDir(0).HasControlZone(quint16(loop)));
+    ChooseLoop(window, loop, "Нормально-замкнутый", "Контрольный");
     loopButton->click();
-    QVERIFY(panel.GetDir(0).HasControlZone(2));
+    QVERIFY(panel.GetDir(0).HasControlZone(quint16(loop)));
     QCOMPARE(panel.GetDir(0).GetKey(), quint8(17));
 }
 
@@ -90,33 +126,35 @@ void tst_DirRelayPagesOnDevice::editsOfAReadPanelAreWritten()
     MainWindow& window = w.f.window;
     deviceConfiguration& panel = *w.Configuration().GetMainConfiguration();
     RelaySettings& relay = panel.GetRelay(0);
-    ZoneSettings& loop = (*panel.GetZones())[0];
     auto* page = window.findChild<relayLineWidget*>("relayLine");
     auto* delay = page->findChild<QSpinBox*>("delaySpinBx");
     auto* button = page->findChild<QPushButton*>("pushButton1");
     QCOMPARE(delay->value(), int(relay.GetDelay()));
 
-    // What the relays tab does on a function change.
-    relay.SetType(8);
-    page->SetRelayType(8);
-    loop.SetType(1);
-    loop.SetMode(0);
-    zoneLineWidget* loopRow = window.findChild<zoneLineWidget*>("zoneLine1");
-    emit loopRow->ZoneModeTypeChanged(0);
-    QVERIFY(button->isEnabled());
-    QCOMPARE(button->text(), QString("Шлейф 1\nпожарный"));
-    button->click();
-    QVERIFY(relay.TestBit(0));
-    loop.SetType(0);
-    emit loopRow->ZoneModeTypeChanged(0);
-    QVERIFY(!button->isEnabled());
-    QCOMPARE(button->text(), QString("Шлейф 1\nотключен"));
-    QVERIFY(!relay.TestBit(0));
+    // The panel's variants from its noise may offer no loop row: the user picks the full boards.
+    window.findChild<QComboBox*>("mainBoardRealizCmBx")->setCurrentText("К70/8");
+    window.findChild<QComboBox*>("expBoardRealizCmBx")->setCurrentText("ЗВ-К70/16");
+    const int loop = EditableLoop(window);
+    QVERIFY(loop >= 0);
+    const QString loopName = QString("Шлейф %1").arg(loop + 1);
+    auto* loopButton = page->findChild<QPushButton*>(QString("pushButton%1").arg(loop + 1));
+    ChooseRelayFunction(window, 0, "Реле сброс");
+    ChooseLoop(window, loop, "Нормально-замкнутый", "Пожарный");
+    QVERIFY(loopButton->isEnabled());
+    QCOMPARE(loopButton->text(), loopName + "\nпожарный");
+    loopButton->click();
+    QVERIFY(relay.TestBit(uint(loop)));
+    ChooseLoop(window, loop, "Отключен", QString());
+    QVERIFY(!loopButton->isEnabled());
+    QCOMPARE(loopButton->text(), loopName + "\nотключен");
+    QVERIFY(!relay.TestBit(uint(loop)));
 
-    relay.SetType(1);
-    page->SetRelayType(1);
-    panel.GetAreas()->SetZone(0, 0, true);
-    emit window.findChild<areaLineWidget*>("areaLine1")->AreaIntersection({}, {}, {});
+    ChooseRelayFunction(window, 0, "Реле пожар");
+    ChooseLoop(window, loop, "Нормально-замкнутый", "Пожарный");
+    auto* zoneLoop = window.findChild<areaLineWidget*>("areaLine1")->findChild<QPushButton*>(QString("pushButton%1").arg(loop + 1));
+    QVERIFY(!panel.GetAreas()->GetZones(0).testBit(loop));
+    zoneLoop->click();
+    QVERIFY(panel.GetAreas()->Exists(0));
     QVERIFY(button->isEnabled());
     QCOMPARE(button->text(), QString("Зона 1"));
     button->click();

@@ -179,7 +179,7 @@ void tst_MainWindowLoops::addressLoopOffDropsSensorZonesOnly()
     OfflineWindow& f = Offline(deviceConfiguration::FirePanel);
     systemConfiguration configuration;
     deviceConfiguration* main = configuration.GetMainConfiguration();
-    main->GetAddrZones()->SetEnabled(true);
+    main->SetAddressLoop(true);
     main->GetAddrZones()->SetSensorType(addrZoneSettings::SmokeSensor, 3);
     main->GetAddrZones()->SetMember(0, 3, true);
     main->GetAreas()->SetZone(1, 5, true);

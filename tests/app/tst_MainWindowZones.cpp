@@ -102,7 +102,7 @@ void tst_MainWindowZones::fillShowsExistingZonesAndAddressZones()
     Offline f(shared.Take(), deviceConfiguration::FirePanel);
     f.main().GetAreas()->SetZone(0, 3, true);
     f.main().GetAreas()->SetZone(5, 0, true);
-    f.main().GetAddrZones()->SetEnabled(true);
+    f.main().SetAddressLoop(true);
     f.main().GetAddrZones()->SetMember(7, 10, true);
     f.Start();
 
@@ -115,7 +115,7 @@ void tst_MainWindowZones::rowKindDiffersBetweenFillAndRebuild()
 {
     Offline f(shared.Take(), deviceConfiguration::FirePanel);
     f.main().GetAreas()->SetZone(4, 1, true);
-    f.main().GetAddrZones()->SetEnabled(true);
+    f.main().SetAddressLoop(true);
     f.main().GetAddrZones()->SetMember(4, 2, true);
     f.Start();
     QCOMPARE(f.zones().Rows()[4]->GetLineType(), areaLineWidget::LoopLine);
@@ -137,7 +137,7 @@ void tst_MainWindowZones::deleteRemovesTheChosenZone()
     QFETCH(bool, sensors);
     Offline f(shared.Take(), deviceConfiguration::FirePanel);
     f.main().GetAreas()->SetZone(0, 0, true);
-    f.main().GetAddrZones()->SetEnabled(true);
+    f.main().SetAddressLoop(true);
     if (sensors)
         f.main().GetAddrZones()->SetMember(2, 5, true);
     else
@@ -179,7 +179,7 @@ void tst_MainWindowZones::deleteAllLeavesTheEmptyList()
 {
     Offline f(shared.Take(), deviceConfiguration::FirePanel);
     f.main().GetAreas()->SetZone(1, 1, true);
-    f.main().GetAddrZones()->SetEnabled(true);
+    f.main().SetAddressLoop(true);
     f.main().GetAddrZones()->SetMember(9, 1, true);
     f.Start();
 
