@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 namespace {
@@ -102,7 +103,8 @@ struct Looks
             if (button->isVisibleTo(&page) && button->parentWidget()->isEnabled())
                 lines << QStringLiteral("mark %1/%2 %3").arg(button->parentWidget()->objectName(), button->objectName(),
                                                              ButtonMark::Get(button).name());
-        if (!where.contains("dirCmBx=Направление"))
+        // Only a chosen direction binds the page.
+        if (!where.contains(QRegularExpression("dirCmBx=Направление \\d")))
             return;
         const QWidget* direction = page.findChild<QWidget*>("dirLine");
         for (const QPushButton* button : direction->findChildren<QPushButton*>())
