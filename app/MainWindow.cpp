@@ -218,7 +218,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, quint16 ver
         ConnectUi();
     for (TabController* tab : qAsConst(tabs))
         tab->ChooseFirst();
-    shownOffer.Take(&dev);
+    offer.Take(*configuration);
 
     // The summary is kept for the connected address: on a console the shown subordinate device is
     // no bus address, and the console's own reports (its guard state among them) count only there.
@@ -238,14 +238,14 @@ void MainWindow::ShowChosenDevice(const QString& value, bool chosen)
     }
     for (TabController* tab : qAsConst(tabs))
         tab->FollowChoice(dev, value, chosen);
-    shownOffer.Take(dev);
 }
 
 void MainWindow::CarryEdit()
 {
     // The key page retexts its table for the zones it sees go; the configuration then carries the rest.
     ui->keyLine->AreaMaskChanged();
-    shownOffer.Carry(*configuration, CurrentConfiguration());
+    zonesTab->FollowEdit(offer.Carry(*configuration, CurrentConfiguration()));
+    keysTab->RepaintShownKeys();
     ui->dirLine->ShowMembers();
     ui->relayLine->StateChanged();
     ui->rulesLine->AreaDataFill();

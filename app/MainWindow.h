@@ -3,7 +3,7 @@
 #include "app/FileNames.h"
 #include "app/MessageBox.h"
 #include "app/PortLists.h"
-#include "app/ShownOffer.h"
+#include "app/ConfigurationOffer.h"
 #include "app/statusLineWidget.h"
 #include "app/tabs/BoardVariants.h"
 #include "app/tabs/LoopsTab.h"
@@ -333,7 +333,7 @@ private:
     Ui::MainWindow* ui;
     bool uiConnected = false;
     systemConfiguration* configuration;
-    ShownOffer shownOffer;
+    ConfigurationOffer offer;
     deviceConfiguration::Type connectedType = deviceConfiguration::UnknownType;
     int workMode = ModeNone;
     int selectedDevice = 0;

@@ -147,6 +147,8 @@ void areaLineWidget::SetLoopLine(QVector<ZoneSettings>* loopList, AreaSettings* 
     loops = loopList;
     areas = areaTable;
     prefix = prefixText;
+    // A row that showed sensors before takes its loop caption back.
+    ui->connectChkBx->setText(confirmMode ? confirmCaption : linkedCaption);
     if (IsBound())
         RelabelLoops();
 }
@@ -262,8 +264,8 @@ void areaLineWidget::ButtonPressed(int index)
     QPushButton* button = buttons[index];
     const QColor colour = button->palette().color(QPalette::Button);
     if (colour == memberColour) {
-        PaintButton(button, defaultColour);
         SetMembership(index, false);
+        PaintMember(index);
         emit AreaIntersection(MaskOf(index), Released, lineType);
     } else {
         SetMembership(index, true);
@@ -282,7 +284,8 @@ void areaLineWidget::AreaChanged(QBitArray mask, areaLineWidget::Actions action,
         if (!mask.testBit(i))
             continue;
         if (action == Released) {
-            PaintButton(buttons[i], defaultColour);
+            // Another zone may still hold it, as a device can have it.
+            PaintMember(i);
         } else if (action == Taken || action == TakenOver) {
             PaintButton(buttons[i], takenColour);
             SetMembership(i, false);

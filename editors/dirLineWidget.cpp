@@ -376,14 +376,11 @@ void dirLineWidget::FillSettings()
     ui->silenceChBx->setChecked(record.GetOption(silenceBit));
     ui->autoOffChBx->setChecked(record.GetOption(autoOffBit));
     ui->alwaysAutoChBx->setChecked(record.GetFlag(alwaysAutoBit));
-    if (record.GetOption(reserveOnBit)) {
-        const int item = ui->reserveCmBx->findText(DirectionText(record.GetReserveDir()),
-                                                   Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (item != -1)
-            ui->reserveCmBx->setCurrentIndex(item);
-    } else {
-        ui->reserveCmBx->setCurrentIndex(0);
-    }
+    // A reserve the list does not offer shows none, not the choice of the direction shown before.
+    const int reserve = record.GetOption(reserveOnBit)
+        ? ui->reserveCmBx->findText(DirectionText(record.GetReserveDir()), Qt::MatchExactly | Qt::MatchCaseSensitive)
+        : 0;
+    ui->reserveCmBx->setCurrentIndex(qMax(0, reserve));
 
     ui->launchOnlyChBx->setChecked(record.GetOption(launchOnlyBit));
     ui->notActivateChBx->setChecked(record.GetFlag(notActivateBit));

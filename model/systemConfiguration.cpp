@@ -434,22 +434,25 @@ void systemConfiguration::ForgetDevice(quint16 slot)
     }
 }
 
-void systemConfiguration::CarryEdit(deviceConfiguration *dev, const DeviceOffer &before)
+quint32 systemConfiguration::CarryEdit(deviceConfiguration *dev, const DeviceOffer &before)
 {
     if (!dev)
-        return;
+        return 0;
     const DeviceOffer after(*dev);
     const int slot = SlotOf(dev);
+    quint32 ended = 0;
     for (quint16 zone = 0; zone < deviceConfiguration::zoneCount; ++zone) {
-        if (before.HasArea(zone) && !after.HasArea(zone))
+        if (before.HasArea(zone) && !after.HasArea(zone)) {
             ForgetArea(dev, zone);
+            ended |= 1u << zone;
+        }
     }
     for (quint16 loop = 0; loop < deviceConfiguration::loopCount; ++loop)
         CarryLoopEdit(dev, slot, loop, before.LoopAt(loop), after.LoopAt(loop));
     for (quint16 relay = 0; relay < deviceConfiguration::relayCount; ++relay)
         CarryRelayEdit(dev, slot, relay, before.RelayFunction(relay), after.RelayFunction(relay));
     if (slot < 0)
-        return;
+        return ended;
     const quint8 device = quint8(slot + 1);
     for (quint16 address = 0; address < addrZoneSettings::addressCount; ++address) {
         if (!before.HasSensor(address) || after.HasSensor(address))
@@ -458,13 +461,21 @@ void systemConfiguration::CarryEdit(deviceConfiguration *dev, const DeviceOffer 
         for (PiuSettings &piu : pius)
             piu.ClearLinesOf(line.type, device, line.number);
     }
+    return ended;
 }
 
 void systemConfiguration::CarryLoopEdit(deviceConfiguration *dev, int slot, quint16 loop, const DeviceOffer::Loop &was,
                                         const DeviceOffer::Loop &now)
 {
-    const bool leavesTech = DeviceOffer::TechnologicalLoop(was) && !DeviceOffer::TechnologicalLoop(now);
-    const bool leavesControl = DeviceOffer::ControlLoop(was) && !DeviceOffer::ControlLoop(now);
+    // A loop that a direction could take, in either set, leaves the sets its new state does not
+    // allow: one read into the set of the other mode as well, since its button no longer reaches it.
+    const bool techWas = DeviceOffer::TechnologicalLoop(was);
+    const bool controlWas = DeviceOffer::ControlLoop(was);
+    const bool techNow = DeviceOffer::TechnologicalLoop(now);
+    const bool controlNow = DeviceOffer::ControlLoop(now);
+    const bool moved = (techWas || controlWas) && (techWas != techNow || controlWas != controlNow);
+    const bool leavesTech = moved && !techNow;
+    const bool leavesControl = moved && !controlNow;
     for (DirSettings &dir : *dev->GetDirs()) {
         if (leavesTech)
             dir.SetTechZone(loop, false);

@@ -135,8 +135,9 @@ public:
     void ForgetDevice(quint16 slot);
     // An edit of dev's loops, zones, relays or address loop reaches everything that named what the
     // edit took away, as a deletion does; before is what dev offered when the edit began. What dev
-    // held beyond its offer before the edit stays as it was.
-    void CarryEdit(deviceConfiguration *dev, const DeviceOffer &before);
+    // held beyond its offer before the edit stays as it was. Returns the zones the edit ended, bit z
+    // for zone index z.
+    quint32 CarryEdit(deviceConfiguration *dev, const DeviceOffer &before);
     // Frees every console key of subordinate device slot d.
     void DeleteDeviceKeys(quint16 d);
 

@@ -258,6 +258,13 @@ void KeysTab::BindKeyPage(deviceConfiguration& dev, int type)
         ui.keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), keys, type, online);
 }
 
+void KeysTab::RepaintShownKeys()
+{
+    const int device = KeysPerDevice(view.ConnectedType()) ? view.SelectedDevice() : 0;
+    if (device >= 0)
+        KeyTableRepaint(ui.keyLine->GetKeyType(), *view.Configuration().GetKeySettings(), ushort(device));
+}
+
 void KeysTab::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, ushort device)
 {
     if (device >= KeySettings::maxDevice)

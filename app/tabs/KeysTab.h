@@ -36,6 +36,8 @@ public:
 
 public slots:
     void KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, ushort device);
+    // The table shows again the keys of the type and device it shows, as the configuration holds them.
+    void RepaintShownKeys();
     void KeyAddRequest(KeySettings::KeyType type, ushort devNum);
     void KeyDeleteRequest(KeySettings::KeyType type, ushort keyNum, ushort devNum);
     void KeyResetChanged(int index);

@@ -102,9 +102,20 @@ void ZonesTab::MakeSensorRow(int i, deviceConfiguration& dev)
     zoneRows[i]->SetSensorLine(dev.GetAddrZones(), AreaCaption(i), quint16(i), "Датчик", sensorButtons);
 }
 
+bool ZonesTab::Listed(const deviceConfiguration& dev, int i)
+{
+    return dev.GetAreas()->Exists(quint16(i)) || SensorRow(dev, i);
+}
+
+bool ZonesTab::SensorRow(const deviceConfiguration& dev, int i)
+{
+    return !dev.GetAreas()->Exists(quint16(i)) && dev.IsAddressLoopOn()
+           && dev.GetAddrZones()->AreaHasMembers(quint16(i));
+}
+
 void ZonesTab::BuildAreaRow(int i, deviceConfiguration& dev)
 {
-    if (dev.IsAddressLoopOn() && dev.GetAddrZones()->AreaHasMembers(quint16(i)))
+    if (SensorRow(dev, i))
         MakeSensorRow(i, dev);
     else
         MakeLoopRow(i, dev);
@@ -151,6 +162,22 @@ void ZonesTab::AreasDeleted()
     view.CarryEdit();
 }
 
+void ZonesTab::FollowEdit(quint32 ended)
+{
+    deviceConfiguration* dev = view.CurrentConfiguration();
+    if (!dev)
+        return;
+    for (int i = 0; i < rowCount; ++i) {
+        if (!ShownMask().testBit(i))
+            continue;
+        if ((ended >> i) & 1u)
+            DeleteArea(i, *dev);
+        else if (SensorRow(*dev, i) != (zoneRows[i]->GetLineType() == areaLineWidget::SensorLine))
+            BuildAreaRow(i, *dev);
+    }
+    AreaFill(*dev);
+}
+
 void ZonesTab::FillAreaLines()
 {
     deviceConfiguration* dev = view.CurrentConfiguration();
@@ -191,7 +218,7 @@ void ZonesTab::RefreshShownMask(deviceConfiguration& dev)
         return;
     QBitArray& used = ShownMask();
     for (int i = 0; i < rowCount; ++i)
-        used.setBit(i, dev.GetAreas()->Exists(quint16(i)) || dev.GetAddrZones()->AreaHasMembers(quint16(i)));
+        used.setBit(i, Listed(dev, i));
 }
 
 void ZonesTab::ClearUsedAreas()
@@ -202,17 +229,11 @@ void ZonesTab::ClearUsedAreas()
 
 void ZonesTab::AreaFill(deviceConfiguration& dev)
 {
-    const addrZoneSettings* map = dev.GetAddrZones();
     for (int i = 0; i < rowCount; ++i) {
-        if (ShownMask().testBit(i))
+        if (ShownMask().testBit(i) || !Listed(dev, i))
             continue;
-        if (dev.GetAreas()->Exists(quint16(i))) {
-            MarkAreaInUse(i);
-            MakeLoopRow(i, dev);
-        } else if (dev.IsAddressLoopOn() && map->AreaHasMembers(quint16(i))) {
-            MarkAreaInUse(i);
-            MakeSensorRow(i, dev);
-        }
+        MarkAreaInUse(i);
+        BuildAreaRow(i, dev);
     }
     UpdateActiveAreaCount();
     TextRoom::Align(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));

@@ -58,6 +58,10 @@ public:
     // the other pages.
     void DeleteSensorAreas(deviceConfiguration& dev);
     void AreasDeleted();
+    // After an edit: zones it ended (bit i for zone i) leave the list as a deleted zone does, a zone
+    // left with sensors only shows them, and a zone the edit made (sensors the address loop now
+    // counts) joins the list.
+    void FollowEdit(quint32 ended);
 
 signals:
     void AreaChanged();
@@ -65,6 +69,10 @@ signals:
 
 private:
     void BuildAreaLines();
+    // A zone is listed while it has loops, or address sensors with the address loop on; a zone with
+    // both shows its loops.
+    static bool Listed(const deviceConfiguration& dev, int i);
+    static bool SensorRow(const deviceConfiguration& dev, int i);
     int ShownSlot() const;
     QBitArray& ShownMask();
     void BuildAreaRow(int i, deviceConfiguration& dev);

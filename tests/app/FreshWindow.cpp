@@ -160,6 +160,13 @@ QStringList WindowLook(MainWindow& window)
     return lines + widgets;
 }
 
+QStringList WidgetLook(const QWidget& top)
+{
+    QStringList lines;
+    WidgetLines(top, QString(), true, lines);
+    return lines;
+}
+
 QString FirstDifference(const QStringList& fresh, const QStringList& now)
 {
     for (int i = 0; i < qMax(fresh.size(), now.size()); ++i) {

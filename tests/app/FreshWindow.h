@@ -15,6 +15,9 @@
 // that no case passes on what the one before left.
 QStringList WindowLook(MainWindow& window);
 
+// What the widgets under top show, as lines of the same form: a page's share of the window's look.
+QStringList WidgetLook(const QWidget& top);
+
 // The first line where the two looks differ, or an empty string where they agree.
 QString FirstDifference(const QStringList& fresh, const QStringList& now);
 

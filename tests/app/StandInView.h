@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShownOffer.h"
+#include "app/ConfigurationOffer.h"
 #include "app/tabs/ShownDevice.h"
 #include "app/tabs/TabView.h"
 #include "model/systemConfiguration.h"
@@ -36,7 +36,7 @@ public:
     deviceConfiguration::Type type;
     int selected;
     systemConfiguration configuration;
-    ShownOffer offer;
+    ConfigurationOffer offer;
     QMainWindow host;
     Ui::MainWindow form;
 };

@@ -1,16 +1,22 @@
 #include "ViewEverything.h"
 
-void ViewEverything::Walk()
+void ViewEverything::Walk(const Seen& seen, const QStringList& onlyTabs, const QStringList& passOver)
 {
+    this->seen = seen;
+    this->passOver = passOver;
     auto* tabs = window.findChild<QTabWidget*>("tabWidget");
     for (int t = 0; t < tabs->count(); ++t) {
-        if (!tabs->isTabEnabled(t) || !tabs->isTabVisible(t))
+        QWidget* page = tabs->widget(t);
+        const QString name = page->objectName();
+        if (!tabs->isTabEnabled(t) || !tabs->isTabVisible(t) || (!onlyTabs.isEmpty() && !onlyTabs.contains(name)))
             continue;
         tabs->setCurrentIndex(t);
         Settle();
-        QWidget* page = tabs->widget(t);
-        for (const QList<QStringList>& nest : Lists().value(page->objectName()))
-            Visit(page, nest, 0);
+        const QList<QList<QStringList>> nests = Lists().value(name);
+        if (nests.isEmpty() && seen)
+            seen(*page, name);
+        for (const QList<QStringList>& nest : nests)
+            Visit(page, nest, 0, name);
     }
 }
 
@@ -31,17 +37,44 @@ QHash<QString, QList<QList<QStringList>>> ViewEverything::Lists()
     };
 }
 
-void ViewEverything::Visit(QWidget* page, const QList<QStringList>& nest, int level)
+void ViewEverything::Visit(QWidget* page, const QList<QStringList>& nest, int level, const QString& where)
 {
-    if (level == nest.size())
+    if (level == nest.size()) {
+        if (seen)
+            seen(*page, where);
         return;
+    }
+    bool chosen = false;
     for (const QString& name : nest.at(level)) {
-        QWidget* list = Shown(page, name);
+        QWidget* list = passOver.contains(name) ? nullptr : Shown(page, name);
         for (int entry = 0; list && entry < Entries(list); ++entry) {
             Choose(list, entry);
-            Visit(page, nest, level + 1);
+            chosen = true;
+            // A choice may take the window to another tab ("no device" on a console): the user comes
+            // back, where the tab is still offered.
+            if (!BackTo(page))
+                continue;
+            const auto* combo = qobject_cast<QComboBox*>(list);
+            Visit(page, nest, level + 1,
+                  QStringLiteral("%1 %2=%3").arg(where, name, combo ? combo->currentText() : QString::number(entry)));
         }
     }
+    // A level that offers nothing to choose (a console's device list on a panel) is passed over.
+    if (!chosen)
+        Visit(page, nest, level + 1, where);
+}
+
+bool ViewEverything::BackTo(QWidget* page)
+{
+    auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+    const int t = tabs->indexOf(page);
+    if (t < 0 || !tabs->isTabEnabled(t) || !tabs->isTabVisible(t))
+        return false;
+    if (tabs->currentIndex() != t) {
+        tabs->setCurrentIndex(t);
+        Settle();
+    }
+    return true;
 }
 
 QWidget* ViewEverything::Shown(QWidget* page, const QString& name)

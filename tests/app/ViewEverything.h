@@ -6,6 +6,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <functional>
+
 // Every tab of the window opened, and on each every entry of every list it has chosen in turn
 // (devices of a console, relays, directions, panels, rules and their sources, key kinds, devices,
 // keys and reader channels, the address tables' devices and panels), as a user looks through a
@@ -13,16 +15,25 @@
 class ViewEverything
 {
 public:
+    // Told of what each tab shows once every list of a nest has an entry chosen (or once the tab is
+    // shown, where it has none to choose): the tab's page and where the walk stands, as the tab and the
+    // chosen entries ("relayTab relayDevCmBx=Прибор 2 relayNumCmBx=ППКПиУ. Реле 1").
+    using Seen = std::function<void(QWidget& page, const QString& where)>;
+
     explicit ViewEverything(QWidget& window) : window(window) {}
 
-    void Walk();
+    // Every tab, or only the tabs named; the lists named in passOver are left as they are.
+    void Walk(const Seen& seen = {}, const QStringList& onlyTabs = {}, const QStringList& passOver = {});
 
 private:
     // By tab, the lists that choose what its page shows, outer first; those of one level are gone
     // through one after the other within each entry of the level above.
     static QHash<QString, QList<QList<QStringList>>> Lists();
 
-    void Visit(QWidget* page, const QList<QStringList>& nest, int level);
+    void Visit(QWidget* page, const QList<QStringList>& nest, int level, const QString& where);
+
+    // The page's tab shown again; false where the window no longer offers it.
+    bool BackTo(QWidget* page);
 
     static QWidget* Shown(QWidget* page, const QString& name);
 
@@ -33,4 +44,6 @@ private:
     static void Settle() { QCoreApplication::processEvents(); }
 
     QWidget& window;
+    Seen seen;
+    QStringList passOver;
 };

@@ -180,7 +180,8 @@ void tst_EditsReachEveryRecord::relayFunctionChangeLeavesEveryDirection()
 }
 
 // Zone 1 holds loops 1 and 2, which the address loop takes; direction 1 and fire relays 1 and 2
-// name it. A sensor zone 3 is added and written: read back, zone 1 is gone everywhere.
+// name it. Zone 1 ends there, everywhere, and leaves the list: the sensor zone added next takes its
+// number, named by nothing that named the loop zone.
 void tst_EditsReachEveryRecord::addressLoopOnEndsTheZonesItEmpties()
 {
     deviceConfiguration panel = NewPanel();
@@ -203,16 +204,16 @@ void tst_EditsReachEveryRecord::addressLoopOnEndsTheZonesItEmpties()
     ChooseSensorKind(window, 1, "smokeSensButton");
     ShowTab(window, "Зоны");
     WindowChild<QPushButton>(window, "addAddrAreaBtn")->click();
-    QPushButton* sensor = Button(Row(window, "areaLine3"), "pushButton1");
+    QPushButton* sensor = Button(Row(window, "areaLine1"), "pushButton1");
     QVERIFY2(sensor->text().startsWith("Датчик 1"), qPrintable(sensor->text()));
     sensor->click();
 
     QVERIFY(WrittenAndReadBack(w, panelAddress));
     CheckZoneGoneFromDevice(device, 0);
-    QCOMPARE(HeldDevice(device).GetAddrZones()->GetAreaMembers(2), quint64(1));
-    QCOMPARE(Items(WindowChild<QComboBox>(window, "areaDelCmBx")).mid(1), QStringList({"Зона 2", "Зона 3"}));
+    QCOMPARE(HeldDevice(device).GetAddrZones()->GetAreaMembers(0), quint64(1));
+    QCOMPARE(Items(WindowChild<QComboBox>(window, "areaDelCmBx")).mid(1), QStringList({"Зона 1", "Зона 2"}));
     ShowEntry(window, "Направления", "dirCmBx", "Направление 1");
-    CheckGone(Button(window.findChild<dirLineWidget*>("dirLine"), "areaButton1"), "direction 1 read back");
+    QVERIFY(!MemberMarked(Button(window.findChild<dirLineWidget*>("dirLine"), "areaButton1")));
 }
 
 void tst_EditsReachEveryRecord::zoneWithoutAddressSensorsLeavesEveryRecord_data()

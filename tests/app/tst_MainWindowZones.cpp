@@ -58,7 +58,7 @@ private slots:
     void cleanupTestCase();
     void k35AddsTwelveLoopZonesAndAllAddressZones();
     void fillShowsExistingZonesAndAddressZones();
-    void rowKindDiffersBetweenFillAndRebuild();
+    void zoneWithLoopsAndSensorsShowsItsLoops();
     void deleteRemovesTheChosenZone_data();
     void deleteRemovesTheChosenZone();
     void deleteWithoutAChoiceRefuses();
@@ -111,7 +111,7 @@ void tst_MainWindowZones::fillShowsExistingZonesAndAddressZones()
     QCOMPARE(f.total(), QString("Количество активных зон: 3"));
 }
 
-void tst_MainWindowZones::rowKindDiffersBetweenFillAndRebuild()
+void tst_MainWindowZones::zoneWithLoopsAndSensorsShowsItsLoops()
 {
     Offline f(shared.Take(), deviceConfiguration::FirePanel);
     f.main().GetAreas()->SetZone(4, 1, true);
@@ -121,7 +121,7 @@ void tst_MainWindowZones::rowKindDiffersBetweenFillAndRebuild()
     QCOMPARE(f.zones().Rows()[4]->GetLineType(), areaLineWidget::LoopLine);
 
     f.zones().FillAreaLines();
-    QCOMPARE(f.zones().Rows()[4]->GetLineType(), areaLineWidget::SensorLine);
+    QCOMPARE(f.zones().Rows()[4]->GetLineType(), areaLineWidget::LoopLine);
     QVERIFY(f.zones().Rows()[4]->isHidden());
 }
 

@@ -48,6 +48,7 @@ systemConfiguration Installation()
         dir.SetTechZone(1, true);
     }
     dev.GetDir(0).SetControlZone(2, true);
+    dev.GetDir(1).SetTechZone(2, true);
     dev.GetDir(0).SetRelay(2, true);
     dev.GetDir(1).SetRelay(3, true);
     dev.GetDir(1).SetArea(19, true);
@@ -164,8 +165,12 @@ private slots:
         QTest::newRow("technological loop made control")
             << Edit([](deviceConfiguration &d) { d.GetZone(1).SetMode(2); })
             << QStringList{"dir 1 tech loop 2", "dir 2 tech loop 2", "rule loop 2"} << QStringList();
+        QTest::newRow("control loop held as read in the other set too, made fire")
+            << Edit([](deviceConfiguration &d) { d.GetZone(2).SetMode(0); })
+            << QStringList{"dir 1 control loop 3", "dir 2 tech loop 3"} << QStringList();
         QTest::newRow("control loop made security")
-            << Edit([](deviceConfiguration &d) { d.GetZone(2).SetMode(3); }) << QStringList{"dir 1 control loop 3"}
+            << Edit([](deviceConfiguration &d) { d.GetZone(2).SetMode(3); })
+            << QStringList{"dir 1 control loop 3", "dir 2 tech loop 3"}
             << QStringList();
         QTest::newRow("security loop made fire")
             << Edit([](deviceConfiguration &d) { d.GetZone(3).SetMode(0); })
