@@ -2,6 +2,8 @@
 
 #include "model/ByteReader.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint16 restartCommand = 27;

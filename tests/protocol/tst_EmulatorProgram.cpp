@@ -70,15 +70,14 @@ QByteArray Word(quint16 value)
 }
 
 // What the engine hands on of events and of the console it monitors.
-struct EventReports
+struct EventReports : QObject
 {
     explicit EventReports(EngineInThread &run)
     {
         qRegisterMetaType<deviceConfiguration::Type>();
-        QObject::connect(run.engine, &SerialPortK70::MonitoringPartRecieved, &run,
-                         [this](const QByteArray &data, ushort, ushort) { parts << data; });
-        QObject::connect(run.engine, &SerialPortK70::VpuMonitoringState, &run, [this](bool state) { monitoring << state; });
-        QObject::connect(run.engine, &SerialPortK70::VpuAnswerRecieved, &run, [this](const QByteArray &data) { answers << data; });
+        connect(run.engine, &SerialPortK70::MonitoringPartRecieved, this, [this](const QByteArray &data, ushort, ushort) { parts << data; });
+        connect(run.engine, &SerialPortK70::VpuMonitoringState, this, [this](bool state) { monitoring << state; });
+        connect(run.engine, &SerialPortK70::VpuAnswerRecieved, this, [this](const QByteArray &data) { answers << data; });
     }
 
     QList<Event> All(int headerSize) const
