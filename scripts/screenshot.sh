@@ -6,7 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh" "$root/build" -- readme_screenshot device_emulator
 mkdir -p "$root/docs"
 output=$(mktemp)
-"$root/build/tests/device_emulator" --port 0 >"$output" &
+# Journals kept still, so that the picture is the same on every run.
+"$root/build/tests/device_emulator" --port 0 --event-pace-ms 0 >"$output" &
 emulator=$!
 trap 'kill "$emulator" 2>/dev/null; wait "$emulator" 2>/dev/null; rm -f "$output"' EXIT
 port=

@@ -3,6 +3,7 @@
 
 #include "../service/FirmwareFiles.h"
 
+#include "ConsoleMaster.h"
 #include "EmulatedConsole.h"
 #include "EmulatedJournal.h"
 
@@ -171,6 +172,7 @@ private slots:
     void firmwareOfABootloader();
     void firmwareOfARunningDevice();
     void consoleMonitoringCommands();
+    void consoleMonitoringOnItsLine();
     void stateTableFollowsThePoll();
 };
 
@@ -421,6 +423,56 @@ void tst_ServicePagesOnDevice::consoleMonitoringCommands()
     QVERIFY(!commands->isEnabled());
     QCOMPARE(w.ConnectedAddress(), consoleAddress);
     QCOMPARE(w.Pending(), statusLineWidget::NoRequest);
+}
+
+// The console working its line as the emulator program runs it: monitoring from the page is
+// confirmed, the console's events arrive in order, its command is acknowledged before the page
+// would withdraw it, and no device is reported lost before, during or after monitoring.
+void tst_ServicePagesOnDevice::consoleMonitoringOnItsLine()
+{
+    WindowOnDevice& w = shared.Take();
+    EmulatedDevice& device = w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
+    device.journal.Place(0x10000, 0x14000);
+    w.AddDevice(otherAddress, deviceConfiguration::FirePanel, filledPanelVersion);
+    const ConsoleMaster console(w.emulator, device, {otherAddress});
+    w.Open();
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.Found(otherAddress));
+    QVERIFY(w.ConnectTo(consoleAddress));
+    w.f.CloseBoxes();
+    auto* page = w.f.window.findChild<journalWidget*>("monitoringTable");
+    QSignalSpy manualRequests(page, &journalWidget::DirToManualRequest);
+
+    page->findChild<QPushButton*>("readButton")->click();
+    MessageBox* box = w.WaitForBox("Операция выполнена", WindowOnDevice::scanWaitMs);
+    QVERIFY(box);
+    QCOMPARE(WindowFixture::BoxText(box), QString("Операция выполнена / Режим мониторинга включен."));
+    w.f.CloseBoxes();
+
+    const QAbstractItemModel* rows = page->findChild<QTableView*>("journalTable")->model();
+    const int rowsBefore = rows->rowCount();
+    for (quint16 code : {0x1a, 0x1b, 0x1c})
+        device.journal.Add(code, 0x12345678, 0);
+    QVERIFY(w.Within(WindowOnDevice::scanWaitMs, [&] { return rows->rowCount() == rowsBefore + 3; }));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(rows->index(rowsBefore + i, 0).data().toString(), QString::number(0x1a + i, 16).toUpper());
+
+    // Acknowledged: the page keeps its request, which the watchdog would have withdrawn by now.
+    page->findChild<QPushButton*>("toManualButton")->click();
+    w.Pass(2 * DevicePresence::onlineTimeMs);
+    QCOMPARE(manualRequests.size(), 1);
+    QCOMPARE(manualRequests.first(), QList<QVariant>{true});
+
+    page->findChild<QPushButton*>("readButton")->click();
+    box = w.WaitForBox("Операция выполнена", WindowOnDevice::scanWaitMs);
+    QVERIFY(box);
+    QCOMPARE(WindowFixture::BoxText(box), QString("Операция выполнена / Режим мониторинга отключен."));
+    w.f.CloseBoxes();
+    w.Pass(2 * DevicePresence::onlineTimeMs);
+    QVERIFY(!console.HasBus());
+    QVERIFY(!WindowFixture::FindBox("Потеря связи"));
+    QVERIFY(!WindowFixture::FindBox("Восстановление связи"));
+    QCOMPARE(w.ConnectedAddress(), consoleAddress);
 }
 
 // The panel's measurements come with the scan's presence polls and fill the state table.

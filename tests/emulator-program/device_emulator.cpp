@@ -1,3 +1,5 @@
+#include "ConsoleMaster.h"
+#include "EventPace.h"
 #include "ScenarioExchange.h"
 
 #include "BuildSettings.h"
@@ -8,16 +10,20 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 
+#include <climits>
 #include <csignal>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
-// A fire panel, a K35 panel and a console with filled configurations and journals, answering on
-// 127.0.0.1, for trying the program without hardware. Stops on SIGTERM or SIGINT.
+// A fire panel, a K35 panel and a console with filled configurations and journals that go on
+// filling, answering on a loopback address, for trying the program without hardware. Released by
+// the program, the console takes the bus and monitors through it. Stops on SIGTERM or SIGINT.
 
 namespace {
 
 constexpr quint16 defaultPort = 703;
+constexpr int defaultEventPaceMs = 3000;
 constexpr quint16 k35Address = 5;
 constexpr int k35Version = 201;
 constexpr int consoleType = deviceConfiguration::FireConsole;
@@ -52,7 +58,7 @@ void FillJournal(EmulatedJournal& journal, quint32 ringStart, quint32 ringEnd)
     journal.Place(ringStart, ringEnd);
     const DeviceTime now = DateTimeToDeviceTime(QDateTime::currentDateTime());
     for (int i = 0; i < journalRecords; ++i)
-        journal.Add(quint16(1 + i % 40), now - quint32((journalRecords - i) * 4973), quint16(i % 16));
+        journal.Add(EventPace::NextCode(quint64(i)), now - quint32((journalRecords - i) * 4973), quint16(i % 16));
 }
 
 EmulatedDevice& AddDevice(DeviceEmulator& emulator, quint16 address, int type, int version)
@@ -62,7 +68,14 @@ EmulatedDevice& AddDevice(DeviceEmulator& emulator, quint16 address, int type, i
     return device;
 }
 
-void AddDevices(DeviceEmulator& emulator)
+struct Devices
+{
+    EmulatedDevice& console;
+    EmulatedDevice& fire;
+    EmulatedDevice& k35;
+};
+
+Devices AddDevices(DeviceEmulator& emulator)
 {
     EmulatedDevice& fire = AddFilledPanel(emulator, panelAddress);
     fire.password = QByteArray(BuildSettings::defaultPassword);
@@ -76,6 +89,17 @@ void AddDevices(DeviceEmulator& emulator)
     EmulatedDevice& console = AddDevice(emulator, consoleAddress, consoleType, consoleVersion);
     DeviceContent::OfConsole(SmallConsole(consoleType), consoleType, consoleVersion).LoadInto(console);
     FillJournal(console.journal, 0x10000, 0x14000);
+    return {console, fire, k35};
+}
+
+// A number of the given option's, or nothing when it is none or above max.
+std::optional<uint> Number(const QCommandLineParser& parser, const QCommandLineOption& option, uint max)
+{
+    bool valid = false;
+    const uint value = parser.value(option).toUInt(&valid);
+    if (!valid || value > max)
+        return std::nullopt;
+    return value;
 }
 
 }
@@ -86,16 +110,29 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription("Emulated K70/K35 devices on 127.0.0.1 for trying the program without hardware.");
     parser.addHelpOption();
+    const QCommandLineOption addressOption("address", "Loopback address to answer on (127.0.0.1, 127.0.0.2, ...).", "address",
+                                           QHostAddress(QHostAddress::LocalHost).toString());
     const QCommandLineOption portOption("port", "UDP port to answer on (0: any free one).", "port", QString::number(defaultPort));
-    parser.addOption(portOption);
+    const QCommandLineOption paceOption("event-pace-ms", "Each device adds an event to its journal this often (0: never).", "ms",
+                                        QString::number(defaultEventPaceMs));
+    parser.addOptions({addressOption, portOption, paceOption});
     parser.process(application);
 
     QTextStream out(stdout);
     out.setCodec("UTF-8");
-    bool portValid = false;
-    const uint port = parser.value(portOption).toUInt(&portValid);
-    if (!portValid || port > 0xFFFF) {
+    const QHostAddress address(parser.value(addressOption));
+    if (!address.isLoopback()) {
+        QTextStream(stderr) << "device_emulator: not a loopback address: " << parser.value(addressOption) << '\n';
+        return 2;
+    }
+    const std::optional<uint> port = Number(parser, portOption, 0xFFFF);
+    if (!port) {
         QTextStream(stderr) << "device_emulator: not a UDP port: " << parser.value(portOption) << '\n';
+        return 2;
+    }
+    const std::optional<uint> paceMs = Number(parser, paceOption, INT_MAX);
+    if (!paceMs) {
+        QTextStream(stderr) << "device_emulator: not a pace in milliseconds: " << parser.value(paceOption) << '\n';
         return 2;
     }
     if (!QuitOnSignals(application)) {
@@ -105,17 +142,20 @@ int main(int argc, char* argv[])
 
     DeviceEmulator emulator;
     EmulatorCommands::Install(emulator);
-    AddDevices(emulator);
-    if (!emulator.ListenUdp(quint16(port))) {
-        QTextStream(stderr) << "device_emulator: cannot listen on 127.0.0.1:" << port
-                            << (port < 1024 ? " (a port below 1024 needs root)" : "") << '\n';
+    const Devices devices = AddDevices(emulator);
+    const ConsoleMaster console(emulator, devices.console, {panelAddress, k35Address});
+    const EventPace pace(TimeSource::Real(), {&devices.console, &devices.fire, &devices.k35}, int(*paceMs));
+    if (!emulator.ListenUdp(quint16(*port), address)) {
+        QTextStream(stderr) << "device_emulator: cannot listen on " << address.toString() << ':' << *port
+                            << (*port < 1024 ? " (a port below 1024 needs root)" : "") << '\n';
         return 1;
     }
-    out << "listening on 127.0.0.1:" << emulator.UdpPort() << '\n'
+    out << "listening on " << address.toString() << ':' << emulator.UdpPort() << '\n'
         << "address " << consoleAddress << QStringLiteral(": fire console (ВПУ-К70/700), version 2.01\n")
         << "address " << panelAddress << QStringLiteral(": fire panel (ППКПиУ), version 2.03\n")
         << "address " << k35Address << QStringLiteral(": K35 panel (ППКО-К35), version 2.01\n")
-        << "password of all three: " << BuildSettings::defaultPassword << '\n';
+        << "password of all three: " << BuildSettings::defaultPassword << '\n'
+        << (*paceMs == 0 ? QString("no new events") : QString("a new event in each journal every %1 ms").arg(*paceMs)) << '\n';
     out.flush();
     return application.exec();
 }

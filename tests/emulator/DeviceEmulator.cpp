@@ -27,11 +27,12 @@ DeviceEmulator::DeviceEmulator(QObject *parent, TimeSource &clock) : QObject(par
 
 DeviceEmulator::~DeviceEmulator() = default;
 
-bool DeviceEmulator::ListenUdp(quint16 port)
+bool DeviceEmulator::ListenUdp(quint16 port, const QHostAddress &address)
 {
     delete udp;
     udp = new QUdpSocket(this);
-    if (!udp->bind(QHostAddress::LocalHost, port, QUdpSocket::DontShareAddress))
+    // Devices that take any password: never on a network.
+    if (!address.isLoopback() || !udp->bind(address, port, QUdpSocket::DontShareAddress))
         return false;
     connect(udp, &QUdpSocket::readyRead, this, &DeviceEmulator::ReadDatagrams);
     return true;
@@ -121,6 +122,11 @@ void DeviceEmulator::SendToProgram(const EmulatorFrame &frame)
     Write({frame.Build(random)}, 0, program, {});
 }
 
+void DeviceEmulator::Overhear(const EmulatorFrame &request)
+{
+    Dispatch(request, program);
+}
+
 void DeviceEmulator::PatchNextAnswer(int offset, const QByteArray &bytes)
 {
     next.patchOffset = offset;
@@ -192,20 +198,25 @@ void DeviceEmulator::Take(QByteArray &stream, const Peer &peer)
         request.receivedMs = Elapsed();
         log << request;
         emit RequestLogged();
+        if (!frameTaker || !frameTaker(request.frame))
+            Dispatch(request.frame, peer);
+    }
+}
 
-        for (EmulatedDevice *device : Addressees(request.frame)) {
-            // A restarting device hears nothing.
-            if (IsAway(*device))
-                continue;
-            const CommandHandler handler = handlers.value(request.frame.command);
-            const AnswerItems items = handler ? handler(*device, request.frame) : AnswerItems(QList<EmulatorItem>());
-            if (device->restarting) {
-                device->restarting = false;
-                device->awayUntilMs = Elapsed() + device->restartMs;
-            }
-            if (items)
-                Answer(request.frame, *device, *items, peer);
+void DeviceEmulator::Dispatch(const EmulatorFrame &request, const Peer &peer)
+{
+    for (EmulatedDevice *device : Addressees(request)) {
+        // A restarting device hears nothing.
+        if (IsAway(*device))
+            continue;
+        const CommandHandler handler = handlers.value(request.command);
+        const AnswerItems items = handler ? handler(*device, request) : AnswerItems(QList<EmulatorItem>());
+        if (device->restarting) {
+            device->restarting = false;
+            device->awayUntilMs = Elapsed() + device->restartMs;
         }
+        if (items)
+            Answer(request, *device, *items, peer);
     }
 }
 

@@ -47,12 +47,14 @@ public:
     // The items of the answer behind item 2, or nothing for a device that stays silent.
     using AnswerItems = std::optional<QList<EmulatorItem>>;
     using CommandHandler = std::function<AnswerItems(EmulatedDevice &device, const EmulatorFrame &request)>;
+    // Sees each frame from the program first; a frame it takes reaches no device.
+    using FrameTaker = std::function<bool(const EmulatorFrame &frame)>;
 
     explicit DeviceEmulator(QObject *parent = nullptr, TimeSource &clock = TimeSource::Real());
     ~DeviceEmulator() override;
 
-    // 127.0.0.1 only; port 0 lets the system choose. Answers go to each request's sender.
-    bool ListenUdp(quint16 port = 0);
+    // A loopback address only; port 0 lets the system choose. Answers go to each request's sender.
+    bool ListenUdp(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
     quint16 UdpPort() const;
     // The slave's name for the program to open, empty on failure.
     QString OpenPty();
@@ -72,10 +74,17 @@ public:
     void Clear();
     // Commands without a handler get the plain answer: item 2 alone.
     void SetHandler(quint16 command, CommandHandler handler);
+    CommandHandler Handler(quint16 command) const { return handlers.value(command); }
+    void SetFrameTaker(FrameTaker taker) { frameTaker = std::move(taker); }
 
     // Console master mode: a frame of the emulated bus master to the program, sent where the
     // program's last frame came from, or over the pseudo-terminal.
     void SendToProgram(const EmulatorFrame &frame);
+    // A request of the emulated bus master to its devices: those it reaches answer it, and the
+    // program hears their answers as on a shared line.
+    void Overhear(const EmulatorFrame &request);
+
+    TimeSource &Clock() const { return clock; }
 
     const QList<Request> &Log() const { return log; }
     // On the clock of the log's receipt times.
@@ -134,6 +143,7 @@ private:
 
     void ReadDatagrams();
     void Take(QByteArray &stream, const Peer &peer);
+    void Dispatch(const EmulatorFrame &request, const Peer &peer);
     // The devices that a request reaches.
     QList<EmulatedDevice *> Addressees(const EmulatorFrame &request);
     void Answer(const EmulatorFrame &request, EmulatedDevice &device, const QList<EmulatorItem> &items, const Peer &peer);
@@ -153,6 +163,7 @@ private:
     QMap<quint16, EmulatedDevice> devices;
     QMap<QByteArray, EmulatedDevice> idDevices;
     QHash<quint16, CommandHandler> handlers;
+    FrameTaker frameTaker;
     QList<Request> log;
     TimeSource &clock;
     const qint64 startMs;

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr quint16 deviceAddressItem = 2;
+constexpr quint16 infoScopeItem = 12;
 constexpr quint16 answerWordItem = 12;
 constexpr quint16 eventCountItem = 17;
 constexpr quint16 eventsItem = 18;
@@ -46,12 +47,22 @@ quint16 EmulatedConsole::CommandWord() const
     return 0;
 }
 
+void EmulatedConsole::PollDevice(quint16 address)
+{
+    emulator.Overhear(Frame(address, presenceCommand, {{infoScopeItem, Word(0)}}));
+}
+
 void EmulatedConsole::Poll(quint16 command, const QList<EmulatorItem> &items)
 {
+    emulator.SendToProgram(Frame(programAddress, command, items));
+}
+
+EmulatorFrame EmulatedConsole::Frame(quint16 address, quint16 command, const QList<EmulatorItem> &items)
+{
     EmulatorFrame poll;
-    poll.address = programAddress;
+    poll.address = address;
     poll.counter = ++counter;
     poll.command = command;
     poll.items << EmulatorItem{deviceAddressItem, Word(0)} << items;
-    emulator.SendToProgram(poll);
+    return poll;
 }

@@ -18,6 +18,7 @@ void EmulatedJournal::Add(quint16 code, quint32 time, quint16 parameter)
     memory.replace(at, recordSize, Record(code, time, parameter));
     write = start + quint32(Offset(qint64(write) + recordSize));
     count = qMin(count + 1, quint32(memory.size() / recordSize));
+    ++written;
 }
 
 void EmulatedJournal::Clear()
@@ -57,6 +58,13 @@ QByteArray EmulatedJournal::Read(quint32 position, int records) const
             bytes.append(memory.at((at + b) % memory.size()));
     }
     return bytes;
+}
+
+QByteArray EmulatedJournal::Newest(int records) const
+{
+    if (memory.size() < recordSize)
+        return {};
+    return Read(start + quint32(Offset(qint64(write) - qint64(records) * recordSize)), records);
 }
 
 QByteArray EmulatedJournal::Record(quint16 code, quint32 time, quint16 parameter)

@@ -23,6 +23,8 @@ public:
     quint32 End() const { return end; }
     quint32 WritePosition() const { return write; }
     quint32 Count() const { return count; }
+    // Every record ever added, also those overwritten or cleared since.
+    quint64 Written() const { return written; }
     quint32 OldestPosition() const;
 
     // The journal information: start, end, write position and count (u16 each) in the 8-byte form;
@@ -30,6 +32,8 @@ public:
     QByteArray Info(bool wide) const;
     // count records from position on, wrapping at the end to the start.
     QByteArray Read(quint32 position, int count) const;
+    // The newest records, the oldest of them first.
+    QByteArray Newest(int records) const;
 
     static QByteArray Record(quint16 code, quint32 time, quint16 parameter);
 
@@ -41,5 +45,6 @@ private:
     quint32 end = 0;
     quint32 write = 0;
     quint32 count = 0;
+    quint64 written = 0;
     QByteArray memory;
 };

@@ -1,7 +1,9 @@
+#include "ConsoleMaster.h"
 #include "DeviceEmulator.h"
 #include "EmulatedConsole.h"
 #include "EmulatorCommands.h"
 #include "EngineInThread.h"
+#include "EngineReports.h"
 
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
@@ -434,6 +436,37 @@ private slots:
         QCOMPARE(part.data, QByteArray::fromHex("30303030") + expected);
         QCOMPARE(part.stage, ushort(0));
         QCOMPARE(part.total, ushort(taken));
+    }
+
+    // Released, a console on its line polls the program and its own devices, whose answers the
+    // program hears: no device is lost in a minute of monitoring, nor once the program's scan has
+    // taken the bus back.
+    void consoleOnItsLineLosesNoDevice()
+    {
+        Bench bench;
+        EngineReports reports(bench.run.engine, bench.run);
+        const quint16 otherPanel = 3;
+        bench.Device(consoleAddress, consoleType, 0x10000, 0x14000, 0);
+        bench.Device(otherPanel, panelType, 0x1000, 0x1800, 0);
+        bench.Device(panelAddress, panelType, 0x1000, 0x1800, 0);
+        ConsoleMaster console(bench.emulator, bench.emulator.AddDevice(consoleAddress), {otherPanel, panelAddress});
+        bench.run.Call([&bench] { bench.run.engine->ForceDiableVPU(); });
+        bench.run.StartTask(SerialPortK70::ScanPort, 0);
+        QVERIFY(bench.WaitFor([&] { return reports.presence.size() == 3; }, scanRoundMs));
+
+        bench.run.StartTask(SerialPortK70::UnlockVpu, consoleAddress);
+        QVERIFY(bench.WaitFor([&] { return !bench.run.answers.isEmpty(); }, waitMs));
+        bench.run.Call([&bench] { bench.run.engine->ChangeConnectedAddr(monitoringAddress); });
+        bench.run.StartTask(SerialPortK70::MonitorVpu, consoleAddress);
+        bench.run.Pass(2 * DevicePresence::onlineTimeMs);
+        QVERIFY(console.HasBus());
+        QCOMPARE(bench.monitoringStates.value(0), true);
+
+        bench.run.Call([&bench] { bench.run.engine->ForceDiableVPU(); });
+        bench.run.StartTask(SerialPortK70::ScanPort, 0);
+        bench.run.Pass(2 * DevicePresence::onlineTimeMs);
+        QVERIFY(!console.HasBus());
+        QCOMPARE(reports.presence, (QStringList{"found 0", "found 3", "found 5"}));
     }
 };
 
