@@ -9,6 +9,7 @@
 #include "model/addrZoneSettings.h"
 #include "ui_MainWindow.h"
 
+#include <QComboBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +37,17 @@ int RowFamily(int type)
     default:
         return 0;
     }
+}
+
+// The K70 variants: main boards of 8, 6, 4 and 2 loops, expansions of 16, 8 and no loops.
+constexpr int lastMainBoard = 3;
+constexpr int lastExpBoard = 2;
+
+// A security device's list leaves out the two-loop board it may still hold: a box without a
+// current item stands for the variant as read.
+int HeldOr(const QComboBox* box, int held)
+{
+    return box->currentIndex() >= 0 ? box->currentIndex() : held;
 }
 
 QString LoopCaption(int k)
@@ -130,11 +142,20 @@ void LoopsTab::LayOutLoops(bool chosen)
         return;
     }
 
-    const int expIndex = ui.expBoardRealizCmBx->currentIndex();
-    if (mainIndex < 0 || expIndex < 0)
+    const int mainBoard = HeldOr(ui.mainBoardRealizCmBx, dev->GetMainBoardRealiz());
+    const int expBoard = HeldOr(ui.expBoardRealizCmBx, dev->GetExpBoardRealiz());
+    if (mainBoard > lastMainBoard || expBoard > lastExpBoard) {
+        // Beside a variant no list knows the loops cannot be laid out, yet a choice the box shows
+        // is what the write sends.
+        if (chosen) {
+            dev->SetMainBoardRealiz(mainBoard);
+            dev->SetExpBoardRealiz(expBoard);
+            view.CarryEdit();
+        }
         return;
-    const int mainCount = 2 * (4 - mainIndex);
-    const int expCount = 8 * (2 - expIndex);
+    }
+    const int mainCount = 2 * (4 - mainBoard);
+    const int expCount = 8 * (2 - expBoard);
     const bool combined = type == deviceConfiguration::CombinedPanel || type == deviceConfiguration::CombinedConsole;
     if (combined)
         SwitchAddrLoopOff(*dev, chosen);
@@ -165,8 +186,8 @@ void LoopsTab::LayOutLoops(bool chosen)
     for (int k = mainBoardLoops + expCount; k < rowCount && chosen; ++k)
         ResetLoop(k, *dev);
     if (chosen) {
-        dev->SetMainBoardRealiz(mainIndex);
-        dev->SetExpBoardRealiz(expIndex);
+        dev->SetMainBoardRealiz(mainBoard);
+        dev->SetExpBoardRealiz(expBoard);
         view.CarryEdit();
     }
     AlignLoopRows();

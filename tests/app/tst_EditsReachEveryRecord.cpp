@@ -1,6 +1,7 @@
 #include "OfflineWindow.h"
 #include "ProgramTestMain.h"
 #include "WindowTestSupport.h"
+#include "RoundTrip.h"
 #include "WrittenAndReadBack.h"
 
 #include "editors/addrZoneWidget.h"
@@ -91,6 +92,8 @@ private slots:
     void addressLoopSwitchedOnIsReadBackOn();
     void addressLoopHeldOffIsShownOffAndKept();
     void boardVariantOnK35ClearsTheAddressLoop();
+    void expansionBesideAnUnlistedBoardIsWritten_data();
+    void expansionBesideAnUnlistedBoardIsWritten();
 
 private:
     // The emulated device of that type holding the configuration, found and connected.
@@ -354,6 +357,66 @@ void tst_EditsReachEveryRecord::boardVariantOnK35ClearsTheAddressLoop()
     QCOMPARE(saved.GetMainConfiguration()->GetMainBoardRealiz(), quint16(1));
     QCOMPARE(saved.GetMainConfiguration()->GetExpanded()->GetAddrZoneMode(), quint8(0));
     QCOMPARE(saved.GetMainConfiguration()->GetAddrZones()->Encode(), QByteArray(addrZoneSettings::blockSize, '\0'));
+}
+
+void tst_EditsReachEveryRecord::expansionBesideAnUnlistedBoardIsWritten_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("expansion");
+    QTest::addColumn<int>("variants");
+    QTest::addColumn<QStringList>("loops");
+    const QStringList twoLoops{"Шлейф 1", "Шлейф 2"};
+    QStringList withModule = twoLoops;
+    for (int k = 9; k <= 16; ++k)
+        withModule << QString("Шлейф %1").arg(k);
+    QTest::newRow("security panel, ЗВ-К70/8") << int(deviceConfiguration::SecurityPanel) << "ЗВ-К70/8" << 0x13 << withModule;
+    QTest::newRow("security panel, no module") << int(deviceConfiguration::SecurityPanel) << "Не используется" << 0x23 << twoLoops;
+    QTest::newRow("security console, ЗВ-К70/8") << int(deviceConfiguration::SecurityConsole) << "ЗВ-К70/8" << 0x13 << withModule;
+}
+
+// A security device's list leaves out "К70/2", which the device may hold all the same: a module
+// chosen beside it is written with the board kept, and shown again after a read back.
+void tst_EditsReachEveryRecord::expansionBesideAnUnlistedBoardIsWritten()
+{
+    QFETCH(int, type);
+    QFETCH(QString, expansion);
+    QFETCH(int, variants);
+    QFETCH(QStringList, loops);
+    const bool console = deviceConfiguration::IsConsole(type);
+    systemConfiguration installation = console ? KeptInstallation({0}, {}) : systemConfiguration();
+    deviceConfiguration& held = console ? *installation.GetDevice(0) : *installation.GetMainConfiguration();
+    held.SetType(console ? deviceConfiguration::SecurityPanel : type);
+    held.SetMainBoardRealiz(3);
+    held.SetExpBoardRealiz(0);
+    const quint16 address = console ? consoleAddress : panelAddress;
+    EmulatedDevice& device = Connect(address, type, console ? DeviceContent::OfConsole(installation, type, version)
+                                                            : DeviceContent::OfPanel(held, KeySettings(), type, version));
+    // Off guard: a security device is written only once it has said so.
+    device.presenceItems[RoundTrip::guardItem] = QByteArray(8, '\0');
+    WindowOnDevice& w = shared.Take();
+    MainWindow& window = w.f.window;
+    const auto shownLoops = [&window] {
+        QStringList shown;
+        for (int p = 1; p <= deviceConfiguration::loopCount; ++p)
+            if (!Row(window, QString("zoneLine%1").arg(p))->isHidden())
+                shown << Row(window, QString("zoneLine%1").arg(p))->findChild<QLabel*>("nameLabel")->text();
+        return shown;
+    };
+    const auto show = [&window, console] {
+        if (console)
+            ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
+        else
+            ShowTab(window, "Шлейфы");
+    };
+    show();
+    Choose(WindowChild<QComboBox>(window, "expBoardRealizCmBx"), expansion);
+    QCOMPARE(shownLoops(), loops);
+
+    QVERIFY(WrittenAndReadBack(w, address));
+    QCOMPARE(int(quint8(device.blocks.value({BlockItem::areas, console ? 0 : -1}).at(3))), variants);
+    show();
+    QCOMPARE(WindowChild<QComboBox>(window, "expBoardRealizCmBx")->currentText(), expansion);
+    QCOMPARE(shownLoops(), loops);
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_EditsReachEveryRecord)

@@ -162,6 +162,8 @@ private slots:
     void portFailureClosesThePort_data();
     void portFailureClosesThePort();
     void destroyingTheWindowLeavesOpenBoxesUnanswered();
+    void passwordFieldsTakeSixCharacters_data();
+    void passwordFieldsTakeSixCharacters();
 };
 
 void tst_MainWindowBoxes::initTestCase()
@@ -558,6 +560,46 @@ void tst_MainWindowBoxes::destroyingTheWindowLeavesOpenBoxesUnanswered()
     QVERIFY(first.isNull());
     QVERIFY(last.isNull());
     QCOMPARE(outcomes, 0);
+}
+
+void tst_MainWindowBoxes::passwordFieldsTakeSixCharacters_data()
+{
+    QTest::addColumn<bool>("statusLine");
+    QTest::newRow("Авторизация") << false;
+    QTest::newRow("Автоввод пароля") << true;
+}
+
+// The device takes six characters: a seventh typed would be cut off unseen and still connect.
+void tst_MainWindowBoxes::passwordFieldsTakeSixCharacters()
+{
+    QFETCH(bool, statusLine);
+    Fixture f(Shared());
+    QSignalSpy handedOver(&f.window, &MainWindow::RequestUpdateScenario);
+    const auto type = [](QLineEdit* field) {
+        QTest::keyClicks(field, "3582719");
+        QCOMPARE(field->text(), QString("358271"));
+        QCOMPARE(field->displayText(), QString(6, '*'));
+    };
+    if (statusLine) {
+        // The status line takes input once the link is open.
+        f.window.findChild<QPushButton*>("ethSearchButton")->click();
+        f.window.SerialExchangeStartResult(QSerialPort::NoError, true, true);
+        f.window.findChild<QCheckBox*>("autoPasswChBx")->setChecked(true);
+        type(f.window.findChild<QLineEdit*>("passwordTxtBx"));
+        WindowFixture::PressConnect(f.window, deviceConfiguration::FirePanel, 5);
+    } else {
+        WindowFixture::PressConnect(f.window, deviceConfiguration::FirePanel, 5);
+        QVERIFY(f.Newest());
+        QCOMPARE(Header(f.Newest()), QString(passwordHeader));
+        type(f.Newest()->findChild<QLineEdit*>("firstTxtBx"));
+        Accept(f.Newest());
+        LetBoxesClose();
+    }
+
+    const QList<ScenarioSnapshot> scenarios = HandedOver(handedOver);
+    QVERIFY(!scenarios.isEmpty());
+    QVERIFY(!scenarios.last()->IsPasswordPending());
+    QCOMPARE(scenarios.last()->GetPassword(), QString("358271"));
 }
 
 WINDOW_TEST_MAIN(tst_MainWindowBoxes)

@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(answers.declined, QList<MessageBox::BoxType>{MessageBox::BoxType(type)});
     }
 
-    void passwordIsMaskedPrintableAsciiUpToTenCharacters()
+    void passwordIsMaskedPrintableAsciiUpToSixCharacters()
     {
         Answers answers;
         QPointer<MessageBox> box = ShownPasswordBox(answers);
@@ -185,12 +185,12 @@ private slots:
         QTest::keyClick(field, Qt::Key_End);
         QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(field->text(), QStringLiteral("ax"));
-        QTest::keyClicks(field, "*-9 Zyz~!abc");
-        QCOMPARE(field->text(), QStringLiteral("ax*-9 Zyz~"));
-        QCOMPARE(field->displayText(), QString(10, '*'));
+        QTest::keyClicks(field, "*-9~!abc");
+        QCOMPARE(field->text(), QStringLiteral("ax*-9~"));
+        QCOMPARE(field->displayText(), QString(6, '*'));
         QTest::mouseClick(Control<QPushButton>(box, "applyBtn"), Qt::LeftButton);
         DeleteClosed();
-        QCOMPARE(answers.data.first().at(3).toString(), QStringLiteral("ax*-9 Zyz~"));
+        QCOMPARE(answers.data.first().at(3).toString(), QStringLiteral("ax*-9~"));
     }
 
     void passwordIsAcceptedOnlyWhenWhole_data()
@@ -200,7 +200,7 @@ private slots:
         QTest::newRow("nothing") << QString() << false;
         QTest::newRow("five") << "12345" << false;
         QTest::newRow("six") << "123456" << true;
-        QTest::newRow("seven") << "1234567" << true;
+        QTest::newRow("seven, the last not taken") << "1234567" << true;
     }
 
     // A click meant for the box before, or Enter too early, must not send a padded password.
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(answers.order, accepted ? QStringList({"S", "D"}) : QStringList());
         QCOMPARE(box.isNull(), accepted);
         if (accepted)
-            QCOMPARE(answers.data.first().at(3).toString(), typed);
+            QCOMPARE(answers.data.first().at(3).toString(), typed.left(6));
         delete box;
     }
 

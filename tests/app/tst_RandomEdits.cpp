@@ -81,12 +81,13 @@ struct Looks
     }
 
     // What the edits govern: the zone list and rows, the direction page's relay, loop and zone
-    // buttons, the member marks of every page but the loop rows', the key table. Lists of
-    // directions, board variants and which controls a relay's function enables are outside them.
+    // buttons, the board variants, the member marks of every page but the loop rows', the key
+    // table. Lists of directions and which controls a relay's function enables are outside them.
     static bool Governed(const QString& where, const QString& line)
     {
         static const QRegularExpression directionButton(QStringLiteral("/dirLine/.*/(relayButton|zoneButton|areaButton)\\d+ "));
-        return where.contains("areaTab") || line.contains(directionButton);
+        static const QRegularExpression boardVariant(QStringLiteral("/(main|exp)BoardRealizCmBx "));
+        return where.contains("areaTab") || line.contains(directionButton) || line.contains(boardVariant);
     }
 
     void See(QWidget& page, const QString& where)
