@@ -9,6 +9,7 @@
 #include "editors/sensorWidget.h"
 #include "editors/zoneLineWidget.h"
 
+#include <QLabel>
 #include <QTableWidget>
 
 namespace {
@@ -162,11 +163,38 @@ quint32 Marked(rulesLineWidget* page, const QString& pattern)
     return marked;
 }
 
+// Direction rules 1 and 2 for direction 1 of device 2 and fire-relay rules 1 and 2 for its relay 1;
+// each rule 1 fed by zone 1 of device 1, each rule 2 by its zone 2 alone.
+systemConfiguration RuledConsole()
+{
+    systemConfiguration configuration = KeptInstallation({0, 1}, {});
+    deviceConfiguration* first = configuration.GetDevice(0);
+    for (quint16 loop : {0, 1}) {
+        first->GetZone(loop).SetType(1);
+        first->GetAreas()->SetZone(loop, loop, true);
+    }
+    configuration.GetDevice(1)->SetRelayType(0, fireRelay);
+    for (quint16 r : {0, 1}) {
+        DirRuleSettings* dirRule = configuration.GetDirRule(r);
+        dirRule->SetDevice(2);
+        dirRule->SetDirection(1);
+        dirRule->SetAreaSource(0, 1);
+        dirRule->SetAreaMask(0, 1u << r);
+        RelayRuleSettings* relayRule = configuration.GetRelayRule(r);
+        relayRule->SetDevice(2);
+        relayRule->SetRelay(1);
+        relayRule->SetAreaSource(0, 1);
+        relayRule->SetAreaMask(0, 1u << r);
+    }
+    configuration.UpdateRuleMasks();
+    return configuration;
+}
+
 }
 
 // After an edit the configuration carries what it took away, and the pages show what the
 // configuration then holds: the key page's zones, the panel lines and the rule page keep what an
-// edit did not end, and lose what it did.
+// edit did not end, lose what it did, and a console write leaves the window holding what it wrote.
 class tst_PagesShowWhatIsHeld : public QObject
 {
     Q_OBJECT
@@ -185,6 +213,8 @@ private slots:
     void ownerKeyLosesOnlyAnEndedZone();
     void panelLinesAndRuleShowWhatIsHeld_data();
     void panelLinesAndRuleShowWhatIsHeld();
+    void consoleWriteLeavesTheRulesItWrote_data();
+    void consoleWriteLeavesTheRulesItWrote();
 
 private:
     EmulatedDevice& Connect(quint16 address, int type, const DeviceContent& content)
@@ -283,6 +313,60 @@ void tst_PagesShowWhatIsHeld::panelLinesAndRuleShowWhatIsHeld()
     ShowTab(window, "Правила");
     QCOMPARE(Marked(rules, "zoneButton%1_2"), zoneBits);
     QCOMPARE(Marked(rules, "areaButton%1"), loopBits);
+}
+
+void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote_data()
+{
+    QTest::addColumn<bool>("deleteZone");
+    QTest::addColumn<QStringList>("dirRules");
+    QTest::addColumn<QStringList>("relayRules");
+    QTest::newRow("zone 2 deleted") << true << QStringList{"Правило 1"} << QStringList{"Правило 1"};
+    QTest::newRow("relay 1 of device 2 no longer fire")
+        << false << QStringList{"Правило 1", "Правило 2"} << QStringList{};
+}
+
+// An edit leaves rules that the write clears: the only source emptied, or the target relay no
+// longer a fire relay. Once written, the lists and counters hold the rules the console holds, each
+// list on the rule it showed while that rule is still there.
+void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote()
+{
+    QFETCH(bool, deleteZone);
+    QFETCH(QStringList, dirRules);
+    QFETCH(QStringList, relayRules);
+    EmulatedDevice& device = Connect(consoleAddress, fireConsole, DeviceContent::OfConsole(RuledConsole(), fireConsole, version));
+    WindowOnDevice& w = shared.Take();
+    MainWindow& window = w.f.window;
+    if (deleteZone) {
+        ShowEntry(window, "Зоны", "areaDevCmBx", "Прибор 1");
+        ShowEntry(window, "Зоны", "areaDelCmBx", "Зона 2");
+        WindowChild<QPushButton>(window, "deleteAreaBtn")->click();
+    } else {
+        ShowEntry(window, "Реле", "relayDevCmBx", "Прибор 2");
+        ShowEntry(window, "Реле", "relayNumCmBx", "ППКПиУ. Реле 1");
+        Choose(WindowChild<QComboBox>(window, "relayTypeCmBx"), "Реле управления");
+    }
+    ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
+    ShowEntry(window, "Правила", "ruleRelayCmBx", "Правило 2");
+    auto* dirList = WindowChild<QComboBox>(window, "ruleDirCmBx");
+    auto* relayList = WindowChild<QComboBox>(window, "ruleRelayCmBx");
+
+    MessageBox* result = Written(w, consoleAddress);
+    QVERIFY(result);
+
+    const systemConfiguration& held = w.Configuration();
+    for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
+        QCOMPARE(held.GetDirRule(r)->Encode(), device.blocks.value({BlockItem::dirRules, r}));
+        QCOMPARE(held.GetRelayRule(r)->Encode(), device.blocks.value({BlockItem::relayRules, r}));
+    }
+    QCOMPARE(Items(dirList).mid(1), dirRules);
+    QCOMPARE(Items(relayList).mid(1), relayRules);
+    QCOMPARE(WindowChild<QLabel>(window, "ruleDirLabel")->text(),
+             QString("Всего правил для направлений: %1.").arg(dirRules.size()));
+    QCOMPARE(WindowChild<QLabel>(window, "ruleRelayLabel")->text(),
+             QString("Всего правил для реле \"Пожар\": %1.").arg(relayRules.size()));
+    QCOMPARE(dirList->currentText(), QString("Правило 1"));
+    QCOMPARE(relayList->currentText(), QString(relayRules.contains("Правило 2") ? "Правило 2" : relayList->itemText(0)));
+    WindowFixture::Accept(result);
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_PagesShowWhatIsHeld)
