@@ -242,12 +242,13 @@ void MainWindow::ShowChosenDevice(const QString& value, bool chosen)
 
 void MainWindow::CarryEdit()
 {
-    // The key page retexts its table for the zones it sees go; the configuration then carries the rest.
-    ui->keyLine->AreaMaskChanged();
+    // The configuration carries the edit to every record; the pages then only show what it holds.
     zonesTab->FollowEdit(offer.Carry(*configuration, CurrentConfiguration()));
     keysTab->RepaintShownKeys();
     ui->dirLine->ShowMembers();
     ui->relayLine->StateChanged();
+    ui->piuLine->ShowDeviceLines();
+    ui->piuAutLine->ShowDeviceLines();
     ui->rulesLine->AreaDataFill();
     for (ushort loop = 0; loop < deviceConfiguration::loopCount; ++loop)
         ui->rulesLine->ZoneDataFill(loop);

@@ -322,6 +322,7 @@ private:
     void TakeKeyAnswer(const Host& value, ushort addrS);
     void TakeScenarioAnswer(const Host& value, bool writing);
     void CompleteScenario(bool writing);
+    void TakeWrittenRules();
     bool ShowsReportsOf(ushort address) const;
     void EndPendingRequest(bool declined);
     void EndPageRequest(statusLineWidget::RequestType request);

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/tabs/LinkTab.h"
+#include "app/tabs/RulesTab.h"
 #include "protocol/ItemTypes.h"
 #include "ui_MainWindow.h"
 
@@ -197,6 +198,9 @@ void MainWindow::CompleteScenario(bool writing)
         ui->statusLine->EndStages();
         return;
     }
+    // The write cleared the rules that named what the console lacks: the window holds what it sent.
+    if (!IsFirmwareRequest(pendingRequest) && deviceConfiguration::IsConsole(connectedType))
+        TakeWrittenRules();
     // The device restarts with its new configuration or firmware; nothing is connected any more.
     connectedAddress = noConnectedAddress;
     ui->statusLine->SetProgress(scenario->HasProgress(), fullProgress);
@@ -206,6 +210,17 @@ void MainWindow::CompleteScenario(bool writing)
     ShowMessage(MessageBox::RequestResult, "Операция завершена",
                 IsFirmwareRequest(pendingRequest) ? "Обновление ПО завершено успешно." : "Конфигурация успешно записана.");
     ui->statusLine->EndStages();
+}
+
+void MainWindow::TakeWrittenRules()
+{
+    const systemConfiguration& written = *scenario->GetSystemConfiguration();
+    for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
+        *configuration->GetDirRule(r) = *written.GetDirRule(r);
+        *configuration->GetRelayRule(r) = *written.GetRelayRule(r);
+    }
+    configuration->UpdateRuleMasks();
+    rulesTab->ListKeepingChoice();
 }
 
 void MainWindow::DeviceTimeout(ushort address)

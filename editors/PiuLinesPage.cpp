@@ -258,32 +258,34 @@ void PiuLinesPage::DeviceDataFill()
         listedDevices.setBit(k, HasDevice(k));
 }
 
+// The configuration has carried what the edit took away; the lines only show what it now holds.
 void PiuLinesPage::RefreshItem(ItemKind kind, int k)
 {
     if (!ready || deviceNumber < 0 || deviceNumber >= deviceSlots || !kinds.contains(kind) || k < 0
         || k >= InfoOf(kind).count)
         return;
-    const QString text = ItemText(kind, k);
+    // Without a panel the lists are still kept, and no entry is shown.
+    const PiuSettings* panel = piuNumber == -1 ? nullptr : Panel();
     const QString current = DeviceText(deviceNumber + 1);
-    const bool present = Present(kind, deviceNumber, k);
     for (int i = 0; i < deviceBoxes.size(); ++i) {
         if (deviceBoxes[i]->currentText() != current)
             continue;
-        QComboBox* box = itemBoxes[i];
-        const QSignalBlocker quiet(box);
-        const int found = box->findText(text);
-        if (!present && found >= 0) {
-            if (box->currentIndex() == found)
-                box->setCurrentIndex(0);
-            box->removeItem(found);
-        } else if (present && found < 0) {
-            ItemListFill(kind, k, i);
-        }
+        const QSignalBlocker quiet(itemBoxes[i]);
+        LineCheck(kind, k, i, deviceNumber);
+        if (panel)
+            SelectEntry(*panel, i);
     }
-    if (!present) {
-        PiuSettings::LineEntry gone = kind == Sensors ? PiuSettings::SensorLine(quint16(k + 1))
-                                                      : PiuSettings::LineEntry{quint8(k + 1), InfoOf(kind).type, 0};
-        ClearItemLines(gone.type, gone.number);
+}
+
+void PiuLinesPage::ShowDeviceLines()
+{
+    if (!ready || piuNumber == -1 || deviceNumber < 0 || deviceNumber >= deviceSlots)
+        return;
+    const PiuSettings& panel = *Panel();
+    const QString current = DeviceText(deviceNumber + 1);
+    for (int i = 0; i < deviceBoxes.size(); ++i) {
+        if (deviceBoxes[i]->currentText() == current || Entry(panel, i).device == deviceNumber + 1)
+            ShowLine(panel, i);
     }
 }
 
@@ -387,10 +389,13 @@ void PiuLinesPage::LineCheck(ItemKind kind, int k, int line, int slot)
     }
     const int found = box->findText(ItemText(kind, k));
     const bool present = Present(kind, slot, k);
-    if (present && found < 0)
+    if (present && found < 0) {
         ItemListFill(kind, k, line);
-    else if (!present && found >= 0)
+    } else if (!present && found >= 0) {
+        if (box->currentIndex() == found)
+            box->setCurrentIndex(0);
         box->removeItem(found);
+    }
 }
 
 void PiuLinesPage::ItemListFill(ItemKind kind, int k, int line)
@@ -422,20 +427,30 @@ void PiuLinesPage::LineDataFill()
     if (piuNumber == -1 || !ready)
         return;
     DeviceDataFill();
-    PiuSettings* panel = Panel();
-    for (int i = 0; i < deviceBoxes.size(); ++i) {
-        QComboBox* devices = deviceBoxes[i];
-        QComboBox* items = itemBoxes[i];
-        const QSignalBlocker quietDevices(devices);
-        const QSignalBlocker quietItems(items);
-        const PiuSettings::LineEntry entry = Entry(*panel, i);
-        for (ItemKind kind : kinds) {
-            for (int k = 0; k < InfoOf(kind).count; ++k)
-                LineCheck(kind, k, i, entry.device - 1);
-        }
-        devices->setCurrentIndex(entry.device > 0 ? ShownEntry(devices, DeviceText(entry.device)) : 0);
-        items->setCurrentIndex(entry.device > 0 && entry.type != 0 ? ShownEntry(items, EntryText(entry)) : 0);
+    const PiuSettings& panel = *Panel();
+    for (int i = 0; i < deviceBoxes.size(); ++i)
+        ShowLine(panel, i);
+}
+
+void PiuLinesPage::ShowLine(const PiuSettings& panel, int line)
+{
+    QComboBox* devices = deviceBoxes[line];
+    const QSignalBlocker quietDevices(devices);
+    const QSignalBlocker quietItems(itemBoxes[line]);
+    const PiuSettings::LineEntry entry = Entry(panel, line);
+    for (ItemKind kind : kinds) {
+        for (int k = 0; k < InfoOf(kind).count; ++k)
+            LineCheck(kind, k, line, entry.device - 1);
     }
+    devices->setCurrentIndex(entry.device > 0 ? ShownEntry(devices, DeviceText(entry.device)) : 0);
+    SelectEntry(panel, line);
+}
+
+void PiuLinesPage::SelectEntry(const PiuSettings& panel, int line)
+{
+    const PiuSettings::LineEntry entry = Entry(panel, line);
+    QComboBox* items = itemBoxes[line];
+    items->setCurrentIndex(entry.device > 0 && entry.type != 0 ? ShownEntry(items, EntryText(entry)) : 0);
 }
 
 // Showing a line stores nothing: a device or an item that its list does not offer, as a device
@@ -471,18 +486,6 @@ void PiuLinesPage::ClearDeviceLines(int device)
         PiuSettings* panel = configuration->GetPiu(quint16(slot));
         for (int i = 0; i < deviceBoxes.size(); ++i) {
             if (Entry(*panel, i).device == device)
-                SetEntry(*panel, i, {});
-        }
-    }
-}
-
-void PiuLinesPage::ClearItemLines(quint8 type, quint8 number)
-{
-    for (int slot : PanelSlots()) {
-        PiuSettings* panel = configuration->GetPiu(quint16(slot));
-        for (int i = 0; i < deviceBoxes.size(); ++i) {
-            const PiuSettings::LineEntry entry = Entry(*panel, i);
-            if (entry.type == type && entry.number == number && entry.device == deviceNumber + 1)
                 SetEntry(*panel, i, {});
         }
     }

@@ -26,6 +26,8 @@ public:
     void SetDeviceNumber(int index);
     void SetPiuNumber(int slot);
     void DirDataFill(ushort index);
+    // The current device was edited: its lines show what the configuration now holds.
+    void ShowDeviceLines();
 
 public slots:
     void DeviceDataFill();
@@ -40,7 +42,7 @@ protected:
     virtual PiuSettings::LineEntry Entry(const PiuSettings& panel, int line) const = 0;
     virtual void SetEntry(PiuSettings& panel, int line, const PiuSettings::LineEntry& entry) const = 0;
 
-    // The current device's item k of a kind appeared or vanished.
+    // The current device's item k of a kind appeared or vanished: its lines show it.
     void RefreshItem(ItemKind kind, int k);
 
     void paintEvent(QPaintEvent* event) override;
@@ -61,10 +63,12 @@ private:
     void LineCheck(ItemKind kind, int k, int line, int slot);
     void ItemListFill(ItemKind kind, int k, int line);
     void LineDataFill();
+    void ShowLine(const PiuSettings& panel, int line);
+    // The line's item list on the item its entry names, listed as the entry names it where absent.
+    void SelectEntry(const PiuSettings& panel, int line);
     static int ShownEntry(QComboBox* box, const QString& text);
     void RebuildDeviceLists();
     void ClearDeviceLines(int device);
-    void ClearItemLines(quint8 type, quint8 number);
 
     const QList<ItemKind> kinds;
     QList<QComboBox*> deviceBoxes;

@@ -159,7 +159,6 @@ keyLineWidget::keyLineWidget(QWidget* parent)
     , blueButtonStyle("QPushButton:disabled {background-color: rgb(53, 53, 53); color: rgb(127, 127, 127);} "
                       "QPushButton {background-color: rgb(0, 180, 255); color: black;}")
     , prevDeviceMask(maxDevice)
-    , prevZoneSet(AreaSettings::areaCount)
     , prevRelayFunctions(relayCount, 0)
     , links(linkCount)
 {
@@ -340,7 +339,6 @@ void keyLineWidget::Reset()
     requestTimer->Stop();
     Cut({TypeLink, MasterKeyLink, DeviceLink, AreaLink, SkdLink, ChannelLink, MasterButtonLink, AddKeyLink});
     prevRelayFunctions.fill(0);
-    prevZoneSet = QBitArray(AreaSettings::areaCount);
     prevDeviceMask = QBitArray(maxDevice);
     boundAreas = nullptr;
     boundRelays = nullptr;
@@ -792,27 +790,6 @@ QString keyLineWidget::OwnerAreaText(quint16 row, quint16 channel) const
     return boundKeys->VpuOwnerChannelAreaText(boundKeys->BuildDeviceKeyIndex(), row, channel, quint16(selectedDevice));
 }
 
-// Owner keys keep no reference to a zone that is gone, whichever key type is shown; the key
-// table shows zones only while it lists owner keys.
-void keyLineWidget::ClearZoneReferences(quint8 zone)
-{
-    const bool tableShowsZones = OwnerShown();
-    for (const OwnerRow& key : CoveredOwnerKeys()) {
-        for (quint16 j = 0; j < channelCount; ++j) {
-            const quint8 stored = IsConsoleType() ? boundKeys->GetVpuOwnerChannelArea(key.slot, j)
-                                                  : boundKeys->GetOwnerChannelArea(key.slot, j);
-            if (stored == 0 || (zone != 0 && stored != zone))
-                continue;
-            if (IsConsoleType())
-                boundKeys->SetVpuOwnerChannelArea(0, key.slot, j);
-            else
-                boundKeys->SetOwnerChannelArea(0, key.slot, j);
-            if (tableShowsZones)
-                emit ChannelAreaChanged(key.row, j, OwnerAreaText(key.row, j));
-        }
-    }
-}
-
 void keyLineWidget::ClearRelayReferences(quint8 value)
 {
     for (const OwnerRow& key : CoveredOwnerKeys()) {
@@ -826,37 +803,27 @@ void keyLineWidget::ClearRelayReferences(quint8 value)
 }
 
 // The lists follow the bound zones and relays; the keys lose a zone or relay only when the user's
-// edit took it away, never when a binding shows a device that lacks it.
+// edit took it away, never when a binding shows a device that lacks it. A zone's end reaches the
+// keys through the configuration: the zone list only shows.
 void keyLineWidget::AreaMaskChanged()
 {
     if (!ready && !initInProgress)
         return;
     const QSignalBlocker blocker(ui->areaCmBx);
+    const QString shown = ui->areaCmBx->currentText();
     const QBitArray set = ZoneSet();
-    if (set.count(true) == 0) {
-        ui->areaCmBx->clear();
-        ui->areaCmBx->addItem(noZonesItem);
-        if (!initInProgress)
-            ClearZoneReferences(0);
-    } else {
-        for (int n = 1; n <= set.size(); ++n) {
-            const bool was = prevZoneSet.testBit(n - 1);
-            const bool now = set.testBit(n - 1);
-            if (was && !now) {
-                const int item = ui->areaCmBx->findText(ZoneItem(n));
-                if (item < 1)
-                    continue;
-                if (!initInProgress)
-                    ClearZoneReferences(quint8(n));
-                if (item == ui->areaCmBx->currentIndex())
-                    ui->areaCmBx->setCurrentIndex(0);
-                ui->areaCmBx->removeItem(item);
-            } else if (!was && now) {
-                ui->areaCmBx->insertItem(qMin(n, ui->areaCmBx->count()), ZoneItem(n));
-            }
-        }
+    ui->areaCmBx->clear();
+    ui->areaCmBx->addItem(noZonesItem);
+    for (int n = 1; n <= set.size(); ++n) {
+        if (set.testBit(n - 1))
+            ui->areaCmBx->addItem(ZoneItem(n));
     }
-    prevZoneSet = set;
+    quint8 zone = 0;
+    quint8 relay = 0;
+    if (StoredChannel(ui->channelCmBx->currentIndex(), zone, relay))
+        ui->areaCmBx->setCurrentIndex(zone == 0 ? 0 : ui->areaCmBx->findText(ZoneItem(zone)));
+    else
+        ui->areaCmBx->setCurrentIndex(qMax(0, ui->areaCmBx->findText(shown)));
 }
 
 void keyLineWidget::RelayTypeChanged()
@@ -968,23 +935,29 @@ void keyLineWidget::FormDeviceRequest(QString value)
         emit DeviceChangeRequest(value);
 }
 
-void keyLineWidget::ShowChannelSettings(int channel)
+bool keyLineWidget::StoredChannel(int channel, quint8& zone, quint8& relay) const
 {
     if (!OwnerShown() || !boundKeys || keyNumber < 0 || channel < 0)
-        return;
-    quint8 zone = 0;
-    quint8 relay = 0;
-    int slot = -1;
+        return false;
     if (IsConsoleType()) {
-        slot = ConsoleSlot(OwnerKeyType, keyNumber);
+        const int slot = ConsoleSlot(OwnerKeyType, keyNumber);
         if (slot < 0)
-            return;
+            return false;
         zone = boundKeys->GetVpuOwnerChannelArea(quint16(slot), quint16(channel));
         relay = boundKeys->GetVpuOwnerSkdRelay(quint16(slot), quint16(channel));
     } else {
         zone = boundKeys->GetOwnerChannelArea(quint16(keyNumber), quint16(channel));
         relay = boundKeys->GetOwnerSkdRelay(quint16(keyNumber), quint16(channel));
     }
+    return true;
+}
+
+void keyLineWidget::ShowChannelSettings(int channel)
+{
+    quint8 zone = 0;
+    quint8 relay = 0;
+    if (!StoredChannel(channel, zone, relay))
+        return;
     // A stored zone or relay that the selectors do not list shows no entry and stays with the key
     // until the user chooses another.
     ui->areaCmBx->setCurrentIndex(zone == 0 ? 0 : ui->areaCmBx->findText(ZoneItem(zone)));

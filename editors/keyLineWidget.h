@@ -145,6 +145,8 @@ private:
     void UpdateKeyFamily(int row);
     void UpdateEnabledState(bool keepFields);
     void ShowChannelSettings(int channel);
+    // The zone and relay a channel of the shown owner key holds; false while no owner key is shown.
+    bool StoredChannel(int channel, quint8& zone, quint8& relay) const;
     bool OwnerShown() const;
     bool IsConsoleType() const;
     ErrorStruct FindKey(const QByteArray& code) const;
@@ -154,7 +156,6 @@ private:
     void ClearConsoleKey(KeyType type, quint16 row, const QVector<DeviceKeys>& index);
     void ClearPanelKey(KeyType type, quint16 row);
     QVector<OwnerRow> CoveredOwnerKeys() const;
-    void ClearZoneReferences(quint8 zone);
     void ClearRelayReferences(quint8 value);
     QString OwnerAreaText(quint16 row, quint16 channel) const;
     QBitArray ZoneSet() const;
@@ -177,7 +178,6 @@ private:
     addrZoneSettings* boundAddrZones = nullptr;
     QVector<RelaySettings>* boundRelays = nullptr;
     QBitArray prevDeviceMask;
-    QBitArray prevZoneSet;
     QVector<int> prevRelayFunctions;
     QMap<quint16, QString> relayNames;
     int deviceType = 0;

@@ -220,7 +220,8 @@ void rulesLineWidget::ZoneDataFill(ushort index)
     if (deviceIndex == -1 || !RuleSelected(DirSection) || index >= buttonCount
         || DeviceNumber(ui->dirSourceZoneCmBx->currentText()) != deviceIndex + 1)
         return;
-    UpdateLoopButton(deviceIndex, index, true);
+    UpdateLoopButton(deviceIndex, index);
+    ShowMembers(DirLoops, deviceIndex + 1);
 }
 
 void rulesLineWidget::AreaDataFill()
@@ -228,8 +229,10 @@ void rulesLineWidget::AreaDataFill()
     if (deviceIndex == -1)
         return;
     for (Kind kind : {DirAreas, RelayAreas}) {
-        if (RuleSelected(Sources(kind).section) && DeviceNumber(Sources(kind).sources->currentText()) == deviceIndex + 1)
-            UpdateAreaButtons(kind, deviceIndex, true);
+        if (RuleSelected(Sources(kind).section) && DeviceNumber(Sources(kind).sources->currentText()) == deviceIndex + 1) {
+            UpdateAreaButtons(kind, deviceIndex);
+            ShowMembers(kind, deviceIndex + 1);
+        }
     }
 }
 
@@ -757,14 +760,19 @@ void rulesLineWidget::SourceChanged(Kind kind, const QString& value)
     view.group->setEnabled(true);
     if (kind == DirLoops) {
         for (int j = 0; j < buttonCount; ++j)
-            UpdateLoopButton(device - 1, j, false);
+            UpdateLoopButton(device - 1, j);
     } else {
-        UpdateAreaButtons(kind, device - 1, false);
+        UpdateAreaButtons(kind, device - 1);
     }
+    ShowMembers(kind, device);
+}
+
+void rulesLineWidget::ShowMembers(Kind kind, int device)
+{
     const int slot = SourceSlot(kind, quint8(device));
     const quint32 mask = slot >= 0 ? SourceMask(kind, slot) : 0;
     for (int j = 0; j < buttonCount; ++j)
-        ButtonMark::Set(view.buttons[j], (mask >> j) & 1u ? memberColor : defaultColor);
+        ButtonMark::Set(Sources(kind).buttons[j], (mask >> j) & 1u ? memberColor : defaultColor);
 }
 
 void rulesLineWidget::SourceButtonPressed(Kind kind, int index)
@@ -784,21 +792,17 @@ void rulesLineWidget::SourceButtonPressed(Kind kind, int index)
     ButtonMark::Set(button, member ? defaultColor : memberColor);
 }
 
-// A button that cannot be chosen drops its bit from the rule only when the user's edit took its zone
-// or loop away.
-void rulesLineWidget::UpdateAreaButtons(Kind kind, int slot, bool drop)
+// A button that cannot be chosen keeps the bit the rule holds: only an edit that takes a zone or
+// loop away drops it, and the configuration carries that to every rule.
+void rulesLineWidget::UpdateAreaButtons(Kind kind, int slot)
 {
     const deviceConfiguration* device = configuration->GetDevice(quint16(slot));
     const quint32 used = device->GetAddrZones()->GetUsedAreas();
-    for (int j = 0; j < buttonCount; ++j) {
-        const bool available = device->GetAreas()->Exists(quint16(j)) || ((used >> j) & 1u);
-        Sources(kind).buttons[j]->setEnabled(available);
-        if (!available && drop)
-            DisableSourceButton(kind, slot, j);
-    }
+    for (int j = 0; j < buttonCount; ++j)
+        Sources(kind).buttons[j]->setEnabled(device->GetAreas()->Exists(quint16(j)) || ((used >> j) & 1u));
 }
 
-void rulesLineWidget::UpdateLoopButton(int slot, int loop, bool drop)
+void rulesLineWidget::UpdateLoopButton(int slot, int loop)
 {
     const ZoneSettings& settings = configuration->GetDevice(quint16(slot))->GetZones()->at(loop);
     bool selectable;
@@ -814,17 +818,6 @@ void rulesLineWidget::UpdateLoopButton(int slot, int loop, bool drop)
     QPushButton* button = loopButtons[loop];
     button->setText(loopWord + " " + QString::number(loop + 1) + " " + loopSuffixes[loop]);
     button->setEnabled(selectable);
-    if (!selectable && drop)
-        DisableSourceButton(DirLoops, slot, loop);
-}
-
-void rulesLineWidget::DisableSourceButton(Kind kind, int slot, int index)
-{
-    for (int i = 0; i < RuleSources::sourceCount; ++i) {
-        if (SourceDevice(kind, i) == slot + 1)
-            SetSource(kind, i, quint8(slot + 1), SourceMask(kind, i) & ~(1u << index));
-    }
-    ButtonMark::Set(Sources(kind).buttons[index], defaultColor);
 }
 
 void rulesLineWidget::TargetItemGone(Section section, int item)

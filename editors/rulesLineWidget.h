@@ -22,7 +22,8 @@ class rulesLineWidget;
 }
 
 // Rules tab page: the installation's inter-device direction rules and fire-relay rules. Every edit
-// goes at once into the rule shown; the page repairs references that other pages made invalid.
+// goes at once into the rule shown; the zones and loops that edits on other pages take away the
+// configuration carries to every rule, and the page shows what the rules then hold.
 class rulesLineWidget : public QWidget
 {
     Q_OBJECT
@@ -132,9 +133,10 @@ private:
     void SourceDel(Kind kind);
     void SourceChanged(Kind kind, const QString& value);
     void SourceButtonPressed(Kind kind, int index);
-    void UpdateAreaButtons(Kind kind, int slot, bool drop);
-    void UpdateLoopButton(int slot, int loop, bool drop);
-    void DisableSourceButton(Kind kind, int slot, int index);
+    void UpdateAreaButtons(Kind kind, int slot);
+    void UpdateLoopButton(int slot, int loop);
+    // The buttons of a source device marked as the rule holds its mask.
+    void ShowMembers(Kind kind, int device);
     void TargetItemGone(Section section, int item);
 
     Ui::rulesLineWidget* ui;

@@ -138,6 +138,19 @@ void RulesTab::FillRuleLists()
     UpdateCounter(RelayRules(ui, view.Configuration()));
 }
 
+void RulesTab::ListKeepingChoice()
+{
+    const QString dirRule = ui.ruleDirCmBx->currentText();
+    const QString relayRule = ui.ruleRelayCmBx->currentText();
+    FillRuleLists();
+    for (const auto& [box, shown] : {std::pair{ui.ruleDirCmBx, dirRule}, std::pair{ui.ruleRelayCmBx, relayRule}}) {
+        if (box->findText(shown) > 0)
+            box->setCurrentText(shown);
+    }
+    UpdateCounter(DirRules(ui, view.Configuration()));
+    UpdateCounter(RelayRules(ui, view.Configuration()));
+}
+
 void RulesTab::DirRuleAdd()
 {
     if (RuleListBound(ui.ruleDirCmBx))

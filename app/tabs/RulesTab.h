@@ -20,6 +20,8 @@ public:
     void FollowChoice(deviceConfiguration*, const QString&, bool) override;
 
     void FillRuleLists();
+    // The lists again from the rules now held, each on the rule it showed while that rule is still set.
+    void ListKeepingChoice();
     void DirRuleAdd();
     void RelayRuleAdd();
     void DirRuleDel();

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 
+#include <optional>
+
 namespace {
 
 // The drawn devices report a firmware one step past the one that brings every block: the read
@@ -29,6 +31,8 @@ const QStringList installationTabs{"addressTab", "keyTab", "piuBaseTab", "piuAut
 // choose each key and channel in turn.
 const QStringList passedOver{"zoneDevCmBx", "areaDevCmBx", "relayDevCmBx", "dirDevCmBx", "keyTableWidget", "channelCmBx"};
 const QString devicePrefix = QStringLiteral("Прибор ");
+// What a console's write changes in the window: the rules it clears.
+const QStringList writtenTabs{"ruleTab"};
 
 int SeedCount()
 {
@@ -186,8 +190,10 @@ QStringList Trial(WindowOnDevice& w, int type, quint32 seed, RandomEdit& edit, Q
     w.f.CloseBoxes();
     const Looks edited(window);
 
-    // A console's pages are held to what is written alone: its direction list offers directions out
-    // of use, whose page then shows another direction's buttons, and its write prunes rules.
+    // A console's device pages are held to what is written alone: its direction list offers
+    // directions out of use, whose page then shows another direction's buttons. Its write clears
+    // rules that name what it lacks, and the window then holds what it wrote: its rule page is held
+    // to show that again after the read back.
     const bool console = deviceConfiguration::IsConsole(type);
     QStringList broken;
     for (auto mark = edited.strayMarks.cbegin(); !console && mark != edited.strayMarks.cend(); ++mark)
@@ -196,14 +202,26 @@ QStringList Trial(WindowOnDevice& w, int type, quint32 seed, RandomEdit& edit, Q
     MessageBox* result = Written(w, DrawnContent::address);
     if (!result || WindowFixture::BoxText(result) != written)
         return broken << "no write: " + WindowFixture::Boxes().join("; ");
+    // Seen as a read leaves the rule lists, each on its first rule shown anew with its first source:
+    // a section shows the rule of its own list while the other list is walked.
+    if (console)
+        for (const char* list : {"ruleDirCmBx", "ruleRelayCmBx"})
+            if (auto* rules = WindowChild<QComboBox>(window, list); rules->count() > 1) {
+                rules->setCurrentIndex(0);
+                rules->setCurrentIndex(1);
+            }
+    const std::optional<Looks> asWritten = console ? std::optional<Looks>(std::in_place, window, writtenTabs) : std::nullopt;
     WindowFixture::Accept(result);
     const QSet<QString> before = DanglingReferences(drawn.Content(), type);
     for (const QString& reference : Sorted(DanglingReferences(DeviceContent::Of(device), type) - before))
         broken << "written dangling: " + reference;
     if (!ReadBack(w, DrawnContent::address))
         return broken << "no read back";
-    if (console)
+    if (console) {
+        if (const QString difference = Looks::FirstDifference(*asWritten, Looks(window, writtenTabs)); !difference.isEmpty())
+            broken << "read back shows otherwise than written: " + difference;
         return broken;
+    }
     if (const QString difference = Looks::FirstDifference(edited, Looks(window)); !difference.isEmpty())
         broken << "read back shows otherwise: " + difference;
     return broken;

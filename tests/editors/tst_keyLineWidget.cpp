@@ -101,7 +101,7 @@ private slots:
     void consoleDeleteCompactsInDeviceOrder();
     void typeChangeWithoutDevice();
     void zoneSelector();
-    void removedZoneClearedWhateverTypeShown();
+    void zoneListShowsAndStoresNothing();
     void relayLeavingAccessControl();
     void relayNames_data();
     void relayNames();
@@ -350,38 +350,40 @@ void tst_keyLineWidget::zoneSelector()
     QCOMPARE(zones.at(0).at(2).toString(), QString("Зона 7"));
 }
 
-// Owner keys lose a removed zone whichever key type is shown; only an owner view hears of it.
-void tst_keyLineWidget::removedZoneClearedWhateverTypeShown()
+// The zone list follows the bound zones, each once and in order, whatever it listed before, and
+// stores nothing: a key keeps a zone the list no longer offers, shown as no entry, since only the
+// zone's end takes it from the key, and the configuration carries that.
+void tst_keyLineWidget::zoneListShowsAndStoresNothing()
 {
     KeyPage p;
-    p.areas.SetZone(0, 0, true);
-    p.areas.SetZone(2, 1, true);
+    for (quint16 zone : {2, 3, 7})
+        p.areas.SetZone(zone, zone, true);
     p.keys.SetOwnerCode(plainCode, 5);
-    p.keys.SetOwnerChannelArea(3, 5, 0);
-    p.keys.SetOwnerChannelArea(3, 5, 2);
-    p.keys.SetOwnerChannelArea(1, 5, 1);
+    p.keys.SetOwnerChannelArea(4, 5, 0);
+    p.keys.SetOwnerChannelArea(3, 5, 1);
     p.InitPanel(Type::SecurityPanel);
-    p.ShowKeyType(KeySettings::GzKeyType);
+    p.page.KeyNumberChanged(5);
+    QCOMPARE(p.Combo("areaCmBx")->currentText(), QString("Зона 4"));
     QSignalSpy zones(&p.page, &keyLineWidget::ChannelAreaChanged);
 
-    p.areas.DeleteArea(2);
+    for (quint16 zone : {2, 3, 7})
+        p.areas.DeleteArea(zone);
+    for (quint16 zone : {0, 1, 4, 5, 6})
+        p.areas.SetZone(zone, zone, true);
     p.page.AreaMaskChanged();
 
-    QCOMPARE(p.keys.GetOwnerChannelArea(5, 0), quint8(0));
-    QCOMPARE(p.keys.GetOwnerChannelArea(5, 2), quint8(0));
-    QCOMPARE(p.keys.GetOwnerChannelArea(5, 1), quint8(1));
+    QCOMPARE(Items(p.Combo("areaCmBx")), QStringList({"Нет зон", "Зона 1", "Зона 2", "Зона 5", "Зона 6", "Зона 7"}));
+    QCOMPARE(p.Combo("areaCmBx")->currentIndex(), -1);
+    QCOMPARE(p.keys.GetOwnerChannelArea(5, 0), quint8(4));
+    QCOMPARE(p.keys.GetOwnerChannelArea(5, 1), quint8(3));
     QCOMPARE(zones.count(), 0);
-    QCOMPARE(Items(p.Combo("areaCmBx")), QStringList({"Нет зон", "Зона 1"}));
 
-    p.ShowKeyType(KeySettings::OwnerKeyType);
-    p.areas.DeleteArea(0);
+    for (quint16 zone : {0, 1, 4, 5, 6})
+        p.areas.DeleteArea(zone);
     p.page.AreaMaskChanged();
-    QCOMPARE(p.keys.GetOwnerChannelArea(5, 1), quint8(0));
-    QCOMPARE(zones.count(), 1);
-    QCOMPARE(zones.at(0).at(0).value<ushort>(), ushort(5));
-    QCOMPARE(zones.at(0).at(1).value<ushort>(), ushort(1));
-    QCOMPARE(zones.at(0).at(2).toString(), QString("Нет зоны"));
     QCOMPARE(Items(p.Combo("areaCmBx")), QStringList({"Нет зон"}));
+    QCOMPARE(p.keys.GetOwnerChannelArea(5, 0), quint8(4));
+    QCOMPARE(zones.count(), 0);
 }
 
 void tst_keyLineWidget::relayLeavingAccessControl()

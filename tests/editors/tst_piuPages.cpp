@@ -2,11 +2,14 @@
 #include "app/DarkStyle.h"
 #include "editors/piuAutWidget.h"
 #include "editors/piuLineWidget.h"
+#include "model/DeviceOffer.h"
 #include "model/systemConfiguration.h"
 
 #include <QComboBox>
 #include <QImage>
 #include <QTest>
+
+#include <functional>
 
 namespace
 {
@@ -45,6 +48,13 @@ struct Installation
             dir.SetMode(DirSettings::ModeNone);
     }
     deviceConfiguration* Device(int number) { return configuration.GetDevice(quint16(number - 1)); }
+    // An edit of a device carried to the records that name it, as the window carries one.
+    void Carry(int number, const std::function<void()>& edit)
+    {
+        const DeviceOffer before(*Device(number));
+        edit();
+        configuration.CarryEdit(Device(number), before);
+    }
     PiuSettings* Panel(int slot) { return configuration.GetPiu(quint16(slot)); }
 };
 
@@ -84,7 +94,7 @@ private slots:
     void deviceChoiceListsItsItemsInGroups();
     void sensorEncoding_data();
     void sensorEncoding();
-    void switchedOffLoopClearsTheCurrentDeviceOnly();
+    void switchedOffLoopShownAsCarried();
     void devicesInsertedInOrderAndDeletedEverywhere();
     void refillShowsEveryEntryAndKeepsIt();
     void rebindingWithFewerDevices();
@@ -156,25 +166,33 @@ void tst_piuPages::sensorEncoding()
     QCOMPARE(ItemBox(page, 2)->currentText(), item);
     QVERIFY(Same(installation.Panel(0)->GetLine(2), {quint8(number), quint8(type), 5}));
 
-    installation.Device(5)->GetAddrZones()->SetSensorType(addrZoneSettings::NoSensor, quint16(item.mid(7).toInt() - 1));
-    page.AddrSensorFill(quint16(item.mid(7).toInt() - 1));
+    const quint16 address = quint16(item.mid(7).toInt() - 1);
+    installation.Carry(5, [&] { installation.Device(5)->GetAddrZones()->SetSensorType(addrZoneSettings::NoSensor, address); });
+    page.AddrSensorFill(address);
     QCOMPARE(ItemBox(page, 2)->currentIndex(), 0);
     QVERIFY(Same(installation.Panel(0)->GetLine(2), {0, 0, 0}));
 }
 
-void tst_piuPages::switchedOffLoopClearsTheCurrentDeviceOnly()
+// A refresh only shows: the lines keep a loop switched off until the configuration carries the edit,
+// which clears the current device's lines alone.
+void tst_piuPages::switchedOffLoopShownAsCarried()
 {
     Installation installation;
     for (int slot = 0; slot < 6; ++slot) {
         installation.Panel(slot)->SetLine({3, 1, 5}, 0);
         installation.Panel(slot)->SetLine({3, 1, 1}, 1);
     }
-    installation.Panel(6)->SetLine({3, 1, 5}, 0);
     piuLineWidget page;
     Bind(page, installation);
     QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 3"));
 
     installation.Device(5)->GetZone(2).SetType(0);
+    page.ZoneDataFill(2);
+    QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 3"));
+    QVERIFY(Same(installation.Panel(0)->GetLine(0), {3, 1, 5}));
+
+    installation.Device(5)->GetZone(2).SetType(1);
+    installation.Carry(5, [&] { installation.Device(5)->GetZone(2).SetType(0); });
     page.ZoneDataFill(2);
 
     QCOMPARE(ItemBox(page, 0)->currentIndex(), 0);
@@ -184,7 +202,6 @@ void tst_piuPages::switchedOffLoopClearsTheCurrentDeviceOnly()
         QVERIFY(Same(installation.Panel(slot)->GetLine(0), {0, 0, 0}));
         QVERIFY(Same(installation.Panel(slot)->GetLine(1), {3, 1, 1}));
     }
-    QVERIFY(Same(installation.Panel(6)->GetLine(0), {3, 1, 5}));
 }
 
 void tst_piuPages::devicesInsertedInOrderAndDeletedEverywhere()
@@ -318,7 +335,8 @@ void tst_piuPages::autonomousDirectionDeleted()
     page.SetDeviceNumber(4);
     page.SetPiuNumber(6);
 
-    installation.Device(5)->GetDir(3).SetMode(DirSettings::ModeNone);
+    installation.Device(5)->ResetDir(3);
+    installation.configuration.ForgetDirection(installation.Device(5), 3);
     page.DirDataFill(3);
 
     QCOMPARE(Items(ItemBox(page, 0)), QStringList({"Не выбран", "Направление 1"}));

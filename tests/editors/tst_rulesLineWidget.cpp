@@ -1,6 +1,7 @@
 #include "tests/fixtures/ComboItems.h"
 #include "app/DarkStyle.h"
 #include "editors/rulesLineWidget.h"
+#include "model/DeviceOffer.h"
 #include "model/systemConfiguration.h"
 
 #include <QComboBox>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 namespace
 {
@@ -42,6 +45,13 @@ struct Installation
     DirRuleSettings* Dir(int i) { return configuration.GetDirRule(quint16(i)); }
     RelayRuleSettings* Relay(int i) { return configuration.GetRelayRule(quint16(i)); }
     deviceConfiguration* Device(int number) { return configuration.GetDevice(quint16(number - 1)); }
+    // An edit of a device carried to the records that name it, as the window carries one.
+    void Carry(int number, const std::function<void()>& edit)
+    {
+        const DeviceOffer before(*Device(number));
+        edit();
+        configuration.CarryEdit(Device(number), before);
+    }
 };
 
 template <typename Control>
@@ -312,11 +322,18 @@ void tst_rulesLineWidget::loopModesThatCannotJoin()
     QVERIFY(Button(page, "areaButton4")->isEnabled());
     QCOMPARE(Mark(Button(page, "areaButton4")), memberMark);
 
+    // A refresh only shows; the configuration carries the loop's end to the rule.
     loops[3].SetType(0);
     page.ZoneDataFill(3);
     QCOMPARE(Button(page, "areaButton4")->text(), QString("Шлейф 4 \nотключен"));
     QVERIFY(!Button(page, "areaButton4")->isEnabled());
+    QCOMPARE(installation.Dir(0)->GetZoneMask(0), 0xFu);
+    QCOMPARE(Mark(Button(page, "areaButton4")), memberMark);
+    loops[3].SetType(1);
+    installation.Carry(1, [&] { loops[3].SetType(0); });
+    page.ZoneDataFill(3);
     QCOMPARE(installation.Dir(0)->GetZoneMask(0), 0x7u);
+    QCOMPARE(Mark(Button(page, "areaButton4")), DefaultMark());
     loops[3].SetType(1);
     page.ZoneDataFill(3);
     QVERIFY(Button(page, "areaButton4")->isEnabled());
@@ -368,11 +385,12 @@ void tst_rulesLineWidget::buttonClicksToggleTheMasks()
     Button(page, "areaButton7")->click();
     QCOMPARE(installation.Dir(0)->GetZoneMask(0), 0x42u);
 
-    // Zones of the shown source that disappear leave the rule.
-    installation.Device(3)->GetAreas()->SetZone(0, 0, false);
+    // A zone of the shown source that ends leaves the rule, as the configuration carries it.
+    installation.Carry(3, [&] { installation.Device(3)->GetAreas()->SetZone(0, 0, false); });
     page.SetDeviceNumber(2);
     page.AreaDataFill();
     QVERIFY(!Button(page, "zoneButton1_2")->isEnabled());
+    QCOMPARE(Mark(Button(page, "zoneButton1_2")), DefaultMark());
     QCOMPARE(installation.Dir(0)->GetAreaMask(0), 0u);
 }
 

@@ -1,0 +1,373 @@
+#include "ProgramTestMain.h"
+#include "RoundTrip.h"
+#include "WindowTestSupport.h"
+#include "WrittenAndReadBack.h"
+
+#include "editors/addrZoneWidget.h"
+#include "editors/piuLineWidget.h"
+#include "editors/rulesLineWidget.h"
+#include "editors/sensorWidget.h"
+#include "editors/zoneLineWidget.h"
+
+#include <QLabel>
+#include <QTableWidget>
+
+namespace {
+
+constexpr int version = 203;
+constexpr int securityPanel = deviceConfiguration::SecurityPanel;
+constexpr int fireConsole = deviceConfiguration::FireConsole;
+constexpr int fireRelay = 1;
+constexpr quint8 zoneKind = 4;
+constexpr quint16 basePanel = 0;
+
+// The edits a user makes on device 1 (or the panel): some end a zone or a loop's place, some end
+// nothing.
+enum Edit { Relay1Function, Loop1Mode, Loop1Off, Zone1TakesLoop2, Zone1ReleasesLoop1, Zone3Deleted, Sensor1Removed };
+
+QWidget* Row(MainWindow& window, const QString& name)
+{
+    return WindowChild<QWidget>(window, qPrintable(name));
+}
+
+QPushButton* Button(QWidget* page, const QString& name)
+{
+    return page->findChild<QPushButton*>(name);
+}
+
+// On a console the edit is made on device 1's pages.
+void Perform(MainWindow& window, Edit edit, bool console)
+{
+    const QString device = QStringLiteral("Прибор 1");
+    switch (edit) {
+    case Relay1Function: {
+        if (console)
+            ShowEntry(window, "Реле", "relayDevCmBx", device);
+        auto* relays = WindowChild<QComboBox>(window, "relayNumCmBx");
+        ShowEntry(window, "Реле", "relayNumCmBx", relays->itemText(0));
+        auto* function = WindowChild<QComboBox>(window, "relayTypeCmBx");
+        function->setCurrentIndex(function->currentIndex() == 1 ? 2 : 1);
+        break;
+    }
+    case Loop1Mode:
+    case Loop1Off: {
+        if (console)
+            ShowEntry(window, "Шлейфы", "zoneDevCmBx", device);
+        ShowTab(window, "Шлейфы");
+        auto* loop = WindowChild<zoneLineWidget>(window, "zoneLine1");
+        if (edit == Loop1Off)
+            Choose(loop->findChild<QComboBox*>("cmBx1"), "Отключен");
+        else
+            Choose(loop->findChild<QComboBox*>("cmBx2"), "Тревожный");
+        break;
+    }
+    case Zone1TakesLoop2:
+    case Zone1ReleasesLoop1:
+        if (console)
+            ShowEntry(window, "Зоны", "areaDevCmBx", device);
+        ShowTab(window, "Зоны");
+        Button(Row(window, "areaLine1"), edit == Zone1TakesLoop2 ? "pushButton2" : "pushButton1")->click();
+        break;
+    case Zone3Deleted:
+        ShowEntry(window, "Зоны", "areaDelCmBx", "Зона 3");
+        WindowChild<QPushButton>(window, "deleteAreaBtn")->click();
+        break;
+    case Sensor1Removed: {
+        if (console)
+            ShowEntry(window, "Шлейфы", "zoneDevCmBx", device);
+        ShowTab(window, "Шлейфы");
+        auto* addressLoop = window.findChild<addrZoneWidget*>();
+        Button(addressLoop, "button1")->click();
+        Button(addressLoop->findChild<sensorWidget*>(), "deleteButton")->click();
+        break;
+    }
+    }
+    WindowFixture::CloseBoxesOf(window);
+}
+
+// A security panel whose owner key 1 guards zone 3 on channel 1; with zones, zone 3 holds loop 1.
+DeviceContent KeyedPanel(bool zones)
+{
+    deviceConfiguration panel;
+    panel.SetType(securityPanel);
+    for (quint16 loop : {0, 1}) {
+        panel.GetZone(loop).SetType(1);
+        panel.GetZone(loop).SetMode(3);
+    }
+    if (zones)
+        panel.GetAreas()->SetZone(2, 0, true);
+    KeySettings keys;
+    keys.SetOwnerCode(Key(0x01, 56), 0);
+    keys.SetOwnerChannelArea(3, 0, 0);
+    return DeviceContent::OfPanel(panel, keys, securityPanel, version);
+}
+
+// Device 1 of 2: zone 1 holds loop 1, zone 3 address sensor 1; loops 1 to 3 fire loops, loop 3
+// technological. Base panel lines 1 to 3 show zones 1, 3 and 5 of device 1, zone 5 held though the
+// device has none. Direction rule 1 for device 2 is fed by zones 1, 3 and 5 and loops 3 and 4 of
+// device 1, loop 4 held though it is off.
+systemConfiguration Console()
+{
+    systemConfiguration configuration = KeptInstallation({0, 1}, {basePanel});
+    deviceConfiguration* first = configuration.GetDevice(0);
+    for (quint16 loop = 0; loop < 3; ++loop) {
+        first->GetZone(loop).SetType(1);
+        first->GetZone(loop).SetMode(loop == 2 ? 1 : 0);
+    }
+    first->GetAreas()->SetZone(0, 0, true);
+    first->GetExpanded()->SetAddrZoneMode(1);
+    first->GetAddrZones()->SetEnabled(true);
+    first->GetAddrZones()->SetSensorType(addrZoneSettings::SmokeSensor, 0);
+    first->GetAddrZones()->SetMember(2, 0, true);
+    first->SetRelayType(0, fireRelay);
+    configuration.GetDevice(1)->SetRelayType(0, fireRelay);
+    for (quint16 line = 0; line < 3; ++line)
+        configuration.GetPiu(basePanel)->SetLine({quint8(1 + 2 * line), zoneKind, 1}, line);
+
+    DirRuleSettings* rule = configuration.GetDirRule(0);
+    rule->SetDevice(2);
+    rule->SetDirection(1);
+    rule->SetAreaSource(0, 1);
+    rule->SetAreaMask(0, 0x15);
+    rule->SetZoneSource(0, 1);
+    rule->SetZoneMask(0, 0xC);
+    configuration.UpdateRuleMasks();
+    return configuration;
+}
+
+QStringList ShownLines(MainWindow& window, int count)
+{
+    const QList<QComboBox*> boxes = window.findChild<piuLineWidget*>("piuLine")->findChildren<QComboBox*>();
+    QStringList shown;
+    for (int line = 0; line < count; ++line)
+        shown << boxes.at(2 * line + 1)->currentText();
+    return shown;
+}
+
+QStringList HeldLines(const systemConfiguration& configuration, int count)
+{
+    QStringList held;
+    for (quint16 line = 0; line < quint16(count); ++line) {
+        const PiuSettings::LineEntry entry = configuration.GetPiu(basePanel)->GetLine(line);
+        held << (entry.type == zoneKind && entry.device == 1 ? QString("Зона %1").arg(entry.number) : "Не выбран");
+    }
+    return held;
+}
+
+// The bits of the rule page's buttons marked as members, out of those given.
+quint32 Marked(rulesLineWidget* page, const QString& pattern)
+{
+    quint32 marked = 0;
+    for (int bit = 0; bit < deviceConfiguration::zoneCount; ++bit)
+        marked |= MemberMarked(Button(page, pattern.arg(bit + 1))) ? 1u << bit : 0;
+    return marked;
+}
+
+// Direction rules 1 and 2 for direction 1 of device 2 and fire-relay rules 1 and 2 for its relay 1;
+// each rule 1 fed by zone 1 of device 1, each rule 2 by its zone 2 alone.
+systemConfiguration RuledConsole()
+{
+    systemConfiguration configuration = KeptInstallation({0, 1}, {});
+    deviceConfiguration* first = configuration.GetDevice(0);
+    for (quint16 loop : {0, 1}) {
+        first->GetZone(loop).SetType(1);
+        first->GetAreas()->SetZone(loop, loop, true);
+    }
+    configuration.GetDevice(1)->SetRelayType(0, fireRelay);
+    for (quint16 r : {0, 1}) {
+        DirRuleSettings* dirRule = configuration.GetDirRule(r);
+        dirRule->SetDevice(2);
+        dirRule->SetDirection(1);
+        dirRule->SetAreaSource(0, 1);
+        dirRule->SetAreaMask(0, 1u << r);
+        RelayRuleSettings* relayRule = configuration.GetRelayRule(r);
+        relayRule->SetDevice(2);
+        relayRule->SetRelay(1);
+        relayRule->SetAreaSource(0, 1);
+        relayRule->SetAreaMask(0, 1u << r);
+    }
+    configuration.UpdateRuleMasks();
+    return configuration;
+}
+
+}
+
+// After an edit the configuration carries what it took away, and the pages show what the
+// configuration then holds: the key page's zones, the panel lines and the rule page keep what an
+// edit did not end, lose what it did, and a console write leaves the window holding what it wrote.
+class tst_PagesShowWhatIsHeld : public QObject
+{
+    Q_OBJECT
+
+    SharedWindow<WindowOnDevice> shared;
+
+private slots:
+    void initTestCase() { shared.Build(); }
+    void cleanup()
+    {
+        const QString difference = shared.Reset();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    void cleanupTestCase() { shared.Drop(); }
+    void ownerKeyLosesOnlyAnEndedZone_data();
+    void ownerKeyLosesOnlyAnEndedZone();
+    void panelLinesAndRuleShowWhatIsHeld_data();
+    void panelLinesAndRuleShowWhatIsHeld();
+    void consoleWriteLeavesTheRulesItWrote_data();
+    void consoleWriteLeavesTheRulesItWrote();
+
+private:
+    EmulatedDevice& Connect(quint16 address, int type, const DeviceContent& content)
+    {
+        WindowOnDevice& w = shared.Take();
+        EmulatedDevice& device = w.AddDevice(address, type, version);
+        content.LoadInto(device);
+        // Off guard: a security device is written only once it has said so.
+        device.presenceItems[RoundTrip::guardItem] = QByteArray(8, '\0');
+        w.Open();
+        if (!w.Found(address) || !w.ConnectTo(address))
+            qFatal("the device did not connect");
+        return device;
+    }
+};
+
+void tst_PagesShowWhatIsHeld::ownerKeyLosesOnlyAnEndedZone_data()
+{
+    QTest::addColumn<bool>("zones");
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<int>("guarded");
+    QTest::newRow("no zones, relay 1's function") << false << int(Relay1Function) << 3;
+    QTest::newRow("no zones, loop 1's mode") << false << int(Loop1Mode) << 3;
+    QTest::newRow("zone 3 deleted") << true << int(Zone3Deleted) << 0;
+}
+
+// Owner key 1 guards zone 3 on channel 1, whether or not the panel has that zone: an edit that ends
+// no zone keeps it on the key table and in what is written; the zone's deletion takes it.
+void tst_PagesShowWhatIsHeld::ownerKeyLosesOnlyAnEndedZone()
+{
+    QFETCH(bool, zones);
+    QFETCH(int, edit);
+    QFETCH(int, guarded);
+    Connect(panelAddress, securityPanel, KeyedPanel(zones));
+    WindowOnDevice& w = shared.Take();
+    MainWindow& window = w.f.window;
+    ShowTab(window, "Ключи");
+    auto* table = WindowChild<QTableWidget>(window, "keyTableWidget");
+    QCOMPARE(table->item(0, 2)->text(), QString("Зона 3"));
+
+    Perform(window, Edit(edit), false);
+
+    const QString shown = guarded == 0 ? QString("Нет зоны") : QString("Зона %1").arg(guarded);
+    ShowTab(window, "Ключи");
+    QCOMPARE(table->item(0, 2)->text(), shown);
+    QVERIFY(WrittenAndReadBack(w, panelAddress));
+    QCOMPARE(int(w.Configuration().GetKeySettings()->GetOwnerChannelArea(0, 0)), guarded);
+    QCOMPARE(table->item(0, 2)->text(), shown);
+}
+
+void tst_PagesShowWhatIsHeld::panelLinesAndRuleShowWhatIsHeld_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<quint32>("zoneBits");
+    QTest::addColumn<quint32>("loopBits");
+    const QStringList all{"Зона 1", "Зона 3", "Зона 5"};
+    QTest::newRow("relay 1's function") << int(Relay1Function) << all << 0x15u << 0xCu;
+    QTest::newRow("zone 1 takes loop 2") << int(Zone1TakesLoop2) << all << 0x15u << 0xCu;
+    QTest::newRow("zone 1 emptied") << int(Zone1ReleasesLoop1) << QStringList{"Не выбран", "Зона 3", "Зона 5"} << 0x14u
+                                    << 0xCu;
+    QTest::newRow("loop 1 off") << int(Loop1Off) << QStringList{"Не выбран", "Зона 3", "Зона 5"} << 0x14u << 0xCu;
+    QTest::newRow("sensor 1 removed") << int(Sensor1Removed) << QStringList{"Зона 1", "Не выбран", "Зона 5"} << 0x11u
+                                      << 0xCu;
+}
+
+// The panel lines and direction rule 1 on their pages while device 1 is edited: each shows what the
+// configuration holds, a zone or loop held though the device lacks it included.
+void tst_PagesShowWhatIsHeld::panelLinesAndRuleShowWhatIsHeld()
+{
+    QFETCH(int, edit);
+    QFETCH(QStringList, lines);
+    QFETCH(quint32, zoneBits);
+    QFETCH(quint32, loopBits);
+    Connect(consoleAddress, fireConsole, DeviceContent::OfConsole(Console(), fireConsole, version));
+    WindowOnDevice& w = shared.Take();
+    MainWindow& window = w.f.window;
+    ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
+    ShowTab(window, "ПИУ-К70Б");
+    QCOMPARE(ShownLines(window, 3), QStringList({"Зона 1", "Зона 3", "Зона 5"}));
+    ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
+    auto* rules = window.findChild<rulesLineWidget*>("rulesLine");
+    QCOMPARE(rules->findChild<QComboBox*>("dirSourceAreaCmBx")->currentText(), QString("Прибор 1"));
+    QCOMPARE(rules->findChild<QComboBox*>("dirSourceZoneCmBx")->currentText(), QString("Прибор 1"));
+    QCOMPARE(Marked(rules, "zoneButton%1_2"), 0x15u);
+
+    Perform(window, Edit(edit), true);
+
+    const systemConfiguration& held = w.Configuration();
+    QCOMPARE(HeldLines(held, 3), lines);
+    ShowTab(window, "ПИУ-К70Б");
+    QCOMPARE(ShownLines(window, 3), lines);
+    const DirRuleSettings& rule = *held.GetDirRule(0);
+    QCOMPARE(rule.GetAreaMask(0), zoneBits);
+    QCOMPARE(rule.GetZoneMask(0), loopBits);
+    ShowTab(window, "Правила");
+    QCOMPARE(Marked(rules, "zoneButton%1_2"), zoneBits);
+    QCOMPARE(Marked(rules, "areaButton%1"), loopBits);
+}
+
+void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote_data()
+{
+    QTest::addColumn<bool>("deleteZone");
+    QTest::addColumn<QStringList>("dirRules");
+    QTest::addColumn<QStringList>("relayRules");
+    QTest::newRow("zone 2 deleted") << true << QStringList{"Правило 1"} << QStringList{"Правило 1"};
+    QTest::newRow("relay 1 of device 2 no longer fire")
+        << false << QStringList{"Правило 1", "Правило 2"} << QStringList{};
+}
+
+// An edit leaves rules that the write clears: the only source emptied, or the target relay no
+// longer a fire relay. Once written, the lists and counters hold the rules the console holds, each
+// list on the rule it showed while that rule is still there.
+void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote()
+{
+    QFETCH(bool, deleteZone);
+    QFETCH(QStringList, dirRules);
+    QFETCH(QStringList, relayRules);
+    EmulatedDevice& device = Connect(consoleAddress, fireConsole, DeviceContent::OfConsole(RuledConsole(), fireConsole, version));
+    WindowOnDevice& w = shared.Take();
+    MainWindow& window = w.f.window;
+    if (deleteZone) {
+        ShowEntry(window, "Зоны", "areaDevCmBx", "Прибор 1");
+        ShowEntry(window, "Зоны", "areaDelCmBx", "Зона 2");
+        WindowChild<QPushButton>(window, "deleteAreaBtn")->click();
+    } else {
+        ShowEntry(window, "Реле", "relayDevCmBx", "Прибор 2");
+        ShowEntry(window, "Реле", "relayNumCmBx", "ППКПиУ. Реле 1");
+        Choose(WindowChild<QComboBox>(window, "relayTypeCmBx"), "Реле управления");
+    }
+    ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
+    ShowEntry(window, "Правила", "ruleRelayCmBx", "Правило 2");
+    auto* dirList = WindowChild<QComboBox>(window, "ruleDirCmBx");
+    auto* relayList = WindowChild<QComboBox>(window, "ruleRelayCmBx");
+
+    MessageBox* result = Written(w, consoleAddress);
+    QVERIFY(result);
+
+    const systemConfiguration& held = w.Configuration();
+    for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
+        QCOMPARE(held.GetDirRule(r)->Encode(), device.blocks.value({BlockItem::dirRules, r}));
+        QCOMPARE(held.GetRelayRule(r)->Encode(), device.blocks.value({BlockItem::relayRules, r}));
+    }
+    QCOMPARE(Items(dirList).mid(1), dirRules);
+    QCOMPARE(Items(relayList).mid(1), relayRules);
+    QCOMPARE(WindowChild<QLabel>(window, "ruleDirLabel")->text(),
+             QString("Всего правил для направлений: %1.").arg(dirRules.size()));
+    QCOMPARE(WindowChild<QLabel>(window, "ruleRelayLabel")->text(),
+             QString("Всего правил для реле \"Пожар\": %1.").arg(relayRules.size()));
+    QCOMPARE(dirList->currentText(), QString("Правило 1"));
+    QCOMPARE(relayList->currentText(), QString(relayRules.contains("Правило 2") ? "Правило 2" : relayList->itemText(0)));
+    WindowFixture::Accept(result);
+}
+
+PROGRAM_WINDOW_TEST_MAIN(tst_PagesShowWhatIsHeld)
+#include "tst_PagesShowWhatIsHeld.moc"
