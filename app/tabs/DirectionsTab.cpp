@@ -111,6 +111,8 @@ void DirectionsTab::DirAdd()
         UpdateDirCounter();
         return;
     }
+    // What the record held while out of use was never chosen for this direction.
+    dev->ResetDir(quint16(d));
     dev->SetDirMode(DirSettings::ModeAutomatic, quint16(d));
     used.setBit(d);
     ListItems::Show(ui.dirCmBx, dirPrefix, used);

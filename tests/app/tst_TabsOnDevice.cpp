@@ -2,6 +2,8 @@
 #include "WindowTestSupport.h"
 #include "WrittenAndReadBack.h"
 
+#include "editors/ButtonMark.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -24,7 +26,8 @@ QStringList Listed(const QString& placeholder, const QString& prefix, const QLis
     return items;
 }
 
-// Connected to a console whose other directions are out of use.
+// Connected to a console whose other directions are out of use and hold what their records held,
+// direction 3 of device 4 every kind of set among them.
 bool ConnectToSwitchedConsole(WindowOnDevice& w)
 {
     systemConfiguration console = SmallConsole(deviceConfiguration::FireConsole);
@@ -37,6 +40,13 @@ bool ConnectToSwitchedConsole(WindowOnDevice& w)
         for (int n = 1; n <= deviceConfiguration::zoneCount; ++n)
             dev.GetAreas()->SetZones(device.second.contains(n) ? 1u << (n - 1) : 0u, quint16(n - 1));
     }
+    DirSettings& idle = console.GetDevice(3)->GetDir(2);
+    idle.SetKey(5);
+    idle.SetFlags(0x3);
+    idle.SetRelay(0, true);
+    idle.SetControlZone(2, true);
+    idle.SetTechZone(3, true);
+    idle.SetArea(1, true);
     EmulatedDevice& device = w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
     DeviceContent::OfConsole(console, deviceConfiguration::FireConsole, consoleVersion).LoadInto(device);
     w.Open();
@@ -56,6 +66,7 @@ private slots:
     void addressTablesAreWrittenAndReadBack();
     void listsShowTheChosenDevice_data();
     void listsShowTheChosenDevice();
+    void addedDirectionStartsEmpty();
 };
 
 void tst_TabsOnDevice::listsShowTheChosenDevice_data()
@@ -106,6 +117,30 @@ void tst_TabsOnDevice::listsShowTheChosenDevice()
     QCOMPARE(page->isEnabled(), pageMode >= 0);
     if (pageMode >= 0)
         QCOMPARE(page->findChild<QComboBox*>("modeCmBx")->currentIndex(), pageMode);
+}
+
+// A direction added is what a deleted one is left, in automatic mode: nothing its record held while
+// out of use comes with it, on the page or in the write.
+void tst_TabsOnDevice::addedDirectionStartsEmpty()
+{
+    WindowOnDevice w;
+    QVERIFY(ConnectToSwitchedConsole(w));
+    MainWindow& window = w.f.window;
+    WindowChild<QComboBox>(window, "dirDevCmBx")->setCurrentText(deviceA);
+    deviceConfiguration& shown = *w.Configuration().GetDevice(3);
+    DirSettings fresh;
+    QVERIFY(shown.GetDir(2) != fresh);
+    fresh.SetMode(DirSettings::ModeAutomatic);
+
+    WindowChild<QPushButton>(window, "addDirBtn")->click();
+    QCOMPARE(WindowChild<QComboBox>(window, "dirCmBx")->currentText(), QString("Направление 3"));
+    QVERIFY(shown.GetDir(2) == fresh);
+    const QColor member(29, 140, 16);
+    for (const QPushButton* button : WindowChild<QWidget>(window, "dirLine")->findChildren<QPushButton*>())
+        QVERIFY2(ButtonMark::Get(button) != member, qPrintable(button->objectName()));
+
+    QVERIFY(WrittenAndReadBack(w, consoleAddress));
+    QVERIFY(shown.GetDir(2) == fresh);
 }
 
 void tst_TabsOnDevice::tabEditsOfAReadConsoleAreWritten()
