@@ -35,17 +35,12 @@ inline int Number(const QString& prefix, const QString& text)
     return text.startsWith(prefix) ? text.mid(prefix.size()).toInt() : 0;
 }
 
-// Behind the placeholder, entry k for every set bit k of the mask, each once and in order, whatever
-// the box listed before: an entry inserted at its number's position drifts once the box lists
-// another device. Entries that stay are not touched, so the chosen one stays chosen; where it goes,
-// the placeholder is chosen before it does, so that no neighbour is shown in passing.
-inline void Show(QComboBox* box, const QString& prefix, const QBitArray& mask)
+// Behind the placeholder, the wanted entries in their order, whatever the box listed before: an
+// entry inserted at its number's position drifts once the box lists another device, or a set with
+// gaps. Entries that stay are not touched, so the chosen one stays chosen; where it goes, the
+// placeholder is chosen before it does, so that no neighbour is shown in passing.
+inline void Show(QComboBox* box, const QStringList& wanted)
 {
-    QStringList wanted;
-    for (int k = 0; k < mask.size(); ++k) {
-        if (mask.testBit(k))
-            wanted << Item(prefix, k);
-    }
     if (box->currentIndex() > 0 && !wanted.contains(box->currentText()))
         box->setCurrentIndex(0);
     int item = 1;
@@ -63,6 +58,17 @@ inline void Show(QComboBox* box, const QString& prefix, const QBitArray& mask)
     }
     for (; next < wanted.size(); ++next)
         box->addItem(wanted[next]);
+}
+
+// Entry k for every set bit k of the mask.
+inline void Show(QComboBox* box, const QString& prefix, const QBitArray& mask)
+{
+    QStringList wanted;
+    for (int k = 0; k < mask.size(); ++k) {
+        if (mask.testBit(k))
+            wanted << Item(prefix, k);
+    }
+    Show(box, wanted);
 }
 
 // The lowest clear bit below the bound, or -1 when all are set.
