@@ -185,11 +185,10 @@ QStringList Trial(WindowOnDevice& w, int type, quint32 seed, RandomEdit& edit, Q
     w.f.CloseBoxes();
     const Looks edited(window);
 
-    // A console's pages are held to what is written alone: its direction list offers directions out
-    // of use, whose page then shows another direction's buttons, and its write prunes rules.
+    // A console's pages are not compared after the read back: its write prunes rules.
     const bool console = deviceConfiguration::IsConsole(type);
     QStringList broken;
-    for (auto mark = edited.strayMarks.cbegin(); !console && mark != edited.strayMarks.cend(); ++mark)
+    for (auto mark = edited.strayMarks.cbegin(); mark != edited.strayMarks.cend(); ++mark)
         if (!unedited.strayMarks.contains(mark.key()))
             broken << "marked on a disabled button: " + mark.value();
     MessageBox* result = Written(w, DrawnContent::address);
