@@ -96,12 +96,6 @@ int SetBits(const QBitArray& mask, int slotCount)
     return count;
 }
 
-void InsertAt(QComboBox* box, int position, const QString& text)
-{
-    box->insertItem(position, text);
-    box->setCurrentText(text);
-}
-
 }
 
 struct addressLineWidget::Column
@@ -358,7 +352,8 @@ void addressLineWidget::SetConfiguration(systemConfiguration* bound, deviceConfi
             continue;
         piuRowLabels[s]->setEnabled(true);
         piuRowLists[s]->setEnabled(true);
-        InsertAt(ui->piuCmBx, s + 1, PiuEntry(s));
+        ui->piuCmBx->addItem(PiuEntry(s));
+        ui->piuCmBx->setCurrentIndex(ui->piuCmBx->count() - 1);
     }
     UpdateDeviceCount();
     UpdatePiuCount();
@@ -705,7 +700,13 @@ void addressLineWidget::Add(const Column& column, int first, int end)
         (configuration->*column.setPresent)(quint16(s), true);
         column.rowLabels[s]->setEnabled(true);
         column.rowLists[s]->setEnabled(true);
-        InsertAt(column.selector, s + 1, column.entryOf(s));
+        QStringList entries;
+        for (int t = 0; t < column.slotCount; ++t) {
+            if (mask.testBit(t))
+                entries << column.entryOf(t);
+        }
+        ListItems::Show(column.selector, entries);
+        column.selector->setCurrentText(column.entryOf(s));
         return;
     }
 }

@@ -39,6 +39,15 @@ bool IsSet(const QBitArray& mask, int i)
     return i < mask.size() && mask.testBit(i);
 }
 
+// The bits from one slot to another, counted from the first.
+QBitArray Slots(const QBitArray& mask, int from, int to)
+{
+    QBitArray part(qMax(0, to - from));
+    for (int i = from; i < to; ++i)
+        part.setBit(i - from, IsSet(mask, i));
+    return part;
+}
+
 }
 
 AddressTab::AddressTab(TabView& view, Ui::MainWindow& ui, QObject* parent)
@@ -142,17 +151,11 @@ void AddressTab::FillDeviceLists(QBitArray mask)
                 box->setItemText(0, ListItems::notChosen);
         }
         for (int i = 0; i < old.size(); ++i) {
-            const bool before = old.testBit(i);
-            const bool after = IsSet(mask, i);
-            if (before && !after) {
+            if (old.testBit(i) && !IsSet(mask, i))
                 ForgetDevice(i);
-                for (QComboBox* box : combos)
-                    box->removeItem(box->findText(ListItems::Item(ListItems::devicePrefix, i)));
-            } else if (!before && after) {
-                for (QComboBox* box : combos)
-                    ListItems::Insert(box, ListItems::devicePrefix, i);
-            }
         }
+        for (QComboBox* box : combos)
+            ListItems::Show(box, ListItems::devicePrefix, mask);
     } else {
         for (QComboBox* box : combos) {
             box->clear();
@@ -186,15 +189,10 @@ void AddressTab::FillPiuLists(QBitArray mask)
             if (box->itemText(0) == noPanelsItem)
                 box->setItemText(0, noPanelChosenItem);
             for (int slot = list->firstSlot; slot < end; ++slot) {
-                const bool before = old.testBit(slot);
-                const bool after = IsSet(mask, slot);
-                if (before && !after) {
+                if (old.testBit(slot) && !IsSet(mask, slot))
                     view.Configuration().ClearPiu(quint16(slot));
-                    box->removeItem(box->findText(ListItems::Item(list->prefix, slot - list->firstSlot)));
-                } else if (!before && after) {
-                    ListItems::Insert(box, list->prefix, slot - list->firstSlot);
-                }
             }
+            ListItems::Show(box, list->prefix, Slots(mask, list->firstSlot, newEnd));
         } else {
             for (int slot = list->firstSlot; slot < end; ++slot) {
                 if (old.testBit(slot))

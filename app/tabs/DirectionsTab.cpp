@@ -72,19 +72,11 @@ void DirectionsTab::DirFill(deviceConfiguration& device)
     QBitArray& used = ShownDirMask();
     bool newlyListed = false;
     for (int d = 0; d < dirCount; ++d) {
-        const QString item = ListItems::Item(dirPrefix, d);
-        if (device.GetDir(quint16(d)).GetMode() == DirSettings::ModeNone) {
-            used.clearBit(d);
-            const int position = ui.dirCmBx->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (position >= 0)
-                ui.dirCmBx->removeItem(position);
-        } else if (!used.testBit(d)) {
-            used.setBit(d);
-            if (ui.dirCmBx->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-                ListItems::Insert(ui.dirCmBx, dirPrefix, d);
-            newlyListed = true;
-        }
+        const bool inUse = device.GetDir(quint16(d)).GetMode() != DirSettings::ModeNone;
+        newlyListed = newlyListed || (inUse && !used.testBit(d));
+        used.setBit(d, inUse);
     }
+    ListItems::Show(ui.dirCmBx, dirPrefix, used);
     ui.dirLine->setEnabled(newlyListed);
     UpdateDirCounter();
 }
@@ -119,9 +111,11 @@ void DirectionsTab::DirAdd()
         UpdateDirCounter();
         return;
     }
-    used.setBit(d);
-    ListItems::Insert(ui.dirCmBx, dirPrefix, d);
+    // What the record held while out of use was never chosen for this direction.
+    dev->ResetDir(quint16(d));
     dev->SetDirMode(DirSettings::ModeAutomatic, quint16(d));
+    used.setBit(d);
+    ListItems::Show(ui.dirCmBx, dirPrefix, used);
     ui.dirCmBx->setCurrentText(ListItems::Item(dirPrefix, d));
     AnnounceDir(d);
     UpdateDirCounter();
@@ -155,25 +149,7 @@ void DirectionsTab::RebuildDirList(deviceConfiguration& dev)
 {
     // The list changes under the page here; the page is bound once, at the end.
     const QSignalBlocker blocker(ui.dirCmBx);
-    const QBitArray& used = ShownDirMask();
-    const int listed = ui.dirCmBx->count();
-    for (int d = 0; d < dirCount; ++d) {
-        const QString item = ListItems::Item(dirPrefix, d);
-        if (used.testBit(d)) {
-            bool present = false;
-            for (int i = 0; i < listed && !present; ++i)
-                present = ui.dirCmBx->itemText(i) == item;
-            if (!present)
-                ListItems::Insert(ui.dirCmBx, dirPrefix, d);
-        } else {
-            for (int i = 0; i < qMin(listed, ui.dirCmBx->count()); ++i) {
-                if (ui.dirCmBx->itemText(i) == item) {
-                    ui.dirCmBx->removeItem(i);
-                    --i;
-                }
-            }
-        }
-    }
+    ListItems::Show(ui.dirCmBx, dirPrefix, ShownDirMask());
     UpdateDirCounter();
     ShowDir(dev, ui.dirCmBx->currentIndex());
 }

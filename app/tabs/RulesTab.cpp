@@ -72,10 +72,7 @@ void FillList(const RuleList& list)
 {
     list.box->clear();
     list.box->addItem(noRulesItem);
-    for (int i = 0; i < ruleCount; ++i) {
-        if (list.Mask().testBit(i))
-            ListItems::Insert(list.box, rulePrefix, i);
-    }
+    ListItems::Show(list.box, rulePrefix, list.Mask());
 }
 
 void AddRule(const RuleList& list)
@@ -83,7 +80,7 @@ void AddRule(const RuleList& list)
     const int i = ListItems::FirstClearBit(list.Mask(), ruleCount);
     if (i >= 0) {
         list.Mark(i, true);
-        ListItems::Insert(list.box, rulePrefix, i);
+        ListItems::Show(list.box, rulePrefix, list.Mask());
         list.box->setCurrentText(ListItems::Item(rulePrefix, i));
     }
     UpdateCounter(list);

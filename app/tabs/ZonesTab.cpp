@@ -125,7 +125,14 @@ void ZonesTab::MarkAreaInUse(int i)
 {
     ShownMask().setBit(i);
     zoneRows[i]->show();
-    ListItems::Insert(ui.areaDelCmBx, ListItems::zonePrefix, i);
+}
+
+void ZonesTab::ListAreas()
+{
+    ListItems::Show(ui.areaDelCmBx, ListItems::zonePrefix, ShownMask());
+    UpdateActiveAreaCount();
+    // Other zones' rows carry other texts: their room follows them.
+    TextRoom::Align(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));
 }
 
 void ZonesTab::ReleaseArea(int i, deviceConfiguration& dev)
@@ -191,25 +198,11 @@ void ZonesTab::FillAreaLines()
 
 void ZonesTab::FillAreaLines(deviceConfiguration& dev)
 {
-    const int loops = LineLoopCount();
     for (int i = 0; i < rowCount; ++i) {
         BuildAreaRow(i, dev);
-        const QString caption = AreaCaption(i);
-        if (ShownMask().testBit(i) && i < loops) {
-            if (ui.areaDelCmBx->findText(caption) < 0) {
-                ListItems::Insert(ui.areaDelCmBx, ListItems::zonePrefix, i);
-                zoneRows[i]->show();
-            }
-            continue;
-        }
-        for (int item = ui.areaDelCmBx->findText(caption); item >= 0; item = ui.areaDelCmBx->findText(caption)) {
-            ui.areaDelCmBx->removeItem(item);
-            zoneRows[i]->hide();
-        }
+        zoneRows[i]->setVisible(ShownMask().testBit(i));
     }
-    UpdateActiveAreaCount();
-    // Another device's rows carry other texts: their room follows them.
-    TextRoom::Align(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));
+    ListAreas();
 }
 
 void ZonesTab::RefreshShownMask(deviceConfiguration& dev)
@@ -235,8 +228,7 @@ void ZonesTab::AreaFill(deviceConfiguration& dev)
         MarkAreaInUse(i);
         BuildAreaRow(i, dev);
     }
-    UpdateActiveAreaCount();
-    TextRoom::Align(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));
+    ListAreas();
 }
 
 void ZonesTab::AddFirstFreeArea(int below, bool sensorLine)
@@ -254,8 +246,7 @@ void ZonesTab::AddFirstFreeArea(int below, bool sensorLine)
         }
         MarkAreaInUse(i);
     }
-    UpdateActiveAreaCount();
-    TextRoom::Align(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));
+    ListAreas();
 }
 
 void ZonesTab::AreaAdd()

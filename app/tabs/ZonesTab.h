@@ -79,6 +79,8 @@ private:
     void MakeLoopRow(int i, deviceConfiguration& dev);
     void MakeSensorRow(int i, deviceConfiguration& dev);
     void MarkAreaInUse(int i);
+    // The zone list shows the shown slot's set, and the counter counts it.
+    void ListAreas();
     void AddFirstFreeArea(int below, bool sensorLine);
     void ReleaseArea(int i, deviceConfiguration& dev);
     void DeleteArea(int i, deviceConfiguration& dev);

@@ -12,6 +12,7 @@ class tst_AddressPageInWindow : public QObject
 private slots:
     void addressesEditedAndSaved();
     void loadingAgainShowsOnlyTheNewFile();
+    void addedPanelTakesItsPlaceInTheLists();
 };
 
 namespace
@@ -112,6 +113,23 @@ void tst_AddressPageInWindow::loadingAgainShowsOnlyTheNewFile()
     QCOMPARE(saved.GetDeviceMask().count(true), 1);
     QCOMPARE(saved.GetDeviceId(4), Id(0x40));
     QCOMPARE(saved.GetDeviceId(0), QByteArray(12, '\xFF'));
+}
+
+// A panel added into a gap among the automatic panels is listed in its place, also where the base
+// panels leave gaps of their own.
+void tst_AddressPageInWindow::addedPanelTakesItsPlaceInTheLists()
+{
+    OfflineWindow f(deviceConfiguration::FireConsole);
+    systemConfiguration configuration;
+    for (quint16 slot : {0, 6, 8})
+        configuration.SetPiu(slot, true);
+    f.Load(configuration);
+    AddressPage p(f);
+    p.Click("addPiuAutBtn");
+    QCOMPARE(Items(p.Find<QComboBox>("piuCmBx")),
+             QStringList({"Панель не выбрана", "ПИУ-Б 1", "ПИУ-А 1", "ПИУ-А 2", "ПИУ-А 3"}));
+    QCOMPARE(p.Find<QComboBox>("piuCmBx")->currentText(), QString("ПИУ-А 2"));
+    QCOMPARE(Items(f.Find<QComboBox>("piuAutCmBx")), QStringList({"Не выбрана", "Панель-А 1", "Панель-А 2", "Панель-А 3"}));
 }
 
 WINDOW_TEST_MAIN(tst_AddressPageInWindow)

@@ -190,13 +190,12 @@ QStringList Trial(WindowOnDevice& w, int type, quint32 seed, RandomEdit& edit, Q
     w.f.CloseBoxes();
     const Looks edited(window);
 
-    // A console's device pages are held to what is written alone: its direction list offers
-    // directions out of use, whose page then shows another direction's buttons. Its write clears
-    // rules that name what it lacks, and the window then holds what it wrote: its rule page is held
-    // to show that again after the read back.
+    // A console's device pages are not compared after the read back. Its write clears rules that
+    // name what it lacks, and the window then holds what it wrote: its rule page is held to show
+    // that again after the read back.
     const bool console = deviceConfiguration::IsConsole(type);
     QStringList broken;
-    for (auto mark = edited.strayMarks.cbegin(); !console && mark != edited.strayMarks.cend(); ++mark)
+    for (auto mark = edited.strayMarks.cbegin(); mark != edited.strayMarks.cend(); ++mark)
         if (!unedited.strayMarks.contains(mark.key()))
             broken << "marked on a disabled button: " + mark.value();
     MessageBox* result = Written(w, DrawnContent::address);

@@ -2,11 +2,56 @@
 #include "WindowTestSupport.h"
 #include "WrittenAndReadBack.h"
 
+#include "editors/ButtonMark.h"
+
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
 
 constexpr int consoleVersion = 201;
+const QString deviceA = QStringLiteral("Прибор 4");
+const QString deviceB = QStringLiteral("Прибор 18");
+
+// The console's devices 4 and 18 use these directions and zones, numbered from 1; device 4's in
+// automatic mode, device 18's in manual mode, so that the direction page tells them apart.
+const QList<int> usedOnA{1, 2, 5, 6, 7};
+const QList<int> usedOnB{3, 4, 5, 8};
+
+QStringList Listed(const QString& placeholder, const QString& prefix, const QList<int>& numbers)
+{
+    QStringList items{placeholder};
+    for (int n : numbers)
+        items << prefix + QString::number(n);
+    return items;
+}
+
+// Connected to a console whose other directions are out of use and hold what their records held,
+// direction 3 of device 4 every kind of set among them.
+bool ConnectToSwitchedConsole(WindowOnDevice& w)
+{
+    systemConfiguration console = SmallConsole(deviceConfiguration::FireConsole);
+    for (const auto& device : {qMakePair(quint16(3), usedOnA), qMakePair(quint16(17), usedOnB)}) {
+        deviceConfiguration& dev = *console.GetDevice(device.first);
+        const int mode = device.first == 3 ? DirSettings::ModeAutomatic : DirSettings::ModeManual;
+        for (int n = 1; n <= deviceConfiguration::dirCount; ++n)
+            dev.SetDirMode(device.second.contains(n) ? mode : DirSettings::ModeNone, quint16(n - 1));
+        dev.SetAddressLoop(false);
+        for (int n = 1; n <= deviceConfiguration::zoneCount; ++n)
+            dev.GetAreas()->SetZones(device.second.contains(n) ? 1u << (n - 1) : 0u, quint16(n - 1));
+    }
+    DirSettings& idle = console.GetDevice(3)->GetDir(2);
+    idle.SetKey(5);
+    idle.SetFlags(0x3);
+    idle.SetRelay(0, true);
+    idle.SetControlZone(2, true);
+    idle.SetTechZone(3, true);
+    idle.SetArea(1, true);
+    EmulatedDevice& device = w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
+    DeviceContent::OfConsole(console, deviceConfiguration::FireConsole, consoleVersion).LoadInto(device);
+    w.Open();
+    return w.Found(consoleAddress) && w.ConnectTo(consoleAddress);
+}
 
 }
 
@@ -19,7 +64,84 @@ class tst_TabsOnDevice : public QObject
 private slots:
     void tabEditsOfAReadConsoleAreWritten();
     void addressTablesAreWrittenAndReadBack();
+    void listsShowTheChosenDevice_data();
+    void listsShowTheChosenDevice();
+    void addedDirectionStartsEmpty();
 };
+
+void tst_TabsOnDevice::listsShowTheChosenDevice_data()
+{
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<QString>("chosenDirection");
+    QTest::addColumn<QList<int>>("listed");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<int>("pageMode");
+    const QString none = QStringLiteral("Направление не выбрано");
+    QTest::newRow("A") << QStringList{deviceA} << QString() << usedOnA << none << -1;
+    QTest::newRow("A, B") << QStringList{deviceA, deviceB} << QString() << usedOnB << none << -1;
+    QTest::newRow("A, B, A") << QStringList{deviceA, deviceB, deviceA} << QString() << usedOnA << none << -1;
+    QTest::newRow("A, B, A, B") << QStringList{deviceA, deviceB, deviceA, deviceB} << QString() << usedOnB << none << -1;
+    QTest::newRow("direction 5 of A chosen, then B") << QStringList{deviceA, deviceB} << "Направление 5" << usedOnB
+                                                     << "Направление 5" << int(DirSettings::ModeManual);
+    QTest::newRow("direction 6 of A chosen, then B") << QStringList{deviceA, deviceB} << "Направление 6" << usedOnB
+                                                     << none << -1;
+    QTest::newRow("direction 8 of B chosen, then A") << QStringList{deviceB, deviceA} << "Направление 8" << usedOnA
+                                                     << none << -1;
+}
+
+// Whatever device was shown before, the direction and zone lists show the chosen device's own, each
+// once and in order, and a chosen direction stays chosen where the device uses it.
+void tst_TabsOnDevice::listsShowTheChosenDevice()
+{
+    QFETCH(QStringList, choices);
+    QFETCH(QString, chosenDirection);
+    QFETCH(QList<int>, listed);
+    QFETCH(QString, current);
+    QFETCH(int, pageMode);
+    WindowOnDevice w;
+    QVERIFY(ConnectToSwitchedConsole(w));
+    MainWindow& window = w.f.window;
+    auto* devices = WindowChild<QComboBox>(window, "dirDevCmBx");
+    auto* directions = WindowChild<QComboBox>(window, "dirCmBx");
+    for (int i = 0; i < choices.size(); ++i) {
+        if (i == choices.size() - 1 && !chosenDirection.isEmpty())
+            directions->setCurrentText(chosenDirection);
+        devices->setCurrentText(choices[i]);
+    }
+    QCOMPARE(Items(directions), Listed("Направление не выбрано", "Направление ", listed));
+    QCOMPARE(Items(WindowChild<QComboBox>(window, "areaDelCmBx")), Listed("Зона не выбрана", "Зона ", listed));
+    QCOMPARE(WindowChild<QLabel>(window, "dirTotalLabel")->text(),
+             QString("Количество активных направлений: %1").arg(listed.size()));
+    QCOMPARE(directions->currentText(), current);
+    auto* page = WindowChild<QWidget>(window, "dirLine");
+    QCOMPARE(page->isEnabled(), pageMode >= 0);
+    if (pageMode >= 0)
+        QCOMPARE(page->findChild<QComboBox*>("modeCmBx")->currentIndex(), pageMode);
+}
+
+// A direction added is what a deleted one is left, in automatic mode: nothing its record held while
+// out of use comes with it, on the page or in the write.
+void tst_TabsOnDevice::addedDirectionStartsEmpty()
+{
+    WindowOnDevice w;
+    QVERIFY(ConnectToSwitchedConsole(w));
+    MainWindow& window = w.f.window;
+    WindowChild<QComboBox>(window, "dirDevCmBx")->setCurrentText(deviceA);
+    deviceConfiguration& shown = *w.Configuration().GetDevice(3);
+    DirSettings fresh;
+    QVERIFY(shown.GetDir(2) != fresh);
+    fresh.SetMode(DirSettings::ModeAutomatic);
+
+    WindowChild<QPushButton>(window, "addDirBtn")->click();
+    QCOMPARE(WindowChild<QComboBox>(window, "dirCmBx")->currentText(), QString("Направление 3"));
+    QVERIFY(shown.GetDir(2) == fresh);
+    const QColor member(29, 140, 16);
+    for (const QPushButton* button : WindowChild<QWidget>(window, "dirLine")->findChildren<QPushButton*>())
+        QVERIFY2(ButtonMark::Get(button) != member, qPrintable(button->objectName()));
+
+    QVERIFY(WrittenAndReadBack(w, consoleAddress));
+    QVERIFY(shown.GetDir(2) == fresh);
+}
 
 void tst_TabsOnDevice::tabEditsOfAReadConsoleAreWritten()
 {
