@@ -810,20 +810,13 @@ void keyLineWidget::AreaMaskChanged()
     if (!ready && !initInProgress)
         return;
     const QSignalBlocker blocker(ui->areaCmBx);
-    const QString shown = ui->areaCmBx->currentText();
-    const QBitArray set = ZoneSet();
-    ui->areaCmBx->clear();
-    ui->areaCmBx->addItem(noZonesItem);
-    for (int n = 1; n <= set.size(); ++n) {
-        if (set.testBit(n - 1))
-            ui->areaCmBx->addItem(ZoneItem(n));
-    }
+    if (ui->areaCmBx->count() == 0)
+        ui->areaCmBx->addItem(noZonesItem);
+    ListItems::Show(ui->areaCmBx, ListItems::zonePrefix, ZoneSet());
     quint8 zone = 0;
     quint8 relay = 0;
     if (StoredChannel(ui->channelCmBx->currentIndex(), zone, relay))
         ui->areaCmBx->setCurrentIndex(zone == 0 ? 0 : ui->areaCmBx->findText(ZoneItem(zone)));
-    else
-        ui->areaCmBx->setCurrentIndex(qMax(0, ui->areaCmBx->findText(shown)));
 }
 
 void keyLineWidget::RelayTypeChanged()
