@@ -159,7 +159,6 @@ keyLineWidget::keyLineWidget(QWidget* parent)
     , blueButtonStyle("QPushButton:disabled {background-color: rgb(53, 53, 53); color: rgb(127, 127, 127);} "
                       "QPushButton {background-color: rgb(0, 180, 255); color: black;}")
     , prevDeviceMask(maxDevice)
-    , prevRelayFunctions(relayCount, 0)
     , links(linkCount)
 {
     qRegisterMetaType<keyLineWidget::ErrorStruct>("keyLineWidget::ErrorStruct");
@@ -319,9 +318,6 @@ void keyLineWidget::Init(addrZoneSettings* addressZones, AreaSettings* zones, QV
     ui->channelCmBx->clear();
     for (int c = 1; c <= channelCount; ++c)
         ui->channelCmBx->addItem(channelPrefix + QString::number(c));
-    prevRelayFunctions.fill(0);
-    while (ui->skdCmBx->count() > 1)
-        ui->skdCmBx->removeItem(ui->skdCmBx->count() - 1);
 
     initInProgress = true;
     AreaMaskChanged();
@@ -338,7 +334,6 @@ void keyLineWidget::Reset()
 {
     requestTimer->Stop();
     Cut({TypeLink, MasterKeyLink, DeviceLink, AreaLink, SkdLink, ChannelLink, MasterButtonLink, AddKeyLink});
-    prevRelayFunctions.fill(0);
     prevDeviceMask = QBitArray(maxDevice);
     boundAreas = nullptr;
     boundRelays = nullptr;
@@ -790,18 +785,6 @@ QString keyLineWidget::OwnerAreaText(quint16 row, quint16 channel) const
     return boundKeys->VpuOwnerChannelAreaText(boundKeys->BuildDeviceKeyIndex(), row, channel, quint16(selectedDevice));
 }
 
-void keyLineWidget::ClearRelayReferences(quint8 value)
-{
-    for (const OwnerRow& key : CoveredOwnerKeys()) {
-        for (quint16 j = 0; j < channelCount; ++j) {
-            if (IsConsoleType() && boundKeys->GetVpuOwnerSkdRelay(key.slot, j) == value)
-                boundKeys->SetVpuOwnerSkdRelay(0, key.slot, j);
-            else if (!IsConsoleType() && boundKeys->GetOwnerSkdRelay(key.slot, j) == value)
-                boundKeys->SetOwnerSkdRelay(0, key.slot, j);
-        }
-    }
-}
-
 // The lists follow the bound zones and relays; the keys lose a zone or relay only when the user's
 // edit took it away, never when a binding shows a device that lacks it. A zone's end reaches the
 // keys through the configuration: the zone list only shows.
@@ -819,40 +802,25 @@ void keyLineWidget::AreaMaskChanged()
         ui->areaCmBx->setCurrentIndex(zone == 0 ? 0 : ui->areaCmBx->findText(ZoneItem(zone)));
 }
 
+// The list shows the relays that serve access control now. A relay that stops serving it leaves the
+// keys through the configuration; one a key names as read though it never served stays with the key.
 void keyLineWidget::RelayTypeChanged()
 {
     if (!ready && !initInProgress)
         return;
     const QSignalBlocker blocker(ui->skdCmBx);
-    const int considered = ConsideredRelays();
-    int skdRelays = 0;
-    for (int i = 0; i < considered; ++i)
-        skdRelays += boundRelays->at(i).GetType() == skdRelayFunction ? 1 : 0;
-    if (skdRelays == 0) {
-        ui->skdCmBx->clear();
+    if (ui->skdCmBx->count() == 0)
         ui->skdCmBx->addItem(noRelayItem);
-        for (int i = 0; i < considered; ++i)
-            prevRelayFunctions[i] = boundRelays->at(i).GetType();
-        for (int v = 1; v <= considered && !initInProgress; ++v)
-            ClearRelayReferences(quint8(v));
-        return;
+    QStringList skdRelays;
+    for (int i = 0; i < ConsideredRelays(); ++i) {
+        if (boundRelays->at(i).GetType() == skdRelayFunction)
+            skdRelays << relayNames.value(quint16(i));
     }
-    for (int i = 0; i < considered; ++i) {
-        const int function = boundRelays->at(i).GetType();
-        const bool was = prevRelayFunctions.at(i) == skdRelayFunction;
-        const bool now = function == skdRelayFunction;
-        if (was && !now) {
-            const int item = ui->skdCmBx->findText(relayNames.value(quint16(i)));
-            if (item >= 1) {
-                if (!initInProgress)
-                    ClearRelayReferences(quint8(i + 1));
-                ui->skdCmBx->removeItem(item);
-            }
-        } else if (!was && now) {
-            ui->skdCmBx->insertItem(qMin(i + 1, ui->skdCmBx->count()), relayNames.value(quint16(i)));
-        }
-        prevRelayFunctions[i] = function;
-    }
+    ListItems::Show(ui->skdCmBx, skdRelays);
+    quint8 zone = 0;
+    quint8 relay = 0;
+    if (StoredChannel(ui->channelCmBx->currentIndex(), zone, relay))
+        ui->skdCmBx->setCurrentIndex(relay == 0 ? 0 : ui->skdCmBx->findText(relayNames.value(quint16(relay - 1))));
 }
 
 void keyLineWidget::DeviceMaskChanged(QBitArray devMask)

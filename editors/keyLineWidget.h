@@ -156,7 +156,6 @@ private:
     void ClearConsoleKey(KeyType type, quint16 row, const QVector<DeviceKeys>& index);
     void ClearPanelKey(KeyType type, quint16 row);
     QVector<OwnerRow> CoveredOwnerKeys() const;
-    void ClearRelayReferences(quint8 value);
     QString OwnerAreaText(quint16 row, quint16 channel) const;
     QBitArray ZoneSet() const;
     int ConsideredRelays() const;
@@ -178,7 +177,6 @@ private:
     addrZoneSettings* boundAddrZones = nullptr;
     QVector<RelaySettings>* boundRelays = nullptr;
     QBitArray prevDeviceMask;
-    QVector<int> prevRelayFunctions;
     QMap<quint16, QString> relayNames;
     int deviceType = 0;
     int selectedDevice = -1;

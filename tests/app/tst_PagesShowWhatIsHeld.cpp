@@ -20,6 +20,7 @@ constexpr int fireConsole = deviceConfiguration::FireConsole;
 constexpr int fireRelay = 1;
 constexpr quint8 zoneKind = 4;
 constexpr quint16 basePanel = 0;
+constexpr quint8 heldSkdRelay = 3;
 
 // The edits a user makes on device 1 (or the panel): some end a zone or a loop's place, some end
 // nothing.
@@ -85,7 +86,8 @@ void Perform(MainWindow& window, Edit edit, bool console)
     WindowFixture::CloseBoxesOf(window);
 }
 
-// A security panel whose owner key 1 guards zone 3 on channel 1; with zones, zone 3 holds loop 1.
+// A security panel whose owner key 1 guards zone 3 on channel 1 and names relay 3 for access
+// control there, though no relay of the panel serves it; with zones, zone 3 holds loop 1.
 DeviceContent KeyedPanel(bool zones)
 {
     deviceConfiguration panel;
@@ -99,6 +101,7 @@ DeviceContent KeyedPanel(bool zones)
     KeySettings keys;
     keys.SetOwnerCode(Key(0x01, 56), 0);
     keys.SetOwnerChannelArea(3, 0, 0);
+    keys.SetOwnerSkdRelay(heldSkdRelay, 0, 0);
     return DeviceContent::OfPanel(panel, keys, securityPanel, version);
 }
 
@@ -242,7 +245,8 @@ void tst_PagesShowWhatIsHeld::ownerKeyLosesOnlyAnEndedZone_data()
 }
 
 // Owner key 1 guards zone 3 on channel 1, whether or not the panel has that zone: an edit that ends
-// no zone keeps it on the key table and in what is written; the zone's deletion takes it.
+// no zone keeps it on the key table and in what is written; the zone's deletion takes it. No edit
+// here takes an access-control relay away, so the relay the key names as read stays.
 void tst_PagesShowWhatIsHeld::ownerKeyLosesOnlyAnEndedZone()
 {
     QFETCH(bool, zones);
@@ -262,6 +266,7 @@ void tst_PagesShowWhatIsHeld::ownerKeyLosesOnlyAnEndedZone()
     QCOMPARE(table->item(0, 2)->text(), shown);
     QVERIFY(WrittenAndReadBack(w, panelAddress));
     QCOMPARE(int(w.Configuration().GetKeySettings()->GetOwnerChannelArea(0, 0)), guarded);
+    QCOMPARE(w.Configuration().GetKeySettings()->GetOwnerSkdRelay(0, 0), heldSkdRelay);
     QCOMPARE(table->item(0, 2)->text(), shown);
 }
 

@@ -102,7 +102,7 @@ private slots:
     void typeChangeWithoutDevice();
     void zoneSelector();
     void zoneListShowsAndStoresNothing();
-    void relayLeavingAccessControl();
+    void relayListShowsAndStoresNothing();
     void relayNames_data();
     void relayNames();
     void deviceSelector();
@@ -386,7 +386,10 @@ void tst_keyLineWidget::zoneListShowsAndStoresNothing()
     QCOMPARE(zones.count(), 0);
 }
 
-void tst_keyLineWidget::relayLeavingAccessControl()
+// The access-control relay list follows the bound relays, each once and in order, and stores
+// nothing: a relay that leaves access control leaves the keys through the configuration, and one a
+// key names as read though it never served stays with the key.
+void tst_keyLineWidget::relayListShowsAndStoresNothing()
 {
     KeyPage p;
     p.relays[0].SetType(6);
@@ -394,17 +397,23 @@ void tst_keyLineWidget::relayLeavingAccessControl()
     p.keys.SetOwnerCode(plainCode, 2);
     p.keys.SetOwnerSkdRelay(6, 2, 1);
     p.keys.SetOwnerSkdRelay(1, 2, 3);
+    p.keys.SetOwnerSkdRelay(3, 2, 0);
     p.InitPanel(Type::SecurityPanel);
     QCOMPARE(Items(p.Combo("skdCmBx")), QStringList({"Не использовать", "ППКО. Реле 1", "ЛТ-К70/3. Реле 1"}));
     p.ShowKeyType(KeySettings::InstallerKeyType);
     QSignalSpy zones(&p.page, &keyLineWidget::ChannelAreaChanged);
 
     p.relays[5].SetType(2);
+    p.relays[3].SetType(6);
     p.page.RelayTypeChanged();
+    QCOMPARE(Items(p.Combo("skdCmBx")), QStringList({"Не использовать", "ППКО. Реле 1", "ППКО. Реле 4 (О.К.)"}));
 
-    QCOMPARE(Items(p.Combo("skdCmBx")), QStringList({"Не использовать", "ППКО. Реле 1"}));
-    QCOMPARE(p.keys.GetOwnerSkdRelay(2, 1), quint8(0));
-    QCOMPARE(p.keys.GetOwnerSkdRelay(2, 3), quint8(1));
+    p.relays[0].SetType(2);
+    p.relays[3].SetType(2);
+    p.page.RelayTypeChanged();
+    QCOMPARE(Items(p.Combo("skdCmBx")), QStringList({"Не использовать"}));
+    for (const auto& [channel, relay] : {std::pair{0, 3}, std::pair{1, 6}, std::pair{3, 1}})
+        QCOMPARE(p.keys.GetOwnerSkdRelay(2, quint16(channel)), quint8(relay));
     QCOMPARE(zones.count(), 0);
 }
 
