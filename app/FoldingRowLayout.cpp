@@ -1,10 +1,7 @@
 #include "app/FoldingRowLayout.h"
 
 #include <QBoxLayout>
-#include <QStyle>
 #include <QWidget>
-
-#include <algorithm>
 
 FoldingRowLayout::~FoldingRowLayout()
 {
@@ -49,13 +46,8 @@ Qt::Orientations FoldingRowLayout::expandingDirections() const { return Qt::Hori
 
 bool FoldingRowLayout::hasHeightForWidth() const { return true; }
 
-int FoldingRowLayout::Gap() const
-{
-    if (spacing() >= 0)
-        return spacing();
-    const QWidget* owner = parentWidget();
-    return owner ? owner->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, owner) : 0;
-}
+// The spacing set, else the style's; none while the layout has no widget.
+int FoldingRowLayout::Gap() const { return qMax(0, spacing()); }
 
 int FoldingRowLayout::HorizontalMargins() const
 {
