@@ -85,6 +85,17 @@ void TextRoom::Fit(QWidget* root)
     root->setMaximumWidth(qMax(root->maximumWidth(), NeededWidth(root)));
 }
 
+void TextRoom::Reserve(const QList<QLabel*>& labels, const QStringList& texts)
+{
+    for (QLabel* label : labels) {
+        const QFontMetrics metrics(label->font());
+        int widest = 0;
+        for (const QString& text : texts)
+            widest = qMax(widest, metrics.size(Qt::TextSingleLine, text).width());
+        label->setMinimumWidth(widest);
+    }
+}
+
 namespace {
 
 // A row's controls by the names the form gives them; the toolkit's own parts go with their control.

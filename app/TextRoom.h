@@ -2,6 +2,8 @@
 
 #include <QList>
 
+class QLabel;
+class QStringList;
 class QWidget;
 
 // Room for texts in the program's own font: widths fixed in the forms were made for a smaller
@@ -12,6 +14,10 @@ namespace TextRoom {
 // Every label, button and container under root (root included), the innermost first. Run once the
 // texts are set; a text that later grows needs the longest one set first.
 void Fit(QWidget* root);
+
+// Room in each label for the widest of the texts it will show, so that it neither cuts one nor
+// widens as they change. Run once the labels have their font.
+void Reserve(const QList<QLabel*>& labels, const QStringList& texts);
 
 // Rows of one form stacked in one column line up: each of their like-named controls takes the
 // width the widest of them asks for, so that a longer number or item in one row does not shift the

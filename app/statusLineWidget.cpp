@@ -1,6 +1,8 @@
 #include "app/statusLineWidget.h"
 
+#include "app/FoldingRowLayout.h"
 #include "app/PasswordEdit.h"
+#include "app/TextRoom.h"
 #include "app/WaitingSpinnerWidget.h"
 #include "model/DeviceInfo.h"
 #include "model/StateSummary.h"
@@ -155,6 +157,9 @@ statusLineWidget::statusLineWidget(QWidget *parent) : QWidget(parent), ui(new Ui
     for (int i = 1; i < stageLabels.size(); ++i)
         stageLabels[i]->hide();
     stageLabels[0]->setText(QString::fromUtf8(waitingForTask));
+    ReserveStageRoom();
+    // Narrower than its row, the group stands its state columns one above the other.
+    FoldingRowLayout::Replace(ui->horizontalLayout);
 
     connect(blinkTimer, &QTimer::timeout, this, &statusLineWidget::CommonHandler);
     connect(taskTimer, &QTimer::timeout, this, &statusLineWidget::TaskHandler);
@@ -248,6 +253,16 @@ void statusLineWidget::BuildSpinner()
     spinner->setHubRadius(spinnerInnerRadiusPx);
     spinner->setRotationSpeed(0);
     spinner->start();
+}
+
+// A running stage shows any command's caption with up to three dots: room for the widest, so that
+// the list neither cuts one nor widens as a read moves on.
+void statusLineWidget::ReserveStageRoom()
+{
+    QStringList running;
+    for (const QString &caption : ScenarioCommand::Captions())
+        running << caption + QString(maxDots, '.');
+    TextRoom::Reserve(QList<QLabel *>(stageLabels.cbegin(), stageLabels.cend()), running);
 }
 
 QString statusLineWidget::InitialRowText(int address) const

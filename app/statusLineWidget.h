@@ -170,6 +170,7 @@ private:
 
     void BuildRows();
     void BuildSpinner();
+    void ReserveStageRoom();
     QString InitialRowText(int address) const;
     QString RowLabelText(int address) const;
     void StoreAnswer(const Host &answer, int address);

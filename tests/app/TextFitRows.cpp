@@ -98,6 +98,14 @@ void SetPageStates(ProgramWindow& w)
     ProgramWindow::Settle();
 }
 
+QStringList WholeWidth(bool firstSize)
+{
+    QStringList areas{"statusScrollArea"};
+    if (firstSize)
+        areas << "zoneScrollArea";
+    return areas;
+}
+
 QStringList KeyTypeCuts(ProgramWindow& w, const QStringList& wholeWidth)
 {
     QStringList cuts;
@@ -156,8 +164,7 @@ void WalkRow()
             w.Show();
         if (QTest::currentTestFailed())
             return;
-        // At the first size a loop row shows whole.
-        const QStringList wholeWidth = size.second.isValid() ? QStringList() : QStringList{"zoneScrollArea"};
+        const QStringList wholeWidth = WholeWidth(!size.second.isValid());
         for (const QString& cut : TextFitWalk(wholeWidth).Walk(&w.window) + KeyTypeCuts(w, wholeWidth))
             cuts << QStringLiteral("%1 size: %2").arg(size.first, cut);
     }

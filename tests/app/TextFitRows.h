@@ -66,6 +66,10 @@ void ChooseLast(ProgramWindow& w, const char* name);
 // to a device that reports all it holds, with wide digits.
 void SetPageStates(ProgramWindow& w);
 
+// The scroll areas that must show their content's whole width at a size: the status page at
+// every size, the loop rows at the first.
+QStringList WholeWidth(bool firstSize);
+
 // The key tab walked once more for each other key type the page offers.
 QStringList KeyTypeCuts(ProgramWindow& w, const QStringList& wholeWidth);
 
