@@ -92,6 +92,7 @@ private slots:
     void addressLoopSwitchedOnIsReadBackOn();
     void addressLoopHeldOffIsShownOffAndKept();
     void addressesLeftInAMapThatIsOffFormNoZone();
+    void loopTurnedFireOpensItsZonesLinkedBox();
     void boardVariantOnK35ClearsTheAddressLoop();
     void expansionBesideAnUnlistedBoardIsWritten_data();
     void expansionBesideAnUnlistedBoardIsWritten();
@@ -359,6 +360,30 @@ void tst_EditsReachEveryRecord::addressesLeftInAMapThatIsOffFormNoZone()
 
     QVERIFY(Written(w, panelAddress));
     QCOMPARE(device.blocks.value({BlockItem::addrZones, -1}), QByteArray(addrZoneSettings::blockSize, '\0'));
+}
+
+// Zone 1 holds fire loop 1 and control loop 2: loop 2 turned fire gives it two fire loops, and its
+// "Связанные шлейфы" box is offered at once, the flag written as the user ticks it.
+void tst_EditsReachEveryRecord::loopTurnedFireOpensItsZonesLinkedBox()
+{
+    deviceConfiguration panel = NewPanel();
+    FireLoops(panel, 2);
+    panel.GetZone(1).SetMode(2);
+    panel.GetAreas()->SetZones(0x3, 0);
+    EmulatedDevice& device = ConnectPanel(panel);
+    WindowOnDevice& w = shared.Take();
+    MainWindow& window = w.f.window;
+    ShowTab(window, "Зоны");
+    auto* linked = Row(window, "areaLine1")->findChild<QCheckBox*>("connectChkBx");
+    QVERIFY(!linked->isEnabled());
+
+    ShowTab(window, "Шлейфы");
+    Choose(Row(window, "zoneLine2")->findChild<QComboBox*>("cmBx2"), "Пожарный");
+    ShowTab(window, "Зоны");
+    QVERIFY(linked->isEnabled());
+    linked->click();
+    QVERIFY(Written(w, panelAddress));
+    QVERIFY(HeldDevice(device).GetAreas()->IsLinked(0));
 }
 
 // Only offline may a K35's board variant be chosen.
