@@ -175,8 +175,7 @@ void areaLineWidget::RelabelLoops()
     }
     for (int i = 0; i < loopMembers; ++i)
         PaintMember(i);
-    ShowConnectBox(confirmMode || FireLoopCount() >= linkedMinimum,
-                   confirmMode ? areas->IsDisarmConfirm(areaIndex) : areas->IsLinked(areaIndex));
+    ShowConnectBox();
 }
 
 void areaLineWidget::RelabelSensors()
@@ -187,17 +186,21 @@ void areaLineWidget::RelabelSensors()
     }
     for (int i = 0; i < sensorMembers; ++i)
         PaintMember(i);
-    ShowConnectBox(qPopulationCount(addrZones->GetAreaMembers(areaIndex)) >= linkedMinimum,
-                   addrZones->IsLinked(areaIndex));
+    ShowConnectBox();
 }
 
 // A flag that fewer than two members leave without meaning is shown as stored, the box disabled:
 // only the user's taking a member away drops it.
-void areaLineWidget::ShowConnectBox(bool usable, bool checked)
+void areaLineWidget::ShowConnectBox()
 {
     const QSignalBlocker quiet(ui->connectChkBx);
-    ui->connectChkBx->setEnabled(usable);
-    ui->connectChkBx->setChecked(checked);
+    if (lineType == SensorLine) {
+        ui->connectChkBx->setEnabled(qPopulationCount(addrZones->GetAreaMembers(areaIndex)) >= linkedMinimum);
+        ui->connectChkBx->setChecked(addrZones->IsLinked(areaIndex));
+        return;
+    }
+    ui->connectChkBx->setEnabled(confirmMode || FireLoopCount() >= linkedMinimum);
+    ui->connectChkBx->setChecked(confirmMode ? areas->IsDisarmConfirm(areaIndex) : areas->IsLinked(areaIndex));
 }
 
 bool areaLineWidget::ReadKind(int member)
@@ -339,6 +342,8 @@ void areaLineWidget::RelabelMember(int member)
     RetextButton(member);
     if (!buttons[member]->isEnabled())
         PaintButton(buttons[member], defaultColour);
+    // A loop's new mode can give the zone its second fire loop, or take it.
+    ShowConnectBox();
 }
 
 void areaLineWidget::ReleaseMember(int member)

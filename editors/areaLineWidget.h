@@ -69,7 +69,7 @@ private:
     void RelabelMember(int member);
     void ReleaseMember(int member);
     void UpdateConnectBox();
-    void ShowConnectBox(bool usable, bool checked);
+    void ShowConnectBox();
     void PaintMember(int member);
     void RetextButton(int member);
     static void PaintButton(QPushButton* button, const QColor& colour);

@@ -38,7 +38,7 @@ quint32 addrZoneSettings::GetUsedAreas() const
 {
     quint32 used = 0;
     for (quint16 area = 0; area < areaCount; ++area)
-        SetBit(used, area, members[area] != 0);
+        SetBit(used, area, AreaHasMembers(area));
     return used;
 }
 

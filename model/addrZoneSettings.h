@@ -33,7 +33,8 @@ public:
     void SetMember(quint16 area, quint16 address, bool on);
     void ClearArea(quint16 area);
     bool AreaHasMembers(quint16 area) const { return GetAreaMembers(area) != 0; }
-    quint64 GetAreaMembers(quint16 area) const { return area < areaCount ? members[area] : 0; }
+    // Members left in a map that is off are not held: the map goes out as zeros.
+    quint64 GetAreaMembers(quint16 area) const { return enabled && area < areaCount ? members[area] : 0; }
     quint32 GetUsedAreas() const;
     void SetLinked(quint16 area, bool on);
     bool IsLinked(quint16 area) const { return area < areaCount && TestBit(linked, area); }

@@ -91,6 +91,8 @@ private slots:
     void unselectableRuleSourcesAreCleared();
     void addressLoopSwitchedOnIsReadBackOn();
     void addressLoopHeldOffIsShownOffAndKept();
+    void addressesLeftInAMapThatIsOffFormNoZone();
+    void loopTurnedFireOpensItsZonesLinkedBox();
     void boardVariantOnK35ClearsTheAddressLoop();
     void expansionBesideAnUnlistedBoardIsWritten_data();
     void expansionBesideAnUnlistedBoardIsWritten();
@@ -337,6 +339,51 @@ void tst_EditsReachEveryRecord::addressLoopHeldOffIsShownOffAndKept()
     QVERIFY(Written(w, panelAddress));
     QCOMPARE(device.blocks.value({BlockItem::expanded, -1}), heldMode);
     QCOMPARE(device.blocks.value({BlockItem::addrZones, -1}), heldMap);
+}
+
+// Zone 3's addresses left in a map that no sensor and no switch holds on: the write sends the map
+// as zeros, so no page offers the zone.
+void tst_EditsReachEveryRecord::addressesLeftInAMapThatIsOffFormNoZone()
+{
+    deviceConfiguration panel = NewPanel();
+    for (quint16 d : {0, 1})
+        panel.SetDirMode(DirSettings::ModeAutomatic, d);
+    for (quint16 r : {0, 1})
+        panel.SetRelayType(r, fireRelay);
+    DeviceContent content = DeviceContent::OfPanel(panel, KeySettings(), panelType, version);
+    QByteArray map(addrZoneSettings::blockSize, '\0');
+    map[addrZoneSettings::addressCount + 8 * 2] = 1;
+    content.blocks.insert({BlockItem::addrZones, -1}, map);
+    EmulatedDevice& device = Connect(panelAddress, panelType, content);
+    WindowOnDevice& w = shared.Take();
+    CheckZoneGoneFromPages(w.f.window, 2);
+
+    QVERIFY(Written(w, panelAddress));
+    QCOMPARE(device.blocks.value({BlockItem::addrZones, -1}), QByteArray(addrZoneSettings::blockSize, '\0'));
+}
+
+// Zone 1 holds fire loop 1 and control loop 2: loop 2 turned fire gives it two fire loops, and its
+// "Связанные шлейфы" box is offered at once, the flag written as the user ticks it.
+void tst_EditsReachEveryRecord::loopTurnedFireOpensItsZonesLinkedBox()
+{
+    deviceConfiguration panel = NewPanel();
+    FireLoops(panel, 2);
+    panel.GetZone(1).SetMode(2);
+    panel.GetAreas()->SetZones(0x3, 0);
+    EmulatedDevice& device = ConnectPanel(panel);
+    WindowOnDevice& w = shared.Take();
+    MainWindow& window = w.f.window;
+    ShowTab(window, "Зоны");
+    auto* linked = Row(window, "areaLine1")->findChild<QCheckBox*>("connectChkBx");
+    QVERIFY(!linked->isEnabled());
+
+    ShowTab(window, "Шлейфы");
+    Choose(Row(window, "zoneLine2")->findChild<QComboBox*>("cmBx2"), "Пожарный");
+    ShowTab(window, "Зоны");
+    QVERIFY(linked->isEnabled());
+    linked->click();
+    QVERIFY(Written(w, panelAddress));
+    QVERIFY(HeldDevice(device).GetAreas()->IsLinked(0));
 }
 
 // Only offline may a K35's board variant be chosen.

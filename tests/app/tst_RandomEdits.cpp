@@ -12,8 +12,6 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 
-#include <optional>
-
 namespace {
 
 // The drawn devices report a firmware one step past the one that brings every block: the read
@@ -109,10 +107,12 @@ struct Looks
             // The zone to delete is the user's pointer, not the configuration.
             lines << (line.contains("/areaDelCmBx ") ? line.section(' ', 0, 1) + " of " + line.section(' ', 4, 4) : line);
         }
+        // A hidden row keeps the text it last showed: no user reads it.
         for (const QTableWidget* table : page.findChildren<QTableWidget*>())
             for (int row = 0; row < table->rowCount(); ++row)
                 for (int column = 0; column < table->columnCount(); ++column)
-                    if (const QTableWidgetItem* cell = table->item(row, column); cell && !table->isColumnHidden(column))
+                    if (const QTableWidgetItem* cell = table->item(row, column);
+                        cell && !table->isRowHidden(row) && !table->isColumnHidden(column))
                         lines << QStringLiteral("cell %1 %2,%3 '%4'").arg(table->objectName()).arg(row).arg(column).arg(cell->text());
         // A button on a disabled part of the page keeps whatever it last showed: no user reads it.
         for (const QPushButton* button : page.findChildren<QPushButton*>())
@@ -188,12 +188,15 @@ QStringList Trial(WindowOnDevice& w, int type, quint32 seed, RandomEdit& edit, Q
     const QString shown = edit.ShowSomeDirection();
     done = edit.Make() + (shown.isEmpty() ? QString() : " (" + shown + ")");
     w.f.CloseBoxes();
-    const Looks edited(window);
-
-    // A console's device pages are not compared after the read back. Its write clears rules that
-    // name what it lacks, and the window then holds what it wrote: its rule page is held to show
-    // that again after the read back.
+    // A console's write clears rules that name what it lacks, and the window then holds what it
+    // wrote: its rules are seen once the write has ended.
     const bool console = deviceConfiguration::IsConsole(type);
+    QStringList seenBefore = deviceTabs + installationTabs;
+    if (console)
+        for (const QString& tab : writtenTabs)
+            seenBefore.removeAll(tab);
+    Looks edited(window, seenBefore);
+
     QStringList broken;
     for (auto mark = edited.strayMarks.cbegin(); mark != edited.strayMarks.cend(); ++mark)
         if (!unedited.strayMarks.contains(mark.key()))
@@ -201,26 +204,22 @@ QStringList Trial(WindowOnDevice& w, int type, quint32 seed, RandomEdit& edit, Q
     MessageBox* result = Written(w, DrawnContent::address);
     if (!result || WindowFixture::BoxText(result) != written)
         return broken << "no write: " + WindowFixture::Boxes().join("; ");
-    // Seen as a read leaves the rule lists, each on its first rule shown anew with its first source:
-    // a section shows the rule of its own list while the other list is walked.
-    if (console)
+    if (console) {
+        // Seen as a read leaves the rule lists, each on its first rule shown anew with its first
+        // source: a section shows the rule of its own list while the other list is walked.
         for (const char* list : {"ruleDirCmBx", "ruleRelayCmBx"})
             if (auto* rules = WindowChild<QComboBox>(window, list); rules->count() > 1) {
                 rules->setCurrentIndex(0);
                 rules->setCurrentIndex(1);
             }
-    const std::optional<Looks> asWritten = console ? std::optional<Looks>(std::in_place, window, writtenTabs) : std::nullopt;
+        edited.lines << Looks(window, writtenTabs).lines;
+    }
     WindowFixture::Accept(result);
     const QSet<QString> before = DanglingReferences(drawn.Content(), type);
     for (const QString& reference : Sorted(DanglingReferences(DeviceContent::Of(device), type) - before))
         broken << "written dangling: " + reference;
     if (!ReadBack(w, DrawnContent::address))
         return broken << "no read back";
-    if (console) {
-        if (const QString difference = Looks::FirstDifference(*asWritten, Looks(window, writtenTabs)); !difference.isEmpty())
-            broken << "read back shows otherwise than written: " + difference;
-        return broken;
-    }
     if (const QString difference = Looks::FirstDifference(edited, Looks(window)); !difference.isEmpty())
         broken << "read back shows otherwise: " + difference;
     return broken;
@@ -231,7 +230,8 @@ QStringList Trial(WindowOnDevice& w, int type, quint32 seed, RandomEdit& edit, Q
 // Over devices drawn at random, one edit drawn at random and made as a user makes it reaches every
 // record it touches at once: nothing written names what the device no longer has or can no longer
 // hold it beyond what the device held as drawn, no member stays on a disabled direction button, and
-// what the window shows before the write it shows again after reading the device back. Each
+// what the window shows before the write (a console's rules: once the write has ended) it shows
+// again after reading the device back. Each
 // failing seed is printed with its edit; K70_PROPERTY_SEED replays one seed alone, and
 // K70_PROPERTY_SEEDS sets how many run.
 class tst_RandomEdits : public QObject

@@ -184,6 +184,18 @@ void tst_areaLineWidget::linkedBoxNeedsTwoFireLoops()
     QVERIFY(!box->isEnabled());
     QVERIFY(!box->isChecked());
     QVERIFY(!z.areas.IsLinked(zoneA));
+
+    // A member's new mode gives the zone its second fire loop, or takes it: the flag as stored.
+    z.areas.SetLinked(zoneA, true);
+    z.loops[1].SetMode(0);
+    z.a.ZoneChanged(1);
+    QVERIFY(box->isEnabled());
+    QVERIFY(box->isChecked());
+    z.loops[1].SetMode(3);
+    z.a.ZoneChanged(1);
+    QVERIFY(!box->isEnabled());
+    QVERIFY(box->isChecked());
+    QVERIFY(z.areas.IsLinked(zoneA));
 }
 
 void tst_areaLineWidget::confirmModeWritesTheDisarmFlagOfTheFirstTwelveZones()

@@ -539,6 +539,11 @@ void tst_dirLineWidget::zonesFollowTheZoneTableAndAddressableSensors()
     parts.Dir(0).SetAreaMask(0x31);
     dirLineWidget page;
     parts.Bind(page, 0);
+    // Addresses left in a map that is off form no zone: the write sends none of them.
+    QVERIFY(!Button(page, "areaButton5")->isEnabled());
+    parts.device.SetAddressLoop(true);
+    page.AreaStateChanged();
+    QVERIFY(Button(page, "areaButton5")->isEnabled());
     // Zone 6 is in no table: shown as held, out of reach, and kept.
     QCOMPARE(parts.Dir(0).GetAreaMask(), 0x31u);
     QCOMPARE(Mark(Button(page, "areaButton1")), memberMark);

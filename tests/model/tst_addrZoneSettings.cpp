@@ -93,6 +93,7 @@ private slots:
     void membersAndUsedZones()
     {
         addrZoneSettings zones;
+        zones.SetEnabled(true);
         zones.SetMember(2, 0, true);
         zones.SetMember(2, 63, true);
         zones.SetMember(23, 7, true);
@@ -120,6 +121,8 @@ private slots:
         QCOMPARE(zones.GetUsedAreas(), quint32(0));
     }
 
+    // What a map that is off holds is not offered anywhere: the write sends zeros. Switched on,
+    // the map holds it again.
     void disabledRecordEncodesZerosWhateverItHolds()
     {
         addrZoneSettings zones;
@@ -127,7 +130,10 @@ private slots:
         zones.SetLinked(4, true);
         QVERIFY(!zones.IsEnabled());
         QCOMPARE(zones.Encode(), QByteArray(blockSize, '\0'));
-        QVERIFY(zones.AreaHasMembers(4));
+        QVERIFY(!zones.AreaHasMembers(4));
+        QCOMPARE(zones.GetUsedAreas(), quint32(0));
+        zones.SetEnabled(true);
+        QCOMPARE(zones.GetUsedAreas(), quint32(1) << 4);
     }
 
     void fixtureDecodesFieldByField()
@@ -171,9 +177,9 @@ private slots:
         zones.SetEnabled(true);
         QVERIFY(zones.Decode(block));
         QCOMPARE(zones.IsEnabled(), enabled);
-        QCOMPARE(zones.GetAreaMembers(5), quint64(0x302F2E2D2C2B2A29));
         QVERIFY(zones.IsLinked(0));
         zones.SetEnabled(true);
+        QCOMPARE(zones.GetAreaMembers(5), quint64(0x302F2E2D2C2B2A29));
         QCOMPARE(zones.Encode(), block);
     }
 
