@@ -145,9 +145,9 @@ void Program::ShowFrame(QSplashScreen* splash)
 {
     frame.placeContent(window);
     frame.setWindowTitle(title);
-    // Where the system leaves the frame unmaximised, or once the user restores it, the window
-    // stands at its base size, which shows a whole loop row.
-    frame.resize(frame.minimumSizeHint() + window->baseSize() - window->minimumSize());
+    // Where the system leaves the frame unmaximised, the frame stands at its base size, which
+    // shows a whole loop row.
+    frame.resize(frame.baseSize());
     frame.showMaximized();
     if (splash)
         splash->close();

@@ -1,5 +1,6 @@
 #include "app/statusLineWidget.h"
 
+#include "app/ContentHeight.h"
 #include "app/FoldingRowLayout.h"
 #include "app/PasswordEdit.h"
 #include "app/TextRoom.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalMapper>
-#include <QSpacerItem>
 #include <QTimer>
 
 #include <algorithm>
@@ -100,8 +100,8 @@ const int labelStretch = 6;
 const int buttonStretch = 2;
 const int vpuRowLabelStretch = 7;
 const int vpuRowButtonStretch = 1;
-const int spacerWidthPx = 50;
-const int spacerHeightPx = 500;
+// Rows the device list shows before it scrolls; one more stands half shown, as a sign of more.
+const int listedRowsMost = 5;
 
 const int spinnerGrey[] = {127, 127, 127};
 const int spinnerBlue[] = {0, 180, 255};
@@ -211,6 +211,8 @@ void statusLineWidget::BuildRows()
         auto *connectButton = new QPushButton(QString::fromUtf8(connectCaption));
         auto *infoButton = new QPushButton(QString::fromUtf8(infoCaption));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // A long caption wraps beside its buttons, so that no row is wider than the page.
+        label->setWordWrap(true);
         for (QPushButton *button : {connectButton, infoButton})
             button->setMinimumSize(rowButtonMinWidthPx, rowButtonMinHeightPx);
         rowLabels << label;
@@ -219,7 +221,7 @@ void statusLineWidget::BuildRows()
         label->hide();
         connectButton->hide();
         infoButton->hide();
-        rowLayout->addWidget(label, 0, Qt::AlignVCenter);
+        rowLayout->addWidget(label);
         rowLayout->addWidget(connectButton);
         rowLayout->addWidget(infoButton);
         const bool vpuRow = address == 0;
@@ -234,11 +236,10 @@ void statusLineWidget::BuildRows()
         rowLayout->setStretch(0, vpuRow ? vpuRowLabelStretch : labelStretch);
         rowLayout->setStretch(1, vpuRow ? vpuRowButtonStretch : buttonStretch);
         rowLayout->setStretch(2, vpuRow ? vpuRowButtonStretch : buttonStretch);
-        rowsLayout->addLayout(rowLayout, address, 0, Qt::AlignTop);
+        rowsLayout->addLayout(rowLayout, address, 0);
     }
-    auto *spacerLayout = new QHBoxLayout;
-    spacerLayout->addItem(new QSpacerItem(spacerWidthPx, spacerHeightPx, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    rowsLayout->addLayout(spacerLayout, rowCount, 0);
+    const int rowPitch = rowButtonMinHeightPx + rowsLayout->verticalSpacing();
+    new ContentHeight(ui->foundedScrollArea, rowsLayout->contentsMargins().top() + int((listedRowsMost + 0.5) * rowPitch));
 }
 
 void statusLineWidget::BuildSpinner()

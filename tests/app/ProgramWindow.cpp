@@ -25,15 +25,15 @@ void ProgramWindow::Show(const QSize& size)
     if (size.isValid())
         return Resize(size);
     Settle();
-    QCOMPARE(window.size(), window.baseSize());
+    QCOMPARE(frame.size(), frame.baseSize());
 }
 
 void ProgramWindow::Resize(const QSize& size)
 {
     QWidget& frame = program.Frame();
-    frame.resize(frame.size() - window.size() + size);
+    frame.resize(size);
     Settle();
-    QCOMPARE(window.size(), size);
+    QCOMPARE(frame.size(), size);
 }
 
 void ProgramWindow::Connect(int type, quint16 address)

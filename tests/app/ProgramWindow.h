@@ -22,11 +22,11 @@ struct ProgramWindow
     ProgramWindow();
     ~ProgramWindow();
 
-    // Shows the frame as the program does, restored to its first size, or so that the main window
-    // inside has the size given.
+    // Shows the frame as the program does, restored to its first size, or at the size given.
     void Show(const QSize& size = QSize());
 
-    // The shown frame resized, as a user drags its edge, so that the main window inside has the size.
+    // The shown frame, title bar included, resized to the size, as a screen of that size shows it
+    // maximised or a user drags its edge.
     void Resize(const QSize& size);
 
     // Connected to the device of that type found at the address, as a user connects.

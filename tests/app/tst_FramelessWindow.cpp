@@ -99,12 +99,12 @@ private slots:
     QVERIFY(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1);
   }
 
-  void neverSmallerThanContentMinimum()
+  // Title bar included, so that the whole frame fits a 1024 x 768 screen.
+  void neverSmallerThanMinimum()
   {
     Frame frame;
     frame.window.resize(100, 100);
-    QVERIFY(frame.window.width() >= 1024);
-    QVERIFY(frame.window.height() >= 768 + frame.titlebar->height());
+    QCOMPARE(frame.window.size(), QSize(1024, 768));
   }
 
   void minimizeAndClose()

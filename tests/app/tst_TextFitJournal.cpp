@@ -63,7 +63,8 @@ journalWidget* Page(WindowOnDevice& w, const char* name)
     return w.f.window.findChild<journalWidget*>(name);
 }
 
-// The page's tab shown, the window at each of its first, smallest and a large size: every cut.
+// The page's tab shown, the window at each size the frame's title bar leaves it on a screen of the
+// frame's first size, the smallest and a large one: every cut.
 QStringList Cuts(WindowOnDevice& w, const char* name)
 {
     journalWidget* page = Page(w, name);
@@ -72,7 +73,7 @@ QStringList Cuts(WindowOnDevice& w, const char* name)
         if (tabs->widget(i)->isAncestorOf(page))
             tabs->setCurrentIndex(i);
     QStringList cuts;
-    for (const QSize& size : {w.f.window.baseSize(), QSize(1024, 768), QSize(1600, 900)}) {
+    for (const QSize& size : {QSize(1400, 741), QSize(1024, 741), QSize(1600, 873)}) {
         w.f.window.resize(size);
         QCoreApplication::processEvents();
         for (const QString& cut : TextFitWalk().Walk(page))

@@ -90,7 +90,7 @@ void tst_MainWindowForm::cleanupTestCase()
 void tst_MainWindowForm::WindowLimits()
 {
     QCOMPARE(window->objectName(), QString("MainWindow"));
-    QCOMPARE(window->minimumSize(), QSize(1024, 768));
+    QCOMPARE(window->minimumSize(), QSize(1024, 0));
     QCOMPARE(window->windowTitle(), QString("Консолхаб К70"));
     QCOMPARE(ui.connectLabel->text(), QString("TextLabel"));
     QCOMPARE(ui.versionLabel->text(), QString("TextLabel"));
