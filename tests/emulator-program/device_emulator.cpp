@@ -1,9 +1,9 @@
 #include "ConsoleMaster.h"
+#include "EmulatorCommands.h"
+#include "EmulatorInstallation.h"
 #include "EventPace.h"
-#include "ScenarioExchange.h"
 
 #include "BuildSettings.h"
-#include "model/DeviceTime.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,18 +16,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-// A fire panel, a K35 panel and a console with filled configurations and journals that go on
-// filling, answering on a loopback address, for trying the program without hardware. Released by
-// the program, the console takes the bus and monitors through it. Stops on SIGTERM or SIGINT.
+// A fire panel, a K35 panel and a console with the configurations of an installation and journals
+// that go on filling, answering on a loopback address, for trying the program without hardware.
+// Released by the program, the console takes the bus and monitors through it. Stops on SIGTERM or
+// SIGINT.
 
 namespace {
 
 constexpr quint16 defaultPort = 703;
 constexpr int defaultEventPaceMs = 3000;
-constexpr quint16 k35Address = 5;
-constexpr int k35Version = 201;
-constexpr int consoleType = deviceConfiguration::FireConsole;
-constexpr int consoleVersion = 201;
 constexpr int journalRecords = 120;
 
 // Written from the signal handler, read by a socket notifier in the event loop.
@@ -52,46 +49,6 @@ bool QuitOnSignals(QCoreApplication& application)
     return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
 }
 
-// Events from a week ago up to now, a few minutes apart, with codes and parameters that vary.
-void FillJournal(EmulatedJournal& journal, quint32 ringStart, quint32 ringEnd)
-{
-    journal.Place(ringStart, ringEnd);
-    const DeviceTime now = DateTimeToDeviceTime(QDateTime::currentDateTime());
-    for (int i = 0; i < journalRecords; ++i)
-        journal.Add(EventPace::NextCode(quint64(i)), now - quint32((journalRecords - i) * 4973), quint16(i % 16));
-}
-
-EmulatedDevice& AddDevice(DeviceEmulator& emulator, quint16 address, int type, int version)
-{
-    EmulatedDevice& device = AddTestDevice(emulator, address, type, version);
-    device.password = QByteArray(BuildSettings::defaultPassword);
-    return device;
-}
-
-struct Devices
-{
-    EmulatedDevice& console;
-    EmulatedDevice& fire;
-    EmulatedDevice& k35;
-};
-
-Devices AddDevices(DeviceEmulator& emulator)
-{
-    EmulatedDevice& fire = AddFilledPanel(emulator, panelAddress);
-    fire.password = QByteArray(BuildSettings::defaultPassword);
-    FillJournal(fire.journal, 0x1000, 0x1800);
-
-    EmulatedDevice& k35 = AddDevice(emulator, k35Address, deviceConfiguration::K35Panel, k35Version);
-    const PanelSetup panel = FilledPanel(deviceConfiguration::K35Panel);
-    DeviceContent::OfPanel(panel.device, panel.keys, deviceConfiguration::K35Panel, k35Version).LoadInto(k35);
-    FillJournal(k35.journal, 0x2000, 0x2800);
-
-    EmulatedDevice& console = AddDevice(emulator, consoleAddress, consoleType, consoleVersion);
-    DeviceContent::OfConsole(SmallConsole(consoleType), consoleType, consoleVersion).LoadInto(console);
-    FillJournal(console.journal, 0x10000, 0x14000);
-    return {console, fire, k35};
-}
-
 // A number of the given option's, or nothing when it is none or above max.
 std::optional<uint> Number(const QCommandLineParser& parser, const QCommandLineOption& option, uint max)
 {
@@ -108,7 +65,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Emulated K70/K35 devices on 127.0.0.1 for trying the program without hardware.");
+    parser.setApplicationDescription("Emulated K70/K35 devices on a loopback address for trying the program without hardware.");
     parser.addHelpOption();
     const QCommandLineOption addressOption("address", "Loopback address to answer on (127.0.0.1, 127.0.0.2, ...).", "address",
                                            QHostAddress(QHostAddress::LocalHost).toString());
@@ -142,18 +99,20 @@ int main(int argc, char* argv[])
 
     DeviceEmulator emulator;
     EmulatorCommands::Install(emulator);
-    const Devices devices = AddDevices(emulator);
-    const ConsoleMaster console(emulator, devices.console, {panelAddress, k35Address});
-    const EventPace pace(TimeSource::Real(), {&devices.console, &devices.fire, &devices.k35}, int(*paceMs));
+    using namespace EmulatorInstallation;
+    const QList<Device> devices = AddTo(emulator, QByteArray(BuildSettings::defaultPassword), journalRecords);
+    const ConsoleMaster console(emulator, *devices.first().device, consoleDevices);
+    const EventPace pace(TimeSource::Real(), devices, int(*paceMs));
     if (!emulator.ListenUdp(quint16(*port), address)) {
         QTextStream(stderr) << "device_emulator: cannot listen on " << address.toString() << ':' << *port
                             << (*port < 1024 ? " (a port below 1024 needs root)" : "") << '\n';
         return 1;
     }
     out << "listening on " << address.toString() << ':' << emulator.UdpPort() << '\n'
-        << "address " << consoleAddress << QStringLiteral(": fire console (ВПУ-К70/700), version 2.01\n")
-        << "address " << panelAddress << QStringLiteral(": fire panel (ППКПиУ), version 2.03\n")
-        << "address " << k35Address << QStringLiteral(": K35 panel (ППКО-К35), version 2.01\n")
+        << "address " << consoleAddress
+        << QStringLiteral(": fire console (ВПУ-К70/700), version 2.01; devices 3 and 5, panels 1Б, 2Б and 1A\n")
+        << "address " << firePanelAddress << QStringLiteral(": fire panel (ППКПиУ), version 2.03; К70/6 with 8 more loops\n")
+        << "address " << k35Address << QStringLiteral(": K35 panel (ППКО-К35), version 2.01; К35/10\n")
         << "password of all three: " << BuildSettings::defaultPassword << '\n'
         << (*paceMs == 0 ? QString("no new events") : QString("a new event in each journal every %1 ms").arg(*paceMs)) << '\n';
     out.flush();
