@@ -49,6 +49,33 @@ bool QuitOnSignals(QCoreApplication& application)
     return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
 }
 
+// What to do in the program's window to reach the devices at address:port.
+QString TryOutSteps(const QHostAddress& address, quint16 port)
+{
+    QString steps = QStringLiteral(
+        "\nIn the program's window (bash scripts/run.sh in another terminal, as root: the program's UDP\n"
+        "link, like the devices, uses port 703 and up; the window always calls port 703):\n");
+    if (port != defaultPort)
+        steps += QStringLiteral("  (these devices answer on port %1, where the window does not call: only tests reach them)\n").arg(port);
+    steps += QStringLiteral(
+        "  1. In the list above the address field choose 127.0.0.1; type %1 into the address field.\n"
+        "  2. Press the network button (tip \"Подключиться по ethernet\"); after a few seconds the three\n"
+        "     devices are listed under \"Найдены устройства на линии:\".\n"
+        "  3. Press \"Подключиться\" on a row and give the password above, or tick \"Автоввод пароля\" and\n"
+        "     type it there first.\n"
+        "  4. The device's configuration is read into the window: on \"Шлейфы\" its board, its loops in\n"
+        "     their modes and its zones; then its relays, directions and keys; on the console, choose\n"
+        "     device 3 or 5 and the panels of its address table. Save it to a file, load one, write it\n"
+        "     back, or connect to another device.\n"
+        "  5. \"Журнал\": read the journal (fires and their restores, loop faults, zones armed and\n"
+        "     disarmed, keys used); read it again later for only the new events.\n"
+        "  6. \"Мониторинг\": on a panel, its new events as they come; on the console, press the start\n"
+        "     button: the console takes the bus, its events arrive and it acknowledges the manual, auto\n"
+        "     and test commands; press it again to take the bus back.\n")
+                 .arg(address.toString());
+    return steps;
+}
+
 // A number of the given option's, or nothing when it is none or above max.
 std::optional<uint> Number(const QCommandLineParser& parser, const QCommandLineOption& option, uint max)
 {
@@ -110,11 +137,13 @@ int main(int argc, char* argv[])
     }
     out << "listening on " << address.toString() << ':' << emulator.UdpPort() << '\n'
         << "address " << consoleAddress
-        << QStringLiteral(": fire console (ВПУ-К70/700), version 2.01; devices 3 and 5, panels 1Б, 2Б and 1A\n")
-        << "address " << firePanelAddress << QStringLiteral(": fire panel (ППКПиУ), version 2.03; К70/6 with 8 more loops\n")
-        << "address " << k35Address << QStringLiteral(": K35 panel (ППКО-К35), version 2.01; К35/10\n")
+        << QStringLiteral(": fire console (ВПУ-К70/700), version 2.01: devices 3 and 5, panels 1Б, 2Б and 1A\n")
+        << "address " << firePanelAddress
+        << QStringLiteral(": fire panel (ППКПиУ), version 2.03: К70/6 and ЗВ-К70/8, 4 zones, 2 directions\n")
+        << "address " << k35Address << QStringLiteral(": K35 panel (ППКО-К35), version 2.01: К35/10, 3 zones\n")
         << "password of all three: " << BuildSettings::defaultPassword << '\n'
-        << (*paceMs == 0 ? QString("no new events") : QString("a new event in each journal every %1 ms").arg(*paceMs)) << '\n';
+        << (*paceMs == 0 ? QString("no new events") : QString("a new event in each journal every %1 ms").arg(*paceMs)) << '\n'
+        << TryOutSteps(address, emulator.UdpPort());
     out.flush();
     return application.exec();
 }
