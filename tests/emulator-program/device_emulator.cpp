@@ -25,7 +25,6 @@ namespace {
 
 constexpr quint16 defaultPort = 703;
 constexpr int defaultEventPaceMs = 3000;
-constexpr int journalRecords = 120;
 
 // Written from the signal handler, read by a socket notifier in the event loop.
 int signalPipe[2] = {-1, -1};

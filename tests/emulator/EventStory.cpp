@@ -70,22 +70,23 @@ QList<StoryEvent> Fault(const Held &held, const Number &number)
     return {{loopBreak, number(FaultyLoop(held))}, {loopNormal, number(FaultyLoop(held))}};
 }
 
-// The first zone with a loop in use raises a fire and is restored, with the direction and relay it launches.
-QList<StoryEvent> Fire(const Held &held, const Number &number, quint16 fireOn, quint16 fireOff)
+// The first zone with a loop in use raises a fire and is restored, with the direction and relay it
+// launches; a panel also writes its own fire state, which a console's journal does not carry.
+QList<StoryEvent> Fire(const Held &held, const Number &number, bool ownState)
 {
     QList<StoryEvent> events;
     const int zone = held.zones.value(0);
     const int loop = FirstZoneLoop(held);
     events << StoryEvent{loopFire, number(loop)} << StoryEvent{zoneFire, number(zone)};
-    if (fireOn != fireOff)
-        events << StoryEvent{fireState, fireOn};
+    if (ownState)
+        events << StoryEvent{fireState, 0};
     if (!held.directions.isEmpty())
         events << StoryEvent{dirLaunched, number(held.directions.first())};
     if (!held.relays.isEmpty())
         events << StoryEvent{relayStarted, number(held.relays.first())};
     events << StoryEvent{stateReset, 0} << StoryEvent{loopNormal, number(loop)} << StoryEvent{zoneNormal, number(zone)};
-    if (fireOn != fireOff)
-        events << StoryEvent{fireState, fireOff};
+    if (ownState)
+        events << StoryEvent{fireState, restored};
     if (!held.directions.isEmpty())
         events << StoryEvent{dirStopped, number(held.directions.first())};
     if (!held.relays.isEmpty())
@@ -121,7 +122,7 @@ EventStory EventStory::OfPanel(const deviceConfiguration &device)
     if (deviceConfiguration::DeviceKind(device.GetType()) == ZoneSettings::KindSecurity) {
         story.events << Alarm(held);
     } else {
-        story.events << Fire(held, number, 0, restored) << StoryEvent{ownerKeyUsed, 1};
+        story.events << Fire(held, number, true) << StoryEvent{ownerKeyUsed, 1};
         if (!held.directions.isEmpty())
             story.events << StoryEvent{dirToManual, quint16(held.directions.first())}
                          << StoryEvent{dirToAuto, quint16(held.directions.first())};
@@ -150,7 +151,7 @@ EventStory EventStory::OfConsole(const systemConfiguration &installation)
                      << Fault(held, number);
         // The console's reset is one event, whichever device it reaches: one device's fire shows it.
         if (device == devices.first())
-            story.events << Fire(held, number, 0, 0);
+            story.events << Fire(held, number, false);
         story.events << StoryEvent{ownerKeyUsed, OnDevice(device, 1)} << StoryEvent{mains, quint16(device << 8)}
                      << StoryEvent{mains, quint16(device << 8 | restored)};
     }

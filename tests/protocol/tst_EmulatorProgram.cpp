@@ -33,6 +33,7 @@ const QString programAddress = QStringLiteral("127.0.0.1");
 constexpr int eventPaceMs = 150;
 using EmulatorInstallation::consoleAddress;
 using EmulatorInstallation::firePanelAddress;
+using EmulatorInstallation::journalRecords;
 using EmulatorInstallation::k35Address;
 // Where the main window puts the connected address while a console is monitored.
 constexpr ushort monitoringAddress = 1000;
@@ -64,7 +65,7 @@ QList<Event> Events(const QByteArray &part, int headerSize)
 // The devices as the program holds them, with the stories their journals tell.
 struct Installation
 {
-    Installation() : devices(EmulatorInstallation::AddTo(emulator, "000000", 0)) {}
+    explicit Installation(int records = 0) : devices(EmulatorInstallation::AddTo(emulator, "000000", records)) {}
 
     const EmulatorInstallation::Device &At(quint16 address) const
     {
@@ -75,19 +76,27 @@ struct Installation
     const QList<EmulatorInstallation::Device> devices;
 };
 
-// The events came in the order the device's story tells them, none left out, each stamped now.
-void CheckInOrderAndNow(const QList<Event> &events, const EventStory &story)
+// The events came in the order the device's story tells them, none left out.
+void CheckInOrder(const QList<Event> &events, const EventStory &story)
 {
-    const qint64 now = DateTimeToDeviceTime(QDateTime::currentDateTime());
     const int length = story.Events().size();
     for (int i = 0; i < events.size(); ++i) {
-        const QString stamp = QString("event %1 at %2, now %3").arg(i).arg(events[i].time).arg(now);
-        QVERIFY2(qAbs(qint64(events[i].time) - now) <= clockSlackS, qPrintable(stamp));
         const int at = story.IndexOf(events[i].event);
         QVERIFY2(at >= 0, qPrintable(QString("event %1: code %2, parameter %3").arg(i).arg(events[i].event.code).arg(events[i].event.parameter)));
         if (i > 0)
             QCOMPARE(at, (story.IndexOf(events[i - 1].event) + 1) % length);
     }
+}
+
+// ... and each was stamped now.
+void CheckInOrderAndNow(const QList<Event> &events, const EventStory &story)
+{
+    const qint64 now = DateTimeToDeviceTime(QDateTime::currentDateTime());
+    for (int i = 0; i < events.size(); ++i) {
+        const QString stamp = QString("event %1 at %2, now %3").arg(i).arg(events[i].time).arg(now);
+        QVERIFY2(qAbs(qint64(events[i].time) - now) <= clockSlackS, qPrintable(stamp));
+    }
+    CheckInOrder(events, story);
 }
 
 // A device's loops that its board lays out, numbered from 1: none beyond a board its type lists.
@@ -328,9 +337,11 @@ private slots:
     // Every event the journals hold and add reads as the device's own, about what it holds.
     void everyEventReadsAsTheDevicesOwn()
     {
-        const Installation installation;
+        const Installation installation(journalRecords);
         for (const EmulatorInstallation::Device &device : installation.devices) {
-            QVERIFY(!device.story.Events().isEmpty());
+            const EmulatedJournal &journal = device.device->journal;
+            QCOMPARE(int(journal.Count()), journalRecords);
+            CheckInOrder(Events(journal.Newest(journalRecords), 0), device.story);
             for (const StoryEvent &event : device.story.Events()) {
                 const QString text = JournalMessages::Message(event.code, device.device->type, event.parameter);
                 const QString where = QString("device %1, code %2, parameter %3: %4")
