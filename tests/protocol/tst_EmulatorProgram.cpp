@@ -367,6 +367,34 @@ private slots:
             if (table.HasDevice(slot))
                 devices << qMakePair(QString("console's device %1").arg(slot + 1), Held(console, slot));
         QCOMPARE(devices.size(), 4);
+        // The console's indication panels show what its devices hold and launch their directions.
+        const QStringList lineWords{QString(), "Шлейф", "Реле", "Направление", "Зона"};
+        int lines = 0;
+        for (quint16 slot = 0; slot < systemConfiguration::piuSlots; ++slot) {
+            if (!table.HasPiu(slot))
+                continue;
+            const PiuSettings &panel = *table.GetPiu(slot);
+            for (quint16 i = 0; i < PiuSettings::lineCount; ++i) {
+                const PiuSettings::LineEntry line = panel.GetLine(i);
+                if (line.type == 0)
+                    continue;
+                ++lines;
+                QVERIFY2(line.type < lineWords.size() && table.HasDevice(quint16(line.device - 1))
+                             && HeldObjects(Held(console, line.device - 1)).names.value(lineWords.value(line.type)).contains(line.number),
+                         qPrintable(QString("panel %1, line %2").arg(slot + 1).arg(i + 1)));
+            }
+            for (quint16 i = 0; i < PiuSettings::autLineCount; ++i) {
+                const quint16 line = panel.GetAutLine(i);
+                if (line == 0)
+                    continue;
+                ++lines;
+                const int device = line & 0xFF;
+                QVERIFY2(table.HasDevice(quint16(device - 1))
+                             && HeldObjects(Held(console, device - 1)).names.value("Направление").contains(line >> 8),
+                         qPrintable(QString("panel %1, automatic line %2").arg(slot + 1).arg(i + 1)));
+            }
+        }
+        QVERIFY(lines > 10);
         for (const auto &[name, device] : devices) {
             const QList<int> laidOut = LaidOutLoops(device);
             QVERIFY2(!laidOut.isEmpty(), qPrintable(name));
