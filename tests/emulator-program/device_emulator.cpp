@@ -1,9 +1,9 @@
 #include "ConsoleMaster.h"
+#include "EmulatorCommands.h"
+#include "EmulatorInstallation.h"
 #include "EventPace.h"
-#include "ScenarioExchange.h"
 
 #include "BuildSettings.h"
-#include "model/DeviceTime.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,19 +16,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-// A fire panel, a K35 panel and a console with filled configurations and journals that go on
-// filling, answering on a loopback address, for trying the program without hardware. Released by
-// the program, the console takes the bus and monitors through it. Stops on SIGTERM or SIGINT.
+// A fire panel, a K35 panel and a console with the configurations of an installation and journals
+// that go on filling, answering on a loopback address, for trying the program without hardware.
+// Released by the program, the console takes the bus and monitors through it. Stops on SIGTERM or
+// SIGINT.
 
 namespace {
 
 constexpr quint16 defaultPort = 703;
 constexpr int defaultEventPaceMs = 3000;
-constexpr quint16 k35Address = 5;
-constexpr int k35Version = 201;
-constexpr int consoleType = deviceConfiguration::FireConsole;
-constexpr int consoleVersion = 201;
-constexpr int journalRecords = 120;
 
 // Written from the signal handler, read by a socket notifier in the event loop.
 int signalPipe[2] = {-1, -1};
@@ -52,44 +48,31 @@ bool QuitOnSignals(QCoreApplication& application)
     return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
 }
 
-// Events from a week ago up to now, a few minutes apart, with codes and parameters that vary.
-void FillJournal(EmulatedJournal& journal, quint32 ringStart, quint32 ringEnd)
+// What to do in the program's window to reach the devices at address:port.
+QString TryOutSteps(const QHostAddress& address, quint16 port)
 {
-    journal.Place(ringStart, ringEnd);
-    const DeviceTime now = DateTimeToDeviceTime(QDateTime::currentDateTime());
-    for (int i = 0; i < journalRecords; ++i)
-        journal.Add(EventPace::NextCode(quint64(i)), now - quint32((journalRecords - i) * 4973), quint16(i % 16));
-}
-
-EmulatedDevice& AddDevice(DeviceEmulator& emulator, quint16 address, int type, int version)
-{
-    EmulatedDevice& device = AddTestDevice(emulator, address, type, version);
-    device.password = QByteArray(BuildSettings::defaultPassword);
-    return device;
-}
-
-struct Devices
-{
-    EmulatedDevice& console;
-    EmulatedDevice& fire;
-    EmulatedDevice& k35;
-};
-
-Devices AddDevices(DeviceEmulator& emulator)
-{
-    EmulatedDevice& fire = AddFilledPanel(emulator, panelAddress);
-    fire.password = QByteArray(BuildSettings::defaultPassword);
-    FillJournal(fire.journal, 0x1000, 0x1800);
-
-    EmulatedDevice& k35 = AddDevice(emulator, k35Address, deviceConfiguration::K35Panel, k35Version);
-    const PanelSetup panel = FilledPanel(deviceConfiguration::K35Panel);
-    DeviceContent::OfPanel(panel.device, panel.keys, deviceConfiguration::K35Panel, k35Version).LoadInto(k35);
-    FillJournal(k35.journal, 0x2000, 0x2800);
-
-    EmulatedDevice& console = AddDevice(emulator, consoleAddress, consoleType, consoleVersion);
-    DeviceContent::OfConsole(SmallConsole(consoleType), consoleType, consoleVersion).LoadInto(console);
-    FillJournal(console.journal, 0x10000, 0x14000);
-    return {console, fire, k35};
+    QString steps = QStringLiteral(
+        "\nIn the program's window (bash scripts/run.sh in another terminal, as root: the program's UDP\n"
+        "link, like the devices, uses port 703 and up; the window always calls port 703):\n");
+    if (port != defaultPort)
+        steps += QStringLiteral("  (these devices answer on port %1, where the window does not call: only tests reach them)\n").arg(port);
+    steps += QStringLiteral(
+        "  1. In the list above the address field choose 127.0.0.1; type %1 into the address field.\n"
+        "  2. Press the network button (tip \"Подключиться по ethernet\"); after a few seconds the three\n"
+        "     devices are listed under \"Найдены устройства на линии:\".\n"
+        "  3. Press \"Подключиться\" on a row and give the password above, or tick \"Автоввод пароля\" and\n"
+        "     type it there first.\n"
+        "  4. The device's configuration is read into the window: on \"Шлейфы\" its board, its loops in\n"
+        "     their modes and its zones; then its relays, directions and keys; on the console, choose\n"
+        "     device 3 or 5 and the panels of its address table. Save it to a file, load one, write it\n"
+        "     back, or connect to another device.\n"
+        "  5. \"Журнал\": read the journal (fires and their restores, loop faults, zones armed and\n"
+        "     disarmed, keys used); read it again later for only the new events.\n"
+        "  6. \"Мониторинг\": on a panel, its new events as they come; on the console, press the start\n"
+        "     button: the console takes the bus, its events arrive and it acknowledges the manual, auto\n"
+        "     and test commands; press it again to take the bus back.\n")
+                 .arg(address.toString());
+    return steps;
 }
 
 // A number of the given option's, or nothing when it is none or above max.
@@ -108,7 +91,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Emulated K70/K35 devices on 127.0.0.1 for trying the program without hardware.");
+    parser.setApplicationDescription("Emulated K70/K35 devices on a loopback address for trying the program without hardware.");
     parser.addHelpOption();
     const QCommandLineOption addressOption("address", "Loopback address to answer on (127.0.0.1, 127.0.0.2, ...).", "address",
                                            QHostAddress(QHostAddress::LocalHost).toString());
@@ -142,20 +125,24 @@ int main(int argc, char* argv[])
 
     DeviceEmulator emulator;
     EmulatorCommands::Install(emulator);
-    const Devices devices = AddDevices(emulator);
-    const ConsoleMaster console(emulator, devices.console, {panelAddress, k35Address});
-    const EventPace pace(TimeSource::Real(), {&devices.console, &devices.fire, &devices.k35}, int(*paceMs));
+    using namespace EmulatorInstallation;
+    const QList<Device> devices = AddTo(emulator, QByteArray(BuildSettings::defaultPassword), journalRecords);
+    const ConsoleMaster console(emulator, *devices.first().device, consoleDevices);
+    const EventPace pace(TimeSource::Real(), devices, int(*paceMs));
     if (!emulator.ListenUdp(quint16(*port), address)) {
         QTextStream(stderr) << "device_emulator: cannot listen on " << address.toString() << ':' << *port
                             << (*port < 1024 ? " (a port below 1024 needs root)" : "") << '\n';
         return 1;
     }
     out << "listening on " << address.toString() << ':' << emulator.UdpPort() << '\n'
-        << "address " << consoleAddress << QStringLiteral(": fire console (ВПУ-К70/700), version 2.01\n")
-        << "address " << panelAddress << QStringLiteral(": fire panel (ППКПиУ), version 2.03\n")
-        << "address " << k35Address << QStringLiteral(": K35 panel (ППКО-К35), version 2.01\n")
+        << "address " << consoleAddress
+        << QStringLiteral(": fire console (ВПУ-К70/700), version 2.01: devices 3 and 5, panels 1Б, 2Б and 1A\n")
+        << "address " << firePanelAddress
+        << QStringLiteral(": fire panel (ППКПиУ), version 2.03: К70/6 and ЗВ-К70/8, 4 zones, 2 directions\n")
+        << "address " << k35Address << QStringLiteral(": K35 panel (ППКО-К35), version 2.01: К35/10, 3 zones\n")
         << "password of all three: " << BuildSettings::defaultPassword << '\n'
-        << (*paceMs == 0 ? QString("no new events") : QString("a new event in each journal every %1 ms").arg(*paceMs)) << '\n';
+        << (*paceMs == 0 ? QString("no new events") : QString("a new event in each journal every %1 ms").arg(*paceMs)) << '\n'
+        << TryOutSteps(address, emulator.UdpPort());
     out.flush();
     return application.exec();
 }

@@ -59,7 +59,11 @@ bool ConsoleMaster::TakeFromProgram(const EmulatorFrame &frame)
         ++turn;
         return false;
     }
-    if (frame.command == EmulatedConsole::presenceCommand && frame.counter == presenceCounter)
+    // A reply counts only when it answers the console's last poll of the program: one that answers
+    // another frame, or an earlier poll, is heard and left.
+    if (frame.command != asked.command || frame.counter != asked.counter)
+        return true;
+    if (frame.command == EmulatedConsole::presenceCommand)
         greeted = true;
     if (frame.command == EmulatedConsole::monitoringCommand && frame.HasItem(selectorItem)) {
         // Carried out at once; each reply's commands are acknowledged once, so that a lost poll
@@ -76,6 +80,7 @@ void ConsoleMaster::TakeBus()
         return;
     master = true;
     greeted = false;
+    asked = {};
     toAcknowledge.reset();
     // Monitoring shows what happens from now on.
     handed = device.journal.Written();
@@ -97,9 +102,10 @@ void ConsoleMaster::Poll(int round)
     if (round % 2 == 0 || devices.isEmpty()) {
         if (!greeted) {
             console.PollPresence();
-            presenceCounter = console.Counter();
+            asked = {EmulatedConsole::presenceCommand, console.Counter()};
         } else {
             console.PollMonitoring(toAcknowledge, NewEvents());
+            asked = {EmulatedConsole::monitoringCommand, console.Counter()};
             toAcknowledge.reset();
         }
     } else {

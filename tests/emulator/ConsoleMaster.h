@@ -9,7 +9,8 @@
 // An emulated console as it works its line once the program releases it (command 27 with item 24 =
 // 1, 0): it takes the bus, polls the program for monitoring and its own devices in turn, whose
 // answers the program overhears, acknowledges the commands that the program's replies carry and
-// hands on the events new in its journal. The program's first request of its own ends its turn.
+// hands on the events new in its journal. Only a reply with the counter and command of its last poll
+// of the program counts. The program's first request of its own ends its turn.
 class ConsoleMaster : public QObject
 {
 public:
@@ -43,7 +44,12 @@ private:
     int turn = 0;
     // The program has answered the presence poll that opens a turn.
     bool greeted = false;
-    quint32 presenceCounter = 0;
+    // The console's last poll of the program, which a reply must answer.
+    struct AskedPoll
+    {
+        quint16 command = 0;
+        quint32 counter = 0;
+    } asked;
     std::optional<quint16> toAcknowledge;
     // Records of the journal's whole history handed on so far.
     quint64 handed = 0;

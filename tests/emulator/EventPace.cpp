@@ -7,13 +7,7 @@
 
 #include <QDateTime>
 
-namespace {
-
-constexpr int parameterCount = 16;
-
-}
-
-EventPace::EventPace(TimeSource &clock, const QList<EmulatedDevice *> &devices, int paceMs)
+EventPace::EventPace(TimeSource &clock, const QList<PacedDevice> &devices, int paceMs)
     : clock(clock), devices(devices), paceMs(paceMs)
 {
     if (paceMs > 0)
@@ -23,9 +17,9 @@ EventPace::EventPace(TimeSource &clock, const QList<EmulatedDevice *> &devices, 
 void EventPace::Tick()
 {
     const DeviceTime now = DateTimeToDeviceTime(QDateTime::currentDateTime());
-    for (EmulatedDevice *device : devices) {
-        const quint64 written = device->journal.Written();
-        device->journal.Add(NextCode(written), now, quint16(written % parameterCount));
+    for (const PacedDevice &paced : devices) {
+        const StoryEvent event = paced.story.At(paced.device->journal.Written());
+        paced.device->journal.Add(event.code, now, event.parameter);
     }
     clock.After(paceMs, this, [this] { Tick(); });
 }

@@ -1,19 +1,28 @@
+#include "DeviceContent.h"
+#include "EmulatedConsole.h"
 #include "EmulatedJournal.h"
+#include "EmulatorFrame.h"
+#include "EmulatorInstallation.h"
 #include "EngineInThread.h"
 #include "EngineReports.h"
-#include "EventPace.h"
 
+#include "journal/JournalMessages.h"
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/DeviceTime.h"
 
 #include <QDateTime>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QUdpSocket>
 
+#include <QRandomGenerator>
+#include <QSet>
+
 #include <algorithm>
+#include <optional>
 #include <csignal>
 
 namespace {
@@ -22,9 +31,10 @@ namespace {
 const QString emulatorAddress = QStringLiteral("127.0.0.2");
 const QString programAddress = QStringLiteral("127.0.0.1");
 constexpr int eventPaceMs = 150;
-constexpr quint16 consoleAddress = 0;
-constexpr quint16 firePanelAddress = 3;
-constexpr quint16 k35Address = 5;
+using EmulatorInstallation::consoleAddress;
+using EmulatorInstallation::firePanelAddress;
+using EmulatorInstallation::journalRecords;
+using EmulatorInstallation::k35Address;
 // Where the main window puts the connected address while a console is monitored.
 constexpr ushort monitoringAddress = 1000;
 constexpr quint16 dirToManualBit = 0x0001;
@@ -34,9 +44,11 @@ constexpr int eventsWanted = 12;
 // The events' own clock against the test's: seconds apart at most.
 constexpr qint64 clockSlackS = 120;
 
+const QString unknownMessage = QStringLiteral("Неизвестное сообщение");
+
 struct Event
 {
-    int code = 0;
+    StoryEvent event;
     DeviceTime time = 0;
 };
 
@@ -46,20 +58,128 @@ QList<Event> Events(const QByteArray &part, int headerSize)
     const QByteArray records = part.mid(headerSize);
     const ByteReader in(records);
     for (int at = 0; at + EmulatedJournal::recordSize <= records.size(); at += EmulatedJournal::recordSize)
-        events << Event{in.U16At(at), in.U32At(at + 2)};
+        events << Event{{in.U16At(at), in.U16At(at + 6)}, in.U32At(at + 2)};
     return events;
 }
 
-// The events came in the order the devices wrote them, none left out, each stamped now.
-void CheckInOrderAndNow(const QList<Event> &events)
+// The devices as the program holds them, with the stories their journals tell.
+struct Installation
+{
+    explicit Installation(int records = 0) : devices(EmulatorInstallation::AddTo(emulator, "000000", records)) {}
+
+    const EmulatorInstallation::Device &At(quint16 address) const
+    {
+        return *std::find_if(devices.begin(), devices.end(), [address](const auto &device) { return device.device->address == address; });
+    }
+
+    DeviceEmulator emulator;
+    const QList<EmulatorInstallation::Device> devices;
+};
+
+// The events came in the order the device's story tells them, none left out.
+void CheckInOrder(const QList<Event> &events, const EventStory &story)
+{
+    const int length = story.Events().size();
+    for (int i = 0; i < events.size(); ++i) {
+        const int at = story.IndexOf(events[i].event);
+        QVERIFY2(at >= 0, qPrintable(QString("event %1: code %2, parameter %3").arg(i).arg(events[i].event.code).arg(events[i].event.parameter)));
+        if (i > 0)
+            QCOMPARE(at, (story.IndexOf(events[i - 1].event) + 1) % length);
+    }
+}
+
+// ... and each was stamped now.
+void CheckInOrderAndNow(const QList<Event> &events, const EventStory &story)
 {
     const qint64 now = DateTimeToDeviceTime(QDateTime::currentDateTime());
     for (int i = 0; i < events.size(); ++i) {
         const QString stamp = QString("event %1 at %2, now %3").arg(i).arg(events[i].time).arg(now);
         QVERIFY2(qAbs(qint64(events[i].time) - now) <= clockSlackS, qPrintable(stamp));
-        if (i > 0)
-            QCOMPARE(events[i].code, int(EventPace::NextCode(quint64(events[i - 1].code))));
     }
+    CheckInOrder(events, story);
+}
+
+// A device's loops that its board lays out, numbered from 1: none beyond a board its type lists.
+QList<int> LaidOutLoops(const deviceConfiguration &device)
+{
+    const int main = device.GetMainBoardRealiz();
+    const int expansion = device.GetExpBoardRealiz();
+    QList<int> loops;
+    if (device.GetType() == deviceConfiguration::K35Panel) {
+        for (int k = 1; main <= 4 && k <= 2 * (6 - main); ++k)
+            loops << k;
+        return loops;
+    }
+    const int lastMain = deviceConfiguration::DeviceKind(device.GetType()) == ZoneSettings::KindSecurity ? 2 : 3;
+    if (main > lastMain || expansion > 2)
+        return loops;
+    for (int k = 1; k <= 2 * (4 - main); ++k)
+        loops << k;
+    for (int k = 9; k < 9 + 8 * (2 - expansion); ++k)
+        loops << k;
+    return loops;
+}
+
+// What one device holds and uses, numbered from 1 as its events name them.
+struct HeldObjects
+{
+    explicit HeldObjects(const deviceConfiguration &device)
+    {
+        const QList<int> laidOut = LaidOutLoops(device);
+        for (int k : laidOut)
+            if (device.GetZones()->at(k - 1).GetType() != 0)
+                names["Шлейф"] << k;
+        for (int a = 0; a < deviceConfiguration::ZoneCount(device.GetType()); ++a)
+            if (device.GetAreas()->Exists(quint16(a)))
+                names["Зона"] << a + 1;
+        for (int r = 0; r < deviceConfiguration::RelayCount(device.GetType()); ++r)
+            if (device.GetRelays()->at(r).GetType() != 0)
+                names["Реле"] << r + 1;
+        if (deviceConfiguration::DeviceKind(device.GetType()) != ZoneSettings::KindSecurity)
+            for (int d = 0; d < deviceConfiguration::dirCount; ++d)
+                if (device.GetDirs()->at(d).GetMode() != DirSettings::ModeNone)
+                    names["Направление"] << d + 1;
+    }
+
+    QHash<QString, QList<int>> names;
+};
+
+// One device as the emulator holds it, decoded with the program's own decoders.
+deviceConfiguration Held(const EmulatedDevice &device, int slot = -1)
+{
+    deviceConfiguration held = HeldDevice(device, slot);
+    held.ParseZoneTypes(device.blocks.value({BlockItem::loopTypes, slot}));
+    return held;
+}
+
+// The objects a text names that the device does not hold: a panel's own, or on a console the
+// devices and panels of its address table and what each device holds.
+QStringList Strangers(const QString &text, const EmulatedDevice &device)
+{
+    static const QRegularExpression named("(Шлейф|Зона|Реле|Направление|Прибор|ПИУ-Базовая|ПИУ-Автоматика) (\\d+)");
+    QStringList strangers;
+    std::optional<HeldObjects> held;
+    if (!deviceConfiguration::IsConsole(device.type))
+        held.emplace(Held(device));
+    const systemConfiguration installation = EmulatorInstallation::Console();
+    for (auto match = named.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch name = match.next();
+        const QString word = name.captured(1);
+        const int number = name.captured(2).toInt();
+        bool known = false;
+        if (word == "Прибор") {
+            known = installation.HasDevice(quint16(number - 1));
+            if (known)
+                held.emplace(Held(device, number - 1));
+        } else if (word.startsWith("ПИУ")) {
+            known = installation.HasPiu(quint16(word == "ПИУ-Базовая" ? number - 1 : systemConfiguration::basePiuCount + number - 1));
+        } else {
+            known = held && held->names.value(word).contains(number);
+        }
+        if (!known)
+            strangers << name.captured(0);
+    }
+    return strangers;
 }
 
 QByteArray Word(quint16 value)
@@ -171,7 +291,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(events.All(fillerSize).size() >= eventsWanted, eventsMs);
         for (const QByteArray &part : events.parts)
             QCOMPARE(part.left(fillerSize), QByteArray(fillerSize, '\x30'));
-        CheckInOrderAndNow(events.All(fillerSize));
+        CheckInOrderAndNow(events.All(fillerSize), Installation().At(consoleAddress).story);
         if (QTest::currentTestFailed())
             return;
 
@@ -211,7 +331,154 @@ private slots:
             run.engine->MonitoringState(address, true);
         });
         QTRY_VERIFY_WITH_TIMEOUT(events.All(headerSize).size() >= eventsWanted, eventsMs);
-        CheckInOrderAndNow(events.All(headerSize));
+        CheckInOrderAndNow(events.All(headerSize), Installation().At(address).story);
+    }
+
+    // Every event the journals hold and add reads as the device's own, about what it holds.
+    void everyEventReadsAsTheDevicesOwn()
+    {
+        const Installation installation(journalRecords);
+        for (const EmulatorInstallation::Device &device : installation.devices) {
+            const EmulatedJournal &journal = device.device->journal;
+            QCOMPARE(int(journal.Count()), journalRecords);
+            CheckInOrder(Events(journal.Newest(journalRecords), 0), device.story);
+            for (const StoryEvent &event : device.story.Events()) {
+                const QString text = JournalMessages::Message(event.code, device.device->type, event.parameter);
+                const QString where = QString("device %1, code %2, parameter %3: %4")
+                                          .arg(device.device->address).arg(event.code).arg(event.parameter).arg(text);
+                QVERIFY2(text != unknownMessage, qPrintable(where));
+                const QStringList strangers = Strangers(text, *device.device);
+                QVERIFY2(strangers.isEmpty(), qPrintable(where + ": " + strangers.join(", ")));
+            }
+        }
+    }
+
+    // Each device, the console's included, on a board its type lists, its loops laid out and in
+    // use in more than one mode, zones with members, relays and directions in use.
+    void everyDeviceIsConfigured()
+    {
+        const Installation installation;
+        QList<QPair<QString, deviceConfiguration>> devices;
+        for (quint16 address : {firePanelAddress, k35Address})
+            devices << qMakePair(QString("device %1").arg(address), Held(*installation.At(address).device));
+        const EmulatedDevice &console = *installation.At(consoleAddress).device;
+        const systemConfiguration table = EmulatorInstallation::Console();
+        for (quint16 slot = 0; slot < systemConfiguration::deviceSlots; ++slot)
+            if (table.HasDevice(slot))
+                devices << qMakePair(QString("console's device %1").arg(slot + 1), Held(console, slot));
+        QCOMPARE(devices.size(), 4);
+        // The console's indication panels show what its devices hold and launch their directions.
+        const QStringList lineWords{QString(), "Шлейф", "Реле", "Направление", "Зона"};
+        int lines = 0;
+        for (quint16 slot = 0; slot < systemConfiguration::piuSlots; ++slot) {
+            if (!table.HasPiu(slot))
+                continue;
+            const PiuSettings &panel = *table.GetPiu(slot);
+            for (quint16 i = 0; i < PiuSettings::lineCount; ++i) {
+                const PiuSettings::LineEntry line = panel.GetLine(i);
+                if (line.type == 0)
+                    continue;
+                ++lines;
+                QVERIFY2(line.type < lineWords.size() && table.HasDevice(quint16(line.device - 1))
+                             && HeldObjects(Held(console, line.device - 1)).names.value(lineWords.value(line.type)).contains(line.number),
+                         qPrintable(QString("panel %1, line %2").arg(slot + 1).arg(i + 1)));
+            }
+            for (quint16 i = 0; i < PiuSettings::autLineCount; ++i) {
+                const quint16 line = panel.GetAutLine(i);
+                if (line == 0)
+                    continue;
+                ++lines;
+                const int device = line & 0xFF;
+                QVERIFY2(table.HasDevice(quint16(device - 1))
+                             && HeldObjects(Held(console, device - 1)).names.value("Направление").contains(line >> 8),
+                         qPrintable(QString("panel %1, automatic line %2").arg(slot + 1).arg(i + 1)));
+            }
+        }
+        QVERIFY(lines > 10);
+        for (const auto &[name, device] : devices) {
+            const QList<int> laidOut = LaidOutLoops(device);
+            QVERIFY2(!laidOut.isEmpty(), qPrintable(name));
+            QSet<int> modes;
+            int inUse = 0;
+            // The K35's last two loops are its own tamper and confirmation button, on no board.
+            const int boardLoops = device.GetType() == deviceConfiguration::K35Panel ? 12 : deviceConfiguration::loopCount;
+            for (int k = 1; k <= boardLoops; ++k) {
+                const ZoneSettings &loop = device.GetZones()->at(k - 1);
+                if (loop.GetType() == 0)
+                    continue;
+                QVERIFY2(laidOut.contains(k), qPrintable(QString("%1: loop %2 off the board").arg(name).arg(k)));
+                modes << loop.GetMode();
+                ++inUse;
+            }
+            QVERIFY2(inUse * 2 > laidOut.size() && modes.size() > 1, qPrintable(name));
+            const HeldObjects held(device);
+            QVERIFY2(held.names.value("Зона").size() >= 2, qPrintable(name));
+            QVERIFY2(!held.names.value("Реле").isEmpty(), qPrintable(name));
+            if (deviceConfiguration::DeviceKind(device.GetType()) != ZoneSettings::KindSecurity)
+                QVERIFY2(!held.names.value("Направление").isEmpty(), qPrintable(name));
+        }
+    }
+
+    // Playing the program's part itself, the test releases the console: a reply that carries the
+    // manual command with a counter other than the poll's is not acknowledged; the poll's own is.
+    void consoleTakesOnlyTheReplyToItsPoll()
+    {
+        QUdpSocket program;
+        QVERIFY(program.bind(QHostAddress(programAddress), 0));
+        QRandomGenerator random(61);
+        const auto send = [&](quint16 address, quint32 counter, quint16 command, const QList<EmulatorItem> &items) {
+            EmulatorFrame frame;
+            frame.address = address;
+            frame.counter = counter;
+            frame.command = command;
+            frame.items = items;
+            program.writeDatagram(frame.Build(random), QHostAddress(emulatorAddress), port);
+        };
+        QByteArray stream;
+        // The console's next poll of the program, the devices' answers it overhears left aside.
+        const auto nextPoll = [&]() -> std::optional<EmulatorFrame> {
+            EmulatorFrame poll;
+            const bool polled = QTest::qWaitFor([&] {
+                while (program.hasPendingDatagrams())
+                    stream += program.receiveDatagram().data();
+                for (const QByteArray &bytes : EmulatorFrame::Cut(stream)) {
+                    EmulatorFrame frame;
+                    if (EmulatorFrame::Parse(bytes, frame) && frame.address == 0 && ByteReader(frame.Item(2)).U16At(0) == 0) {
+                        poll = frame;
+                        return true;
+                    }
+                }
+                return false;
+            }, scanMs);
+            return polled ? std::optional<EmulatorFrame>(poll) : std::nullopt;
+        };
+        const QByteArray connected = Word(monitoringAddress);
+        send(consoleAddress, 1, 27, {{2, Word(0)}, {24, QByteArray("\x01\x00", 2)}});
+        std::optional<EmulatorFrame> poll = nextPoll();
+        QVERIFY(poll && poll->command == EmulatedConsole::presenceCommand);
+        send(consoleAddress, poll->counter, poll->command, {{2, connected}, {11, Word(1)}});
+
+        const auto reply = [&](qint64 counterOffset) {
+            do
+                poll = nextPoll();
+            while (poll && poll->command != EmulatedConsole::monitoringCommand);
+            if (poll)
+                send(consoleAddress, quint32(poll->counter + counterOffset), poll->command, {{2, connected}, {24, Word(dirToManualBit)}});
+        };
+        const auto acknowledged = [&] {
+            do
+                poll = nextPoll();
+            while (poll && poll->command != EmulatedConsole::monitoringCommand);
+            return poll && poll->Item(12) == Word(dirToManualBit);
+        };
+        reply(7);
+        QVERIFY(poll);
+        QVERIFY(!acknowledged());
+        QVERIFY(poll);
+        send(consoleAddress, quint32(poll->counter), poll->command, {{2, connected}, {24, Word(dirToManualBit)}});
+        QVERIFY(acknowledged());
+        // A request of the program's own hands the bus back.
+        send(firePanelAddress, 2, EmulatedConsole::presenceCommand, {{2, Word(0)}});
     }
 
     void stopsCleanlyByItsPid()
