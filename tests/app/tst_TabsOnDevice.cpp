@@ -298,6 +298,7 @@ void tst_TabsOnDevice::devicePickersAtEveryConnection_data()
     QTest::newRow("disconnected, connected again") << "reconnect";
     QTest::newRow("a panel first") << "panel";
     QTest::newRow("offline first") << "offline";
+    QTest::newRow("offline console") << "offline console";
 }
 
 // Every tab's device picker lists the console's devices behind "Не выбран", the same at every
@@ -309,6 +310,16 @@ void tst_TabsOnDevice::devicePickersAtEveryConnection()
     w.AddSmallConsole(consoleAddress, consoleVersion);
     w.AddDevice(panelAddress, deviceConfiguration::FirePanel, 203);
     MainWindow& window = w.f.window;
+    if (before == "offline console") {
+        WindowFixture::StartOffline(window, deviceConfiguration::FireConsole);
+        WindowChild<QWidget>(window, "addressLine")->findChild<QPushButton*>("addDevBtn")->click();
+        for (const char* name : {"zoneDevCmBx", "areaDevCmBx", "relayDevCmBx", "dirDevCmBx", "netDevCmBx", "expDevCmBx"}) {
+            auto* picker = WindowChild<QComboBox>(window, name);
+            QVERIFY2(Items(picker) == QStringList({"Не выбран", "Прибор 1"}),
+                     qPrintable(QString(name) + ": " + Items(picker).join(", ")));
+        }
+        return;
+    }
     if (before == "offline") {
         WindowFixture::StartOffline(window, deviceConfiguration::FireConsole);
         window.findChild<QPushButton*>("offlineBtn")->click();
