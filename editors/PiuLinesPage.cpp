@@ -231,9 +231,12 @@ void PiuLinesPage::ShowLines()
             ShowLine(panel, i);
         return;
     }
-    for (QComboBox* box : qAsConst(deviceBoxes)) {
-        const QSignalBlocker quiet(box);
-        ListItems::Show(box, ListItems::notChosen, DeviceEntries(0));
+    for (int i = 0; i < deviceBoxes.size(); ++i) {
+        const QSignalBlocker quietDevices(deviceBoxes[i]);
+        const QSignalBlocker quietItems(itemBoxes[i]);
+        ListItems::Show(deviceBoxes[i], ListItems::notChosen, DeviceEntries(0));
+        if (deviceBoxes[i]->currentIndex() == 0)
+            ListItems::Show(itemBoxes[i], ListItems::notChosen, QStringList());
     }
 }
 
