@@ -301,8 +301,8 @@ void tst_TabsOnDevice::devicePickersAtEveryConnection_data()
     QTest::newRow("offline console") << "offline console";
 }
 
-// Every tab's device picker lists the console's devices behind "Не выбран", the same at every
-// connection, and all show the device chosen.
+// Every tab's device picker, and the rule page's device lists, list the console's devices behind
+// "Не выбран", the same at every connection, and the pickers all show the device chosen.
 void tst_TabsOnDevice::devicePickersAtEveryConnection()
 {
     QFETCH(QString, before);
@@ -344,6 +344,10 @@ void tst_TabsOnDevice::devicePickersAtEveryConnection()
         QVERIFY2(Items(picker) == listed, qPrintable(QString(name) + ": " + Items(picker).join(", ")));
         QVERIFY2(picker->currentText() == "Прибор 4", name);
     }
+    WindowChild<QComboBox>(window, "ruleRelayCmBx")->setCurrentText("Правило 1");
+    auto* rules = WindowChild<QWidget>(window, "rulesLine");
+    for (const char* name : {"relayDevCmBx", "relaySourceAddCmBx"})
+        QVERIFY2(Items(rules->findChild<QComboBox*>(name)) == listed, name);
     WindowChild<QComboBox>(window, "netDevCmBx")->setCurrentText("Прибор 18");
     QCOMPARE(WindowChild<QComboBox>(window, "expDevCmBx")->currentText(), QString("Прибор 18"));
     WindowChild<QComboBox>(window, "expDevCmBx")->setCurrentIndex(0);
