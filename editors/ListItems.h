@@ -35,40 +35,87 @@ inline int Number(const QString& prefix, const QString& text)
     return text.startsWith(prefix) ? text.mid(prefix.size()).toInt() : 0;
 }
 
-// Behind the placeholder, the wanted entries in their order, whatever the box listed before: an
-// entry inserted at its number's position drifts once the box lists another device, or a set with
-// gaps. Entries that stay are not touched, so the chosen one stays chosen; where it goes, the
-// placeholder is chosen before it does, so that no neighbour is shown in passing.
-inline void Show(QComboBox* box, const QStringList& wanted)
+// The text of a list's first entry: one while the list offers nothing, another once it offers entries.
+struct Placeholder
 {
-    if (box->currentIndex() > 0 && !wanted.contains(box->currentText()))
-        box->setCurrentIndex(0);
-    int item = 1;
+    Placeholder(const QString& text) : none(text), unchosen(text) {}
+    Placeholder(const QString& noEntries, const QString& withEntries) : none(noEntries), unchosen(withEntries) {}
+
+    QString none;
+    QString unchosen;
+};
+
+// Items from `from` up to `end` made to read the wanted texts, no item outside them touched; returns
+// the item after them.
+inline int Sync(QComboBox* box, int from, int end, const QStringList& wanted)
+{
+    int item = from;
     int next = 0;
-    while (item < box->count()) {
+    while (item < end) {
         const QString text = box->itemText(item);
         if (next < wanted.size() && text == wanted[next]) {
             ++item;
             ++next;
         } else if (wanted.indexOf(text, next + 1) > next) {
             box->insertItem(item++, wanted[next++]);
+            ++end;
         } else {
             box->removeItem(item);
+            --end;
         }
     }
     for (; next < wanted.size(); ++next)
-        box->addItem(wanted[next]);
+        box->insertItem(item++, wanted[next]);
+    return item;
+}
+
+// Behind the placeholder, the wanted entries in their order, whatever the box listed before: an
+// entry inserted at its number's position drifts once the box lists another device, or a set with
+// gaps. The chosen entry is never removed and put back, so it stays chosen while the others fall in
+// around it; where it goes, the placeholder is chosen before it does, so that no neighbour is shown
+// in passing. An empty box gets its placeholder first, so that no entry stands in its place.
+inline void Show(QComboBox* box, const Placeholder& first, const QStringList& wanted)
+{
+    if (box->count() == 0)
+        box->addItem(first.none);
+    if (box->currentIndex() > 0 && !wanted.contains(box->currentText()))
+        box->setCurrentIndex(0);
+    const int chosen = box->currentIndex();
+    if (chosen > 0) {
+        const int at = wanted.indexOf(box->currentText());
+        const int after = Sync(box, 1, chosen, wanted.mid(0, at)) + 1;
+        Sync(box, after, box->count(), wanted.mid(at + 1));
+    } else {
+        Sync(box, 1, box->count(), wanted);
+    }
+    box->setItemText(0, wanted.isEmpty() ? first.none : first.unchosen);
+}
+
+// The first entry keeps the text it has.
+inline void Show(QComboBox* box, const QStringList& wanted)
+{
+    Show(box, Placeholder(box->itemText(0)), wanted);
 }
 
 // Entry k for every set bit k of the mask.
-inline void Show(QComboBox* box, const QString& prefix, const QBitArray& mask)
+inline QStringList Items(const QString& prefix, const QBitArray& mask)
 {
     QStringList wanted;
     for (int k = 0; k < mask.size(); ++k) {
         if (mask.testBit(k))
             wanted << Item(prefix, k);
     }
-    Show(box, wanted);
+    return wanted;
+}
+
+inline void Show(QComboBox* box, const QString& prefix, const QBitArray& mask)
+{
+    Show(box, Items(prefix, mask));
+}
+
+inline void Show(QComboBox* box, const Placeholder& first, const QString& prefix, const QBitArray& mask)
+{
+    Show(box, first, Items(prefix, mask));
 }
 
 // The lowest clear bit below the bound, or -1 when all are set.

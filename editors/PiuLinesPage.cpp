@@ -95,13 +95,6 @@ bool Classify(const QString& text, PiuLinesPage::ItemKind& kind, int& number)
     return false;
 }
 
-void CutToNoChoice(QComboBox* box)
-{
-    box->clear();
-    box->addItem(ListItems::notChosen);
-    box->setCurrentIndex(0);
-}
-
 }
 
 PiuLinesPage::PiuLinesPage(QWidget* parent, int lineCount, QList<ItemKind> itemKinds, QList<int> columnsAfterSeparators)
@@ -193,10 +186,10 @@ void PiuLinesPage::SetConfiguration(systemConfiguration* newConfiguration)
 {
     configuration = newConfiguration;
     ready = true;
-    // Binding writes nothing: the lists take the new devices, then the refill shows each entry.
-    RebuildDeviceLists();
-    if (piuNumber != -1)
-        LineDataFill();
+    // Binding writes nothing: the devices of an earlier configuration are no devices that left.
+    for (int k = 0; k < deviceSlots; ++k)
+        listedDevices.setBit(k, HasDevice(k));
+    ShowLines();
 }
 
 void PiuLinesPage::SetDeviceNumber(int index)
@@ -221,41 +214,30 @@ void PiuLinesPage::DeviceDataFill()
     if (!ready)
         return;
     for (int k = 0; k < deviceSlots; ++k) {
-        const QString text = DeviceText(k + 1);
-        const bool has = HasDevice(k);
-        if (listedDevices.testBit(k) && !has) {
-            for (int i = 0; i < deviceBoxes.size(); ++i) {
-                QComboBox* box = deviceBoxes[i];
-                if (box->findText(text) < 0)
-                    continue;
-                // The line's own handlers reset its entry.
-                if (box->currentText() == text) {
-                    itemBoxes[i]->setCurrentIndex(0);
-                    box->setCurrentIndex(0);
-                }
-                const QSignalBlocker quiet(box);
-                box->removeItem(box->findText(text));
-            }
-            listedDevices.clearBit(k);
+        if (listedDevices.testBit(k) && !HasDevice(k))
             ClearDeviceLines(k + 1);
-        } else if (!listedDevices.testBit(k) && has) {
-            for (QComboBox* box : deviceBoxes) {
-                if (box->findText(text) >= 0)
-                    continue;
-                int position = box->count();
-                for (int j = 1; j < box->count(); ++j) {
-                    if (ListItems::Number(ListItems::devicePrefix, box->itemText(j)) > k + 1) {
-                        position = j;
-                        break;
-                    }
-                }
-                const QSignalBlocker quiet(box);
-                box->insertItem(position, text);
-            }
-        }
-    }
-    for (int k = 0; k < deviceSlots; ++k)
         listedDevices.setBit(k, HasDevice(k));
+    }
+    ShowLines();
+}
+
+// Every line's lists built anew from what the configuration holds; without a panel no entry is
+// shown, and a line keeps the device picked on it while the installation has it.
+void PiuLinesPage::ShowLines()
+{
+    if (piuNumber != -1) {
+        const PiuSettings& panel = *Panel();
+        for (int i = 0; i < deviceBoxes.size(); ++i)
+            ShowLine(panel, i);
+        return;
+    }
+    for (int i = 0; i < deviceBoxes.size(); ++i) {
+        const QSignalBlocker quietDevices(deviceBoxes[i]);
+        const QSignalBlocker quietItems(itemBoxes[i]);
+        ListItems::Show(deviceBoxes[i], ListItems::notChosen, DeviceEntries(0));
+        if (deviceBoxes[i]->currentIndex() == 0)
+            ListItems::Show(itemBoxes[i], ListItems::notChosen, QStringList());
+    }
 }
 
 // The configuration has carried what the edit took away; the lines only show what it now holds.
@@ -270,10 +252,12 @@ void PiuLinesPage::RefreshItem(ItemKind kind, int k)
     for (int i = 0; i < deviceBoxes.size(); ++i) {
         if (deviceBoxes[i]->currentText() != current)
             continue;
-        const QSignalBlocker quiet(itemBoxes[i]);
-        LineCheck(kind, k, i, deviceNumber);
-        if (panel)
-            SelectEntry(*panel, i);
+        if (panel) {
+            ShowLine(*panel, i);
+        } else {
+            const QSignalBlocker quiet(itemBoxes[i]);
+            ListItems::Show(itemBoxes[i], ListItems::notChosen, ItemEntries(deviceNumber, QString()));
+        }
     }
 }
 
@@ -313,10 +297,9 @@ void PiuLinesPage::DeviceChanged(int index)
     const QSignalBlocker quiet(items);
     const QString text = deviceBoxes[index]->currentText();
     const int device = ListItems::Number(ListItems::devicePrefix, text);
-    CutToNoChoice(items);
-    if (device > 0 && deviceNumber != -1)
-        ListItems(index, device - 1);
     items->setCurrentIndex(0);
+    ListItems::Show(items, ListItems::notChosen,
+                    device > 0 && deviceNumber != -1 ? ItemEntries(device - 1, QString()) : QStringList());
     SetEntry(*Panel(), index, {0, 0, quint8(device)});
 }
 
@@ -369,57 +352,35 @@ bool PiuLinesPage::Present(ItemKind kind, int slot, int k) const
     return false;
 }
 
-void PiuLinesPage::ListItems(int line, int slot)
+// The installation's devices and the one an entry names, each once and in number order.
+QStringList PiuLinesPage::DeviceEntries(int named) const
 {
+    QStringList entries;
+    for (int k = 0; k < deviceSlots; ++k) {
+        if (HasDevice(k) || k + 1 == named)
+            entries << DeviceText(k + 1);
+    }
+    if (named > deviceSlots)
+        entries << DeviceText(named);
+    return entries;
+}
+
+// The device's present items, kind by kind in the page's order and each kind in number order, and
+// the item an entry names at its place among them.
+QStringList PiuLinesPage::ItemEntries(int slot, const QString& named) const
+{
+    QStringList entries;
+    const bool listed = HasDevice(slot);
     for (ItemKind kind : kinds) {
         for (int k = 0; k < InfoOf(kind).count; ++k) {
-            if (Present(kind, slot, k))
-                itemBoxes[line]->addItem(ItemText(kind, k));
+            const QString text = ItemText(kind, k);
+            if ((listed && Present(kind, slot, k)) || text == named)
+                entries << text;
         }
     }
-}
-
-void PiuLinesPage::LineCheck(ItemKind kind, int k, int line, int slot)
-{
-    QComboBox* box = itemBoxes[line];
-    if (!HasDevice(slot)) {
-        if (box->count() > 1)
-            CutToNoChoice(box);
-        return;
-    }
-    const int found = box->findText(ItemText(kind, k));
-    const bool present = Present(kind, slot, k);
-    if (present && found < 0) {
-        ItemListFill(kind, k, line);
-    } else if (!present && found >= 0) {
-        if (box->currentIndex() == found)
-            box->setCurrentIndex(0);
-        box->removeItem(found);
-    }
-}
-
-void PiuLinesPage::ItemListFill(ItemKind kind, int k, int line)
-{
-    QComboBox* box = itemBoxes[line];
-    int position = box->count();
-    if (kind == Loops && k == 0) {
-        position = qMin(1, box->count());
-    } else {
-        // Sensors are never a later group for the other kinds.
-        for (int j = 0; j < box->count(); ++j) {
-            ItemKind other;
-            int number;
-            if (!Classify(box->itemText(j), other, number))
-                continue;
-            const bool laterGroup = kind != Sensors && other != Sensors && other > kind;
-            if (laterGroup || (other == kind && number - 1 > k)) {
-                position = j;
-                break;
-            }
-        }
-    }
-    const QSignalBlocker quiet(box);
-    box->insertItem(position, ItemText(kind, k));
+    if (!named.isEmpty() && !entries.contains(named))
+        entries << named;
+    return entries;
 }
 
 void PiuLinesPage::LineDataFill()
@@ -427,57 +388,22 @@ void PiuLinesPage::LineDataFill()
     if (piuNumber == -1 || !ready)
         return;
     DeviceDataFill();
-    const PiuSettings& panel = *Panel();
-    for (int i = 0; i < deviceBoxes.size(); ++i)
-        ShowLine(panel, i);
-}
-
-void PiuLinesPage::ShowLine(const PiuSettings& panel, int line)
-{
-    QComboBox* devices = deviceBoxes[line];
-    const QSignalBlocker quietDevices(devices);
-    const QSignalBlocker quietItems(itemBoxes[line]);
-    const PiuSettings::LineEntry entry = Entry(panel, line);
-    for (ItemKind kind : kinds) {
-        for (int k = 0; k < InfoOf(kind).count; ++k)
-            LineCheck(kind, k, line, entry.device - 1);
-    }
-    devices->setCurrentIndex(entry.device > 0 ? ShownEntry(devices, DeviceText(entry.device)) : 0);
-    SelectEntry(panel, line);
-}
-
-void PiuLinesPage::SelectEntry(const PiuSettings& panel, int line)
-{
-    const PiuSettings::LineEntry entry = Entry(panel, line);
-    QComboBox* items = itemBoxes[line];
-    items->setCurrentIndex(entry.device > 0 && entry.type != 0 ? ShownEntry(items, EntryText(entry)) : 0);
 }
 
 // Showing a line stores nothing: a device or an item that its list does not offer, as a device
-// may hold, is shown as the line names it and kept until the user chooses another.
-int PiuLinesPage::ShownEntry(QComboBox* box, const QString& text)
+// may hold, is listed at its place as the line names it and kept until the user chooses another.
+void PiuLinesPage::ShowLine(const PiuSettings& panel, int line)
 {
-    const int listed = box->findText(text);
-    if (listed > 0)
-        return listed;
-    box->addItem(text);
-    return box->count() - 1;
-}
-
-void PiuLinesPage::RebuildDeviceLists()
-{
-    for (QComboBox* box : deviceBoxes) {
-        const QSignalBlocker quiet(box);
-        const QString shown = box->currentText();
-        CutToNoChoice(box);
-        for (int k = 0; k < deviceSlots; ++k) {
-            if (HasDevice(k))
-                box->addItem(DeviceText(k + 1));
-        }
-        box->setCurrentIndex(qMax(0, box->findText(shown)));
-    }
-    for (int k = 0; k < deviceSlots; ++k)
-        listedDevices.setBit(k, HasDevice(k));
+    QComboBox* devices = deviceBoxes[line];
+    QComboBox* items = itemBoxes[line];
+    const QSignalBlocker quietDevices(devices);
+    const QSignalBlocker quietItems(items);
+    const PiuSettings::LineEntry entry = Entry(panel, line);
+    const QString named = entry.device > 0 && entry.type != 0 ? EntryText(entry) : QString();
+    ListItems::Show(devices, ListItems::notChosen, DeviceEntries(entry.device));
+    devices->setCurrentIndex(entry.device > 0 ? devices->findText(DeviceText(entry.device)) : 0);
+    ListItems::Show(items, ListItems::notChosen, entry.device > 0 ? ItemEntries(entry.device - 1, named) : QStringList());
+    items->setCurrentIndex(named.isEmpty() ? 0 : items->findText(named));
 }
 
 void PiuLinesPage::ClearDeviceLines(int device)

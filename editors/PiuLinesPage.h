@@ -5,6 +5,7 @@
 #include <QBitArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
@@ -59,15 +60,11 @@ private:
     PiuSettings* Panel() const;
     bool HasDevice(int slot) const;
     bool Present(ItemKind kind, int slot, int k) const;
-    void ListItems(int line, int slot);
-    void LineCheck(ItemKind kind, int k, int line, int slot);
-    void ItemListFill(ItemKind kind, int k, int line);
+    QStringList DeviceEntries(int named) const;
+    QStringList ItemEntries(int slot, const QString& named) const;
     void LineDataFill();
+    void ShowLines();
     void ShowLine(const PiuSettings& panel, int line);
-    // The line's item list on the item its entry names, listed as the entry names it where absent.
-    void SelectEntry(const PiuSettings& panel, int line);
-    static int ShownEntry(QComboBox* box, const QString& text);
-    void RebuildDeviceLists();
     void ClearDeviceLines(int device);
 
     const QList<ItemKind> kinds;

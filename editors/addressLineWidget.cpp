@@ -339,22 +339,8 @@ void addressLineWidget::SetConfiguration(systemConfiguration* bound, deviceConfi
     }
     UpdateControlsState();
 
-    for (int s = 0; s < deviceSlots; ++s) {
-        if (!configuration->HasDevice(quint16(s)))
-            continue;
-        deviceRowLabels[s]->setEnabled(true);
-        deviceRowLists[s]->setEnabled(true);
-        ui->devCmBx->addItem(DeviceEntry(s));
-        ui->devCmBx->setCurrentIndex(ui->devCmBx->count() - 1);
-    }
-    for (int s = 0; s < piuSlots; ++s) {
-        if (!configuration->HasPiu(quint16(s)))
-            continue;
-        piuRowLabels[s]->setEnabled(true);
-        piuRowLists[s]->setEnabled(true);
-        ui->piuCmBx->addItem(PiuEntry(s));
-        ui->piuCmBx->setCurrentIndex(ui->piuCmBx->count() - 1);
-    }
+    ListSelector(devices);
+    ListSelector(pius);
     UpdateDeviceCount();
     UpdatePiuCount();
     ShowStoredIds(devices);
@@ -700,15 +686,22 @@ void addressLineWidget::Add(const Column& column, int first, int end)
         (configuration->*column.setPresent)(quint16(s), true);
         column.rowLabels[s]->setEnabled(true);
         column.rowLists[s]->setEnabled(true);
-        QStringList entries;
-        for (int t = 0; t < column.slotCount; ++t) {
-            if (mask.testBit(t))
-                entries << column.entryOf(t);
-        }
-        ListItems::Show(column.selector, entries);
+        ListSelector(column);
         column.selector->setCurrentText(column.entryOf(s));
         return;
     }
+}
+
+// The devices or panels the configuration holds, each once and in slot order.
+void addressLineWidget::ListSelector(const Column& column)
+{
+    const QBitArray& mask = (configuration->*column.mask)();
+    QStringList entries;
+    for (int s = 0; s < column.slotCount; ++s) {
+        if (s < mask.size() && mask.testBit(s))
+            entries << column.entryOf(s);
+    }
+    ListItems::Show(column.selector, {column.nothingThere, column.chosenNothing}, entries);
 }
 
 void addressLineWidget::Delete(const Column& column)

@@ -83,6 +83,7 @@ private:
     void ShowFound(const Column& column);
     static void ResetFound(const Column& column);
     void FillTable(const Column& column);
+    void ListSelector(const Column& column);
     void ShowStoredIds(const Column& column);
     void UpdateTableEntry(const Column& column, int slot, TableEntryAction action);
     void TableChanged(const Column& column, int row);

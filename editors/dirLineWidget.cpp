@@ -316,37 +316,21 @@ void dirLineWidget::ReserveListFill()
 {
     if (directionIndex == noDirection)
         return;
-    bool inUse[directionCount];
+    QStringList reserves;
     directionsInUse = 0;
     for (int i = 0; i < directionCount; ++i) {
-        inUse[i] = (*directions)[i].GetMode() != DirSettings::ModeNone;
-        const bool enabled = inUse[i] && i != directionIndex;
-        if (inUse[i])
+        const bool inUse = (*directions)[i].GetMode() != DirSettings::ModeNone;
+        const bool other = inUse && i != directionIndex;
+        if (inUse)
             ++directionsInUse;
-        launchBoxes[i]->setEnabled(enabled);
-        noActivateBoxes[i]->setEnabled(enabled);
+        if (other)
+            reserves << DirectionText(i + 1);
+        launchBoxes[i]->setEnabled(other);
+        noActivateBoxes[i]->setEnabled(other);
     }
-
-    const QString remembered = ui->reserveCmBx->currentText();
-    bool listed[directionCount] = {};
-    for (int item = 1; item < ui->reserveCmBx->count(); ++item) {
-        const int number = ListItems::Number(ListItems::directionPrefix, ui->reserveCmBx->itemText(item));
-        if (number >= 1 && number <= directionCount)
-            listed[number - 1] = true;
-    }
-    for (int i = 0; i < directionCount; ++i) {
-        const int number = i + 1;
-        if (inUse[i] && i != directionIndex && !listed[i]) {
-            ui->reserveCmBx->insertItem(qMin(number, ui->reserveCmBx->count()), DirectionText(number));
-        } else if ((listed[i] && !inUse[i]) || i == directionIndex) {
-            const int item = ui->reserveCmBx->findText(DirectionText(number), Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (item != -1)
-                ui->reserveCmBx->removeItem(item);
-        }
-    }
-    const int item = ui->reserveCmBx->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (item != -1)
-        ui->reserveCmBx->setCurrentIndex(item);
+    // Only shows: the record keeps its reserve until the user chooses another.
+    const QSignalBlocker quiet(ui->reserveCmBx);
+    ListItems::Show(ui->reserveCmBx, reserves);
 }
 
 void dirLineWidget::UpdateView(bool captionsOnly)

@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QSignalMapper>
 
+#include <algorithm>
+
 namespace {
 
 const QString refusedHeader = QStringLiteral("Операция отменена");
@@ -28,21 +30,13 @@ int DeviceNumber(const QString& text)
 }
 
 // The first entry names the list's state: nothing to choose, or nothing chosen yet.
-void SetFirstText(QComboBox* box, const QString& empty, const QString& unchosen)
-{
-    const QSignalBlocker quiet(box);
-    box->setItemText(0, box->count() < 2 ? empty : unchosen);
-}
+const ListItems::Placeholder devicesFirst{ListItems::noDevices, ListItems::notChosen};
 
 void CutToFirst(QComboBox* box, const QString& text)
 {
     const QSignalBlocker quiet(box);
-    while (box->count() > 1)
-        box->removeItem(box->count() - 1);
-    if (box->count() == 0)
-        box->addItem(text);
     box->setCurrentIndex(0);
-    box->setItemText(0, text);
+    ListItems::Show(box, text, QStringList());
 }
 
 QStringList RelayNames(deviceConfiguration::Type type)
@@ -121,9 +115,9 @@ rulesLineWidget::rulesLineWidget(QWidget* parent)
     ui->delZoneDevBtn->setToolTip("Удалить прибор-источник шлейфов");
 
     dirView = {ui->dirGpBx, ui->dirDevCmBx, ui->dirNumCmBx, ui->dirDirRuleLabel, ui->dirNumCmBx->itemText(0),
-               deviceConfiguration::dirCount, -1, QBitArray(deviceSlots), {}};
+               deviceConfiguration::dirCount, -1, {}};
     relayView = {ui->relayGpBx, ui->relayDevCmBx, ui->relayNumCmBx, ui->relayRelayRuleLabel,
-                 ui->relayNumCmBx->itemText(0), deviceConfiguration::relayCount, -1, QBitArray(deviceSlots), {}};
+                 ui->relayNumCmBx->itemText(0), deviceConfiguration::relayCount, -1, {}};
     sourceViews = {{DirSection, ui->dirSourceAreaCmBx, ui->dirSourceAreaAddCmBx, ui->dirAreaGpBx, dirAreaButtons},
                    {DirSection, ui->dirSourceZoneCmBx, ui->dirSourceZoneAddCmBx, ui->dirZoneGpBx, loopButtons},
                    {RelaySection, ui->relaySourceCmBx, ui->relaySourceAddCmBx, ui->relayAreaGpBx, relayAreaButtons}};
@@ -200,9 +194,7 @@ void rulesLineWidget::DirDataFill(ushort index)
     if (deviceIndex == -1 || !RuleSelected(DirSection) || index >= deviceConfiguration::dirCount
         || DeviceNumber(ui->dirDevCmBx->currentText()) != deviceIndex + 1)
         return;
-    if (SyncItem(DirSection, deviceIndex, index + 1))
-        TargetItemGone(DirSection, index + 1);
-    SetItemsFirstText(DirSection);
+    ItemDataFill(DirSection, index + 1);
 }
 
 void rulesLineWidget::RelayDataFill(ushort index)
@@ -210,9 +202,7 @@ void rulesLineWidget::RelayDataFill(ushort index)
     if (deviceIndex == -1 || !RuleSelected(RelaySection) || index >= deviceConfiguration::relayCount
         || DeviceNumber(ui->relayDevCmBx->currentText()) != deviceIndex + 1)
         return;
-    if (SyncItem(RelaySection, deviceIndex, index + 1))
-        TargetItemGone(RelaySection, index + 1);
-    SetItemsFirstText(RelaySection);
+    ItemDataFill(RelaySection, index + 1);
 }
 
 void rulesLineWidget::ZoneDataFill(ushort index)
@@ -236,10 +226,21 @@ void rulesLineWidget::AreaDataFill()
     }
 }
 
+// A device that left the installation leaves the rule shown, where the configuration has not
+// carried that to every rule yet.
 void rulesLineWidget::DeviceDataFill()
 {
-    if (bound)
-        RefreshDeviceLists();
+    for (Section section : {DirSection, RelaySection}) {
+        if (!RuleSelected(section))
+            continue;
+        const QComboBox* target = View(section).target;
+        for (int item = 1; item < target->count(); ++item) {
+            const int device = DeviceNumber(target->itemText(item));
+            if (device > 0 && !configuration->HasDevice(quint16(device - 1)))
+                ForgetDevice(section, quint8(device));
+        }
+        RuleFill(section);
+    }
 }
 
 void rulesLineWidget::DevAreaAdd()
@@ -345,6 +346,14 @@ void rulesLineWidget::SetTargetDevice(Section section, quint8 device)
         configuration->GetDirRule(quint16(dirView.ruleIndex))->SetDevice(device);
     else
         configuration->GetRelayRule(quint16(relayView.ruleIndex))->SetDevice(device);
+}
+
+void rulesLineWidget::ForgetDevice(Section section, quint8 device)
+{
+    if (section == DirSection)
+        configuration->GetDirRule(quint16(dirView.ruleIndex))->ForgetDevice(device);
+    else
+        configuration->GetRelayRule(quint16(relayView.ruleIndex))->ForgetDevice(device);
 }
 
 quint8 rulesLineWidget::TargetItem(Section section) const
@@ -456,50 +465,23 @@ void rulesLineWidget::DisconnectTargets(Section section)
     View(section).targetLinks.clear();
 }
 
-void rulesLineWidget::RefreshDeviceLists()
+// The devices of the installation, each once and in number order, whatever was listed before. Only
+// shows: a device that left has left every rule with it.
+void rulesLineWidget::ShowDeviceLists(Section section)
 {
-    for (Section section : {DirSection, RelaySection}) {
-        if (!RuleSelected(section))
-            continue;
-        FillDeviceList(section, View(section).target);
-        for (Kind kind : KindsOf(section))
-            FillDeviceList(section, Sources(kind).candidates);
-        View(section).shownMask = configuration->GetDeviceMask();
+    const QStringList devices = ListItems::Items(ListItems::devicePrefix, configuration->GetDeviceMask());
+    QList<QComboBox*> boxes{View(section).target};
+    for (Kind kind : KindsOf(section))
+        boxes << Sources(kind).candidates;
+    for (QComboBox* box : boxes) {
+        const QSignalBlocker quiet(box);
+        ListItems::Show(box, devicesFirst, devices);
     }
-}
-
-void rulesLineWidget::FillDeviceList(Section section, QComboBox* box)
-{
-    SectionView& view = View(section);
-    const QBitArray& mask = configuration->GetDeviceMask();
-    for (int b = 0; b < deviceSlots; ++b) {
-        const bool shown = view.shownMask.testBit(b);
-        const bool present = b < mask.size() && mask.testBit(b);
-        const QString entry = DeviceEntry(b + 1);
-        if (shown && !present) {
-            if (box->findText(entry) >= 0) {
-                if (box->currentText() == entry)
-                    box->setCurrentIndex(0);
-                const QSignalBlocker quiet(box);
-                box->removeItem(box->findText(entry));
-            }
-            if (box == view.target && RuleSelected(section)) {
-                if (TargetDevice(section) == b + 1)
-                    SetTargetDevice(section, 0);
-                DropFromSources(section, quint8(b + 1));
-            }
-        } else if (!shown && present && box->findText(entry) < 0) {
-            const QSignalBlocker quiet(box);
-            box->addItem(entry);
-        }
-    }
-    SetFirstText(box, ListItems::noDevices, ListItems::notChosen);
 }
 
 void rulesLineWidget::ClearSectionView(Section section)
 {
     SectionView& view = View(section);
-    view.shownMask.fill(false);
     CutToFirst(view.target, ListItems::noDevices);
     CutToFirst(view.items, view.noItems);
     for (Kind kind : KindsOf(section)) {
@@ -523,7 +505,7 @@ void rulesLineWidget::RuleFill(Section section)
         return;
     }
     view.box->setEnabled(true);
-    RefreshDeviceLists();
+    ShowDeviceLists(section);
     DisconnectTargets(section);
     const int shown = TargetDevice(section) != 0 ? view.target->findText(DeviceEntry(TargetDevice(section))) : -1;
     const bool hasTarget = shown > 0;
@@ -542,78 +524,55 @@ void rulesLineWidget::RuleFill(Section section)
 
 void rulesLineWidget::ShowSources(Kind kind)
 {
-    SourceView& view = Sources(kind);
-    {
-        const QSignalBlocker quiet(view.sources);
-        QStringList kept;
-        for (int i = 0; i < RuleSources::sourceCount; ++i) {
-            const quint8 device = SourceDevice(kind, i);
-            if (device == 0)
-                continue;
-            const QString entry = DeviceEntry(device);
-            // A source the candidates lack is listed last.
-            const int candidate = view.candidates->findText(entry);
-            if (view.sources->findText(entry) < 0)
-                view.sources->insertItem(candidate < 1 ? view.sources->count() : qMin(candidate, view.sources->count()),
-                                         entry);
-            kept << entry;
-        }
-        for (int j = view.sources->count() - 1; j >= 1; --j) {
-            if (!kept.contains(view.sources->itemText(j)))
-                view.sources->removeItem(j);
-        }
-        const bool any = view.sources->count() >= 2;
-        view.sources->setItemText(0, any ? ListItems::notChosen : ListItems::noDevices);
-        view.sources->setCurrentIndex(any ? 1 : 0);
-    }
-    SourceChanged(kind, view.sources->currentText());
+    ListSources(kind, 1, true);
 }
 
+// Where the shown source goes, or the rule is shown anew, the entry at the fallback (or the last)
+// is shown and the buttons follow it.
+void rulesLineWidget::ListSources(Kind kind, int fallback, bool anew)
+{
+    QList<int> devices;
+    for (int i = 0; i < RuleSources::sourceCount; ++i) {
+        const int device = SourceDevice(kind, i);
+        if (device != 0 && !devices.contains(device))
+            devices << device;
+    }
+    std::sort(devices.begin(), devices.end());
+    QStringList entries;
+    for (int device : qAsConst(devices))
+        entries << DeviceEntry(device);
+    QComboBox* sources = Sources(kind).sources;
+    const bool shown = sources->currentIndex() > 0;
+    {
+        const QSignalBlocker quiet(sources);
+        ListItems::Show(sources, devicesFirst, entries);
+        if (!anew && (!shown || sources->currentIndex() > 0))
+            return;
+        sources->setCurrentIndex(qMin(fallback, sources->count() - 1));
+    }
+    SourceChanged(kind, sources->currentText());
+}
+
+// Not quiet: the rule shown loses the item it points at where the target device has it no more.
 void rulesLineWidget::FillItemList(Section section)
 {
     SectionView& view = View(section);
     const int target = DeviceNumber(view.target->currentText());
-    if (target == 0) {
-        const QSignalBlocker quiet(view.items);
-        while (view.items->count() > 1)
-            view.items->removeItem(view.items->count() - 1);
-    } else {
-        for (int item = 1; item <= view.itemCount; ++item)
-            SyncItem(section, target - 1, item);
+    QStringList items;
+    for (int item = 1; target != 0 && item <= view.itemCount; ++item) {
+        if (ItemInUse(section, target - 1, item))
+            items << ItemText(section, item);
     }
-    SetItemsFirstText(section);
+    ListItems::Show(view.items, {view.noItems, ListItems::nothingChosen}, items);
 }
 
-bool rulesLineWidget::SyncItem(Section section, int slot, int item)
+// Item `item` of the edited device, shown as the target, was added or went out of use.
+void rulesLineWidget::ItemDataFill(Section section, int item)
 {
-    QComboBox* items = View(section).items;
-    const QString text = ItemText(section, item);
-    const bool inUse = ItemInUse(section, slot, item);
-    if (!inUse && items->findText(text) >= 0) {
-        // Not quiet: the rule shown must lose the item it points at.
-        if (items->currentText() == text)
-            items->setCurrentIndex(0);
-        const QSignalBlocker quiet(items);
-        items->removeItem(items->findText(text));
-        return true;
-    }
-    if (inUse && items->findText(text) < 0) {
-        int position = items->count();
-        for (int j = 1; j < items->count(); ++j) {
-            if (ItemNumber(section, items->itemText(j)) > item) {
-                position = j;
-                break;
-            }
-        }
-        const QSignalBlocker quiet(items);
-        items->insertItem(position, text);
-    }
-    return false;
-}
-
-void rulesLineWidget::SetItemsFirstText(Section section)
-{
-    SetFirstText(View(section).items, View(section).noItems, ListItems::nothingChosen);
+    const bool listed = View(section).items->findText(ItemText(section, item)) > 0;
+    FillItemList(section);
+    if (listed && !ItemInUse(section, deviceIndex, item))
+        TargetItemGone(section, item);
 }
 
 void rulesLineWidget::TargetChanged(Section section, const QString& value)
@@ -673,27 +632,12 @@ void rulesLineWidget::SetSourcesEnabled(Section section, bool enabled)
 
 void rulesLineWidget::DropFromSources(Section section, quint8 device)
 {
-    const QString entry = DeviceEntry(device);
     for (Kind kind : KindsOf(section)) {
         for (int i = 0; i < RuleSources::sourceCount; ++i) {
             if (SourceDevice(kind, i) == device)
                 SetSource(kind, i, 0, 0);
         }
-        QComboBox* sources = Sources(kind).sources;
-        if (sources->findText(entry) < 0)
-            continue;
-        {
-            const QSignalBlocker quiet(sources);
-            sources->removeItem(sources->findText(entry));
-            sources->setCurrentIndex(0);
-        }
-        // Through the list's slot, so that the buttons follow the entry now shown.
-        if (sources->count() >= 2) {
-            sources->setCurrentIndex(1);
-        } else {
-            SetFirstText(sources, ListItems::noDevices, ListItems::notChosen);
-            SourceChanged(kind, sources->currentText());
-        }
+        ListSources(kind, 1, false);
     }
 }
 
@@ -718,9 +662,7 @@ void rulesLineWidget::SourceAdd(Kind kind)
     }
     const int slot = SourceSlot(kind, 0);
     SetSource(kind, slot, quint8(DeviceNumber(candidate)), SourceMask(kind, slot));
-    const QSignalBlocker quiet(view.sources);
-    view.sources->addItem(candidate);
-    view.sources->setItemText(0, ListItems::notChosen);
+    ListSources(kind, 0, false);
 }
 
 void rulesLineWidget::SourceDel(Kind kind)
@@ -741,8 +683,7 @@ void rulesLineWidget::SourceDel(Kind kind)
     const int slot = SourceSlot(kind, quint8(DeviceNumber(candidate)));
     if (slot >= 0)
         SetSource(kind, slot, 0, 0);
-    view.sources->removeItem(listed);
-    SetFirstText(view.sources, ListItems::noDevices, ListItems::notChosen);
+    ListSources(kind, view.sources->currentIndex(), false);
 }
 
 void rulesLineWidget::SourceChanged(Kind kind, const QString& value)

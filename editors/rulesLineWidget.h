@@ -2,7 +2,6 @@
 
 #include "model/deviceConfiguration.h"
 
-#include <QBitArray>
 #include <QColor>
 #include <QList>
 #include <QMetaObject>
@@ -83,7 +82,6 @@ private:
         QString noItems;
         int itemCount;
         int ruleIndex = -1;
-        QBitArray shownMask;
         QList<QMetaObject::Connection> targetLinks;
     };
     struct SourceView
@@ -103,6 +101,7 @@ private:
     // Rule record access, by section and kind.
     quint8 TargetDevice(Section section) const;
     void SetTargetDevice(Section section, quint8 device);
+    void ForgetDevice(Section section, quint8 device);
     quint8 TargetItem(Section section) const;
     void SetTargetItem(Section section, quint8 item);
     quint8 SourceDevice(Kind kind, int slot) const;
@@ -117,14 +116,14 @@ private:
 
     void ConnectTargets(Section section);
     void DisconnectTargets(Section section);
-    void RefreshDeviceLists();
-    void FillDeviceList(Section section, QComboBox* box);
+    void ShowDeviceLists(Section section);
     void ClearSectionView(Section section);
     void RuleFill(Section section);
     void ShowSources(Kind kind);
+    // The rule's sources of a kind, each once and in number order.
+    void ListSources(Kind kind, int fallback, bool anew);
     void FillItemList(Section section);
-    bool SyncItem(Section section, int slot, int item);
-    void SetItemsFirstText(Section section);
+    void ItemDataFill(Section section, int item);
     void TargetChanged(Section section, const QString& value);
     void ItemChanged(Section section, const QString& value);
     void SetSourcesEnabled(Section section, bool enabled);

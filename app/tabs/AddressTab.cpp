@@ -26,14 +26,6 @@ struct PanelList
 const PanelList basePanels{0, systemConfiguration::basePiuCount, "Панель-Б "};
 const PanelList autPanels{systemConfiguration::basePiuCount, -1, "Панель-А "};
 
-int CountIn(const QBitArray& mask, int from, int to)
-{
-    int count = 0;
-    for (int i = from; i < qMin(to, mask.size()); ++i)
-        count += mask.testBit(i) ? 1 : 0;
-    return count;
-}
-
 bool IsSet(const QBitArray& mask, int i)
 {
     return i < mask.size() && mask.testBit(i);
@@ -53,7 +45,7 @@ QBitArray Slots(const QBitArray& mask, int from, int to)
 AddressTab::AddressTab(TabView& view, Ui::MainWindow& ui, QObject* parent)
     : TabController(view, ui, parent), deviceMask(deviceMaskBits), piuMask(piuMaskBits)
 {
-    for (QComboBox* box : {ui.zoneDevCmBx, ui.areaDevCmBx, ui.relayDevCmBx, ui.dirDevCmBx})
+    for (QComboBox* box : DeviceCombos())
         box->addItem(ListItems::noDevices);
     for (QComboBox* box : {ui.piuBaseCmBx, ui.piuAutCmBx})
         box->addItem(noPanelsItem);
@@ -145,27 +137,12 @@ void AddressTab::FillDeviceLists(QBitArray mask)
     const std::vector<QSignalBlocker> blockers(combos.begin(), combos.end());
     const QBitArray old = deviceMask;
 
-    if (mask.count(true) > 0) {
-        for (QComboBox* box : combos) {
-            if (box->itemText(0) == ListItems::noDevices)
-                box->setItemText(0, ListItems::notChosen);
-        }
-        for (int i = 0; i < old.size(); ++i) {
-            if (old.testBit(i) && !IsSet(mask, i))
-                ForgetDevice(i);
-        }
-        for (QComboBox* box : combos)
-            ListItems::Show(box, ListItems::devicePrefix, mask);
-    } else {
-        for (QComboBox* box : combos) {
-            box->clear();
-            box->addItem(ListItems::noDevices);
-        }
-        for (int i = 0; i < old.size(); ++i) {
-            if (old.testBit(i) && !IsSet(mask, i))
-                ForgetDevice(i);
-        }
+    for (int i = 0; i < old.size(); ++i) {
+        if (old.testBit(i) && !IsSet(mask, i))
+            ForgetDevice(i);
     }
+    for (QComboBox* box : combos)
+        ListItems::Show(box, {ListItems::noDevices, ListItems::notChosen}, ListItems::devicePrefix, mask);
 
     deviceMask = mask;
     const QString shown = ListItems::Item(ListItems::devicePrefix, view.SelectedDevice());
@@ -185,22 +162,11 @@ void AddressTab::FillPiuLists(QBitArray mask)
         const QSignalBlocker blocker(box);
         const int end = list->endSlot < 0 ? old.size() : qMin(list->endSlot, old.size());
         const int newEnd = list->endSlot < 0 ? mask.size() : list->endSlot;
-        if (CountIn(mask, list->firstSlot, newEnd) > 0) {
-            if (box->itemText(0) == noPanelsItem)
-                box->setItemText(0, noPanelChosenItem);
-            for (int slot = list->firstSlot; slot < end; ++slot) {
-                if (old.testBit(slot) && !IsSet(mask, slot))
-                    view.Configuration().ClearPiu(quint16(slot));
-            }
-            ListItems::Show(box, list->prefix, Slots(mask, list->firstSlot, newEnd));
-        } else {
-            for (int slot = list->firstSlot; slot < end; ++slot) {
-                if (old.testBit(slot))
-                    view.Configuration().ClearPiu(quint16(slot));
-            }
-            box->clear();
-            box->addItem(noPanelsItem);
+        for (int slot = list->firstSlot; slot < end; ++slot) {
+            if (old.testBit(slot) && !IsSet(mask, slot))
+                view.Configuration().ClearPiu(quint16(slot));
         }
+        ListItems::Show(box, {noPanelsItem, noPanelChosenItem}, list->prefix, Slots(mask, list->firstSlot, newEnd));
     }
     piuMask = mask;
 }

@@ -284,8 +284,7 @@ void ZonesTab::AreaDelAll()
         return;
     for (int i = 0; i < rowCount; ++i)
         ReleaseArea(i, *dev);
-    ui.areaDelCmBx->clear();
-    ui.areaDelCmBx->addItem(noAreaItem);
+    ListItems::Show(ui.areaDelCmBx, ListItems::zonePrefix, ShownMask());
     AreasDeleted();
 }
 

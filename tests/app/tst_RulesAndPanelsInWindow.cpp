@@ -12,6 +12,11 @@ class tst_RulesAndPanelsInWindow : public QObject
 private slots:
     void rulesEditedAndSaved();
     void panelLinesEditedAndSaved();
+    void ruleDeviceListsInNumberOrder();
+    void ruleSourcesInNumberOrder_data();
+    void ruleSourcesInNumberOrder();
+    void panelLineListsInNumberOrder_data();
+    void panelLineListsInNumberOrder();
 };
 
 namespace
@@ -30,6 +35,36 @@ systemConfiguration Installation()
     }
     configuration.SetPiu(0, true);
     configuration.SetPiu(6, true);
+    return configuration;
+}
+
+// Devices 1, 3 and 4, each with zone 1, direction 1 and fire relay 1; direction rule 1 and relay rule 1
+// aim at device 4's and take zones of device 3, direction rule 1 its loops too.
+systemConfiguration RuledInstallation()
+{
+    systemConfiguration configuration = Installation();
+    configuration.SetDevice(1, false);
+    for (quint16 slot : {2, 3}) {
+        configuration.SetDevice(slot, true);
+        configuration.GetDevice(slot)->GetAreas()->SetZone(0, 0, true);
+    }
+    for (quint16 slot : {0, 2, 3}) {
+        deviceConfiguration* device = configuration.GetDevice(slot);
+        device->SetDirMode(DirSettings::ModeAutomatic, 0);
+        for (quint16 d = 1; d < deviceConfiguration::dirCount; ++d)
+            device->SetDirMode(DirSettings::ModeNone, d);
+        device->SetRelayType(0, 1);
+    }
+    DirRuleSettings* dirRule = configuration.GetDirRule(0);
+    dirRule->SetDevice(4);
+    dirRule->SetDirection(1);
+    dirRule->SetAreaSource(0, 3);
+    dirRule->SetZoneSource(0, 3);
+    RelayRuleSettings* relayRule = configuration.GetRelayRule(0);
+    relayRule->SetDevice(4);
+    relayRule->SetRelay(1);
+    relayRule->SetAreaSource(0, 3);
+    configuration.UpdateRuleMasks();
     return configuration;
 }
 
@@ -85,6 +120,103 @@ void tst_RulesAndPanelsInWindow::panelLinesEditedAndSaved()
     QCOMPARE(QList<int>({kept.number, kept.type, kept.device}), QList<int>({1, 3, 1}));
     QCOMPARE(QList<int>({edited.number, edited.type, edited.device}), QList<int>({1, 4, 2}));
     QCOMPARE(saved.GetPiu(6)->GetAutLine(0), quint16(0x0102));
+}
+
+// A device added on the address page joins the rule pages' device lists at its number's place.
+void tst_RulesAndPanelsInWindow::ruleDeviceListsInNumberOrder()
+{
+    OfflineWindow f(deviceConfiguration::FireConsole);
+    f.Load(RuledInstallation());
+    auto* page = f.Find<rulesLineWidget>("rulesLine");
+    f.Find<QComboBox>("ruleDirCmBx")->setCurrentText("Правило 1");
+    f.Find<QComboBox>("ruleRelayCmBx")->setCurrentText("Правило 1");
+    f.Find<QWidget>("addressLine")->findChild<QPushButton*>("addDevBtn")->click();
+    QVERIFY(f.window.Configuration().HasDevice(1));
+
+    const QStringList listed{"Не выбран", "Прибор 1", "Прибор 2", "Прибор 3", "Прибор 4"};
+    for (const char* name : {"dirDevCmBx", "dirSourceAreaAddCmBx", "dirSourceZoneAddCmBx", "relayDevCmBx",
+                             "relaySourceAddCmBx"})
+        QVERIFY2(Items(In(page, name)) == listed, qPrintable(QString(name) + ": " + Items(In(page, name)).join(", ")));
+    QCOMPARE(In(page, "dirDevCmBx")->currentText(), QString("Прибор 4"));
+    QCOMPARE(In(page, "relayDevCmBx")->currentText(), QString("Прибор 4"));
+}
+
+void tst_RulesAndPanelsInWindow::ruleSourcesInNumberOrder_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("sources");
+    QTest::addColumn<QString>("candidates");
+    QTest::addColumn<QString>("add");
+    QTest::newRow("zones of a direction") << "ruleDirCmBx" << "dirSourceAreaCmBx" << "dirSourceAreaAddCmBx"
+                                          << "addAreaDevBtn";
+    QTest::newRow("loops of a direction") << "ruleDirCmBx" << "dirSourceZoneCmBx" << "dirSourceZoneAddCmBx"
+                                          << "addZoneDevBtn";
+    QTest::newRow("zones of a relay") << "ruleRelayCmBx" << "relaySourceCmBx" << "relaySourceAddCmBx"
+                                      << "addRelayAreaDevBtn";
+}
+
+// A source added below the one shown takes its number's place in the rule's list, and the shown one
+// stays shown.
+void tst_RulesAndPanelsInWindow::ruleSourcesInNumberOrder()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, sources);
+    QFETCH(QString, candidates);
+    QFETCH(QString, add);
+    OfflineWindow f(deviceConfiguration::FireConsole);
+    f.Load(RuledInstallation());
+    auto* page = f.Find<rulesLineWidget>("rulesLine");
+    f.Find<QComboBox>(qPrintable(rules))->setCurrentText("Правило 1");
+    QCOMPARE(In(page, qPrintable(sources))->currentText(), QString("Прибор 3"));
+
+    In(page, qPrintable(candidates))->setCurrentText("Прибор 1");
+    page->findChild<QPushButton*>(add)->click();
+    QCOMPARE(Items(In(page, qPrintable(sources))), QStringList({"Не выбран", "Прибор 1", "Прибор 3"}));
+    QCOMPARE(In(page, qPrintable(sources))->currentText(), QString("Прибор 3"));
+}
+
+void tst_RulesAndPanelsInWindow::panelLineListsInNumberOrder_data()
+{
+    QTest::addColumn<QList<int>>("panels");
+    QTest::addColumn<bool>("pickDevice1");
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<QStringList>("items");
+    const QStringList installed{"Не выбран", "Прибор 1", "Прибор 2"};
+    QTest::newRow("a line naming an absent device, then another panel")
+        << QList<int>{0, 2} << false << installed << QStringList{"Не выбран"};
+    QTest::newRow("a line naming an absent device") << QList<int>{0} << false << installed + QStringList{"Прибор 5"}
+                                                    << QStringList{"Не выбран", "Направление 2"};
+    QTest::newRow("a line naming an absent item") << QList<int>{1} << false << installed
+                                                  << QStringList{"Не выбран", "Шлейф 20", "Зона 1", "Направление 1"};
+    QTest::newRow("an absent item, then device 1 picked on another panel")
+        << QList<int>{1, 2} << true << installed << QStringList{"Не выбран", "Зона 1", "Направление 1"};
+}
+
+// A line's lists show the installation's devices and the chosen device's items, each once and in
+// order, with what its entry names where the lists lack it, whatever panel was shown before.
+void tst_RulesAndPanelsInWindow::panelLineListsInNumberOrder()
+{
+    QFETCH(QList<int>, panels);
+    QFETCH(bool, pickDevice1);
+    QFETCH(QStringList, devices);
+    QFETCH(QStringList, items);
+    OfflineWindow f(deviceConfiguration::FireConsole);
+    systemConfiguration configuration = Installation();
+    for (quint16 slot : {1, 2})
+        configuration.SetPiu(slot, true);
+    for (ZoneSettings& loop : *configuration.GetDevice(0)->GetZones())
+        loop.SetType(0);
+    configuration.GetPiu(0)->SetLine({2, 3, 5}, 0);
+    configuration.GetPiu(1)->SetLine({20, 1, 1}, 0);
+    f.Load(configuration);
+    f.Find<QComboBox>("dirDevCmBx")->setCurrentText("Прибор 1");
+    for (int panel : panels)
+        f.Find<QComboBox>("piuBaseCmBx")->setCurrentText("Панель-Б " + QString::number(panel + 1));
+    const QList<QComboBox*> line = f.Find<piuLineWidget>("piuLine")->findChildren<QComboBox*>();
+    if (pickDevice1)
+        line.at(0)->setCurrentText("Прибор 1");
+    QCOMPARE(Items(line.at(0)), devices);
+    QCOMPARE(Items(line.at(1)), items);
 }
 
 WINDOW_TEST_MAIN(tst_RulesAndPanelsInWindow)

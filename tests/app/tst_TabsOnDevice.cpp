@@ -2,6 +2,7 @@
 #include "WindowTestSupport.h"
 #include "WrittenAndReadBack.h"
 
+#include "app/tabs/TabView.h"
 #include "editors/ButtonMark.h"
 
 #include <QLabel>
@@ -28,10 +29,10 @@ QStringList Listed(const QString& placeholder, const QString& prefix, const QLis
 
 // Connected to a console whose other directions are out of use and hold what their records held,
 // direction 3 of device 4 every kind of set among them.
-bool ConnectToSwitchedConsole(WindowOnDevice& w)
+bool ConnectToSwitchedConsole(WindowOnDevice& w, const QList<int>& onA = usedOnA)
 {
     systemConfiguration console = SmallConsole(deviceConfiguration::FireConsole);
-    for (const auto& device : {qMakePair(quint16(3), usedOnA), qMakePair(quint16(17), usedOnB)}) {
+    for (const auto& device : {qMakePair(quint16(3), onA), qMakePair(quint16(17), usedOnB)}) {
         deviceConfiguration& dev = *console.GetDevice(device.first);
         const int mode = device.first == 3 ? DirSettings::ModeAutomatic : DirSettings::ModeManual;
         for (int n = 1; n <= deviceConfiguration::dirCount; ++n)
@@ -67,6 +68,10 @@ private slots:
     void listsShowTheChosenDevice_data();
     void listsShowTheChosenDevice();
     void addedDirectionStartsEmpty();
+    void reserveListInNumberOrder_data();
+    void reserveListInNumberOrder();
+    void devicePickersAtEveryConnection_data();
+    void devicePickersAtEveryConnection();
 };
 
 void tst_TabsOnDevice::listsShowTheChosenDevice_data()
@@ -251,6 +256,102 @@ void tst_TabsOnDevice::addressTablesAreWrittenAndReadBack()
     QCOMPARE(page->findChild<QLineEdit*>("piuIDTxtBx")->text(), QString(changedPiuId.toHex(' ')));
     box("piuCmBx")->setCurrentText("ПИУ-Б 2");
     QCOMPARE(page->findChild<QLineEdit*>("piuIDTxtBx")->text(), QString(addedPiuId.toHex(' ')));
+}
+
+void tst_TabsOnDevice::reserveListInNumberOrder_data()
+{
+    QTest::addColumn<QList<int>>("onA");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("reserves");
+    QTest::newRow("1, 3, 7: show 3, then 1") << QList<int>{1, 3, 7} << QStringList{"4/3", "4/1"} << QList<int>{3, 7};
+    QTest::newRow("1, 3, 7: show 7, 1, then 3") << QList<int>{1, 3, 7} << QStringList{"4/7", "4/1", "4/3"}
+                                                << QList<int>{1, 7};
+    QTest::newRow("1, 3, 7: show 1, then 7") << QList<int>{1, 3, 7} << QStringList{"4/1", "4/7"} << QList<int>{1, 3};
+    QTest::newRow("2, 8 of A, then 5 of B") << QList<int>{2, 8} << QStringList{"4/8", "4/2", "18/5"}
+                                            << QList<int>{3, 4, 8};
+    QTest::newRow("5 of B, then 7 of A") << QList<int>{1, 3, 7} << QStringList{"18/5", "4/7"} << QList<int>{1, 3};
+}
+
+// The reserve list offers the shown device's other directions in use, each once and in number order,
+// whichever direction or device was shown before.
+void tst_TabsOnDevice::reserveListInNumberOrder()
+{
+    QFETCH(QList<int>, onA);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, reserves);
+    WindowOnDevice w;
+    QVERIFY(ConnectToSwitchedConsole(w, onA));
+    MainWindow& window = w.f.window;
+    WindowChild<QTabWidget>(window, "tabWidget")->setCurrentIndex(TabView::DirectionsPage);
+    for (const QString& step : steps) {
+        WindowChild<QComboBox>(window, "dirDevCmBx")->setCurrentText("Прибор " + step.section('/', 0, 0));
+        WindowChild<QComboBox>(window, "dirCmBx")->setCurrentText("Направление " + step.section('/', 1));
+    }
+    auto* reserve = WindowChild<QWidget>(window, "dirLine")->findChild<QComboBox*>("reserveCmBx");
+    QCOMPARE(Items(reserve), Listed("Не резервировать", "Направление ", reserves));
+}
+
+void tst_TabsOnDevice::devicePickersAtEveryConnection_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("first connection after start") << QString();
+    QTest::newRow("disconnected, connected again") << "reconnect";
+    QTest::newRow("a panel first") << "panel";
+    QTest::newRow("offline first") << "offline";
+    QTest::newRow("offline console") << "offline console";
+}
+
+// Every tab's device picker, and the rule page's device lists, list the console's devices behind
+// "Не выбран", the same at every connection, and the pickers all show the device chosen.
+void tst_TabsOnDevice::devicePickersAtEveryConnection()
+{
+    QFETCH(QString, before);
+    WindowOnDevice w;
+    w.AddSmallConsole(consoleAddress, consoleVersion);
+    w.AddDevice(panelAddress, deviceConfiguration::FirePanel, 203);
+    MainWindow& window = w.f.window;
+    if (before == "offline console") {
+        WindowFixture::StartOffline(window, deviceConfiguration::FireConsole);
+        WindowChild<QWidget>(window, "addressLine")->findChild<QPushButton*>("addDevBtn")->click();
+        for (const char* name : {"zoneDevCmBx", "areaDevCmBx", "relayDevCmBx", "dirDevCmBx", "netDevCmBx", "expDevCmBx"}) {
+            auto* picker = WindowChild<QComboBox>(window, name);
+            QVERIFY2(Items(picker) == QStringList({"Не выбран", "Прибор 1"}),
+                     qPrintable(QString(name) + ": " + Items(picker).join(", ")));
+        }
+        return;
+    }
+    if (before == "offline") {
+        WindowFixture::StartOffline(window, deviceConfiguration::FireConsole);
+        window.findChild<QPushButton*>("offlineBtn")->click();
+        QTRY_VERIFY(window.findChild<QPushButton*>("ethSearchButton")->isEnabled());
+    }
+    w.Open();
+    QVERIFY(w.Found(consoleAddress) && w.Found(panelAddress));
+    if (before == "reconnect") {
+        QVERIFY(w.ConnectTo(consoleAddress));
+        w.f.CloseBoxes();
+        w.Press("GetConnect", consoleAddress);
+    } else if (before == "panel") {
+        QVERIFY(w.ConnectTo(panelAddress));
+        w.f.CloseBoxes();
+    }
+    QVERIFY(w.ConnectTo(consoleAddress));
+    w.f.CloseBoxes();
+
+    const QStringList listed{"Не выбран", "Прибор 4", "Прибор 18"};
+    for (const char* name : {"zoneDevCmBx", "areaDevCmBx", "relayDevCmBx", "dirDevCmBx", "netDevCmBx", "expDevCmBx"}) {
+        auto* picker = WindowChild<QComboBox>(window, name);
+        QVERIFY2(Items(picker) == listed, qPrintable(QString(name) + ": " + Items(picker).join(", ")));
+        QVERIFY2(picker->currentText() == "Прибор 4", name);
+    }
+    WindowChild<QComboBox>(window, "ruleRelayCmBx")->setCurrentText("Правило 1");
+    auto* rules = WindowChild<QWidget>(window, "rulesLine");
+    for (const char* name : {"relayDevCmBx", "relaySourceAddCmBx"})
+        QVERIFY2(Items(rules->findChild<QComboBox*>(name)) == listed, name);
+    WindowChild<QComboBox>(window, "netDevCmBx")->setCurrentText("Прибор 18");
+    QCOMPARE(WindowChild<QComboBox>(window, "expDevCmBx")->currentText(), QString("Прибор 18"));
+    WindowChild<QComboBox>(window, "expDevCmBx")->setCurrentIndex(0);
+    QCOMPARE(WindowChild<QComboBox>(window, "zoneDevCmBx")->currentText(), QString("Не выбран"));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_TabsOnDevice)

@@ -339,7 +339,9 @@ void tst_piuPages::autonomousDirectionDeleted()
     installation.configuration.ForgetDirection(installation.Device(5), 3);
     page.DirDataFill(3);
 
-    QCOMPARE(Items(ItemBox(page, 0)), QStringList({"Не выбран", "Направление 1"}));
+    // The line the configuration emptied shows no device, as the write sends it.
+    QCOMPARE(DeviceBox(page, 0)->currentText(), QString("Не выбран"));
+    QCOMPARE(Items(ItemBox(page, 0)), QStringList({"Не выбран"}));
     for (int slot : {6, 20}) {
         QCOMPARE(installation.Panel(slot)->GetAutLine(0), quint16(0));
         QCOMPARE(installation.Panel(slot)->GetAutLine(1), quint16(0x0401));
