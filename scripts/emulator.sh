@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the device emulator (a test fixture, not part of the program)
-# and starts it with a fire console, a fire panel and a K35 panel that hold the configurations of
+# and starts it with a fire console, two fire panels and a K35 panel that hold the configurations of
 # an installation and journals, which go on filling; it prints what to try in the program's window.
 # Ctrl+C stops it. Options go to the emulator (--help lists them): --address A (a loopback address,
 # 127.0.0.1 by default), --port N (703), --event-pace-ms N (3000; 0 for none).

@@ -1,6 +1,7 @@
 #include "ProgramTestMain.h"
 #include "WindowOnDevice.h"
 
+#include "ComboItems.h"
 #include "EmulatorInstallation.h"
 
 
@@ -8,6 +9,7 @@ namespace {
 
 using EmulatorInstallation::firePanelAddress;
 using EmulatorInstallation::k35Address;
+using EmulatorInstallation::smallFirePanelAddress;
 
 constexpr int journalRecords = 20;
 const QString loopOff = QStringLiteral("Отключен");
@@ -42,7 +44,8 @@ LoopsShown ShownLoops(MainWindow& window)
 
 // The emulator program's devices, as scripts/emulator.sh starts them, in the window joined to the
 // engine: each device read, and each device of the console chosen, shows the boards it holds and
-// its loop rows laid out, most of them in use.
+// its loop rows laid out, most of them in use; the console's address table lists the fire panels on
+// its line, and each of its devices shows what the panel at that address holds.
 class tst_EmulatorInstallationOnDevice : public QObject
 {
     Q_OBJECT
@@ -56,7 +59,7 @@ void tst_EmulatorInstallationOnDevice::everyDeviceShowsItsBoardsAndLoops()
     WindowOnDevice w;
     EmulatorInstallation::AddTo(w.emulator, devicePassword.toLatin1(), journalRecords);
     w.Open();
-    for (quint16 address : {consoleAddress, firePanelAddress, k35Address})
+    for (quint16 address : {consoleAddress, firePanelAddress, smallFirePanelAddress, k35Address})
         QVERIFY(w.Found(address));
     MainWindow& window = w.f.window;
     const auto check = [&window](const QString& name, const LoopsShown& expected) {
@@ -71,14 +74,20 @@ void tst_EmulatorInstallationOnDevice::everyDeviceShowsItsBoardsAndLoops()
     ShowTab(window, "Шлейфы");
     QVERIFY(w.ConnectTo(firePanelAddress));
     check("fire panel", {"К70/6", "ЗВ-К70/8", 14, 13});
+    QVERIFY(w.ConnectTo(smallFirePanelAddress));
+    check("small fire panel", {"К70/8", "Не используется", 8, 7});
     QVERIFY(w.ConnectTo(k35Address));
     check("K35", {"К35/10", QString(), 10, 8});
     QVERIFY(w.ConnectTo(consoleAddress));
+    ShowTab(window, "Адресация");
+    auto* table = WindowChild<QWidget>(window, "addressTab")->findChild<QComboBox*>("devCmBx");
+    QCOMPARE(Items(table), QStringList({"Прибор не выбран", "Прибор 3", "Прибор 4"}));
+    ShowTab(window, "Шлейфы");
     auto* devices = WindowChild<QComboBox>(window, "zoneDevCmBx");
     devices->setCurrentText("Прибор 3");
     check("console's device 3", {"К70/6", "ЗВ-К70/8", 14, 13});
-    devices->setCurrentText("Прибор 5");
-    check("console's device 5", {"К70/8", "Не используется", 8, 7});
+    devices->setCurrentText("Прибор 4");
+    check("console's device 4", {"К70/8", "Не используется", 8, 7});
     devices->setCurrentText("Прибор 3");
     check("console's device 3 again", {"К70/6", "ЗВ-К70/8", 14, 13});
 }

@@ -16,9 +16,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-// A fire panel, a K35 panel and a console with the configurations of an installation and journals
+// Two fire panels, a K35 panel and a console with the configurations of an installation and journals
 // that go on filling, answering on a loopback address, for trying the program without hardware.
-// Released by the program, the console takes the bus and monitors through it. Stops on SIGTERM or
+// Released by the program, the console takes the bus and monitors through it, polling every panel
+// on the line so that the program goes on hearing each. Stops on SIGTERM or
 // SIGINT.
 
 namespace {
@@ -58,19 +59,20 @@ QString TryOutSteps(const QHostAddress& address, quint16 port)
         steps += QStringLiteral("  (these devices answer on port %1, where the window does not call: only tests reach them)\n").arg(port);
     steps += QStringLiteral(
         "  1. In the list above the address field choose 127.0.0.1; type %1 into the address field.\n"
-        "  2. Press the network button (tip \"Подключиться по ethernet\"); after a few seconds the three\n"
+        "  2. Press the network button (tip \"Подключиться по ethernet\"); after a few seconds the four\n"
         "     devices are listed under \"Найдены устройства на линии:\".\n"
         "  3. Press \"Подключиться\" on a row and give the password above, or tick \"Автоввод пароля\" and\n"
         "     type it there first.\n"
         "  4. The device's configuration is read into the window: on \"Шлейфы\" its board, its loops in\n"
         "     their modes and its zones; then its relays, directions and keys; on the console, choose\n"
-        "     device 3 or 5 and the panels of its address table. Save it to a file, load one, write it\n"
+        "     device 3 or 4 and the panels of its address table. Save it to a file, load one, write it\n"
         "     back, or connect to another device.\n"
         "  5. \"Журнал\": read the journal (fires and their restores, loop faults, zones armed and\n"
         "     disarmed, keys used); read it again later for only the new events.\n"
         "  6. \"Мониторинг\": on a panel, its new events as they come; on the console, press the start\n"
-        "     button: the console takes the bus, its events arrive and it acknowledges the manual, auto\n"
-        "     and test commands; press it again to take the bus back.\n")
+        "     button: the console takes the bus and polls every panel on the line, its events arrive\n"
+        "     and it acknowledges the manual, auto and test commands; press it again to take the bus\n"
+        "     back.\n")
                  .arg(address.toString());
     return steps;
 }
@@ -127,7 +129,7 @@ int main(int argc, char* argv[])
     EmulatorCommands::Install(emulator);
     using namespace EmulatorInstallation;
     const QList<Device> devices = AddTo(emulator, QByteArray(BuildSettings::defaultPassword), journalRecords);
-    const ConsoleMaster console(emulator, *devices.first().device, consoleDevices);
+    const ConsoleMaster console(emulator, *devices.first().device, linePanels);
     const EventPace pace(TimeSource::Real(), devices, int(*paceMs));
     if (!emulator.ListenUdp(quint16(*port), address)) {
         QTextStream(stderr) << "device_emulator: cannot listen on " << address.toString() << ':' << *port
@@ -136,11 +138,13 @@ int main(int argc, char* argv[])
     }
     out << "listening on " << address.toString() << ':' << emulator.UdpPort() << '\n'
         << "address " << consoleAddress
-        << QStringLiteral(": fire console (ВПУ-К70/700), version 2.01: devices 3 and 5, panels 1Б, 2Б and 1A\n")
+        << QStringLiteral(": fire console (ВПУ-К70/700), version 2.01: devices 3 and 4, panels 1Б, 2Б and 1A\n")
         << "address " << firePanelAddress
         << QStringLiteral(": fire panel (ППКПиУ), version 2.03: К70/6 and ЗВ-К70/8, 4 zones, 2 directions\n")
-        << "address " << k35Address << QStringLiteral(": K35 panel (ППКО-К35), version 2.01: К35/10, 3 zones\n")
-        << "password of all three: " << BuildSettings::defaultPassword << '\n'
+        << "address " << smallFirePanelAddress
+        << QStringLiteral(": fire panel (ППКПиУ), version 2.02: К70/8 alone, 2 zones, 1 direction\n")
+        << "address " << k35Address << QStringLiteral(": K35 panel (ППКО-К35), version 2.01: К35/10, 3 zones, not in the console's table\n")
+        << "password of all four: " << BuildSettings::defaultPassword << '\n'
         << (*paceMs == 0 ? QString("no new events") : QString("a new event in each journal every %1 ms").arg(*paceMs)) << '\n'
         << TryOutSteps(address, emulator.UdpPort());
     out.flush();

@@ -27,8 +27,8 @@ bool IsReply(const EmulatorFrame &frame)
 
 }
 
-ConsoleMaster::ConsoleMaster(DeviceEmulator &bus, EmulatedDevice &console, const QList<quint16> &devices, int pollMs)
-    : bus(bus), restart(bus.Handler(restartCommand)), device(console), console(bus), devices(devices), pollMs(pollMs)
+ConsoleMaster::ConsoleMaster(DeviceEmulator &bus, EmulatedDevice &console, const QList<quint16> &panels, int pollMs)
+    : bus(bus), restart(bus.Handler(restartCommand)), device(console), console(bus), panels(panels), pollMs(pollMs)
 {
     bus.SetHandler(restartCommand, [this](EmulatedDevice &target, const EmulatorFrame &request) {
         // The release is never answered: the console takes the bus instead of restarting.
@@ -98,8 +98,8 @@ void ConsoleMaster::Schedule(int round)
 
 void ConsoleMaster::Poll(int round)
 {
-    // The program and each device in turn; every other poll is the program's.
-    if (round % 2 == 0 || devices.isEmpty()) {
+    // The program and each panel in turn; every other poll is the program's.
+    if (round % 2 == 0 || panels.isEmpty()) {
         if (!greeted) {
             console.PollPresence();
             asked = {EmulatedConsole::presenceCommand, console.Counter()};
@@ -109,7 +109,7 @@ void ConsoleMaster::Poll(int round)
             toAcknowledge.reset();
         }
     } else {
-        console.PollDevice(devices.at((round / 2) % devices.size()));
+        console.PollDevice(panels.at((round / 2) % panels.size()));
     }
     Schedule(round + 1);
 }

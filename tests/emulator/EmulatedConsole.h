@@ -21,7 +21,7 @@ public:
     // answerWord: the commands carried out, as bits of the program's command word. count: the number
     // of events the poll claims, the records' own number when not given.
     void PollMonitoring(std::optional<quint16> answerWord = {}, const QByteArray &events = {}, std::optional<int> count = {});
-    // The presence poll of one of the console's devices, which the program overhears with its answer.
+    // The presence poll of a panel on the console's line, which the program overhears with its answer.
     void PollDevice(quint16 address);
     quint32 Counter() const { return counter; }
     // The command word of the program's last monitoring reply, 0 before one.

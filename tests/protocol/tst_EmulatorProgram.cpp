@@ -35,6 +35,7 @@ using EmulatorInstallation::consoleAddress;
 using EmulatorInstallation::firePanelAddress;
 using EmulatorInstallation::journalRecords;
 using EmulatorInstallation::k35Address;
+using EmulatorInstallation::smallFirePanelAddress;
 // Where the main window puts the connected address while a console is monitored.
 constexpr ushort monitoringAddress = 1000;
 constexpr quint16 dirToManualBit = 0x0001;
@@ -67,10 +68,13 @@ struct Installation
 {
     explicit Installation(int records = 0) : devices(EmulatorInstallation::AddTo(emulator, "000000", records)) {}
 
-    const EmulatorInstallation::Device &At(quint16 address) const
+    const EmulatorInstallation::Device *Find(quint16 address) const
     {
-        return *std::find_if(devices.begin(), devices.end(), [address](const auto &device) { return device.device->address == address; });
+        const auto found = std::find_if(devices.begin(), devices.end(), [address](const auto &device) { return device.device->address == address; });
+        return found == devices.end() ? nullptr : &*found;
     }
+
+    const EmulatorInstallation::Device &At(quint16 address) const { return *Find(address); }
 
     DeviceEmulator emulator;
     const QList<EmulatorInstallation::Device> devices;
@@ -254,21 +258,21 @@ private slots:
         }, startMs));
         port = quint16(listening.match(output).captured(1).toUInt());
         QVERIFY(port != 0);
-        QVERIFY2(output.contains("password of all three: "), qPrintable(output));
+        QVERIFY2(output.contains("password of all four: "), qPrintable(output));
     }
 
-    void busScanFindsTheConsoleAndBothPanels()
+    void busScanFindsTheConsoleAndThePanels()
     {
         EngineInThread run;
         EngineReports reports(run.engine);
         Scan(run);
-        for (const char* line : {"found 0", "found 3", "found 5"})
+        for (const char* line : {"found 0", "found 3", "found 4", "found 5"})
             QTRY_VERIFY2_WITH_TIMEOUT(reports.presence.contains(line), line, scanMs);
     }
 
     // Released as the monitoring page releases it, the console polls the program, acknowledges its
-    // command and hands on its new events; its devices' answers to its polls reach the program too,
-    // and the program's next scan takes the bus back.
+    // command and hands on its new events; the answers of every panel on its line, the K35 outside
+    // its table included, reach the program too, and the program's next scan takes the bus back.
     void consoleMonitorsThroughTheProgram()
     {
         EngineInThread run;
@@ -286,7 +290,7 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(events.monitoring.contains(true), scanMs);
         // Heard only while the console holds the bus: the engine itself has polled nobody.
-        for (const char* line : {"found 0", "found 3", "found 5"})
+        for (const char* line : {"found 0", "found 3", "found 4", "found 5"})
             QTRY_VERIFY2_WITH_TIMEOUT(reports.presence.contains(line), line, scanMs);
         QTRY_VERIFY_WITH_TIMEOUT(events.All(fillerSize).size() >= eventsWanted, eventsMs);
         for (const QByteArray &part : events.parts)
@@ -312,6 +316,7 @@ private slots:
         QTest::addColumn<quint16>("address");
         QTest::addColumn<int>("headerSize");
         QTest::newRow("fire panel") << firePanelAddress << 4;
+        QTest::newRow("small fire panel") << smallFirePanelAddress << 4;
         QTest::newRow("K35, 32-bit positions") << k35Address << 6;
     }
 
@@ -359,14 +364,14 @@ private slots:
     {
         const Installation installation;
         QList<QPair<QString, deviceConfiguration>> devices;
-        for (quint16 address : {firePanelAddress, k35Address})
+        for (quint16 address : {firePanelAddress, smallFirePanelAddress, k35Address})
             devices << qMakePair(QString("device %1").arg(address), Held(*installation.At(address).device));
         const EmulatedDevice &console = *installation.At(consoleAddress).device;
         const systemConfiguration table = EmulatorInstallation::Console();
         for (quint16 slot = 0; slot < systemConfiguration::deviceSlots; ++slot)
             if (table.HasDevice(slot))
                 devices << qMakePair(QString("console's device %1").arg(slot + 1), Held(console, slot));
-        QCOMPARE(devices.size(), 4);
+        QCOMPARE(devices.size(), 5);
         // The console's indication panels show what its devices hold and launch their directions.
         const QStringList lineWords{QString(), "Шлейф", "Реле", "Направление", "Зона"};
         int lines = 0;
@@ -417,6 +422,38 @@ private slots:
             if (deviceConfiguration::DeviceKind(device.GetType()) != ZoneSettings::KindSecurity)
                 QVERIFY2(!held.names.value("Направление").isEmpty(), qPrintable(name));
         }
+    }
+
+    // The console's address table names only fire panels that answer on its line, each holding what
+    // the console holds for it: a user who compares "Адресация" with the scan sees one installation.
+    void consoleHoldsThePanelsOnItsLine()
+    {
+        const Installation installation;
+        const EmulatedDevice &console = *installation.At(consoleAddress).device;
+        const systemConfiguration table = EmulatorInstallation::Console();
+        QList<quint16> held;
+        for (quint16 slot = 0; slot < systemConfiguration::deviceSlots; ++slot) {
+            if (!table.HasDevice(slot))
+                continue;
+            const quint16 address = slot + 1;
+            held << address;
+            const EmulatorInstallation::Device *panel = installation.Find(address);
+            QVERIFY2(panel, qPrintable(QString("device %1 answers nowhere").arg(address)));
+            QCOMPARE(panel->device->type, quint16(deviceConfiguration::FirePanel));
+            const deviceConfiguration own = Held(*panel->device);
+            const deviceConfiguration asHeld = Held(console, slot);
+            QCOMPARE(asHeld.GetMainBoardRealiz(), own.GetMainBoardRealiz());
+            QCOMPARE(asHeld.GetExpBoardRealiz(), own.GetExpBoardRealiz());
+            for (int k = 0; k < deviceConfiguration::loopCount; ++k) {
+                const ZoneSettings &ownLoop = own.GetZones()->at(k);
+                const ZoneSettings &heldLoop = asHeld.GetZones()->at(k);
+                QVERIFY2(heldLoop.GetType() == ownLoop.GetType() && heldLoop.GetMode() == ownLoop.GetMode(),
+                         qPrintable(QString("device %1, loop %2").arg(address).arg(k + 1)));
+            }
+            QCOMPARE(HeldObjects(asHeld).names, HeldObjects(own).names);
+        }
+        QCOMPARE(held, EmulatorInstallation::consoleDevices);
+        QVERIFY(!held.contains(k35Address));
     }
 
     // Playing the program's part itself, the test releases the console: a reply that carries the
