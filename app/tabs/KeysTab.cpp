@@ -261,13 +261,14 @@ void KeysTab::BindKeyPage(deviceConfiguration& dev, int type)
 void KeysTab::RepaintShownKeys()
 {
     const int device = KeysPerDevice(view.ConnectedType()) ? view.SelectedDevice() : 0;
-    if (device >= 0)
-        KeyTableRepaint(ui.keyLine->GetKeyType(), *view.Configuration().GetKeySettings(), ushort(device));
+    KeyTableRepaint(ui.keyLine->GetKeyType(), *view.Configuration().GetKeySettings(), ushort(device));
 }
 
 void KeysTab::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, ushort device)
 {
-    if (device >= KeySettings::maxDevice)
+    // On a console no device chosen (-1, which arrives as 65535) has no keys to show.
+    const bool noDevice = device >= KeySettings::maxDevice;
+    if (noDevice && !KeysPerDevice(view.ConnectedType()))
         return;
     QTableWidget* table = ui.keyTableWidget;
     table->setUpdatesEnabled(false);
@@ -295,7 +296,7 @@ void KeysTab::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, usho
             break;
         case deviceConfiguration::SecurityConsole:
             showColumns({2, 3, 4, 5}, owner);
-            shown = DeviceCodes(index.at(device), type).size();
+            shown = noDevice ? 0 : DeviceCodes(index.at(device), type).size();
             break;
         case deviceConfiguration::K35Panel:
             showColumns({2, 3}, owner);
@@ -307,7 +308,7 @@ void KeysTab::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, usho
         }
 
         for (int r = 0; r < keyRows; ++r) {
-            const bool visible = r < shown || (r == 0 && shown == 0);
+            const bool visible = !noDevice && (r < shown || (r == 0 && shown == 0));
             table->setRowHidden(r, !visible);
             if (visible)
                 FillKeyRow(r, type, keys, index, device);
@@ -498,10 +499,8 @@ void KeysTab::ChooseFirst()
     ui.keyTableWidget->setCurrentCell(0, 0);
 }
 
-void KeysTab::FollowChoice(deviceConfiguration* dev, const QString& value, bool chosen)
+void KeysTab::FollowChoice(deviceConfiguration* dev, const QString& value, bool)
 {
-    if (!chosen)
-        ui.keyLine->ClearReady();
     if (dev)
         Rebind(*dev);
     ui.keyLine->DeviceChanged(value);
