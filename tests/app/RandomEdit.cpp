@@ -4,13 +4,16 @@
 
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
+#include "editors/keyLineWidget.h"
 #include "editors/sensorWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -20,6 +23,21 @@ constexpr int sensors = addrZoneSettings::addressCount;
 const QColor memberColour(29, 140, 16);
 const QColor takenColour(0, 80, 255);
 const QString devicePrefix = QStringLiteral("Прибор ");
+constexpr int keyCodeColumn = 6;
+
+// The key codes of a type that a console device holds, in list order.
+QList<QByteArray> KeyCodes(const KeySettings::DeviceKeys& keys, int type)
+{
+    QList<QByteArray> codes;
+    if (type == KeySettings::OwnerKeyType) {
+        for (const KeySettings::VpuOwnerKeyItem& key : keys.ownerKeys)
+            codes << key.code.left(KeySettings::codeSize);
+    } else {
+        for (const KeySettings::VpuKeyItem& key : type == KeySettings::GzKeyType ? keys.gzKeys : keys.installerKeys)
+            codes << key.code.left(KeySettings::codeSize);
+    }
+    return codes;
+}
 
 QColor Colour(const QPushButton* button)
 {
@@ -31,6 +49,25 @@ bool Usable(const QWidget* widget)
     return widget && widget->isVisible() && widget->isEnabled();
 }
 
+// The entries of a device list that name a device.
+QList<int> DeviceEntries(const QComboBox* devices)
+{
+    QList<int> listed;
+    for (int i = 0; i < devices->count(); ++i)
+        if (devices->itemText(i).startsWith(devicePrefix))
+            listed << i;
+    return listed;
+}
+
+QList<int> ShownTableRows(const QTableWidget* table)
+{
+    QList<int> rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (!table->isRowHidden(r))
+            rows << r;
+    return rows;
+}
+
 }
 
 RandomEdit::RandomEdit(MainWindow& window, quint32 seed) : window(window), random(seed ^ 0x5eed0e17u) {}
@@ -39,7 +76,7 @@ QString RandomEdit::KindName(int kind)
 {
     static const QStringList names{"relay function", "address loop", "sensor out of its zone", "zone membership",
                                    "loop mode", "loop type", "board variant", "zone deleted", "direction deleted",
-                                   "relay off", "device deleted"};
+                                   "relay off", "device deleted", "key page's device"};
     return names.value(kind, "none");
 }
 
@@ -84,10 +121,7 @@ QString RandomEdit::ShowTab(const char* tab, const char* picker)
     auto* devices = picker ? Find<QComboBox>(picker) : nullptr;
     if (!Usable(devices))
         return QStringLiteral("on the device");
-    QList<int> listed;
-    for (int i = 0; i < devices->count(); ++i)
-        if (devices->itemText(i).startsWith(devicePrefix))
-            listed << i;
+    const QList<int> listed = DeviceEntries(devices);
     if (listed.isEmpty())
         return QString();
     devices->setCurrentIndex(listed.at(Pick(listed.size())));
@@ -146,6 +180,8 @@ QString RandomEdit::MakeKind(Kind kind)
         return DeleteDirection();
     case DeviceDeleted:
         return DeleteDevice();
+    case KeyDevice:
+        return ChooseKeyDevice();
     case kindCount:
         break;
     }
@@ -324,4 +360,61 @@ QString RandomEdit::DeleteDevice()
     const QString device = devices->currentText();
     page->findChild<QPushButton*>("delDevBtn")->click();
     return device;
+}
+
+// On the key page: a device, then none (the window shows "Адресация"), then back on the key page a
+// device drawn again, and a fresh code set on one of its shown rows. With no device chosen the page
+// shows no key and offers no edit; the code reaches the device chosen, and no other device's keys.
+QString RandomEdit::ChooseKeyDevice()
+{
+    if (ShowTab("keyTab", nullptr).isEmpty())
+        return QString();
+    auto* page = window.findChild<keyLineWidget*>("keyLine");
+    auto* devices = page->findChild<QComboBox*>("devCmBx");
+    if (!Usable(devices))
+        return QString();
+    const QList<int> listed = DeviceEntries(devices);
+    if (listed.isEmpty())
+        return QString();
+    auto* table = Find<QTableWidget>("keyTableWidget");
+    auto* set = page->findChild<QPushButton*>("setKeyBtn");
+    const QString first = devices->itemText(listed.at(Pick(listed.size())));
+    devices->setCurrentText(first);
+    Settle();
+    devices->setCurrentIndex(0);
+    Settle();
+    ShowTab("keyTab", nullptr);
+    if (!ShownTableRows(table).isEmpty() || set->isEnabled())
+        broken << QStringLiteral("with no device chosen after %1 the key page shows %2 rows, set %3")
+                      .arg(first).arg(ShownTableRows(table).size()).arg(set->isEnabled() ? "enabled" : "disabled");
+    const QString device = devices->itemText(listed.at(Pick(listed.size())));
+    devices->setCurrentText(device);
+    Settle();
+    const QList<int> rows = ShownTableRows(table);
+    const int slot = device.mid(devicePrefix.size()).toInt() - 1;
+    QString done = QStringLiteral("%1, none, %2").arg(first, device);
+    if (rows.isEmpty() || !Usable(set)) {
+        broken << done + ": the key page offers no key";
+        return done;
+    }
+    const int row = rows.at(Pick(rows.size()));
+    table->setCurrentCell(row, keyCodeColumn);
+    Settle();
+    QByteArray code(1, '\x01');
+    for (int i = 1; i < KeySettings::codeSize; ++i)
+        code += char(random.bounded(256));
+    const QString text = QString::fromLatin1(code.toHex(' ').toUpper());
+    const QVector<KeySettings::DeviceKeys> before = window.Configuration().GetKeySettings()->BuildDeviceKeyIndex();
+    page->findChild<QLineEdit*>("keyTxtBx")->setText(text);
+    set->click();
+    Settle();
+    done += QStringLiteral(", %1 set on row %2 of %3").arg(text).arg(row + 1).arg(page->findChild<QComboBox*>("keyTypeCmBx")->currentText());
+    const QVector<KeySettings::DeviceKeys> after = window.Configuration().GetKeySettings()->BuildDeviceKeyIndex();
+    if (KeyCodes(after.at(slot), page->GetKeyType()).value(row) != code || table->item(row, keyCodeColumn)->text() != text)
+        broken << done + ": not held for " + device + " or not shown on its row";
+    for (int d = 0; d < after.size(); ++d)
+        for (int type = KeySettings::OwnerKeyType; d != slot && type <= KeySettings::InstallerKeyType; ++type)
+            if (KeyCodes(after.at(d), type) != KeyCodes(before.at(d), type))
+                broken << QStringLiteral("%1: device %2's keys changed").arg(done).arg(d + 1);
+    return done;
 }
