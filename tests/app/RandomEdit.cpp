@@ -2,6 +2,7 @@
 
 #include "WindowTestSupport.h"
 
+#include "editors/ListItems.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/keyLineWidget.h"
@@ -23,20 +24,22 @@ constexpr int sensors = addrZoneSettings::addressCount;
 const QColor memberColour(29, 140, 16);
 const QColor takenColour(0, 80, 255);
 const QString devicePrefix = QStringLiteral("Прибор ");
+constexpr int firstChannelColumn = 2;
 constexpr int keyCodeColumn = 6;
 
-// The key codes of a type that a console device holds, in list order.
-QList<QByteArray> KeyCodes(const KeySettings::DeviceKeys& keys, int type)
+// The keys of a type that a console device holds, in list order: the code, and an owner key's
+// channel zones and relays after it.
+QList<QByteArray> KeyItems(const KeySettings::DeviceKeys& keys, int type)
 {
-    QList<QByteArray> codes;
+    QList<QByteArray> items;
     if (type == KeySettings::OwnerKeyType) {
         for (const KeySettings::VpuOwnerKeyItem& key : keys.ownerKeys)
-            codes << key.code.left(KeySettings::codeSize);
+            items << key.code.left(KeySettings::codeSize) + key.zones + key.relays;
     } else {
         for (const KeySettings::VpuKeyItem& key : type == KeySettings::GzKeyType ? keys.gzKeys : keys.installerKeys)
-            codes << key.code.left(KeySettings::codeSize);
+            items << key.code.left(KeySettings::codeSize);
     }
-    return codes;
+    return items;
 }
 
 QColor Colour(const QPushButton* button)
@@ -362,9 +365,9 @@ QString RandomEdit::DeleteDevice()
     return device;
 }
 
-// On the key page: a device, then none (the window shows "Адресация"), then back on the key page a
-// device drawn again, and a fresh code set on one of its shown rows. With no device chosen the page
-// shows no key and offers no edit; the code reaches the device chosen, and no other device's keys.
+// On the key page: a device, then none (the window shows "Адресация"), then back on the key page
+// another device where there is one, and a zone chosen for one of its shown keys. With no device
+// chosen the page shows no key and offers no edit; the zone reaches the device chosen and no other.
 QString RandomEdit::ChooseKeyDevice()
 {
     if (ShowTab("keyTab", nullptr).isEmpty())
@@ -387,7 +390,11 @@ QString RandomEdit::ChooseKeyDevice()
     if (!ShownTableRows(table).isEmpty() || set->isEnabled())
         broken << QStringLiteral("with no device chosen after %1 the key page shows %2 rows, set %3")
                       .arg(first).arg(ShownTableRows(table).size()).arg(set->isEnabled() ? "enabled" : "disabled");
-    const QString device = devices->itemText(listed.at(Pick(listed.size())));
+    // Another device where there is one: the keys shown must not stay those of the first.
+    QList<int> others = listed;
+    if (others.size() > 1)
+        others.removeAll(devices->findText(first));
+    const QString device = devices->itemText(others.at(Pick(others.size())));
     devices->setCurrentText(device);
     Settle();
     const QList<int> rows = ShownTableRows(table);
@@ -400,21 +407,26 @@ QString RandomEdit::ChooseKeyDevice()
     const int row = rows.at(Pick(rows.size()));
     table->setCurrentCell(row, keyCodeColumn);
     Settle();
-    QByteArray code(1, '\x01');
-    for (int i = 1; i < KeySettings::codeSize; ++i)
-        code += char(random.bounded(256));
-    const QString text = QString::fromLatin1(code.toHex(' ').toUpper());
+    // The zone of channel 1 chosen on the shown owner key: a new code would carry the key's
+    // channels, as read, to another code.
+    auto* zones = page->findChild<QComboBox*>("areaCmBx");
     const QVector<KeySettings::DeviceKeys> before = window.Configuration().GetKeySettings()->BuildDeviceKeyIndex();
-    page->findChild<QLineEdit*>("keyTxtBx")->setText(text);
-    set->click();
+    QByteArray wanted = KeyItems(before.at(slot), KeySettings::OwnerKeyType).value(row);
+    if (!Usable(zones) || zones->count() < 2 || wanted.isEmpty())
+        return done + ", no key edit offered on row " + QString::number(row + 1);
+    zones->setCurrentIndex(OtherEntry(zones));
+    const int zone = ListItems::Number(ListItems::zonePrefix, zones->currentText());
+    wanted[KeySettings::codeSize] = char(zone);
+    const QString shown = zone == 0 ? KeySettings::NoZoneText() : ListItems::Numbered(ListItems::zonePrefix, zone);
+    done += QStringLiteral(", channel 1 of row %1 on \"%2\"").arg(row + 1).arg(zones->currentText());
     Settle();
-    done += QStringLiteral(", %1 set on row %2 of %3").arg(text).arg(row + 1).arg(page->findChild<QComboBox*>("keyTypeCmBx")->currentText());
     const QVector<KeySettings::DeviceKeys> after = window.Configuration().GetKeySettings()->BuildDeviceKeyIndex();
-    if (KeyCodes(after.at(slot), page->GetKeyType()).value(row) != code || table->item(row, keyCodeColumn)->text() != text)
+    if (KeyItems(after.at(slot), KeySettings::OwnerKeyType).value(row) != wanted
+        || table->item(row, firstChannelColumn)->text() != shown)
         broken << done + ": not held for " + device + " or not shown on its row";
     for (int d = 0; d < after.size(); ++d)
-        for (int type = KeySettings::OwnerKeyType; d != slot && type <= KeySettings::InstallerKeyType; ++type)
-            if (KeyCodes(after.at(d), type) != KeyCodes(before.at(d), type))
+        for (int t = KeySettings::OwnerKeyType; d != slot && t <= KeySettings::InstallerKeyType; ++t)
+            if (KeyItems(after.at(d), t) != KeyItems(before.at(d), t))
                 broken << QStringLiteral("%1: device %2's keys changed").arg(done).arg(d + 1);
     return done;
 }
