@@ -160,9 +160,11 @@ void KeysTab::Rebind(deviceConfiguration& dev)
 
 void KeysTab::ShowDevice()
 {
+    if (!deviceConfiguration::IsConsole(view.ConnectedType()))
+        return;
+    RepaintShownKeys();
     if (!KeysPerDevice(view.ConnectedType()))
         return;
-    KeyTableRepaint(ui.keyLine->GetKeyType(), *view.Configuration().GetKeySettings(), ushort(view.SelectedDevice()));
     QTableWidget* table = ui.keyTableWidget;
     if (table->currentRow() == 0 && table->currentColumn() == codeColumn)
         ui.keyLine->KeyNumberChanged(0);
@@ -266,9 +268,12 @@ void KeysTab::RepaintShownKeys()
 
 void KeysTab::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, ushort device)
 {
-    // On a console no device chosen (-1, which arrives as 65535) has no keys to show.
-    const bool noDevice = device >= KeySettings::maxDevice;
-    if (noDevice && !KeysPerDevice(view.ConnectedType()))
+    // A console with no device chosen, or none to choose, shows no keys, not even its own key table:
+    // none is edited then.
+    const int slot = view.SelectedDevice();
+    const bool noDevice = deviceConfiguration::IsConsole(view.ConnectedType())
+                          && (slot < 0 || !view.Configuration().HasDevice(quint16(slot)));
+    if (device >= KeySettings::maxDevice && !noDevice)
         return;
     QTableWidget* table = ui.keyTableWidget;
     table->setUpdatesEnabled(false);

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int securityConsole = deviceConfiguration::SecurityConsole;
+constexpr int fireConsole = deviceConfiguration::FireConsole;
 constexpr int version = 201;
 constexpr int codeColumn = 6;
 constexpr int firstChannelColumn = 2;
@@ -24,7 +25,7 @@ const QString enteredKey = QStringLiteral("01 33 33 33 33 33 33");
 // The key edits a user makes on device 1's key.
 enum Edit { ZoneChosen, KeyDeleted, AllKeysDeleted, CodeSet };
 
-// Where the user leaves every device unchosen.
+// Where the user leaves every device unchosen; a fire console's key page has no device list.
 enum Place { KeyPage, LoopsPage };
 
 QByteArray Code(const QString& text)
@@ -128,6 +129,14 @@ void ChooseOnKeyPage(MainWindow& window, const QString& device)
     Choose(Control<QComboBox>(window, "devCmBx"), device);
 }
 
+// Where a fire console's device is chosen while the device tabs are disabled.
+void ChooseOnAddressPage(MainWindow& window, const QString& device)
+{
+    ShowTab(window, "Адресация");
+    Choose(window.findChild<QWidget*>("addressLine")->findChild<QComboBox*>("devCmBx"), device);
+    ShowTab(window, "Ключи");
+}
+
 }
 
 // On a console's key page, whichever way the user leaves every device unchosen and comes back: the
@@ -153,11 +162,11 @@ private slots:
     void keyEditReachesTheChosenDevice();
 
 private:
-    EmulatedDevice& Connect()
+    EmulatedDevice& Connect(int type = securityConsole)
     {
         WindowOnDevice& w = shared.Take();
-        EmulatedDevice& device = w.AddDevice(consoleAddress, securityConsole, version);
-        DeviceContent::OfConsole(Installation(), securityConsole, version).LoadInto(device);
+        EmulatedDevice& device = w.AddDevice(consoleAddress, type, version);
+        DeviceContent::OfConsole(Installation(), type, version).LoadInto(device);
         // Off guard: a security console is written only once it has said so.
         device.presenceItems[RoundTrip::guardItem] = QByteArray(8, '\0');
         w.Open();
@@ -166,10 +175,13 @@ private:
         return device;
     }
 
-    // Прибор 2 on the key page, then no device, then Прибор 1 on the key page.
+    // Прибор 2, then no device, then the key page shown again.
     void ChooseAndComeBack(MainWindow& window, Place place)
     {
-        ChooseOnKeyPage(window, "Прибор 2");
+        if (Control<QComboBox>(window, "devCmBx")->isEnabled())
+            ChooseOnKeyPage(window, "Прибор 2");
+        else
+            ChooseOnAddressPage(window, "Прибор 2");
         if (place == KeyPage)
             ChooseOnKeyPage(window, ListItems::notChosen);
         else
@@ -181,37 +193,53 @@ private:
 
 void tst_KeyPageFollowsDevice::noDeviceChosenShowsNoKeys_data()
 {
+    QTest::addColumn<int>("type");
     QTest::addColumn<int>("place");
-    QTest::newRow("on the key page") << int(KeyPage);
-    QTest::newRow("on the loops page") << int(LoopsPage);
+    QTest::addColumn<QStringList>("firstRows");
+    QTest::addColumn<QStringList>("editing");
+    const QStringList allControls = {std::begin(keyControls), std::end(keyControls)};
+    const QStringList keyTable(QVector<QString>(255, KeySettings::NoKeyText()).toList());
+    const QStringList tableEditing = {"keyTxtBx", "setKeyBtn", "delKeyBtn", "delAllKeyBtn"};
+    QTest::newRow("security console, on the key page") << securityConsole << int(KeyPage) << QStringList{firstKey}
+                                                       << allControls;
+    QTest::newRow("security console, on the loops page") << securityConsole << int(LoopsPage) << QStringList{firstKey}
+                                                         << allControls;
+    QTest::newRow("fire console, on the loops page") << fireConsole << int(LoopsPage) << keyTable << tableEditing;
 }
 
-// While no device is chosen the key table shows no device's keys and no key control is enabled;
-// choosing a device again shows its keys and enables what the choice disabled, the device tabs too.
+// While no device is chosen the key table shows no keys and no key control is enabled; choosing a
+// device again shows its keys (a fire console's: its own key table) and enables what the choice
+// disabled, the device tabs too.
 void tst_KeyPageFollowsDevice::noDeviceChosenShowsNoKeys()
 {
+    QFETCH(int, type);
     QFETCH(int, place);
-    Connect();
+    QFETCH(QStringList, firstRows);
+    QFETCH(QStringList, editing);
+    Connect(type);
     MainWindow& window = shared.Take().f.window;
-    const QStringList allEnabled = {std::begin(keyControls), std::end(keyControls)};
-    ChooseOnKeyPage(window, "Прибор 1");
-    QCOMPARE(ShownRows(window), QStringList{firstKey});
-    QCOMPARE(Enabled(window), allEnabled);
+    const bool keysPerDevice = type == securityConsole;
+    const auto choose = keysPerDevice ? ChooseOnKeyPage : ChooseOnAddressPage;
+    choose(window, "Прибор 1");
+    QCOMPARE(ShownRows(window), firstRows);
+    QCOMPARE(Enabled(window), editing);
 
     ChooseAndComeBack(window, Place(place));
 
     QCOMPARE(Control<QComboBox>(window, "devCmBx")->currentText(), ListItems::notChosen);
-    QVERIFY(Control<QComboBox>(window, "devCmBx")->isEnabled());
+    QCOMPARE(Control<QComboBox>(window, "devCmBx")->isEnabled(), keysPerDevice);
     QCOMPARE(ShownRows(window), QStringList());
     QCOMPARE(Enabled(window), QStringList());
     QVERIFY(!DeviceTabsEnabled(window));
 
-    ChooseOnKeyPage(window, "Прибор 1");
-    QCOMPARE(ShownRows(window), QStringList{firstKey});
-    QCOMPARE(Enabled(window), allEnabled);
+    choose(window, "Прибор 1");
+    QCOMPARE(ShownRows(window), firstRows);
+    QCOMPARE(Enabled(window), editing);
     QVERIFY(DeviceTabsEnabled(window));
-    ChooseOnKeyPage(window, "Прибор 2");
-    QCOMPARE(ShownRows(window), QStringList{secondKey});
+    if (keysPerDevice) {
+        ChooseOnKeyPage(window, "Прибор 2");
+        QCOMPARE(ShownRows(window), QStringList{secondKey});
+    }
 }
 
 void tst_KeyPageFollowsDevice::keyEditReachesTheChosenDevice_data()
