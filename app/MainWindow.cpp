@@ -80,7 +80,6 @@ MainWindow::MainWindow(QWidget* parent, const PortLists& lists)
     connect(zonesTab, &ZonesTab::AreaChanged, this, &MainWindow::AreaChanged);
     connect(zonesTab, &ZonesTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
     relaysTab = new RelaysTab(*this, *ui, this);
-    connect(relaysTab, &RelaysTab::RelayChanged, this, &MainWindow::RelayChanged);
     directionsTab = new DirectionsTab(*this, *ui, this);
     connect(directionsTab, &DirectionsTab::MessageRequest, this, &MainWindow::WidgetMessageRequest);
     keysTab = new KeysTab(*this, *ui, this);
@@ -242,16 +241,29 @@ void MainWindow::ShowChosenDevice(const QString& value, bool chosen)
 
 void MainWindow::CarryEdit()
 {
-    // The configuration carries the edit to every record; the pages then only show what it holds.
+    // The configuration carries the edit to every record; then, in this one pass, every page lists
+    // and shows what it holds. A list rebuilt before the carry would drop an entry a record still names.
     zonesTab->FollowEdit(offer.Carry(*configuration, CurrentConfiguration()));
+    ui->keyLine->AreaMaskChanged();
+    ui->keyLine->RelayTypeChanged();
     keysTab->RepaintShownKeys();
     ui->dirLine->ShowMembers();
+    ui->relayLine->SetName();
     ui->relayLine->StateChanged();
+    ui->piuLine->AreaDataFill();
+    for (ushort i = 0; i < deviceConfiguration::loopCount; ++i)
+        ui->piuLine->ZoneDataFill(i);
+    for (ushort i = 0; i < deviceConfiguration::relayCount; ++i)
+        ui->piuLine->RelayDataFill(i);
+    for (ushort i = 0; i < addrZoneSettings::addressCount; ++i)
+        ui->piuLine->AddrSensorFill(i);
     ui->piuLine->ShowDeviceLines();
     ui->piuAutLine->ShowDeviceLines();
     ui->rulesLine->AreaDataFill();
     for (ushort loop = 0; loop < deviceConfiguration::loopCount; ++loop)
         ui->rulesLine->ZoneDataFill(loop);
+    for (ushort relay = 0; relay < deviceConfiguration::relayCount; ++relay)
+        ui->rulesLine->RelayDataFill(relay);
 }
 
 ushort MainWindow::PanelBusAddress() const { return ShownDevice::BusAddress(selectedDevice); }
@@ -336,14 +348,9 @@ void MainWindow::ConnectUi()
         Link(connect(loop, &zoneLineWidget::PasteButtonPressed, this, &MainWindow::ZonePaste));
         Link(connect(this, &MainWindow::ZoneBufferChanged, loop, &zoneLineWidget::PasteState));
         Link(connect(this, &MainWindow::ZonePasteSend, loop, &zoneLineWidget::PasteRequest));
-        Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->relayLine, &relayLineWidget::SetName));
-        Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, ui->piuLine, &piuLineWidget::ZoneDataFill));
         Link(connect(loop, &zoneLineWidget::ZoneModeTypeChanged, this, &MainWindow::CarryEdit));
-        Link(connect(zone, &areaLineWidget::AreaChangeRequest, ui->keyLine, &keyLineWidget::AreaMaskChanged));
-        Link(connect(zone, &areaLineWidget::AreaChangeRequest, ui->piuLine, &piuLineWidget::AreaDataFill));
         Link(connect(zone, &areaLineWidget::AreaChangeRequest, this, &MainWindow::CarryEdit));
     }
-    Link(connect(addrZonePage, &addrZoneWidget::SensorTypeChanged, ui->piuLine, &piuLineWidget::AddrSensorFill));
     Link(connect(addrZonePage, &addrZoneWidget::SensorTypeChanged, this, &MainWindow::CarryEdit));
 
     Link(connect(ui->areaAckTimeSpinBx, qOverload<int>(&QSpinBox::valueChanged), this, &MainWindow::AreaAckTimeChanged));
@@ -368,7 +375,6 @@ void MainWindow::ConnectUi()
                  &MainWindow::NetworkModeChanged));
 
     Link(connect(this, &MainWindow::AreaChanged, ui->keyLine, &keyLineWidget::AreaMaskChanged));
-    Link(connect(this, &MainWindow::RelayChanged, ui->keyLine, &keyLineWidget::RelayTypeChanged));
 
     Link(connect(ui->ruleDirCmBx, &QComboBox::currentTextChanged, this, &MainWindow::CurrentDirRuleChanged));
     Link(connect(ui->ruleRelayCmBx, &QComboBox::currentTextChanged, this, &MainWindow::CurrentRelayRuleChange));
@@ -403,7 +409,6 @@ void MainWindow::ConnectUi()
                            ui->expDevCmBx})
         Link(connect(box, &QComboBox::currentTextChanged, this, &MainWindow::ExternDeviceNumChanged));
 
-    Link(connect(ui->dirLine, &dirLineWidget::RelayStateChanged, ui->dirLine, &dirLineWidget::RelayButtonFill));
     Link(connect(ui->keyLine, &keyLineWidget::SetKeyError, keysTab, &KeysTab::KeyAddError));
 
     Link(connect(ui->keyLine, &keyLineWidget::DefenceChanged, this, &MainWindow::KeyDefenceRequest));

@@ -112,7 +112,6 @@ signals:
     void ZoneBufferChanged(bool state);
     void ZonePasteSend(int index, ZoneSettings& settings);
     void AreaChanged();
-    void RelayChanged();
     void RequestComplete(statusLineWidget::RequestType value, ushort addr);
     void RequestDeclined(statusLineWidget::RequestType value);
     void DefenceKeyChanged(bool state);

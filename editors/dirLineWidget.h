@@ -40,10 +40,6 @@ public:
     // Every relay, loop and zone button shows what the edited direction holds.
     void ShowMembers();
 
-signals:
-    // Emitted on this page by the relays tab when a relay changed its function.
-    void RelayStateChanged(int index);
-
 public slots:
     void AreaStateChanged();
     void ZoneButtonFill(ushort index);

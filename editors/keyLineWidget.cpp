@@ -158,7 +158,6 @@ keyLineWidget::keyLineWidget(QWidget* parent)
                       "QPushButton {background-color: rgb(53, 53, 53); color: white;}")
     , blueButtonStyle("QPushButton:disabled {background-color: rgb(53, 53, 53); color: rgb(127, 127, 127);} "
                       "QPushButton {background-color: rgb(0, 180, 255); color: black;}")
-    , prevDeviceMask(maxDevice)
     , links(linkCount)
 {
     qRegisterMetaType<keyLineWidget::ErrorStruct>("keyLineWidget::ErrorStruct");
@@ -280,7 +279,6 @@ void keyLineWidget::Bind(addrZoneSettings* addressZones, AreaSettings* zones, QV
     requestState = 0;
     ui->getKeyBtn->setStyleSheet(grayButtonStyle);
     ui->setMasterKeyButton->setStyleSheet(grayButtonStyle);
-    ui->AddKeyBtn->setEnabled(false);
     Cut({TypeLink, MasterKeyLink, DeviceLink, AreaLink, SkdLink, ChannelLink, DefenceLink, MasterButtonLink});
 }
 
@@ -312,7 +310,6 @@ void keyLineWidget::Init(addrZoneSettings* addressZones, AreaSettings* zones, QV
     Bind(addressZones, zones, relays, keys, type, isOnline);
     selectedDevice = -1;
     consoleMode = 1;
-    ui->AddKeyBtn->setEnabled(type != Type::FireConsole);
     Cut(AddKeyLink);
 
     ui->channelCmBx->clear();
@@ -334,7 +331,6 @@ void keyLineWidget::Reset()
 {
     requestTimer->Stop();
     Cut({TypeLink, MasterKeyLink, DeviceLink, AreaLink, SkdLink, ChannelLink, MasterButtonLink, AddKeyLink});
-    prevDeviceMask = QBitArray(maxDevice);
     boundAreas = nullptr;
     boundRelays = nullptr;
     for (QComboBox* box : {ui->skdCmBx, ui->areaCmBx, ui->devCmBx}) {
@@ -350,11 +346,6 @@ void keyLineWidget::Reset()
     ui->keyTypeCmBx->setCurrentIndex(ownerTypeIndex);
     ready = false;
     initInProgress = false;
-}
-
-void keyLineWidget::ClearReady()
-{
-    ready = false;
 }
 
 KeySettings::KeyType keyLineWidget::GetKeyType() const
@@ -437,6 +428,12 @@ void keyLineWidget::UpdateEnabledState(bool keepFields)
     ui->getKeyBtn->setEnabled(online);
     ui->initKeyBtn->setEnabled(online);
     ui->setMasterKeyButton->setEnabled(online);
+    // A console's keys are a device's: with no device chosen none is shown, so none is edited.
+    const bool keyEditing = !IsConsoleType() || selectedDevice != -1;
+    for (QWidget* control : {static_cast<QWidget*>(ui->keyTxtBx), static_cast<QWidget*>(ui->setKeyBtn),
+                             static_cast<QWidget*>(ui->delKeyBtn), static_cast<QWidget*>(ui->delAllKeyBtn)})
+        control->setEnabled(keyEditing);
+    ui->AddKeyBtn->setEnabled(keyEditing && IsConsoleWithLists(deviceType));
     UpdateKeyFamily(keyNumber);
 
     const bool channels = selectedDevice != -1 && keyFamily != 0 && !UsesKeyTable(deviceType) && OwnerShown();
@@ -829,26 +826,14 @@ void keyLineWidget::DeviceMaskChanged(QBitArray devMask)
         return;
     {
         const QSignalBlocker blocker(ui->devCmBx);
-        const auto isSet = [](const QBitArray& mask, int i) { return i < mask.size() && mask.testBit(i); };
         if (devMask.count(true) == 0) {
             ui->devCmBx->clear();
             ui->devCmBx->addItem(ListItems::noDevices);
         } else {
             if (ui->devCmBx->itemText(0) == ListItems::noDevices)
                 ui->devCmBx->setItemText(0, ListItems::notChosen);
-            for (int n = 1; n <= maxDevice; ++n) {
-                const bool was = isSet(prevDeviceMask, n - 1);
-                const bool now = isSet(devMask, n - 1);
-                if (was && !now) {
-                    const int item = ui->devCmBx->findText(DeviceItem(n));
-                    if (item >= 0)
-                        ui->devCmBx->removeItem(item);
-                } else if (!was && now) {
-                    ui->devCmBx->insertItem(n, DeviceItem(n));
-                }
-            }
+            ListItems::Show(ui->devCmBx, ListItems::devicePrefix, devMask);
         }
-        prevDeviceMask = devMask;
         const QString shown = DeviceItem(selectedDevice + 1);
         if (ui->devCmBx->currentText() != shown) {
             const int item = ui->devCmBx->findText(shown);

@@ -63,7 +63,6 @@ public:
     // The clock of the blinking and the protection switch's time-out: the real one unless a test
     // gives its own.
     void UseClock(TimeSource& clock);
-    void ClearReady();
     KeySettings::KeyType GetKeyType() const;
     void ShowReadKey(const QByteArray& code, const QString& text);
     void RequestAnswer(const Host& answer);
@@ -176,7 +175,6 @@ private:
     AreaSettings* boundAreas = nullptr;
     addrZoneSettings* boundAddrZones = nullptr;
     QVector<RelaySettings>* boundRelays = nullptr;
-    QBitArray prevDeviceMask;
     QMap<quint16, QString> relayNames;
     int deviceType = 0;
     int selectedDevice = -1;

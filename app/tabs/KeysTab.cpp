@@ -160,9 +160,11 @@ void KeysTab::Rebind(deviceConfiguration& dev)
 
 void KeysTab::ShowDevice()
 {
+    if (!deviceConfiguration::IsConsole(view.ConnectedType()))
+        return;
+    RepaintShownKeys();
     if (!KeysPerDevice(view.ConnectedType()))
         return;
-    KeyTableRepaint(ui.keyLine->GetKeyType(), *view.Configuration().GetKeySettings(), ushort(view.SelectedDevice()));
     QTableWidget* table = ui.keyTableWidget;
     if (table->currentRow() == 0 && table->currentColumn() == codeColumn)
         ui.keyLine->KeyNumberChanged(0);
@@ -261,13 +263,17 @@ void KeysTab::BindKeyPage(deviceConfiguration& dev, int type)
 void KeysTab::RepaintShownKeys()
 {
     const int device = KeysPerDevice(view.ConnectedType()) ? view.SelectedDevice() : 0;
-    if (device >= 0)
-        KeyTableRepaint(ui.keyLine->GetKeyType(), *view.Configuration().GetKeySettings(), ushort(device));
+    KeyTableRepaint(ui.keyLine->GetKeyType(), *view.Configuration().GetKeySettings(), ushort(device));
 }
 
 void KeysTab::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, ushort device)
 {
-    if (device >= KeySettings::maxDevice)
+    // A console with no device chosen, or none to choose, shows no keys, not even its own key table:
+    // none is edited then.
+    const int slot = view.SelectedDevice();
+    const bool noDevice = deviceConfiguration::IsConsole(view.ConnectedType())
+                          && (slot < 0 || !view.Configuration().HasDevice(quint16(slot)));
+    if (device >= KeySettings::maxDevice && !noDevice)
         return;
     QTableWidget* table = ui.keyTableWidget;
     table->setUpdatesEnabled(false);
@@ -295,7 +301,7 @@ void KeysTab::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, usho
             break;
         case deviceConfiguration::SecurityConsole:
             showColumns({2, 3, 4, 5}, owner);
-            shown = DeviceCodes(index.at(device), type).size();
+            shown = noDevice ? 0 : DeviceCodes(index.at(device), type).size();
             break;
         case deviceConfiguration::K35Panel:
             showColumns({2, 3}, owner);
@@ -307,7 +313,7 @@ void KeysTab::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, usho
         }
 
         for (int r = 0; r < keyRows; ++r) {
-            const bool visible = r < shown || (r == 0 && shown == 0);
+            const bool visible = !noDevice && (r < shown || (r == 0 && shown == 0));
             table->setRowHidden(r, !visible);
             if (visible)
                 FillKeyRow(r, type, keys, index, device);
@@ -498,10 +504,8 @@ void KeysTab::ChooseFirst()
     ui.keyTableWidget->setCurrentCell(0, 0);
 }
 
-void KeysTab::FollowChoice(deviceConfiguration* dev, const QString& value, bool chosen)
+void KeysTab::FollowChoice(deviceConfiguration* dev, const QString& value, bool)
 {
-    if (!chosen)
-        ui.keyLine->ClearReady();
     if (dev)
         Rebind(*dev);
     ui.keyLine->DeviceChanged(value);

@@ -167,11 +167,6 @@ void RelaysTab::RelayTypeChanged(const QString& str)
     const quint16 i = ChosenRelay();
     dev->SetRelayType(i, code);
     ui.relayLine->SetRelayType(code);
-    const ushort position = ushort(qMax(0, ui.relayNumCmBx->currentIndex()));
-    ui.piuLine->RelayDataFill(position);
-    ui.rulesLine->RelayDataFill(position);
-    emit ui.dirLine->RelayStateChanged(i);
-    emit RelayChanged();
     view.CarryEdit();
 }
 

@@ -27,9 +27,6 @@ public:
     void RelayFill(deviceConfiguration& device);
     void RelayTypeChanged(const QString& str);
 
-signals:
-    void RelayChanged();
-
 private:
     quint16 ChosenRelay() const;
     void ShowRelay(deviceConfiguration& dev, quint16 i);

@@ -164,8 +164,6 @@ void ZonesTab::DeleteSensorAreas(deviceConfiguration& dev)
 
 void ZonesTab::AreasDeleted()
 {
-    UpdateActiveAreaCount();
-    ui.piuLine->AreaDataFill();
     view.CarryEdit();
 }
 

@@ -2,15 +2,19 @@
 
 #include "WindowTestSupport.h"
 
+#include "editors/ListItems.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
+#include "editors/keyLineWidget.h"
 #include "editors/sensorWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -20,6 +24,23 @@ constexpr int sensors = addrZoneSettings::addressCount;
 const QColor memberColour(29, 140, 16);
 const QColor takenColour(0, 80, 255);
 const QString devicePrefix = QStringLiteral("Прибор ");
+constexpr int firstChannelColumn = 2;
+constexpr int keyCodeColumn = 6;
+
+// The keys of a type that a console device holds, in list order: the code, and an owner key's
+// channel zones and relays after it.
+QList<QByteArray> KeyItems(const KeySettings::DeviceKeys& keys, int type)
+{
+    QList<QByteArray> items;
+    if (type == KeySettings::OwnerKeyType) {
+        for (const KeySettings::VpuOwnerKeyItem& key : keys.ownerKeys)
+            items << key.code.left(KeySettings::codeSize) + key.zones + key.relays;
+    } else {
+        for (const KeySettings::VpuKeyItem& key : type == KeySettings::GzKeyType ? keys.gzKeys : keys.installerKeys)
+            items << key.code.left(KeySettings::codeSize);
+    }
+    return items;
+}
 
 QColor Colour(const QPushButton* button)
 {
@@ -31,6 +52,25 @@ bool Usable(const QWidget* widget)
     return widget && widget->isVisible() && widget->isEnabled();
 }
 
+// The entries of a device list that name a device.
+QList<int> DeviceEntries(const QComboBox* devices)
+{
+    QList<int> listed;
+    for (int i = 0; i < devices->count(); ++i)
+        if (devices->itemText(i).startsWith(devicePrefix))
+            listed << i;
+    return listed;
+}
+
+QList<int> ShownTableRows(const QTableWidget* table)
+{
+    QList<int> rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (!table->isRowHidden(r))
+            rows << r;
+    return rows;
+}
+
 }
 
 RandomEdit::RandomEdit(MainWindow& window, quint32 seed) : window(window), random(seed ^ 0x5eed0e17u) {}
@@ -39,7 +79,7 @@ QString RandomEdit::KindName(int kind)
 {
     static const QStringList names{"relay function", "address loop", "sensor out of its zone", "zone membership",
                                    "loop mode", "loop type", "board variant", "zone deleted", "direction deleted",
-                                   "relay off", "device deleted"};
+                                   "relay off", "device deleted", "key page's device"};
     return names.value(kind, "none");
 }
 
@@ -84,10 +124,7 @@ QString RandomEdit::ShowTab(const char* tab, const char* picker)
     auto* devices = picker ? Find<QComboBox>(picker) : nullptr;
     if (!Usable(devices))
         return QStringLiteral("on the device");
-    QList<int> listed;
-    for (int i = 0; i < devices->count(); ++i)
-        if (devices->itemText(i).startsWith(devicePrefix))
-            listed << i;
+    const QList<int> listed = DeviceEntries(devices);
     if (listed.isEmpty())
         return QString();
     devices->setCurrentIndex(listed.at(Pick(listed.size())));
@@ -146,6 +183,8 @@ QString RandomEdit::MakeKind(Kind kind)
         return DeleteDirection();
     case DeviceDeleted:
         return DeleteDevice();
+    case KeyDevice:
+        return ChooseKeyDevice();
     case kindCount:
         break;
     }
@@ -324,4 +363,70 @@ QString RandomEdit::DeleteDevice()
     const QString device = devices->currentText();
     page->findChild<QPushButton*>("delDevBtn")->click();
     return device;
+}
+
+// On the key page: a device, then none (the window shows "Адресация"), then back on the key page
+// another device where there is one, and a zone chosen for one of its shown keys. With no device
+// chosen the page shows no key and offers no edit; the zone reaches the device chosen and no other.
+QString RandomEdit::ChooseKeyDevice()
+{
+    if (ShowTab("keyTab", nullptr).isEmpty())
+        return QString();
+    auto* page = window.findChild<keyLineWidget*>("keyLine");
+    auto* devices = page->findChild<QComboBox*>("devCmBx");
+    if (!Usable(devices))
+        return QString();
+    const QList<int> listed = DeviceEntries(devices);
+    if (listed.isEmpty())
+        return QString();
+    auto* table = Find<QTableWidget>("keyTableWidget");
+    auto* set = page->findChild<QPushButton*>("setKeyBtn");
+    const QString first = devices->itemText(listed.at(Pick(listed.size())));
+    devices->setCurrentText(first);
+    Settle();
+    devices->setCurrentIndex(0);
+    Settle();
+    ShowTab("keyTab", nullptr);
+    if (!ShownTableRows(table).isEmpty() || set->isEnabled())
+        broken << QStringLiteral("with no device chosen after %1 the key page shows %2 rows, set %3")
+                      .arg(first).arg(ShownTableRows(table).size()).arg(set->isEnabled() ? "enabled" : "disabled");
+    // Another device where there is one: the keys shown must not stay those of the first.
+    QList<int> others = listed;
+    if (others.size() > 1)
+        others.removeAll(devices->findText(first));
+    const QString device = devices->itemText(others.at(Pick(others.size())));
+    devices->setCurrentText(device);
+    Settle();
+    const QList<int> rows = ShownTableRows(table);
+    const int slot = device.mid(devicePrefix.size()).toInt() - 1;
+    QString done = QStringLiteral("%1, none, %2").arg(first, device);
+    if (rows.isEmpty() || !Usable(set)) {
+        broken << done + ": the key page offers no key";
+        return done;
+    }
+    const int row = rows.at(Pick(rows.size()));
+    table->setCurrentCell(row, keyCodeColumn);
+    Settle();
+    // The zone of channel 1 chosen on the shown owner key: a new code would carry the key's
+    // channels, as read, to another code.
+    auto* zones = page->findChild<QComboBox*>("areaCmBx");
+    const QVector<KeySettings::DeviceKeys> before = window.Configuration().GetKeySettings()->BuildDeviceKeyIndex();
+    QByteArray wanted = KeyItems(before.at(slot), KeySettings::OwnerKeyType).value(row);
+    if (!Usable(zones) || zones->count() < 2 || wanted.isEmpty())
+        return done + ", no key edit offered on row " + QString::number(row + 1);
+    zones->setCurrentIndex(OtherEntry(zones));
+    const int zone = ListItems::Number(ListItems::zonePrefix, zones->currentText());
+    wanted[KeySettings::codeSize] = char(zone);
+    const QString shown = zone == 0 ? KeySettings::NoZoneText() : ListItems::Numbered(ListItems::zonePrefix, zone);
+    done += QStringLiteral(", channel 1 of row %1 on \"%2\"").arg(row + 1).arg(zones->currentText());
+    Settle();
+    const QVector<KeySettings::DeviceKeys> after = window.Configuration().GetKeySettings()->BuildDeviceKeyIndex();
+    if (KeyItems(after.at(slot), KeySettings::OwnerKeyType).value(row) != wanted
+        || table->item(row, firstChannelColumn)->text() != shown)
+        broken << done + ": not held for " + device + " or not shown on its row";
+    for (int d = 0; d < after.size(); ++d)
+        for (int t = KeySettings::OwnerKeyType; d != slot && t <= KeySettings::InstallerKeyType; ++t)
+            if (KeyItems(after.at(d), t) != KeyItems(before.at(d), t))
+                broken << QStringLiteral("%1: device %2's keys changed").arg(done).arg(d + 1);
+    return done;
 }

@@ -13,13 +13,14 @@ class QWidget;
 // One edit drawn at random and made through the window's controls as a user makes it, on the device
 // the window has read: a relay's function, the address loop switched on (with a sensor and an
 // address zone) or off, a sensor taken out of its zone, a loop taken into or out of a zone, a loop's
-// mode or type, a board variant, or the deletion of a zone, a direction, a relay's function or a
-// console's device. The same seed draws the same edit on the same device.
+// mode or type, a board variant, the deletion of a zone, a direction, a relay's function or a
+// console's device, or on a console's key page a device chosen, then none, then a device again and
+// a key code set there. The same seed draws the same edit on the same device.
 class RandomEdit
 {
 public:
     enum Kind { RelayFunction, AddressLoop, SensorOut, ZoneMembership, LoopMode, LoopType, BoardVariant,
-                ZoneDeleted, DirectionDeleted, RelayOff, DeviceDeleted, kindCount };
+                ZoneDeleted, DirectionDeleted, RelayOff, DeviceDeleted, KeyDevice, kindCount };
 
     RandomEdit(MainWindow& window, quint32 seed);
 
@@ -30,6 +31,8 @@ public:
     QString Make();
 
     Kind Made() const { return made; }
+    // What the edit found the window doing otherwise than the user asked; empty when nothing.
+    const QStringList& Broken() const { return broken; }
     static QString KindName(int kind);
 
 private:
@@ -45,6 +48,7 @@ private:
     QString DeleteZone();
     QString DeleteDirection();
     QString DeleteDevice();
+    QString ChooseKeyDevice();
 
     // The tab shown, and on a console one of its devices chosen in the tab's picker; what was chosen.
     QString ShowTab(const char* tab, const char* picker);
@@ -60,4 +64,5 @@ private:
     MainWindow& window;
     QRandomGenerator random;
     Kind made = kindCount;
+    QStringList broken;
 };

@@ -210,18 +210,15 @@ void tst_MainWindowTabs::relayListsByType()
 void tst_MainWindowTabs::relayFunctionIsStoredAndAnnounced()
 {
     OfflineWindow& f = Offline(deviceConfiguration::SecurityPanel);
-    auto* dirLine = f.Find<dirLineWidget>("dirLine");
-    QSignalSpy relayChanged(&f.window, &MainWindow::RelayChanged);
-    QSignalSpy relayState(dirLine, &dirLineWidget::RelayStateChanged);
+    auto* skdRelays = f.Find<keyLineWidget>("keyLine")->findChild<QComboBox*>("skdCmBx");
+    const QString relay = "ЗВ-K70/8(16). Реле 1";
 
-    f.Find<QComboBox>("relayNumCmBx")->setCurrentText("ЗВ-K70/8(16). Реле 1");
-    QCOMPARE(relayChanged.count(), 0);
+    f.Find<QComboBox>("relayNumCmBx")->setCurrentText(relay);
+    QCOMPARE(skdRelays->findText(relay), -1);
     f.Find<QComboBox>("relayTypeCmBx")->setCurrentText("Реле СКД");
 
     QCOMPARE(f.window.CurrentConfiguration()->GetRelayType(8), 6);
-    QCOMPARE(relayState.count(), 1);
-    QCOMPARE(relayState.at(0).at(0).toInt(), 8);
-    QCOMPARE(relayChanged.count(), 1);
+    QVERIFY(skdRelays->findText(relay) > 0);
     QCOMPARE(f.Saved().GetMainConfiguration()->GetRelayType(8), 6);
 }
 

@@ -21,6 +21,7 @@ constexpr int fireRelay = 1;
 constexpr quint8 zoneKind = 4;
 constexpr quint16 basePanel = 0;
 constexpr quint8 heldSkdRelay = 3;
+constexpr int accessRelay = 6;
 
 // The edits a user makes on device 1 (or the panel): some end a zone or a loop's place, some end
 // nothing.
@@ -103,6 +104,30 @@ DeviceContent KeyedPanel(bool zones)
     keys.SetOwnerChannelArea(3, 0, 0);
     keys.SetOwnerSkdRelay(heldSkdRelay, 0, 0);
     return DeviceContent::OfPanel(panel, keys, securityPanel, version);
+}
+
+// A security panel whose owner key 1 guards zone 3, made of loop 1, on channel 1 with relay 1, its
+// access-control relay.
+DeviceContent AccessPanel()
+{
+    deviceConfiguration panel;
+    panel.SetType(securityPanel);
+    for (quint16 loop : {0, 1}) {
+        panel.GetZone(loop).SetType(1);
+        panel.GetZone(loop).SetMode(3);
+    }
+    panel.GetAreas()->SetZone(2, 0, true);
+    panel.SetRelayType(0, accessRelay);
+    KeySettings keys;
+    keys.SetOwnerCode(Key(0x01, 56), 0);
+    keys.SetOwnerChannelArea(3, 0, 0);
+    keys.SetOwnerSkdRelay(1, 0, 0);
+    return DeviceContent::OfPanel(panel, keys, securityPanel, version);
+}
+
+QComboBox* KeyPageBox(MainWindow& window, const char* name)
+{
+    return window.findChild<keyLineWidget*>("keyLine")->findChild<QComboBox*>(name);
 }
 
 // Device 1 of 2: zone 1 holds loop 1, zone 3 address sensor 1; loops 1 to 3 fire loops, loop 3
@@ -214,6 +239,8 @@ private slots:
     void cleanupTestCase() { shared.Drop(); }
     void ownerKeyLosesOnlyAnEndedZone_data();
     void ownerKeyLosesOnlyAnEndedZone();
+    void keySelectorsShowWhatIsHeld_data();
+    void keySelectorsShowWhatIsHeld();
     void panelLinesAndRuleShowWhatIsHeld_data();
     void panelLinesAndRuleShowWhatIsHeld();
     void consoleWriteLeavesTheRulesItWrote_data();
@@ -268,6 +295,48 @@ void tst_PagesShowWhatIsHeld::ownerKeyLosesOnlyAnEndedZone()
     QCOMPARE(int(w.Configuration().GetKeySettings()->GetOwnerChannelArea(0, 0)), guarded);
     QCOMPARE(w.Configuration().GetKeySettings()->GetOwnerSkdRelay(0, 0), heldSkdRelay);
     QCOMPARE(table->item(0, 2)->text(), shown);
+}
+
+void tst_PagesShowWhatIsHeld::keySelectorsShowWhatIsHeld_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("relay");
+    QTest::addColumn<int>("heldZone");
+    QTest::addColumn<int>("heldRelay");
+    QTest::newRow("relay 1 leaves access control") << int(Relay1Function) << "Зона 3" << "Не использовать" << 3 << 0;
+    QTest::newRow("loop 1 off") << int(Loop1Off) << "Нет зон" << "ППКО. Реле 1" << 0 << 1;
+    QTest::newRow("zone 3 deleted") << int(Zone3Deleted) << "Нет зон" << "ППКО. Реле 1" << 0 << 1;
+}
+
+// Owner key 1's channel 1 on the key page after an edit that ends its zone or its relay: each
+// selector shows what the configuration then holds, never no entry, and so after the write.
+void tst_PagesShowWhatIsHeld::keySelectorsShowWhatIsHeld()
+{
+    QFETCH(int, edit);
+    QFETCH(QString, zone);
+    QFETCH(QString, relay);
+    QFETCH(int, heldZone);
+    QFETCH(int, heldRelay);
+    Connect(panelAddress, securityPanel, AccessPanel());
+    WindowOnDevice& w = shared.Take();
+    MainWindow& window = w.f.window;
+    ShowTab(window, "Ключи");
+    QCOMPARE(KeyPageBox(window, "areaCmBx")->currentText(), QString("Зона 3"));
+    QCOMPARE(KeyPageBox(window, "skdCmBx")->currentText(), QString("ППКО. Реле 1"));
+
+    Perform(window, Edit(edit), false);
+
+    ShowTab(window, "Ключи");
+    QCOMPARE(KeyPageBox(window, "areaCmBx")->currentText(), zone);
+    QCOMPARE(KeyPageBox(window, "skdCmBx")->currentText(), relay);
+    const KeySettings& held = *w.Configuration().GetKeySettings();
+    QCOMPARE(int(held.GetOwnerChannelArea(0, 0)), heldZone);
+    QCOMPARE(int(held.GetOwnerSkdRelay(0, 0)), heldRelay);
+    QVERIFY(WrittenAndReadBack(w, panelAddress));
+    ShowTab(window, "Ключи");
+    QCOMPARE(KeyPageBox(window, "areaCmBx")->currentText(), zone);
+    QCOMPARE(KeyPageBox(window, "skdCmBx")->currentText(), relay);
 }
 
 void tst_PagesShowWhatIsHeld::panelLinesAndRuleShowWhatIsHeld_data()

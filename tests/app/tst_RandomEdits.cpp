@@ -197,7 +197,7 @@ QStringList Trial(WindowOnDevice& w, int type, quint32 seed, RandomEdit& edit, Q
             seenBefore.removeAll(tab);
     Looks edited(window, seenBefore);
 
-    QStringList broken;
+    QStringList broken = edit.Broken();
     for (auto mark = edited.strayMarks.cbegin(); mark != edited.strayMarks.cend(); ++mark)
         if (!unedited.strayMarks.contains(mark.key()))
             broken << "marked on a disabled button: " + mark.value();

@@ -106,6 +106,8 @@ private slots:
     void relayNames_data();
     void relayNames();
     void deviceSelector();
+    void deviceListInNumberOrder_data();
+    void deviceListInNumberOrder();
     void masterKeyAnswer_data();
     void masterKeyAnswer();
     void requestBlinksAndEnds();
@@ -476,6 +478,35 @@ void tst_keyLineWidget::deviceSelector()
 
     p.page.DeviceMaskChanged(KeyPage::Mask({}));
     QCOMPARE(Items(p.Combo("devCmBx")), QStringList({"Нет приборов"}));
+}
+
+void tst_keyLineWidget::deviceListInNumberOrder_data()
+{
+    QTest::addColumn<QBitArray>("before");
+    QTest::addColumn<QBitArray>("after");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("a gap filled") << KeyPage::Mask({1, 5}) << KeyPage::Mask({1, 3, 5})
+                                  << QStringList{"Не выбран", "Прибор 1", "Прибор 3", "Прибор 5"};
+    QTest::newRow("one leaves as another comes") << KeyPage::Mask({2, 3, 5}) << KeyPage::Mask({3, 4, 5})
+                                                 << QStringList{"Не выбран", "Прибор 3", "Прибор 4", "Прибор 5"};
+    QTest::newRow("all replaced") << KeyPage::Mask({2, 5}) << KeyPage::Mask({1, 4, 5, 7})
+                                  << QStringList{"Не выбран", "Прибор 1", "Прибор 4", "Прибор 5", "Прибор 7"};
+}
+
+// Whatever the list held before, it lists the devices in number order and the chosen one stays chosen.
+void tst_keyLineWidget::deviceListInNumberOrder()
+{
+    QFETCH(QBitArray, before);
+    QFETCH(QBitArray, after);
+    QFETCH(QStringList, listed);
+    KeyPage p;
+    p.InitConsole(Type::SecurityConsole, before);
+    p.page.DeviceChanged("Прибор 5");
+
+    p.page.DeviceMaskChanged(after);
+
+    QCOMPARE(Items(p.Combo("devCmBx")), listed);
+    QCOMPARE(p.Combo("devCmBx")->currentText(), QString("Прибор 5"));
 }
 
 void tst_keyLineWidget::masterKeyAnswer_data()
