@@ -7,12 +7,13 @@
 #include "tests/app/WindowFixture.h"
 
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QTextStream>
 
 #include <cstdio>
 
-// The program's window on the fire panel of the device emulator program, found by the bus scan and
-// connected, written to a PNG for the README. Run under QT_QPA_PLATFORM=offscreen.
+// The program's window on the fire panel of the device emulator program, found by the bus scan,
+// connected and showing its loops, written to a PNG for the README. Run under QT_QPA_PLATFORM=offscreen.
 
 namespace {
 
@@ -68,6 +69,9 @@ int main(int argc, char* argv[])
     if (!QTest::qWaitFor([&] { return WindowFixture::FindBox(connected) != nullptr; }, connectWaitMs))
         return Fail("the panel did not connect");
     WindowFixture::Accept(WindowFixture::FindBox(connected));
+    // The loops the panel holds say more of a configured device than the link's counters.
+    auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+    tabs->setCurrentWidget(tabs->findChild<QWidget*>("zoneTab"));
     QTest::qWait(settleMs);
 
     if (!program.Frame().grab().save(QString::fromLocal8Bit(argv[1]), "PNG"))
