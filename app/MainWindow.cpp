@@ -16,6 +16,7 @@
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
+#include "model/BoardLoops.h"
 #include "model/ZoneSettings.h"
 #include "ui_MainWindow.h"
 
@@ -218,6 +219,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, quint16 ver
         ConnectUi();
     for (TabController* tab : qAsConst(tabs))
         tab->ChooseFirst();
+    ShowBoardLoops();
     offer.Take(*configuration);
 
     // The summary is kept for the connected address: on a console the shown subordinate device is
@@ -238,11 +240,22 @@ void MainWindow::ShowChosenDevice(const QString& value, bool chosen)
     }
     for (TabController* tab : qAsConst(tabs))
         tab->FollowChoice(dev, value, chosen);
+    ShowBoardLoops();
+}
+
+void MainWindow::ShowBoardLoops()
+{
+    const deviceConfiguration* dev = CurrentConfiguration();
+    const quint32 loops = dev ? BoardLoops::Given(*dev, connectedType) : 0;
+    zonesTab->SetBoardLoops(loops);
+    ui->dirLine->SetBoardLoops(loops);
+    ui->relayLine->SetBoardLoops(loops);
 }
 
 void MainWindow::CarryEdit()
 {
     // The configuration carries the edit to every record; the pages then only show what it holds.
+    ShowBoardLoops();
     zonesTab->FollowEdit(offer.Carry(*configuration, CurrentConfiguration()));
     keysTab->RepaintShownKeys();
     ui->dirLine->ShowMembers();
