@@ -30,6 +30,8 @@ public:
     QString Make();
 
     Kind Made() const { return made; }
+    // The console device the edit was made on ("Прибор N"); empty on a panel.
+    QString EditedDevice() const { return editedDevice; }
     static QString KindName(int kind);
 
 private:
@@ -60,4 +62,5 @@ private:
     MainWindow& window;
     QRandomGenerator random;
     Kind made = kindCount;
+    QString editedDevice;
 };
