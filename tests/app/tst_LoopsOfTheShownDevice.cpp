@@ -1,5 +1,4 @@
 #include "ProgramTestMain.h"
-#include "RoundTrip.h"
 #include "WindowTestSupport.h"
 #include "WrittenAndReadBack.h"
 
@@ -102,20 +101,6 @@ private slots:
     void addressLoopIsOneNotion();
     void pagesOfferOnlyTheBoardsLoops_data();
     void pagesOfferOnlyTheBoardsLoops();
-
-private:
-    EmulatedDevice& Connect(quint16 address, int type, const DeviceContent& content)
-    {
-        WindowOnDevice& w = shared.Take();
-        EmulatedDevice& device = w.AddDevice(address, type, version);
-        content.LoadInto(device);
-        // Off guard: a security device is written only once it has said so.
-        device.presenceItems[RoundTrip::guardItem] = QByteArray(8, '\0');
-        w.Open();
-        if (!w.Found(address) || !w.ConnectTo(address))
-            qFatal("the device did not connect");
-        return device;
-    }
 };
 
 void tst_LoopsOfTheShownDevice::loopEditReachesOnlyTheShownDevice_data()
@@ -133,7 +118,7 @@ void tst_LoopsOfTheShownDevice::loopEditReachesOnlyTheShownDevice()
     QFETCH(int, main);
     QFETCH(int, exp);
     const DeviceContent content = DeviceContent::OfConsole(TwoBoards(main, exp), fireConsole, version);
-    EmulatedDevice& device = Connect(consoleAddress, fireConsole, content);
+    EmulatedDevice& device = shared.Take().ConnectHolding(consoleAddress, fireConsole, version, content);
     WindowOnDevice& w = shared.Take();
     MainWindow& window = w.f.window;
     ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 4");
@@ -170,7 +155,7 @@ void tst_LoopsOfTheShownDevice::addressLoopIsOneNotion()
     QFETCH(bool, switchOn);
     QFETCH(bool, sensor);
     const DeviceContent content = SwitchAndMap(switchOn, sensor);
-    EmulatedDevice& device = Connect(panelAddress, firePanel, content);
+    EmulatedDevice& device = shared.Take().ConnectHolding(panelAddress, firePanel, version, content);
     WindowOnDevice& w = shared.Take();
     MainWindow& window = w.f.window;
 
@@ -214,7 +199,7 @@ void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheBoardsLoops()
     QFETCH(QString, entry);
     QFETCH(QString, page);
     QFETCH(QString, button);
-    Connect(panelAddress, type, TwoLoopBoard(type, mode));
+    shared.Take().ConnectHolding(panelAddress, type, version, TwoLoopBoard(type, mode));
     MainWindow& window = shared.Take().f.window;
     ShowTab(window, "Шлейфы");
     QStringList boardLoops{"Шлейф 1", "Шлейф 2"};
