@@ -4,14 +4,20 @@
 
 namespace {
 
+constexpr int firstExpansionLoop = 8;
+
 quint32 Run(int count, int first = 0)
 {
     return count <= 0 ? 0 : ((count >= 32 ? ~0u : (1u << count) - 1) << first);
 }
 
-int LoopsOf(const QVector<BoardLoops::Variant>& list, int index)
+// The loops of the expansion list the loops tab's form holds: "ЗВ-К70/16", "ЗВ-К70/8",
+// "Не используется".
+const QVector<int> expansionLoops{16, 8, 0};
+
+int LoopsOf(const QVector<int>& list, int index)
 {
-    return index < list.size() ? list.at(index).loops : list.first().loops;
+    return list.value(index, list.first());
 }
 
 }
@@ -23,26 +29,15 @@ const QVector<BoardLoops::Variant>& BoardLoops::MainBoards(int type)
     return type == deviceConfiguration::K35Panel ? k35 : k70;
 }
 
-const QVector<BoardLoops::Variant>& BoardLoops::ExpansionBoards()
-{
-    static const QVector<Variant> boards{{"ЗВ-К70/16", 16}, {"ЗВ-К70/8", 8}, {"Не используется", 0}};
-    return boards;
-}
-
-int BoardLoops::MainLoops(const deviceConfiguration& dev, int type)
-{
-    return LoopsOf(MainBoards(type), dev.GetMainBoardRealiz());
-}
-
-// The K35 has no expansion.
-int BoardLoops::ExpansionLoops(const deviceConfiguration& dev, int type)
-{
-    return type == deviceConfiguration::K35Panel ? 0 : LoopsOf(ExpansionBoards(), dev.GetExpBoardRealiz());
-}
-
 quint32 BoardLoops::Given(const deviceConfiguration& dev, int type)
 {
-    const quint32 main = Run(MainLoops(dev, type));
-    const quint32 expansion = Run(ExpansionLoops(dev, type), firstExpansionLoop);
+    QVector<int> mainLoops;
+    for (const Variant& board : MainBoards(type))
+        mainLoops << board.loops;
+    const quint32 main = Run(LoopsOf(mainLoops, dev.GetMainBoardRealiz()));
+    // The K35 has no expansion.
+    if (type == deviceConfiguration::K35Panel)
+        return main;
+    const quint32 expansion = Run(LoopsOf(expansionLoops, dev.GetExpBoardRealiz()), firstExpansionLoop);
     return main | expansion;
 }

@@ -18,14 +18,10 @@ public:
 
     // The main boards of the type's family, the two-loop K70 board included.
     static const QVector<Variant>& MainBoards(int type);
-    static const QVector<Variant>& ExpansionBoards();
 
-    // How many loops the main board and the expansion carry; an index that no list has counts as the
-    // largest board of its list, as nothing tells which loops it lacks.
-    static int MainLoops(const deviceConfiguration& dev, int type);
-    static int ExpansionLoops(const deviceConfiguration& dev, int type);
-    // The loops the device's board variants give it: bit k stands for loop k.
+    // The loops the device's board variants give it: bit k stands for loop k, the expansion's from
+    // loop 9 on. An index that no list has counts as the largest board of its list, as nothing tells
+    // which loops it lacks.
     static quint32 Given(const deviceConfiguration& dev, int type);
-    static constexpr int firstExpansionLoop = 8;
     static bool Gives(const deviceConfiguration& dev, int type, int loop) { return (Given(dev, type) >> loop) & 1u; }
 };

@@ -123,17 +123,15 @@ void LoopsTab::LayOutLoops(bool chosen)
             dev->SetExpBoardRealiz(HeldOr(ui.expBoardRealizCmBx, dev->GetExpBoardRealiz()));
     }
     const int family = RowFamily(type);
-    const int mainCount = BoardLoops::MainLoops(*dev, type);
-    const int expEnd = BoardLoops::firstExpansionLoop + BoardLoops::ExpansionLoops(*dev, type);
-    quint32 shown = BoardLoops::Given(*dev, type);
+    const quint32 given = BoardLoops::Given(*dev, type);
+    quint32 shown = given;
     if (!k35 && type != deviceConfiguration::CombinedPanel && type != deviceConfiguration::CombinedConsole
         && dev->IsAddressLoopOn())
         shown &= ~addrLoopLoops;
     // The expansion's loops follow the main board's on screen without a gap, keeping their numbers.
     int row = 0;
     for (int k = 0; k < (k35 ? k35BoardLoops : rowCount); ++k) {
-        const bool onBoard = k < mainCount || (k >= BoardLoops::firstExpansionLoop && k < expEnd);
-        if (onBoard) {
+        if ((given >> k) & 1u) {
             // Loops 1 and 2 stay bound behind the address loop.
             BindLoop(row, k, *dev, family);
             loopRows[row++]->setVisible((shown >> k) & 1u);
