@@ -16,6 +16,7 @@
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
+#include "model/BoardLoops.h"
 #include "model/ZoneSettings.h"
 #include "ui_MainWindow.h"
 
@@ -217,6 +218,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, quint16 ver
         ConnectUi();
     for (TabController* tab : qAsConst(tabs))
         tab->ChooseFirst();
+    ShowBoardLoops();
     offer.Take(*configuration);
 
     // The summary is kept for the connected address: on a console the shown subordinate device is
@@ -237,13 +239,25 @@ void MainWindow::ShowChosenDevice(const QString& value, bool chosen)
     }
     for (TabController* tab : qAsConst(tabs))
         tab->FollowChoice(dev, value, chosen);
+    ShowBoardLoops();
+}
+
+void MainWindow::ShowBoardLoops()
+{
+    const deviceConfiguration* dev = CurrentConfiguration();
+    const quint32 loops = dev ? BoardLoops::Given(*dev, connectedType) : 0;
+    zonesTab->SetBoardLoops(loops);
+    ui->dirLine->SetBoardLoops(loops);
+    ui->relayLine->SetBoardLoops(loops);
 }
 
 void MainWindow::CarryEdit()
 {
     // The configuration carries the edit to every record; then, in this one pass, every page lists
     // and shows what it holds. A list rebuilt before the carry would drop an entry a record still names.
-    zonesTab->FollowEdit(offer.Carry(*configuration, CurrentConfiguration()));
+    const quint32 ended = offer.Carry(*configuration, CurrentConfiguration());
+    ShowBoardLoops();
+    zonesTab->FollowEdit(ended);
     ui->keyLine->AreaMaskChanged();
     ui->keyLine->RelayTypeChanged();
     keysTab->RepaintShownKeys();

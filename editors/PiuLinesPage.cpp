@@ -1,6 +1,7 @@
 #include "editors/PiuLinesPage.h"
 
 #include "editors/ListItems.h"
+#include "model/BoardLoops.h"
 #include "model/systemConfiguration.h"
 
 #include <QComboBox>
@@ -339,7 +340,7 @@ bool PiuLinesPage::Present(ItemKind kind, int slot, int k) const
     const deviceConfiguration* device = configuration->GetDevice(quint16(slot));
     switch (kind) {
     case Loops:
-        return device->GetZones()->at(k).GetType() != 0;
+        return device->GetZones()->at(k).GetType() != 0 && BoardLoops::Gives(*device, device->GetType(), k);
     case Zones:
         return device->GetAreas()->Exists(quint16(k)) || device->GetAddrZones()->AreaHasMembers(quint16(k));
     case Relays:

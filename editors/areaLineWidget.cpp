@@ -167,6 +167,13 @@ void areaLineWidget::SetSensorLine(addrZoneSettings* map, const QString& caption
         RelabelSensors();
 }
 
+void areaLineWidget::SetBoardLoops(quint32 loops)
+{
+    boardLoops = loops;
+    if (lineType == LoopLine && IsBound())
+        RelabelLoops();
+}
+
 void areaLineWidget::RelabelLoops()
 {
     for (int i = 0; i < loopMembers; ++i) {
@@ -210,7 +217,7 @@ bool areaLineWidget::ReadKind(int member)
         if (member >= loops->size())
             return false;
         const ZoneSettings& loop = loops->at(member);
-        if (loop.GetType() == 0)
+        if (loop.GetType() == 0 || !((boardLoops >> member) & 1u))
             kind = loopOff;
         else if (loop.GetMode() < int(std::size(loopKinds)))
             kind = loopKinds[loop.GetMode()];

@@ -36,6 +36,8 @@ public:
     void SetSensorLine(addrZoneSettings* map, const QString& caption, quint16 zoneIndex, const QString& prefix,
                        quint16 visibleCount);
     void AnnounceMembers();
+    // The loops the device's boards give it (bit k = loop k): a loop line offers no other loop.
+    void SetBoardLoops(quint32 loops);
     void SetConnectMode(bool on);
     void SetConnectVisible(bool on);
     LineType GetLineType() const { return lineType; }
@@ -81,6 +83,7 @@ private:
     quint16 areaIndex;
     QList<QPushButton*> buttons;
     QVector<ZoneSettings>* loops = nullptr;
+    quint32 boardLoops = ~0u;
     AreaSettings* areas = nullptr;
     addrZoneSettings* addrZones = nullptr;
     QString prefix;

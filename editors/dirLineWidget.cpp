@@ -386,7 +386,14 @@ bool dirLineWidget::ZoneAvailable(int index) const
 bool dirLineWidget::LoopCanJoin(int index) const
 {
     const ZoneSettings& loop = (*loops)[index];
-    return loop.GetType() != 0 && (loop.GetMode() == technologicalMode || loop.GetMode() == controlMode);
+    return loop.GetType() != 0 && (loop.GetMode() == technologicalMode || loop.GetMode() == controlMode)
+        && (boardLoops >> index) & 1u;
+}
+
+void dirLineWidget::SetBoardLoops(quint32 loops)
+{
+    boardLoops = loops;
+    ShowMembers();
 }
 
 void dirLineWidget::JoinLoop(int index)

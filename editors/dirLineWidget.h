@@ -39,6 +39,8 @@ public:
                           QVector<DirSettings>* directions, addrZoneSettings* addressZones, quint16 index);
     // Every relay, loop and zone button shows what the edited direction holds.
     void ShowMembers();
+    // The loops the device's boards give it (bit k = loop k): no other loop is offered.
+    void SetBoardLoops(quint32 loops);
 
 public slots:
     void AreaStateChanged();
@@ -89,6 +91,7 @@ private:
     QList<QCheckBox*> launchBoxes;
     QList<QCheckBox*> noActivateBoxes;
     QVector<ZoneSettings>* loops = nullptr;
+    quint32 boardLoops = ~0u;
     AreaSettings* zones = nullptr;
     QVector<RelaySettings>* relays = nullptr;
     QVector<DirSettings>* directions = nullptr;

@@ -393,6 +393,12 @@ void relayLineWidget::StateChanged()
         ShowButtons(UsableButtons());
 }
 
+void relayLineWidget::SetBoardLoops(quint32 loops)
+{
+    boardLoops = loops;
+    StateChanged();
+}
+
 quint32 relayLineWidget::UsableButtons() const
 {
     quint32 usable = 0;
@@ -413,7 +419,7 @@ quint32 relayLineWidget::UsableButtons() const
             fits = mode >= 3 && mode <= 7;
         else if (buttonSource == AccessLoops)
             fits = mode == 8;
-        if (loop.GetType() != 0 && fits)
+        if (loop.GetType() != 0 && fits && (boardLoops >> i) & 1u)
             usable |= 1u << i;
     }
     return usable;

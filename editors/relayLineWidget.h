@@ -37,6 +37,8 @@ public:
                      addrZoneSettings* addressZones, int deviceType, bool resetDurationEnabled);
     // The record already holds the new function; the controls it resets write into the record.
     void SetRelayType(int function);
+    // The loops the device's boards give it (bit k = loop k): no other loop is offered.
+    void SetBoardLoops(quint32 loops);
 
 public slots:
     void DataFill(bool visionOnly);
@@ -87,6 +89,7 @@ private:
     int buttonSource = 0;
     bool resetDurationEnabled = false;
     bool bound = false;
+    quint32 boardLoops = ~0u;
     const QColor activeColor;
     QColor defaultColor;
     QList<QMetaObject::Connection> controlLinks;

@@ -2,6 +2,7 @@
 
 #include "editors/ButtonMark.h"
 #include "editors/ListItems.h"
+#include "model/BoardLoops.h"
 #include "model/systemConfiguration.h"
 #include "ui_rulesLineWidget.h"
 
@@ -745,9 +746,11 @@ void rulesLineWidget::UpdateAreaButtons(Kind kind, int slot)
 
 void rulesLineWidget::UpdateLoopButton(int slot, int loop)
 {
-    const ZoneSettings& settings = configuration->GetDevice(quint16(slot))->GetZones()->at(loop);
+    const deviceConfiguration& device = *configuration->GetDevice(quint16(slot));
+    const ZoneSettings& settings = device.GetZones()->at(loop);
     bool selectable;
-    if (settings.GetType() == 0) {
+    // A loop the device's boards do not give it is offered as one switched off.
+    if (settings.GetType() == 0 || !BoardLoops::Gives(device, device.GetType(), loop)) {
         loopSuffixes[loop] = "\nотключен";
         selectable = false;
     } else if (settings.GetMode() >= 0 && settings.GetMode() < int(std::size(loopModes))) {

@@ -1,5 +1,6 @@
 #include "model/DeviceOffer.h"
 
+#include "model/BoardLoops.h"
 #include "model/deviceConfiguration.h"
 
 namespace {
@@ -17,8 +18,12 @@ DeviceOffer::DeviceOffer(const deviceConfiguration &dev)
         if (dev.AreaAvailable(zone))
             areas |= 1u << zone;
     }
-    for (const ZoneSettings &loop : *dev.GetZones())
-        loops.append({loop.GetType(), loop.GetMode()});
+    // A loop the device's boards do not give it is offered nowhere, whatever it holds.
+    const quint32 given = BoardLoops::Given(dev, dev.GetType());
+    for (int k = 0; k < dev.GetZones()->size(); ++k) {
+        const ZoneSettings &loop = dev.GetZones()->at(k);
+        loops.append((given >> k) & 1u ? Loop{loop.GetType(), loop.GetMode()} : Loop{});
+    }
     for (const RelaySettings &relay : *dev.GetRelays())
         relayFunctions.append(relay.GetType());
     for (quint16 address = 0; address < addrZoneSettings::addressCount; ++address) {

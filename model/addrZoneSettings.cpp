@@ -11,7 +11,7 @@ void addrZoneSettings::SetSensorType(AddrSensorType type, quint16 address)
 
 addrZoneSettings::AddrSensorType addrZoneSettings::GetSensorType(quint16 address) const
 {
-    return address < addressCount ? AddrSensorType(sensorTypes[address]) : NoSensor;
+    return enabled && address < addressCount ? AddrSensorType(sensorTypes[address]) : NoSensor;
 }
 
 void addrZoneSettings::SetEnabled(bool on)

@@ -30,10 +30,13 @@ public:
     // Switching the loop off also forgets every sensor type, member and linked flag.
     void SetEnabled(bool on);
     bool IsEnabled() const { return enabled != 0; }
+    // The device's own switch decides whether the map counts. What the block brought is kept aside
+    // either way, so a switch that comes after the block still finds it.
+    void FollowSwitch(bool on) { enabled = on ? 1 : 0; }
     void SetMember(quint16 area, quint16 address, bool on);
     void ClearArea(quint16 area);
     bool AreaHasMembers(quint16 area) const { return GetAreaMembers(area) != 0; }
-    // Members left in a map that is off are not held: the map goes out as zeros.
+    // What a map that is off holds is not held: the map goes out as zeros.
     quint64 GetAreaMembers(quint16 area) const { return enabled && area < areaCount ? members[area] : 0; }
     quint32 GetUsedAreas() const;
     void SetLinked(quint16 area, bool on);

@@ -262,20 +262,23 @@ bool deviceConfiguration::ParseSms(const QByteArray &block)
 
 bool deviceConfiguration::ParseAddrZones(const QByteArray &block)
 {
-    const bool taken = addrZones.Decode(block);
+    if (!addrZones.Decode(block))
+        return false;
     KeepMapWithSwitch();
-    return taken;
+    return true;
 }
 
 void deviceConfiguration::KeepMapWithSwitch()
 {
-    // Enabling keeps what the map holds, so the block still goes out as it came.
-    if (IsAddressLoopOn())
-        addrZones.SetEnabled(true);
+    addrZones.FollowSwitch(IsAddressLoopOn());
 }
 
 void deviceConfiguration::SetAddressLoop(bool on)
 {
+    // A loop switched on starts from an empty map: what a device left in a map it held off is not
+    // brought back.
+    if (!on || !IsAddressLoopOn())
+        addrZones.SetEnabled(false);
     expanded.SetAddrZoneMode(on ? 1 : 0);
     addrZones.SetEnabled(on);
 }

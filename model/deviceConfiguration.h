@@ -115,8 +115,9 @@ public:
     void DeleteArea(quint16 zone) { areas.DeleteArea(zone); }
     // A zone can be named while it exists in the zone table or has addressable sensors.
     bool AreaAvailable(quint16 zone) const { return areas.Exists(zone) || addrZones.AreaHasMembers(zone); }
-    // The addressable loop is on while the device's switch in its extended settings says so; the map
-    // is kept as held either way. Switching sets both; switching off also empties the map.
+    // The addressable loop is on while the device's switch in its extended settings says so, for every
+    // page and the write: a map the switch holds off counts for nothing and goes out as zeros, whatever
+    // sensors it came with. Switching sets both; switching off also empties the map.
     bool IsAddressLoopOn() const { return expanded.GetAddrZoneMode() != 0; }
     void SetAddressLoop(bool on);
     // The device's directions no longer name a deleted zone or direction (index from 0): its zone
@@ -153,7 +154,7 @@ public:
 private:
     bool IsShortForm() const { return type == K35Panel; }
     void KeepEntriesInPlace();
-    // A map whose switch is on takes edits even before it holds a sensor.
+    // The map counts while the switch is on, even before it holds a sensor, and only then.
     void KeepMapWithSwitch();
     // Through the setters, so only the low byte is kept.
     void StoreVariants(int main, int exp);

@@ -1,13 +1,12 @@
 #include "app/tabs/BoardVariants.h"
 
 #include "app/tabs/TabView.h"
+#include "model/BoardLoops.h"
 #include "model/deviceConfiguration.h"
 #include "ui_MainWindow.h"
 
 namespace {
 
-const QStringList k70Boards{"К70/8", "К70/6", "К70/4", "К70/2"};
-const QStringList k35Boards{"К35/12", "К35/10", "К35/8", "К35/6", "К35/4"};
 const char* const k70TwoLoopBoard = "К70/2";
 const char* const otherBoardCaption = "Реализация ППК:";
 
@@ -61,7 +60,8 @@ void BoardVariants::ShowType(int type, int mode)
     // Refilling the board list must not lay the loops out for a transient variant and store it.
     const QSignalBlocker boardBlocker(ui.mainBoardRealizCmBx);
     ui.mainBoardRealizCmBx->clear();
-    ui.mainBoardRealizCmBx->addItems(k35 ? k35Boards : k70Boards);
+    for (const BoardLoops::Variant& board : BoardLoops::MainBoards(type))
+        ui.mainBoardRealizCmBx->addItem(board.caption);
     ui.expBoardRealizCmBx->setVisible(!k35);
     ui.expBoardRealizLabel->setVisible(!k35);
 

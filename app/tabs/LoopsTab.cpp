@@ -5,6 +5,7 @@
 #include "app/tabs/TabView.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/zoneLineWidget.h"
+#include "model/BoardLoops.h"
 #include "model/ZoneSettings.h"
 #include "model/addrZoneSettings.h"
 #include "ui_MainWindow.h"
@@ -16,12 +17,13 @@ namespace {
 
 constexpr int rowCount = deviceConfiguration::loopCount;
 const char* const emptyBufferText = "Пустой буфер";
-constexpr int mainBoardLoops = 8;
+// The K35's loops beyond its board are its tamper and button, which no row shows.
 constexpr int k35BoardLoops = 12;
 // Firmware from 2.02 on knows the address loop.
 constexpr int addrLoopVersion = 201;
 // Loops 1 and 2 carry the address loop when it is on.
 constexpr int addrLoopRows = 2;
+constexpr quint32 addrLoopLoops = 0x3;
 
 // The loop row's own family code: fire rows, security rows, combined rows.
 int RowFamily(int type)
@@ -39,12 +41,8 @@ int RowFamily(int type)
     }
 }
 
-// The K70 variants: main boards of 8, 6, 4 and 2 loops, expansions of 16, 8 and no loops.
-constexpr int lastMainBoard = 3;
-constexpr int lastExpBoard = 2;
-
-// A security device's list leaves out the two-loop board it may still hold: a box without a
-// current item stands for the variant as read.
+// A box without a current item stands for the variant as read: the two-loop board a security
+// device's list leaves out, or an index that no list has.
 int HeldOr(const QComboBox* box, int held)
 {
     return box->currentIndex() >= 0 ? box->currentIndex() : held;
@@ -108,88 +106,43 @@ void LoopsTab::SwitchAddrLoopOff(deviceConfiguration& dev, bool chosen)
 }
 
 // Only a variant the user chose resets the loops it lacks; showing a device's variant lays the rows
-// out and leaves every loop as stored.
+// out and leaves every loop as stored. Every path binds the rows to the shown device, whose variant
+// may be one no list has.
 void LoopsTab::LayOutLoops(bool chosen)
 {
     deviceConfiguration* dev = view.CurrentConfiguration();
     if (!dev)
         return;
     const deviceConfiguration::Type type = view.ConnectedType();
-    const int family = RowFamily(type);
-    const int mainIndex = ui.mainBoardRealizCmBx->currentIndex();
-
-    if (type == deviceConfiguration::K35Panel) {
-        if (mainIndex < 0)
-            return;
+    const bool k35 = type == deviceConfiguration::K35Panel;
+    if (k35 || type == deviceConfiguration::CombinedPanel || type == deviceConfiguration::CombinedConsole)
         SwitchAddrLoopOff(*dev, chosen);
-        const int shown = 2 * (6 - mainIndex);
-        for (int k = 0; k < shown; ++k) {
-            BindLoop(k, k, *dev, family);
-            loopRows[k]->show();
-        }
-        for (int k = shown; k < k35BoardLoops; ++k) {
-            if (chosen)
-                ResetLoop(k, *dev);
-            loopRows[k]->hide();
-        }
-        for (int p = k35BoardLoops; p < rowCount; ++p)
-            loopRows[p]->hide();
-        if (chosen) {
-            dev->SetMainBoardRealiz(mainIndex);
-            view.CarryEdit();
-        }
-        AlignLoopRows();
-        return;
-    }
-
-    const int mainBoard = HeldOr(ui.mainBoardRealizCmBx, dev->GetMainBoardRealiz());
-    const int expBoard = HeldOr(ui.expBoardRealizCmBx, dev->GetExpBoardRealiz());
-    if (mainBoard > lastMainBoard || expBoard > lastExpBoard) {
-        // Beside a variant no list knows the loops cannot be laid out, yet a choice the box shows
-        // is what the write sends.
-        if (chosen) {
-            dev->SetMainBoardRealiz(mainBoard);
-            dev->SetExpBoardRealiz(expBoard);
-            view.CarryEdit();
-        }
-        return;
-    }
-    const int mainCount = 2 * (4 - mainBoard);
-    const int expCount = 8 * (2 - expBoard);
-    const bool combined = type == deviceConfiguration::CombinedPanel || type == deviceConfiguration::CombinedConsole;
-    if (combined)
-        SwitchAddrLoopOff(*dev, chosen);
-
-    int start = 0;
-    if (!combined && dev->IsAddressLoopOn()) {
-        for (int k = 0; k < addrLoopRows; ++k) {
-            loopRows[k]->hide();
-            BindLoop(k, k, *dev, family);
-            if (chosen)
-                ResetLoop(k, *dev);
-        }
-        start = addrLoopRows;
-    }
-    for (int k = start; k < mainCount; ++k) {
-        BindLoop(k, k, *dev, family);
-        loopRows[k]->show();
-    }
-    for (int k = mainCount; k < mainBoardLoops && chosen; ++k)
-        ResetLoop(k, *dev);
-    for (int k = mainBoardLoops; k < mainBoardLoops + expCount; ++k) {
-        const int row = mainCount + (k - mainBoardLoops);
-        BindLoop(row, k, *dev, family);
-        loopRows[row]->show();
-    }
-    for (int p = mainCount + expCount; p < rowCount; ++p)
-        loopRows[p]->hide();
-    for (int k = mainBoardLoops + expCount; k < rowCount && chosen; ++k)
-        ResetLoop(k, *dev);
     if (chosen) {
-        dev->SetMainBoardRealiz(mainBoard);
-        dev->SetExpBoardRealiz(expBoard);
-        view.CarryEdit();
+        dev->SetMainBoardRealiz(HeldOr(ui.mainBoardRealizCmBx, dev->GetMainBoardRealiz()));
+        if (!k35)
+            dev->SetExpBoardRealiz(HeldOr(ui.expBoardRealizCmBx, dev->GetExpBoardRealiz()));
     }
+    const int family = RowFamily(type);
+    const quint32 given = BoardLoops::Given(*dev, type);
+    quint32 shown = given;
+    if (!k35 && type != deviceConfiguration::CombinedPanel && type != deviceConfiguration::CombinedConsole
+        && dev->IsAddressLoopOn())
+        shown &= ~addrLoopLoops;
+    // The expansion's loops follow the main board's on screen without a gap, keeping their numbers.
+    int row = 0;
+    for (int k = 0; k < (k35 ? k35BoardLoops : rowCount); ++k) {
+        if ((given >> k) & 1u) {
+            // Loops 1 and 2 stay bound behind the address loop.
+            BindLoop(row, k, *dev, family);
+            loopRows[row++]->setVisible((shown >> k) & 1u);
+        }
+        if (chosen && !((shown >> k) & 1u))
+            ResetLoop(k, *dev);
+    }
+    for (int p = row; p < rowCount; ++p)
+        loopRows[p]->hide();
+    if (chosen)
+        view.CarryEdit();
     AlignLoopRows();
 }
 

@@ -183,6 +183,12 @@ void ZonesTab::FollowEdit(quint32 ended)
     AreaFill(*dev);
 }
 
+void ZonesTab::SetBoardLoops(quint32 loops)
+{
+    for (areaLineWidget* row : qAsConst(zoneRows))
+        row->SetBoardLoops(loops);
+}
+
 void ZonesTab::FillAreaLines()
 {
     deviceConfiguration* dev = view.CurrentConfiguration();

@@ -62,6 +62,8 @@ public:
     // left with sensors only shows them, and a zone the edit made (sensors the address loop now
     // counts) joins the list.
     void FollowEdit(quint32 ended);
+    // The loops the shown device's boards give it (bit k = loop k): the zone rows offer no other.
+    void SetBoardLoops(quint32 loops);
 
 signals:
     void AreaChanged();

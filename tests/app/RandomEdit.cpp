@@ -129,6 +129,7 @@ QString RandomEdit::ShowTab(const char* tab, const char* picker)
         return QString();
     devices->setCurrentIndex(listed.at(Pick(listed.size())));
     Settle();
+    editedDevice = devices->currentText();
     return "on " + devices->currentText();
 }
 
@@ -148,6 +149,7 @@ QString RandomEdit::Make()
     const int first = Pick(kindCount);
     for (int i = 0; i < kindCount; ++i) {
         const Kind kind = Kind((first + i) % kindCount);
+        editedDevice.clear();
         const QString done = MakeKind(kind);
         if (!done.isEmpty()) {
             made = kind;
@@ -361,6 +363,7 @@ QString RandomEdit::DeleteDevice()
     devices->setCurrentIndex(1 + Pick(devices->count() - 1));
     Settle();
     const QString device = devices->currentText();
+    editedDevice = device;
     page->findChild<QPushButton*>("delDevBtn")->click();
     return device;
 }

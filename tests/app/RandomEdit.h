@@ -33,6 +33,8 @@ public:
     Kind Made() const { return made; }
     // What the edit found the window doing otherwise than the user asked; empty when nothing.
     const QStringList& Broken() const { return broken; }
+    // The console device the edit was made on ("Прибор N"); empty on a panel.
+    QString EditedDevice() const { return editedDevice; }
     static QString KindName(int kind);
 
 private:
@@ -65,4 +67,5 @@ private:
     QRandomGenerator random;
     Kind made = kindCount;
     QStringList broken;
+    QString editedDevice;
 };

@@ -9,7 +9,7 @@ Differences::Differences(const DrawnContent& drawn, const DeviceContent& held)
         if (back == block.value())
             continue;
         const QString name = BlockName(block.key(), block.value(), back);
-        if (back == HeldOtherwise::AsHeld(block.key().first, block.key().second, block.value(), drawn.Type()))
+        if (back == HeldOtherwise::AsHeld(block.key().first, block.key().second, block.value(), drawn.Type(), content))
             withinTable << name;
         else {
             beyondTable << name;

@@ -1,6 +1,7 @@
 #include "WindowOnDevice.h"
 
 #include "FreshWindow.h"
+#include "RoundTrip.h"
 
 WindowOnDevice::WindowOnDevice(bool serial, bool realLinks)
     : clock(realLinks ? nullptr : new ManualClock)
@@ -113,6 +114,17 @@ bool WindowOnDevice::ConnectTo(quint16 address)
         return false;
     WindowFixture::Accept(result);
     return WorkMode() == 2 && ConnectedAddress() == address;
+}
+
+EmulatedDevice& WindowOnDevice::ConnectHolding(quint16 address, int type, int version, const DeviceContent& content)
+{
+    EmulatedDevice& device = AddDevice(address, type, version);
+    content.LoadInto(device);
+    device.presenceItems[RoundTrip::guardItem] = QByteArray(8, '\0');
+    Open();
+    if (!Found(address) || !ConnectTo(address))
+        qFatal("the device did not connect");
+    return device;
 }
 
 DeviceContent WindowOnDevice::Content(int type, int version)

@@ -79,6 +79,10 @@ struct WindowOnDevice
     // Connects to a found device with the status line's password and takes what was read.
     bool ConnectTo(quint16 address);
 
+    // A device of the type holding the content, off guard (a security device is written only once it
+    // has said so), found on the link opened and connected; a fatal error when it does not connect.
+    EmulatedDevice& ConnectHolding(quint16 address, int type, int version, const DeviceContent& content);
+
     // Connects again once the device is back from the restart that ends a write: until then a
     // connect is refused.
     // The device's settings as the window holds them, in the form the device keeps them.

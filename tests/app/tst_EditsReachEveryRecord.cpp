@@ -90,7 +90,7 @@ private slots:
     void zoneWithoutAddressSensorsLeavesEveryRecord();
     void unselectableRuleSourcesAreCleared();
     void addressLoopSwitchedOnIsReadBackOn();
-    void addressLoopHeldOffIsShownOffAndKept();
+    void addressLoopHeldOffIsShownOffAndWrittenOff();
     void addressesLeftInAMapThatIsOffFormNoZone();
     void loopTurnedFireOpensItsZonesLinkedBox();
     void boardVariantOnK35ClearsTheAddressLoop();
@@ -320,8 +320,9 @@ void tst_EditsReachEveryRecord::addressLoopSwitchedOnIsReadBackOn()
     QVERIFY(Row(window, "zoneLine2")->isHidden());
 }
 
-// A device holding the mode off with sensors in its map: shown off, and written back as held.
-void tst_EditsReachEveryRecord::addressLoopHeldOffIsShownOffAndKept()
+// A device holding the mode off with sensors in its map: shown off, and written off, the map as
+// zeros, as no page offered what it held.
+void tst_EditsReachEveryRecord::addressLoopHeldOffIsShownOffAndWrittenOff()
 {
     deviceConfiguration panel = NewPanel();
     SensorZone3(panel);
@@ -338,7 +339,7 @@ void tst_EditsReachEveryRecord::addressLoopHeldOffIsShownOffAndKept()
 
     QVERIFY(Written(w, panelAddress));
     QCOMPARE(device.blocks.value({BlockItem::expanded, -1}), heldMode);
-    QCOMPARE(device.blocks.value({BlockItem::addrZones, -1}), heldMap);
+    QCOMPARE(device.blocks.value({BlockItem::addrZones, -1}), QByteArray(heldMap.size(), '\0'));
 }
 
 // Zone 3's addresses left in a map that no sensor and no switch holds on: the write sends the map

@@ -245,20 +245,6 @@ private slots:
     void panelLinesAndRuleShowWhatIsHeld();
     void consoleWriteLeavesTheRulesItWrote_data();
     void consoleWriteLeavesTheRulesItWrote();
-
-private:
-    EmulatedDevice& Connect(quint16 address, int type, const DeviceContent& content)
-    {
-        WindowOnDevice& w = shared.Take();
-        EmulatedDevice& device = w.AddDevice(address, type, version);
-        content.LoadInto(device);
-        // Off guard: a security device is written only once it has said so.
-        device.presenceItems[RoundTrip::guardItem] = QByteArray(8, '\0');
-        w.Open();
-        if (!w.Found(address) || !w.ConnectTo(address))
-            qFatal("the device did not connect");
-        return device;
-    }
 };
 
 void tst_PagesShowWhatIsHeld::ownerKeyLosesOnlyAnEndedZone_data()
@@ -279,7 +265,7 @@ void tst_PagesShowWhatIsHeld::ownerKeyLosesOnlyAnEndedZone()
     QFETCH(bool, zones);
     QFETCH(int, edit);
     QFETCH(int, guarded);
-    Connect(panelAddress, securityPanel, KeyedPanel(zones));
+    shared.Take().ConnectHolding(panelAddress, securityPanel, version, KeyedPanel(zones));
     WindowOnDevice& w = shared.Take();
     MainWindow& window = w.f.window;
     ShowTab(window, "Ключи");
@@ -318,7 +304,7 @@ void tst_PagesShowWhatIsHeld::keySelectorsShowWhatIsHeld()
     QFETCH(QString, relay);
     QFETCH(int, heldZone);
     QFETCH(int, heldRelay);
-    Connect(panelAddress, securityPanel, AccessPanel());
+    shared.Take().ConnectHolding(panelAddress, securityPanel, version, AccessPanel());
     WindowOnDevice& w = shared.Take();
     MainWindow& window = w.f.window;
     ShowTab(window, "Ключи");
@@ -363,7 +349,8 @@ void tst_PagesShowWhatIsHeld::panelLinesAndRuleShowWhatIsHeld()
     QFETCH(QStringList, lines);
     QFETCH(quint32, zoneBits);
     QFETCH(quint32, loopBits);
-    Connect(consoleAddress, fireConsole, DeviceContent::OfConsole(Console(), fireConsole, version));
+    shared.Take().ConnectHolding(consoleAddress, fireConsole, version,
+                                 DeviceContent::OfConsole(Console(), fireConsole, version));
     WindowOnDevice& w = shared.Take();
     MainWindow& window = w.f.window;
     ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
@@ -407,7 +394,8 @@ void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote()
     QFETCH(bool, deleteZone);
     QFETCH(QStringList, dirRules);
     QFETCH(QStringList, relayRules);
-    EmulatedDevice& device = Connect(consoleAddress, fireConsole, DeviceContent::OfConsole(RuledConsole(), fireConsole, version));
+    EmulatedDevice& device = shared.Take().ConnectHolding(consoleAddress, fireConsole, version,
+                                                          DeviceContent::OfConsole(RuledConsole(), fireConsole, version));
     WindowOnDevice& w = shared.Take();
     MainWindow& window = w.f.window;
     if (deleteZone) {

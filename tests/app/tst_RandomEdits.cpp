@@ -170,6 +170,24 @@ QStringList Sorted(const QSet<QString>& items)
     return list;
 }
 
+// A console's devices other than the one edited: their loops are written as drawn, whichever device
+// the pages showed before.
+QStringList OtherDevicesAsDrawn(const DrawnContent& drawn, const EmulatedDevice& device, const QString& edited)
+{
+    QStringList broken;
+    const DeviceContent& content = drawn.Content();
+    for (auto block = content.blocks.cbegin(); block != content.blocks.cend(); ++block) {
+        const quint16 item = block.key().first;
+        const int slot = block.key().second;
+        if ((item != BlockItem::loopTypes && item != BlockItem::loopParams) || devicePrefix + QString::number(slot + 1) == edited)
+            continue;
+        if (device.blocks.value(block.key()) != HeldOtherwise::AsHeld(item, slot, block.value(), drawn.Type(), content))
+            broken << QStringLiteral("item %1 of %2%3 written otherwise, the edit made on %4")
+                          .arg(item).arg(devicePrefix).arg(slot + 1).arg(edited.isEmpty() ? "the console" : edited);
+    }
+    return broken;
+}
+
 // One seed: the drawn device read in the window, one edit drawn and made, the walk, the write and
 // the read back. What broke, each on a line; empty when nothing did.
 QStringList Trial(WindowOnDevice& w, int type, quint32 seed, RandomEdit& edit, QString& done)
@@ -215,6 +233,8 @@ QStringList Trial(WindowOnDevice& w, int type, quint32 seed, RandomEdit& edit, Q
         edited.lines << Looks(window, writtenTabs).lines;
     }
     WindowFixture::Accept(result);
+    if (console)
+        broken << OtherDevicesAsDrawn(drawn, device, edit.EditedDevice());
     const QSet<QString> before = DanglingReferences(drawn.Content(), type);
     for (const QString& reference : Sorted(DanglingReferences(DeviceContent::Of(device), type) - before))
         broken << "written dangling: " + reference;

@@ -541,7 +541,11 @@ void tst_dirLineWidget::zonesFollowTheZoneTableAndAddressableSensors()
     parts.Bind(page, 0);
     // Addresses left in a map that is off form no zone: the write sends none of them.
     QVERIFY(!Button(page, "areaButton5")->isEnabled());
+    // Switched on, the map starts empty: the address forms zone 5 once put in again.
     parts.device.SetAddressLoop(true);
+    page.AreaStateChanged();
+    QVERIFY(!Button(page, "areaButton5")->isEnabled());
+    parts.device.GetAddrZones()->SetMember(4, 10, true);
     page.AreaStateChanged();
     QVERIFY(Button(page, "areaButton5")->isEnabled());
     // Zone 6 is in no table: shown as held, out of reach, and kept.

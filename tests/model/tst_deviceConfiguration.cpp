@@ -557,8 +557,9 @@ private slots:
         if (!mapFirst)
             QVERIFY(c.ParseAddrZones(map));
         QCOMPARE(c.IsAddressLoopOn(), switchOn);
-        if (switchOn || sensor)
-            QCOMPARE(c.GetAddrZones()->Encode(), map);
+        // Under a switch that is off the map goes out as zeros, whatever sensors it came with.
+        QCOMPARE(c.GetAddrZones()->Encode(), switchOn ? map : QByteArray(map.size(), '\0'));
+        QCOMPARE(c.GetAddrZones()->GetUsedAreas(), switchOn ? 1u : 0u);
         if (!switchOn)
             return;
         // A loop switched on takes a sensor before it holds any.
