@@ -18,7 +18,6 @@
 
 namespace {
 
-const char* const noAreaItem = "Зона не выбрана";
 const char* const cancelledHeader = "Операция отменена";
 constexpr quint16 sensorButtons = 64;
 // A K35 zone row offers the loops of its twelve zones.
