@@ -14,6 +14,9 @@ ContentHeight::ContentHeight(QScrollArea* area, int mostPx) : QObject(area), are
 // follows the width.
 bool ContentHeight::eventFilter(QObject* watched, QEvent* event)
 {
+    // While the area is destroyed its content still asks for layouts; by then it is no scroll area.
+    if (!qobject_cast<QScrollArea*>(parent()))
+        return false;
     if (event->type() == QEvent::LayoutRequest || (watched == area->viewport() && event->type() == QEvent::Resize))
         Fit();
     return QObject::eventFilter(watched, event);
