@@ -5,6 +5,9 @@
 #include "EmulatorInstallation.h"
 #include "EngineInThread.h"
 #include "EngineReports.h"
+#include "ScenarioDriver.h"
+
+#include "BuildSettings.h"
 
 #include "journal/JournalMessages.h"
 #include "model/ByteReader.h"
@@ -20,6 +23,7 @@
 
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSignalSpy>
 
 #include <algorithm>
 #include <optional>
@@ -516,6 +520,38 @@ private slots:
         QVERIFY(acknowledged());
         // A request of the program's own hands the bus back.
         send(firePanelAddress, 2, EmulatedConsole::presenceCommand, {{2, Word(0)}});
+    }
+
+    // The console's configuration read as the program reads it: its key page shows its own key table,
+    // which holds the keys its installer enrolled with their reset and sound-off functions.
+    void consoleHoldsItsKeys()
+    {
+        qRegisterMetaType<ScenarioSnapshot>("ScenarioSnapshot");
+        EngineInThread run;
+        ScenarioDriver driver(run.engine);
+        Open(run);
+        run.Call([&run] { run.engine->ForceDiableVPU(); });
+        Scenario job;
+        job.SetPassword(QString::fromLatin1(BuildSettings::defaultPassword));
+        job.Build(EmulatorInstallation::consoleType, EmulatorInstallation::consoleVersion, 0);
+        job.SetAddress(consoleAddress);
+        QSignalSpy finished(&driver, &ScenarioDriver::Finished);
+        driver.Hand(job);
+        run.StartTask(SerialPortK70::ReadConfiguration, consoleAddress);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), eventsMs);
+        QCOMPARE(driver.outcome, int(Scenario::ScenarioComplete));
+
+        const KeySettings &keys = *driver.scenario.GetKeySettings();
+        const QList<EmulatorInstallation::ConsoleKey> &enrolled = EmulatorInstallation::consoleKeys;
+        QVERIFY(!enrolled.isEmpty());
+        for (quint16 row = 0; row < KeySettings::maxOwnerKeys; ++row) {
+            const QString where = QString("row %1: %2").arg(row + 1).arg(keys.KeyTableText(row));
+            QVERIFY2(KeySettings::IsKey(keys.GetKeyTableItem(row)) == (row < enrolled.size()), qPrintable(where));
+            if (row < enrolled.size())
+                QVERIFY2(keys.GetKeyTableFlag(row, EmulatorInstallation::resetFunctionBit) == enrolled[row].reset
+                             && keys.GetKeyTableFlag(row, EmulatorInstallation::soundOffBit) == enrolled[row].soundOff,
+                         qPrintable(where));
+        }
     }
 
     void stopsCleanlyByItsPid()
