@@ -1,4 +1,5 @@
 #include "ConsoleMaster.h"
+#include "ConsoleState.h"
 #include "EmulatorCommands.h"
 #include "EmulatorInstallation.h"
 #include "EventPace.h"
@@ -71,8 +72,9 @@ QString TryOutSteps(const QHostAddress& address, quint16 port)
         "     disarmed, keys used); read it again later for only the new events.\n"
         "  6. \"Мониторинг\": on a panel, its new events as they come; on the console, press the start\n"
         "     button: the console takes the bus and polls every panel on the line, its events arrive\n"
-        "     and it acknowledges the manual, auto and test commands; press it again to take the bus\n"
-        "     back.\n")
+        "     and it acknowledges the manual, auto and test commands; on \"Статус связи\" its state counts\n"
+        "     its 2 devices and 3 panels and follows its events (a fire until the reset); press the\n"
+        "     button again to take the bus back.\n")
                  .arg(address.toString());
     return steps;
 }
@@ -129,7 +131,9 @@ int main(int argc, char* argv[])
     EmulatorCommands::Install(emulator);
     using namespace EmulatorInstallation;
     const QList<Device> devices = AddTo(emulator, QByteArray(BuildSettings::defaultPassword), journalRecords);
-    const ConsoleMaster console(emulator, *devices.first().device, linePanels);
+    const ConsoleState consoleState(Console(), devices.first().story);
+    const ConsoleMaster console(emulator, *devices.first().device, linePanels, ConsoleMaster::defaultPollMs,
+                                [&consoleState](quint64 written) { return consoleState.After(written); });
     const EventPace pace(TimeSource::Real(), devices, int(*paceMs));
     if (!emulator.ListenUdp(quint16(*port), address)) {
         QTextStream(stderr) << "device_emulator: cannot listen on " << address.toString() << ':' << *port
