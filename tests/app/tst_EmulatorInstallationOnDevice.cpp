@@ -4,6 +4,8 @@
 #include "ComboItems.h"
 #include "EmulatorInstallation.h"
 
+#include <QCheckBox>
+#include <QTableWidget>
 
 namespace {
 
@@ -12,6 +14,7 @@ using EmulatorInstallation::k35Address;
 using EmulatorInstallation::smallFirePanelAddress;
 
 constexpr int journalRecords = 20;
+constexpr int keyCodeColumn = 6;
 const QString loopOff = QStringLiteral("Отключен");
 
 // What the loops tab shows of one device: its boards, the loop rows laid out and those in use.
@@ -45,7 +48,8 @@ LoopsShown ShownLoops(MainWindow& window)
 // The emulator program's devices, as scripts/emulator.sh starts them, in the window joined to the
 // engine: each device read, and each device of the console chosen, shows the boards it holds and
 // its loop rows laid out, most of them in use; the console's address table lists the fire panels on
-// its line, and each of its devices shows what the panel at that address holds.
+// its line, and each of its devices shows what the panel at that address holds; its key page shows
+// its own key table with the keys its installer enrolled.
 class tst_EmulatorInstallationOnDevice : public QObject
 {
     Q_OBJECT
@@ -90,6 +94,20 @@ void tst_EmulatorInstallationOnDevice::everyDeviceShowsItsBoardsAndLoops()
     check("console's device 4", {"К70/8", "Не используется", 8, 7});
     devices->setCurrentText("Прибор 3");
     check("console's device 3 again", {"К70/6", "ЗВ-К70/8", 14, 13});
+
+    ShowTab(window, "Ключи");
+    Choose(WindowChild<QWidget>(window, "keyLine")->findChild<QComboBox*>("devCmBx"), "Прибор 4");
+    auto* keys = WindowChild<QTableWidget>(window, "keyTableWidget");
+    const QList<EmulatorInstallation::ConsoleKey>& enrolled = EmulatorInstallation::consoleKeys;
+    for (int r = 0; r <= enrolled.size(); ++r) {
+        const QString code = keys->item(r, keyCodeColumn)->text();
+        const QString where = QString("row %1: %2").arg(r + 1).arg(code);
+        QVERIFY2(!keys->isRowHidden(r) && (code == KeySettings::NoKeyText()) == (r == enrolled.size()), qPrintable(where));
+        if (r < enrolled.size())
+            QVERIFY2(keys->findChild<QCheckBox*>(QString("chBxT%1").arg(r))->isChecked() == enrolled[r].reset
+                         && keys->findChild<QCheckBox*>(QString("chBxS%1").arg(r))->isChecked() == enrolled[r].soundOff,
+                     qPrintable(where));
+    }
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_EmulatorInstallationOnDevice)

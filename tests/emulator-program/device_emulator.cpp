@@ -1,4 +1,5 @@
 #include "ConsoleMaster.h"
+#include "ConsoleState.h"
 #include "EmulatorCommands.h"
 #include "EmulatorInstallation.h"
 #include "EventPace.h"
@@ -65,14 +66,16 @@ QString TryOutSteps(const QHostAddress& address, quint16 port)
         "     type it there first.\n"
         "  4. The device's configuration is read into the window: on \"Шлейфы\" its board, its loops in\n"
         "     their modes and its zones; then its relays, directions and keys; on the console, choose\n"
-        "     device 3 or 4 and the panels of its address table. Save it to a file, load one, write it\n"
-        "     back, or connect to another device.\n"
+        "     device 3 or 4 and the panels of its address table; its keys page then shows the console's\n"
+        "     own key table, three keys with the reset and sound-off functions. Save it to a file, load\n"
+        "     one, write it back, or connect to another device.\n"
         "  5. \"Журнал\": read the journal (fires and their restores, loop faults, zones armed and\n"
         "     disarmed, keys used); read it again later for only the new events.\n"
         "  6. \"Мониторинг\": on a panel, its new events as they come; on the console, press the start\n"
         "     button: the console takes the bus and polls every panel on the line, its events arrive\n"
-        "     and it acknowledges the manual, auto and test commands; press it again to take the bus\n"
-        "     back.\n")
+        "     and it acknowledges the manual, auto and test commands; on \"Статус связи\" its state counts\n"
+        "     its 2 devices and 3 panels and follows its events (a fire until the reset); press the\n"
+        "     button again to take the bus back.\n")
                  .arg(address.toString());
     return steps;
 }
@@ -95,11 +98,15 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription("Emulated K70/K35 devices on a loopback address for trying the program without hardware.");
     parser.addHelpOption();
-    const QCommandLineOption addressOption("address", "Loopback address to answer on (127.0.0.1, 127.0.0.2, ...).", "address",
-                                           QHostAddress(QHostAddress::LocalHost).toString());
-    const QCommandLineOption portOption("port", "UDP port to answer on (0: any free one).", "port", QString::number(defaultPort));
-    const QCommandLineOption paceOption("event-pace-ms", "Each device adds an event to its journal this often (0: never).", "ms",
-                                        QString::number(defaultEventPaceMs));
+    const QString localHost = QHostAddress(QHostAddress::LocalHost).toString();
+    const QCommandLineOption addressOption(
+        "address", QString("Loopback address to answer on (127.0.0.1, 127.0.0.2, ...; %1 by default).").arg(localHost), "address", localHost);
+    const QCommandLineOption portOption("port", QString("UDP port to answer on (0: any free one; %1 by default).").arg(defaultPort), "port",
+                                        QString::number(defaultPort));
+    const QCommandLineOption paceOption("event-pace-ms",
+                                        QString("Each device adds an event to its journal this often (0: never; %1 by default).")
+                                            .arg(defaultEventPaceMs),
+                                        "ms", QString::number(defaultEventPaceMs));
     parser.addOptions({addressOption, portOption, paceOption});
     parser.process(application);
 
@@ -129,7 +136,9 @@ int main(int argc, char* argv[])
     EmulatorCommands::Install(emulator);
     using namespace EmulatorInstallation;
     const QList<Device> devices = AddTo(emulator, QByteArray(BuildSettings::defaultPassword), journalRecords);
-    const ConsoleMaster console(emulator, *devices.first().device, linePanels);
+    const ConsoleState consoleState(Console(), devices.first().story);
+    const ConsoleMaster console(emulator, *devices.first().device, linePanels, ConsoleMaster::defaultPollMs,
+                                [&consoleState](quint64 written) { return consoleState.After(written); });
     const EventPace pace(TimeSource::Real(), devices, int(*paceMs));
     if (!emulator.ListenUdp(quint16(*port), address)) {
         QTextStream(stderr) << "device_emulator: cannot listen on " << address.toString() << ':' << *port
@@ -138,7 +147,7 @@ int main(int argc, char* argv[])
     }
     out << "listening on " << address.toString() << ':' << emulator.UdpPort() << '\n'
         << "address " << consoleAddress
-        << QStringLiteral(": fire console (ВПУ-К70/700), version 2.01: devices 3 and 4, panels 1Б, 2Б and 1A\n")
+        << QStringLiteral(": fire console (ВПУ-К70/700), version 2.01: devices 3 and 4, panels 1Б, 2Б and 1А\n")
         << "address " << firePanelAddress
         << QStringLiteral(": fire panel (ППКПиУ), version 2.03: К70/6 and ЗВ-К70/8, 4 zones, 2 directions\n")
         << "address " << smallFirePanelAddress

@@ -27,8 +27,10 @@ bool IsReply(const EmulatorFrame &frame)
 
 }
 
-ConsoleMaster::ConsoleMaster(DeviceEmulator &bus, EmulatedDevice &console, const QList<quint16> &panels, int pollMs)
-    : bus(bus), restart(bus.Handler(restartCommand)), device(console), console(bus), panels(panels), pollMs(pollMs)
+ConsoleMaster::ConsoleMaster(DeviceEmulator &bus, EmulatedDevice &console, const QList<quint16> &panels, int pollMs,
+                             StateAfter state)
+    : bus(bus), restart(bus.Handler(restartCommand)), device(console), console(bus), panels(panels), pollMs(pollMs),
+      stateAfter(std::move(state))
 {
     bus.SetHandler(restartCommand, [this](EmulatedDevice &target, const EmulatorFrame &request) {
         // The release is never answered: the console takes the bus instead of restarting.
@@ -104,7 +106,11 @@ void ConsoleMaster::Poll(int round)
             console.PollPresence();
             asked = {EmulatedConsole::presenceCommand, console.Counter()};
         } else {
-            console.PollMonitoring(toAcknowledge, NewEvents());
+            const QByteArray events = NewEvents();
+            // The state tells what the events handed on so far have raised.
+            if (stateAfter)
+                console.state = stateAfter(handed);
+            console.PollMonitoring(toAcknowledge, events);
             asked = {EmulatedConsole::monitoringCommand, console.Counter()};
             toAcknowledge.reset();
         }

@@ -4,14 +4,16 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 // An emulated console as it works its line once the program releases it (command 27 with item 24 =
 // 1, 0): it takes the bus, polls the program for monitoring and the panels on its line in turn (its
 // own devices and any other that shares the line), whose answers the program overhears, so that
 // the program reports none lost; acknowledges the commands that the program's replies carry and
-// hands on the events new in its journal. Only a reply with the counter and command of its last poll
-// of the program counts. The program's first request of its own ends its turn.
+// hands on the events new in its journal, with its state once they have happened. Only a reply with
+// the counter and command of its last poll of the program counts. The program's first request of
+// its own ends its turn.
 class ConsoleMaster : public QObject
 {
 public:
@@ -19,7 +21,12 @@ public:
     // A console hands on no more than this in one poll; the rest follows in the next ones.
     static constexpr int eventsPerPoll = 10;
 
-    ConsoleMaster(DeviceEmulator &bus, EmulatedDevice &console, const QList<quint16> &panels, int pollMs = defaultPollMs);
+    // The console's state record once its journal has written so many events.
+    using StateAfter = std::function<QByteArray(quint64 written)>;
+
+    // Without a state the record is all zeros.
+    ConsoleMaster(DeviceEmulator &bus, EmulatedDevice &console, const QList<quint16> &panels, int pollMs = defaultPollMs,
+                  StateAfter state = {});
     // The bus as it was: the console restarts on every command 27 again.
     ~ConsoleMaster() override;
 
@@ -40,6 +47,7 @@ private:
     EmulatedConsole console;
     const QList<quint16> panels;
     const int pollMs;
+    const StateAfter stateAfter;
     bool master = false;
     // Polls scheduled in a turn that has ended are dropped.
     int turn = 0;

@@ -25,6 +25,9 @@ enum Code : quint16 {
     deviceLinkLost = 34,
     zoneNormal = 37,
     zoneFire = 38,
+    zoneAttention = 39,
+    loopOff = 40,
+    loopOn = 41,
     panelLinkBack = 51,   // console: base panels 1..6, automatic panels from 7 on
     panelLinkLost = 52,
     monitoringOn = 54,

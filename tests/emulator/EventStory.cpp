@@ -94,6 +94,15 @@ QList<StoryEvent> Fire(const Held &held, const Number &number, bool ownState)
     return events;
 }
 
+// The first zone's attention that the re-query does not confirm, and a loop switched off for service
+// and back on.
+QList<StoryEvent> AttentionAndService(const Held &held, const Number &number)
+{
+    const int zone = held.zones.value(0);
+    const int loop = FaultyLoop(held);
+    return {{zoneAttention, number(zone)}, {zoneNormal, number(zone)}, {loopOff, number(loop)}, {loopOn, number(loop)}};
+}
+
 // A zone armed, one of its loops alarmed, the owner's key, the zone disarmed and the loop restored.
 QList<StoryEvent> Alarm(const Held &held)
 {
@@ -149,9 +158,12 @@ EventStory EventStory::OfConsole(const systemConfiguration &installation)
         const Number number = [device](int object) { return OnDevice(device, object); };
         story.events << StoryEvent{deviceLinkLost, quint16(device)} << StoryEvent{deviceLinkBack, quint16(device)}
                      << Fault(held, number);
-        // The console's reset is one event, whichever device it reaches: one device's fire shows it.
+        // The console's reset is one event, whichever device it reaches: one device's fire shows it;
+        // the others show what passes without one.
         if (device == devices.first())
             story.events << Fire(held, number, false);
+        else
+            story.events << AttentionAndService(held, number);
         story.events << StoryEvent{ownerKeyUsed, OnDevice(device, 1)} << StoryEvent{mains, quint16(device << 8)}
                      << StoryEvent{mains, quint16(device << 8 | restored)};
     }

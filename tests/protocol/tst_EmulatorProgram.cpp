@@ -1,15 +1,20 @@
 #include "DeviceContent.h"
+#include "DeviceEvents.h"
 #include "EmulatedConsole.h"
 #include "EmulatedJournal.h"
 #include "EmulatorFrame.h"
 #include "EmulatorInstallation.h"
 #include "EngineInThread.h"
 #include "EngineReports.h"
+#include "ScenarioDriver.h"
+
+#include "BuildSettings.h"
 
 #include "journal/JournalMessages.h"
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/DeviceTime.h"
+#include "model/StateSummary.h"
 
 #include <QDateTime>
 #include <QNetworkDatagram>
@@ -20,6 +25,7 @@
 
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSignalSpy>
 
 #include <algorithm>
 #include <optional>
@@ -199,7 +205,14 @@ struct EventReports : QObject
     explicit EventReports(EngineInThread &run)
     {
         qRegisterMetaType<deviceConfiguration::Type>();
-        connect(run.engine, &SerialPortK70::MonitoringPartRecieved, this, [this](const QByteArray &data, ushort, ushort) { parts << data; });
+        connect(run.engine, &SerialPortK70::MonitoringPartRecieved, this, [this](const QByteArray &data, ushort, ushort) {
+            parts << data;
+            arrivals << Arrival{false, parts.size() - 1};
+        });
+        connect(run.engine, &SerialPortK70::VpuStateRecieved, this, [this](const QByteArray &data, deviceConfiguration::Type) {
+            states << data;
+            arrivals << Arrival{true, states.size() - 1};
+        });
         connect(run.engine, &SerialPortK70::VpuMonitoringState, this, [this](bool state) { monitoring << state; });
         connect(run.engine, &SerialPortK70::VpuAnswerRecieved, this, [this](const QByteArray &data) { answers << data; });
     }
@@ -215,7 +228,45 @@ struct EventReports : QObject
     QList<QByteArray> parts;
     QList<bool> monitoring;
     QList<QByteArray> answers;
+    QList<QByteArray> states;
+    // States and parts in the order they came: a monitoring poll's state comes before its events.
+    struct Arrival
+    {
+        bool state;
+        int index;
+    };
+    QList<Arrival> arrivals;
 };
+
+// A console state as the status line reads it: each counter by its caption.
+QHash<QString, int> Counters(const QByteArray &state)
+{
+    QHash<QString, int> counters;
+    for (const StateSummary::ConsoleLine &line : StateSummary::ConsoleLines(deviceConfiguration::FireConsole, &state))
+        counters.insert(line.caption.trimmed().chopped(1), line.value);
+    return counters;
+}
+
+// The console's states that follow one of its events, each with where the last event it follows
+// stands in the story; states that come before any event are left out.
+QList<QPair<QHash<QString, int>, int>> StatesInStory(const EventReports &events, int headerSize, const EventStory &story)
+{
+    QList<QPair<QHash<QString, int>, int>> states;
+    int last = -1;
+    for (int i = 0; i < events.arrivals.size(); ++i) {
+        const EventReports::Arrival &arrival = events.arrivals[i];
+        if (!arrival.state)
+            continue;
+        if (i + 1 < events.arrivals.size() && !events.arrivals[i + 1].state) {
+            const QList<Event> part = Events(events.parts[events.arrivals[i + 1].index], headerSize);
+            if (!part.isEmpty())
+                last = story.IndexOf(part.last().event);
+        }
+        if (last >= 0)
+            states << qMakePair(Counters(events.states[arrival.index]), last);
+    }
+    return states;
+}
 
 }
 
@@ -295,9 +346,45 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(events.All(fillerSize).size() >= eventsWanted, eventsMs);
         for (const QByteArray &part : events.parts)
             QCOMPARE(part.left(fillerSize), QByteArray(fillerSize, '\x30'));
-        CheckInOrderAndNow(events.All(fillerSize), Installation().At(consoleAddress).story);
+        const EventStory story = Installation().At(consoleAddress).story;
+        CheckInOrderAndNow(events.All(fillerSize), story);
         if (QTest::currentTestFailed())
             return;
+
+        // Its state counts the devices and panels of its address table, the fire from the fire to the
+        // reset and the direction launched meanwhile.
+        const auto firstOf = [&story](quint16 code) {
+            return int(std::find_if(story.Events().begin(), story.Events().end(), [code](const StoryEvent &event) { return event.code == code; })
+                       - story.Events().begin());
+        };
+        const int fire = firstOf(DeviceEvents::zoneFire);
+        const int launch = firstOf(DeviceEvents::dirLaunched);
+        const int reset = firstOf(DeviceEvents::stateReset);
+        QVERIFY(fire < launch && launch < reset && reset < story.Events().size());
+        const auto inFire = [fire, reset](int at) { return fire <= at && at < reset; };
+        const auto fireHeard = [&] {
+            const auto states = StatesInStory(events, fillerSize, story);
+            return std::any_of(states.begin(), states.end(), [&](const auto &state) { return inFire(state.second); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fireHeard(), eventsMs);
+        const systemConfiguration table = EmulatorInstallation::Console();
+        int panels = 0;
+        for (quint16 slot = 0; slot < systemConfiguration::piuSlots; ++slot)
+            panels += table.HasPiu(slot);
+        const int devices = EmulatorInstallation::consoleDevices.size();
+        bool allHeard = false;
+        for (const auto &[counters, at] : StatesInStory(events, fillerSize, story)) {
+            const QString where = QString("after event %1 of the story: Пуск %2, Пожар %3, devices %4 of %5, panels %6 of %7")
+                                      .arg(at).arg(counters["Пуск"]).arg(counters["Пожар"])
+                                      .arg(counters["Подключено приборов"]).arg(counters["Приборов сконфигурировано"])
+                                      .arg(counters["Подключено ПИУ"]).arg(counters["ПИУ сконфигурировано"]);
+            QVERIFY2(counters["Приборов сконфигурировано"] == devices && counters["ПИУ сконфигурировано"] == panels
+                         && counters["Подключено приборов"] <= devices && counters["Подключено ПИУ"] <= panels,
+                     qPrintable(where));
+            QVERIFY2(counters["Пожар"] == int(inFire(at)) && counters["Пуск"] == int(launch <= at && at < reset), qPrintable(where));
+            allHeard = allHeard || (counters["Подключено приборов"] == devices && counters["Подключено ПИУ"] == panels);
+        }
+        QVERIFY(allHeard);
 
         run.Call([&run] { run.engine->VpuDirToManualReq(true); });
         QTRY_VERIFY_WITH_TIMEOUT(events.answers.contains(Word(dirToManualBit)), scanMs);
@@ -516,6 +603,38 @@ private slots:
         QVERIFY(acknowledged());
         // A request of the program's own hands the bus back.
         send(firePanelAddress, 2, EmulatedConsole::presenceCommand, {{2, Word(0)}});
+    }
+
+    // The console's configuration read as the program reads it: its key page shows its own key table,
+    // which holds the keys its installer enrolled with their reset and sound-off functions.
+    void consoleHoldsItsKeys()
+    {
+        qRegisterMetaType<ScenarioSnapshot>("ScenarioSnapshot");
+        EngineInThread run;
+        ScenarioDriver driver(run.engine);
+        Open(run);
+        run.Call([&run] { run.engine->ForceDiableVPU(); });
+        Scenario job;
+        job.SetPassword(QString::fromLatin1(BuildSettings::defaultPassword));
+        job.Build(EmulatorInstallation::consoleType, EmulatorInstallation::consoleVersion, 0);
+        job.SetAddress(consoleAddress);
+        QSignalSpy finished(&driver, &ScenarioDriver::Finished);
+        driver.Hand(job);
+        run.StartTask(SerialPortK70::ReadConfiguration, consoleAddress);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), eventsMs);
+        QCOMPARE(driver.outcome, int(Scenario::ScenarioComplete));
+
+        const KeySettings &keys = *driver.scenario.GetKeySettings();
+        const QList<EmulatorInstallation::ConsoleKey> &enrolled = EmulatorInstallation::consoleKeys;
+        QVERIFY(!enrolled.isEmpty());
+        for (quint16 row = 0; row < KeySettings::maxOwnerKeys; ++row) {
+            const QString where = QString("row %1: %2").arg(row + 1).arg(keys.KeyTableText(row));
+            QVERIFY2(KeySettings::IsKey(keys.GetKeyTableItem(row)) == (row < enrolled.size()), qPrintable(where));
+            if (row < enrolled.size())
+                QVERIFY2(keys.GetKeyTableFlag(row, EmulatorInstallation::resetFunctionBit) == enrolled[row].reset
+                             && keys.GetKeyTableFlag(row, EmulatorInstallation::soundOffBit) == enrolled[row].soundOff,
+                         qPrintable(where));
+        }
     }
 
     void stopsCleanlyByItsPid()
