@@ -9,25 +9,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 emulator="$root/build/tests/device_emulator"
 
 # Help starts nothing, and installs and builds nothing either: the emulator built lists its own
-# options, and before a build the list below stands in for it.
+# options; before a build the script describes them itself.
 for arg in "$@"; do
   case "$arg" in
     -h|--help|-\?|--help-all)
       [ -x "$emulator" ] && exec "$emulator" "$@"
-      cat <<'USAGE'
-Usage: bash scripts/emulator.sh [options]
-Emulated K70/K35 devices on a loopback address for trying the program without hardware
-(not built yet: the first start without --help installs what is missing and builds it).
-
-Options:
-  -h, --help            Displays help on commandline options.
-  --address <address>   Loopback address to answer on (127.0.0.1, 127.0.0.2,
-                        ...; 127.0.0.1 by default).
-  --port <port>         UDP port to answer on (0: any free one; 703 by
-                        default).
-  --event-pace-ms <ms>  Each device adds an event to its journal this often (0:
-                        never; 3000 by default).
-USAGE
+      # Not built yet: this script's own description stands in for the emulator's list.
+      sed -n '2,6s/^# \{0,1\}//p' "$0"
+      echo "Not built yet: the first start without --help installs what is missing and builds it."
       exit 0
       ;;
   esac
