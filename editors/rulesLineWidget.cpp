@@ -749,8 +749,8 @@ void rulesLineWidget::UpdateLoopButton(int slot, int loop)
     const deviceConfiguration& device = *configuration->GetDevice(quint16(slot));
     const ZoneSettings& settings = device.GetZones()->at(loop);
     bool selectable;
-    // A loop the device's boards do not give it is offered as one switched off.
-    if (settings.GetType() == 0 || !BoardLoops::Gives(device, device.GetType(), loop)) {
+    // A loop the device does not offer is shown as one switched off.
+    if (settings.GetType() == 0 || !BoardLoops::Offers(device, device.GetType(), loop)) {
         loopSuffixes[loop] = "\nотключен";
         selectable = false;
     } else if (settings.GetMode() >= 0 && settings.GetMode() < int(std::size(loopModes))) {
