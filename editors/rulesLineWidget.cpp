@@ -631,14 +631,19 @@ void rulesLineWidget::SetSourcesEnabled(Section section, bool enabled)
     }
 }
 
+// The target leaving a kind's sources shows the next source the rule holds, whatever the list
+// showed: it may have stood on none while the sources were closed.
 void rulesLineWidget::DropFromSources(Section section, quint8 device)
 {
     for (Kind kind : KindsOf(section)) {
+        bool dropped = false;
         for (int i = 0; i < RuleSources::sourceCount; ++i) {
-            if (SourceDevice(kind, i) == device)
+            if (SourceDevice(kind, i) == device) {
                 SetSource(kind, i, 0, 0);
+                dropped = true;
+            }
         }
-        ListSources(kind, 1, false);
+        ListSources(kind, 1, dropped);
     }
 }
 

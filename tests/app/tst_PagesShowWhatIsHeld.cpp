@@ -223,6 +223,37 @@ systemConfiguration RuledConsole()
     return configuration;
 }
 
+// Devices 1 to 3, each with zone 1 on technological loop 1, direction 1 and fire relay 1; direction
+// rule 1 and relay rule 1 aim at device 3 and take zone 1 of devices 1 and 2, direction rule 1 their
+// loop 1 too.
+systemConfiguration SourcedConsole()
+{
+    systemConfiguration configuration = KeptInstallation({0, 1, 2}, {});
+    for (quint16 slot : {0, 1, 2}) {
+        deviceConfiguration* device = configuration.GetDevice(slot);
+        device->GetZone(0).SetType(1);
+        device->GetZone(0).SetMode(1);
+        device->GetAreas()->SetZone(0, 0, true);
+        device->SetRelayType(0, fireRelay);
+    }
+    DirRuleSettings* dirRule = configuration.GetDirRule(0);
+    dirRule->SetDevice(3);
+    dirRule->SetDirection(1);
+    RelayRuleSettings* relayRule = configuration.GetRelayRule(0);
+    relayRule->SetDevice(3);
+    relayRule->SetRelay(1);
+    for (quint16 source : {0, 1}) {
+        dirRule->SetAreaSource(source, quint8(source + 1));
+        dirRule->SetAreaMask(source, 1);
+        dirRule->SetZoneSource(source, quint8(source + 1));
+        dirRule->SetZoneMask(source, 1);
+        relayRule->SetAreaSource(source, quint8(source + 1));
+        relayRule->SetAreaMask(source, 1);
+    }
+    configuration.UpdateRuleMasks();
+    return configuration;
+}
+
 }
 
 // After an edit the configuration carries what it took away, and the pages show what the
@@ -250,6 +281,8 @@ private slots:
     void panelLinesAndRuleShowWhatIsHeld();
     void consoleWriteLeavesTheRulesItWrote_data();
     void consoleWriteLeavesTheRulesItWrote();
+    void targetTakingASourceShowsTheNext_data();
+    void targetTakingASourceShowsTheNext();
 };
 
 void tst_PagesShowWhatIsHeld::ownerKeyLosesOnlyAnEndedZone_data()
@@ -434,6 +467,63 @@ void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote()
     QCOMPARE(dirList->currentText(), QString("Правило 1"));
     QCOMPARE(relayList->currentText(), QString(relayRules.contains("Правило 2") ? "Правило 2" : relayList->itemText(0)));
     WindowFixture::Accept(result);
+}
+
+void tst_PagesShowWhatIsHeld::targetTakingASourceShowsTheNext_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("sources");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("throughNone");
+    const QString first = QStringLiteral("Прибор 1");
+    const QString second = QStringLiteral("Прибор 2");
+    QTest::newRow("zones of a direction, the target's shown") << "ruleDirCmBx" << "dir" << "dirSourceAreaCmBx"
+                                                              << "zoneButton1_2" << first << false;
+    QTest::newRow("loops of a direction, the target's shown") << "ruleDirCmBx" << "dir" << "dirSourceZoneCmBx"
+                                                              << "areaButton1" << first << false;
+    QTest::newRow("zones of a relay, the target's shown") << "ruleRelayCmBx" << "relay" << "relaySourceCmBx"
+                                                          << "zoneButton1_3" << first << false;
+    QTest::newRow("zones of a direction, another shown") << "ruleDirCmBx" << "dir" << "dirSourceAreaCmBx"
+                                                         << "zoneButton1_2" << second << false;
+    QTest::newRow("zones of a direction, through no target") << "ruleDirCmBx" << "dir" << "dirSourceAreaCmBx"
+                                                             << "zoneButton1_2" << first << true;
+    QTest::newRow("loops of a direction, through no target") << "ruleDirCmBx" << "dir" << "dirSourceZoneCmBx"
+                                                             << "areaButton1" << first << true;
+    QTest::newRow("zones of a relay, through no target") << "ruleRelayCmBx" << "relay" << "relaySourceCmBx"
+                                                         << "zoneButton1_3" << first << true;
+}
+
+// Rule 1's target becomes device 1, one of its two sources, with a source shown, directly or after
+// no target (its direction or relay then chosen again): device 1 leaves the sources, and the list
+// shows device 2, the source the rule still holds, with its zone or loop marked and open to change.
+void tst_PagesShowWhatIsHeld::targetTakingASourceShowsTheNext()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, section);
+    QFETCH(QString, sources);
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(bool, throughNone);
+    shared.Take().ConnectHolding(consoleAddress, fireConsole, version,
+                                 DeviceContent::OfConsole(SourcedConsole(), fireConsole, version));
+    MainWindow& window = shared.Take().f.window;
+    ShowEntry(window, "Правила", qPrintable(rules), "Правило 1");
+    auto* page = window.findChild<rulesLineWidget*>("rulesLine");
+    auto* sourceList = page->findChild<QComboBox*>(sources);
+    Choose(sourceList, shown);
+    auto* targets = page->findChild<QComboBox*>(section + "DevCmBx");
+    if (throughNone)
+        Choose(targets, "Не выбран");
+    Choose(targets, "Прибор 1");
+    Choose(page->findChild<QComboBox*>(section + "NumCmBx"), section == "dir" ? "Направление 1" : "ППКПиУ. Реле 1");
+
+    QCOMPARE(Items(sourceList), QStringList({"Не выбран", "Прибор 2"}));
+    QCOMPARE(sourceList->currentText(), QString("Прибор 2"));
+    QPushButton* member = Button(page, button);
+    QVERIFY(member->isEnabledTo(page));
+    QVERIFY(MemberMarked(member));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_PagesShowWhatIsHeld)
