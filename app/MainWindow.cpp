@@ -245,7 +245,7 @@ void MainWindow::ShowChosenDevice(const QString& value, bool chosen)
 void MainWindow::ShowBoardLoops()
 {
     const deviceConfiguration* dev = CurrentConfiguration();
-    const quint32 loops = dev ? BoardLoops::Given(*dev, connectedType) : 0;
+    const quint32 loops = dev ? BoardLoops::Offered(*dev, connectedType) : 0;
     zonesTab->SetBoardLoops(loops);
     ui->dirLine->SetBoardLoops(loops);
     ui->relayLine->SetBoardLoops(loops);

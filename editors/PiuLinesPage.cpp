@@ -340,7 +340,7 @@ bool PiuLinesPage::Present(ItemKind kind, int slot, int k) const
     const deviceConfiguration* device = configuration->GetDevice(quint16(slot));
     switch (kind) {
     case Loops:
-        return device->GetZones()->at(k).GetType() != 0 && BoardLoops::Gives(*device, device->GetType(), k);
+        return device->GetZones()->at(k).GetType() != 0 && BoardLoops::Offers(*device, device->GetType(), k);
     case Zones:
         return device->GetAreas()->Exists(quint16(k)) || device->GetAddrZones()->AreaHasMembers(quint16(k));
     case Relays:

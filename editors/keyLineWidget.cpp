@@ -364,6 +364,13 @@ bool keyLineWidget::IsConsoleType() const
     return consoleMode == 1;
 }
 
+// A console's keys are a device's: with no device chosen none is shown, so none is edited. A fire
+// console's key table is its own.
+bool keyLineWidget::KeysShown() const
+{
+    return !IsConsoleType() || UsesKeyTable(deviceType) || selectedDevice != -1;
+}
+
 void keyLineWidget::KeyNumberChanged(int num)
 {
     if (ready)
@@ -428,8 +435,7 @@ void keyLineWidget::UpdateEnabledState(bool keepFields)
     ui->getKeyBtn->setEnabled(online);
     ui->initKeyBtn->setEnabled(online);
     ui->setMasterKeyButton->setEnabled(online);
-    // A console's keys are a device's: with no device chosen none is shown, so none is edited.
-    const bool keyEditing = !IsConsoleType() || selectedDevice != -1;
+    const bool keyEditing = KeysShown();
     for (QWidget* control : {static_cast<QWidget*>(ui->keyTxtBx), static_cast<QWidget*>(ui->setKeyBtn),
                              static_cast<QWidget*>(ui->delKeyBtn), static_cast<QWidget*>(ui->delAllKeyBtn)})
         control->setEnabled(keyEditing);
@@ -480,7 +486,7 @@ QByteArray keyLineWidget::ParseKeyText()
 
 void keyLineWidget::SetKey()
 {
-    if (!ready || keyNumber == -1 || selectedDevice == -1)
+    if (!ready || keyNumber == -1 || !KeysShown())
         return;
     const QByteArray code = ParseKeyText();
     const QString text = ui->keyTxtBx->text();

@@ -148,6 +148,7 @@ private:
     bool StoredChannel(int channel, quint8& zone, quint8& relay) const;
     bool OwnerShown() const;
     bool IsConsoleType() const;
+    bool KeysShown() const;
     ErrorStruct FindKey(const QByteArray& code) const;
     QByteArray ParseKeyText();
     bool StoreKey(const QByteArray& code);

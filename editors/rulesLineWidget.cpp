@@ -631,14 +631,19 @@ void rulesLineWidget::SetSourcesEnabled(Section section, bool enabled)
     }
 }
 
+// The target leaving a kind's sources shows the next source the rule holds, whatever the list
+// showed: it may have stood on none while the sources were closed.
 void rulesLineWidget::DropFromSources(Section section, quint8 device)
 {
     for (Kind kind : KindsOf(section)) {
+        bool dropped = false;
         for (int i = 0; i < RuleSources::sourceCount; ++i) {
-            if (SourceDevice(kind, i) == device)
+            if (SourceDevice(kind, i) == device) {
                 SetSource(kind, i, 0, 0);
+                dropped = true;
+            }
         }
-        ListSources(kind, 1, false);
+        ListSources(kind, 1, dropped);
     }
 }
 
@@ -749,8 +754,8 @@ void rulesLineWidget::UpdateLoopButton(int slot, int loop)
     const deviceConfiguration& device = *configuration->GetDevice(quint16(slot));
     const ZoneSettings& settings = device.GetZones()->at(loop);
     bool selectable;
-    // A loop the device's boards do not give it is offered as one switched off.
-    if (settings.GetType() == 0 || !BoardLoops::Gives(device, device.GetType(), loop)) {
+    // A loop the device does not offer is shown as one switched off.
+    if (settings.GetType() == 0 || !BoardLoops::Offers(device, device.GetType(), loop)) {
         loopSuffixes[loop] = "\nотключен";
         selectable = false;
     } else if (settings.GetMode() >= 0 && settings.GetMode() < int(std::size(loopModes))) {

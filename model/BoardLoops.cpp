@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int firstExpansionLoop = 8;
+// Loops 1 and 2 carry the address loop while it is on.
+constexpr quint32 addressLoopLoops = 0x3;
 
 quint32 Run(int count, int first = 0)
 {
@@ -40,4 +42,10 @@ quint32 BoardLoops::Given(const deviceConfiguration& dev, int type)
         return main;
     const quint32 expansion = Run(LoopsOf(expansionLoops, dev.GetExpBoardRealiz()), firstExpansionLoop);
     return main | expansion;
+}
+
+quint32 BoardLoops::Offered(const deviceConfiguration& dev, int type)
+{
+    const quint32 given = Given(dev, type);
+    return deviceConfiguration::HasAddressLoop(type) && dev.IsAddressLoopOn() ? given & ~addressLoopLoops : given;
 }

@@ -18,11 +18,12 @@ DeviceOffer::DeviceOffer(const deviceConfiguration &dev)
         if (dev.AreaAvailable(zone))
             areas |= 1u << zone;
     }
-    // A loop the device's boards do not give it is offered nowhere, whatever it holds.
-    const quint32 given = BoardLoops::Given(dev, dev.GetType());
+    // A loop the device does not offer (its boards lack it, or the address loop took it) is offered
+    // nowhere, whatever it holds.
+    const quint32 offered = BoardLoops::Offered(dev, dev.GetType());
     for (int k = 0; k < dev.GetZones()->size(); ++k) {
         const ZoneSettings &loop = dev.GetZones()->at(k);
-        loops.append((given >> k) & 1u ? Loop{loop.GetType(), loop.GetMode()} : Loop{});
+        loops.append((offered >> k) & 1u ? Loop{loop.GetType(), loop.GetMode()} : Loop{});
     }
     for (const RelaySettings &relay : *dev.GetRelays())
         relayFunctions.append(relay.GetType());

@@ -6,8 +6,9 @@
 class deviceConfiguration;
 
 // What one device offers, at one moment, to the records that name its parts: which zones exist,
-// each loop's type and mode (a loop its boards do not give it counts as off), each relay's function and which addresses hold a sensor. Two of them,
-// taken before and after an edit, tell what the edit took away.
+// each loop's type and mode (a loop the device does not offer counts as off), each relay's function
+// and which addresses hold a sensor. Two of them, taken before and after an edit, tell what the edit
+// took away.
 class DeviceOffer
 {
 public:

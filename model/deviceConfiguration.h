@@ -41,6 +41,7 @@ public:
     static constexpr quint32 consoleMask = 0x70;
     static constexpr quint32 mainDeviceMask = 0x38E; // panels and bootloaders
     static constexpr quint32 bootloaderMask = 0x300;
+    static constexpr quint32 addressLoopMask = 0x36; // fire and security panels and consoles
 
     static constexpr int loopCount = 24;
     static constexpr int zoneCount = 24;
@@ -61,6 +62,8 @@ public:
     static bool IsConsole(int type) { return InGroup(type, consoleMask); }
     static bool IsMainDevice(int type) { return InGroup(type, mainDeviceMask); }
     static bool IsBootloader(int type) { return InGroup(type, bootloaderMask); }
+    // The types whose boards carry an address loop on loops 1 and 2.
+    static bool HasAddressLoop(int type) { return InGroup(type, addressLoopMask); }
     static QString TypeCaption(int type);
     // The loop kind of the type's loops (ZoneSettings::Kind).
     static int DeviceKind(int type);

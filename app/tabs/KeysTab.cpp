@@ -268,10 +268,10 @@ void KeysTab::RepaintShownKeys()
 
 void KeysTab::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, ushort device)
 {
-    // A console with no device chosen, or none to choose, shows no keys, not even its own key table:
-    // none is edited then.
+    // A console whose keys are its devices' shows none with no device chosen, or none to choose: none
+    // is edited then. A fire console's key table is its own, whatever the choice.
     const int slot = view.SelectedDevice();
-    const bool noDevice = deviceConfiguration::IsConsole(view.ConnectedType())
+    const bool noDevice = KeysPerDevice(view.ConnectedType())
                           && (slot < 0 || !view.Configuration().HasDevice(quint16(slot)));
     if (device >= KeySettings::maxDevice && !noDevice)
         return;
@@ -389,16 +389,17 @@ void KeysTab::KeyTableCellChanged(int currentRow, int currentColumn, int, int)
     ui.keyLine->KeyNumberChanged(currentRow);
 }
 
+// The key table is the installation's, bound while a configuration is, whichever device is chosen.
 void KeysTab::KeyResetChanged(int index)
 {
-    if (view.CurrentConfiguration())
+    if (view.Mode() != TabView::ModeNone)
         view.Configuration().GetKeySettings()->SetKeyTableFlag(quint16(index), resetFlagBit,
                                                                KeyFlagBox(index, resetColumn)->isChecked());
 }
 
 void KeysTab::KeySoundChanged(int index)
 {
-    if (view.CurrentConfiguration())
+    if (view.Mode() != TabView::ModeNone)
         view.Configuration().GetKeySettings()->SetKeyTableFlag(quint16(index), soundFlagBit,
                                                                KeyFlagBox(index, soundColumn)->isChecked());
 }

@@ -23,7 +23,6 @@ constexpr int k35BoardLoops = 12;
 constexpr int addrLoopVersion = 201;
 // Loops 1 and 2 carry the address loop when it is on.
 constexpr int addrLoopRows = 2;
-constexpr quint32 addrLoopLoops = 0x3;
 
 // The loop row's own family code: fire rows, security rows, combined rows.
 int RowFamily(int type)
@@ -124,10 +123,7 @@ void LoopsTab::LayOutLoops(bool chosen)
     }
     const int family = RowFamily(type);
     const quint32 given = BoardLoops::Given(*dev, type);
-    quint32 shown = given;
-    if (!k35 && type != deviceConfiguration::CombinedPanel && type != deviceConfiguration::CombinedConsole
-        && dev->IsAddressLoopOn())
-        shown &= ~addrLoopLoops;
+    const quint32 shown = BoardLoops::Offered(*dev, type);
     // The expansion's loops follow the main board's on screen without a gap, keeping their numbers.
     int row = 0;
     for (int k = 0; k < (k35 ? k35BoardLoops : rowCount); ++k) {
@@ -206,12 +202,11 @@ void LoopsTab::AddrZoneStateChanged(int state)
 bool LoopsTab::AddrLoopOffered() const
 {
     const deviceConfiguration::Type type = view.ConnectedType();
-    const bool console = type == deviceConfiguration::FireConsole || type == deviceConfiguration::SecurityConsole;
-    if (!console && type != deviceConfiguration::FirePanel && type != deviceConfiguration::SecurityPanel)
+    if (!deviceConfiguration::HasAddressLoop(type))
         return false;
     if (view.Mode() == TabView::ModeOffline)
         return true;
-    const int address = console ? 0 : view.SelectedDevice();
+    const int address = deviceConfiguration::IsConsole(type) ? 0 : view.SelectedDevice();
     return address >= 0 && ui.statusLine->GetFirmwareVersion(ushort(address)) > addrLoopVersion;
 }
 

@@ -7,6 +7,7 @@
 #include "editors/ListItems.h"
 #include "editors/keyLineWidget.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -21,9 +22,11 @@ constexpr int firstChannelColumn = 2;
 const QString firstKey = QStringLiteral("01 11 11 11 11 11 11");
 const QString secondKey = QStringLiteral("01 22 22 22 22 22 22");
 const QString enteredKey = QStringLiteral("01 33 33 33 33 33 33");
+const QString tableKey = QStringLiteral("01 44 44 44 44 44 44");
+constexpr quint8 resetFlagBit = 7;
 
-// The key edits a user makes on device 1's key.
-enum Edit { ZoneChosen, KeyDeleted, AllKeysDeleted, CodeSet };
+// The key edits a user makes on device 1's key, or on a fire console's key table.
+enum Edit { ZoneChosen, KeyDeleted, AllKeysDeleted, CodeSet, ResetFlagSet };
 
 // Where the user leaves every device unchosen; a fire console's key page has no device list.
 enum Place { KeyPage, LoopsPage };
@@ -38,11 +41,13 @@ quint16 OwnerSlot(const systemConfiguration& configuration, int device)
     return configuration.GetKeySettings()->BuildDeviceKeyIndex().at(device).ownerPositions.at(0);
 }
 
-// Devices 1 and 2, each with zone 1 on loop 1 and one owner key of its own.
+// Devices 1 and 2, each with zone 1 on loop 1 and one owner key of its own; the key table, a fire
+// console's own, holds a key in row 1.
 systemConfiguration Installation()
 {
     systemConfiguration configuration = KeptInstallation({0, 1}, {});
     KeySettings& keys = *configuration.GetKeySettings();
+    keys.SetKeyTableItem(Code(tableKey), 0);
     for (quint16 device : {0, 1}) {
         deviceConfiguration* dev = configuration.GetDevice(device);
         dev->GetZone(0).SetType(1);
@@ -71,8 +76,32 @@ systemConfiguration Edited(Edit edit)
     case CodeSet:
         keys.SetVpuOwnerCode(Code(enteredKey), slot);
         break;
+    case ResetFlagSet:
+        break;
     }
     keys.CompactKeys();
+    return configuration;
+}
+
+// The installation as the edit of a fire console's key table row 1 leaves it.
+systemConfiguration TableEdited(Edit edit)
+{
+    systemConfiguration configuration = Installation();
+    KeySettings& keys = *configuration.GetKeySettings();
+    switch (edit) {
+    case KeyDeleted:
+    case AllKeysDeleted:
+        keys.SetKeyTableItem(QByteArray(KeySettings::entrySize, '\0'), 0);
+        break;
+    case CodeSet:
+        keys.SetKeyTableItem(Code(enteredKey), 0);
+        break;
+    case ResetFlagSet:
+        keys.SetKeyTableFlag(0, resetFlagBit, true);
+        break;
+    case ZoneChosen:
+        break;
+    }
     return configuration;
 }
 
@@ -129,6 +158,29 @@ void ChooseOnKeyPage(MainWindow& window, const QString& device)
     Choose(Control<QComboBox>(window, "devCmBx"), device);
 }
 
+// The edit made on the key page's current key, row 1 of the table.
+void Make(MainWindow& window, Edit edit)
+{
+    switch (edit) {
+    case ZoneChosen:
+        Choose(Control<QComboBox>(window, "areaCmBx"), "Зона 1");
+        break;
+    case KeyDeleted:
+        Control<QPushButton>(window, "delKeyBtn")->click();
+        break;
+    case AllKeysDeleted:
+        Control<QPushButton>(window, "delAllKeyBtn")->click();
+        break;
+    case CodeSet:
+        Control<QLineEdit>(window, "keyTxtBx")->setText(enteredKey);
+        Control<QPushButton>(window, "setKeyBtn")->click();
+        break;
+    case ResetFlagSet:
+        Table(window)->findChild<QCheckBox*>("chBxT0")->click();
+        break;
+    }
+}
+
 // Where a fire console's device is chosen while the device tabs are disabled.
 void ChooseOnAddressPage(MainWindow& window, const QString& device)
 {
@@ -140,8 +192,9 @@ void ChooseOnAddressPage(MainWindow& window, const QString& device)
 }
 
 // On a console's key page, whichever way the user leaves every device unchosen and comes back: the
-// page shows the chosen device's keys, offers no key edit while no device is chosen, and every key
-// edit made there reaches the chosen device and the write.
+// page shows the chosen device's keys, offers no key edit while no device is chosen (a fire
+// console's own key table excepted), and every key edit made there reaches the chosen device, or
+// the fire console's table, and the write.
 class tst_KeyPageFollowsDevice : public QObject
 {
     Q_OBJECT
@@ -156,10 +209,12 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
     void cleanupTestCase() { shared.Drop(); }
-    void noDeviceChosenShowsNoKeys_data();
-    void noDeviceChosenShowsNoKeys();
+    void keysWhileNoDeviceIsChosen_data();
+    void keysWhileNoDeviceIsChosen();
     void keyEditReachesTheChosenDevice_data();
     void keyEditReachesTheChosenDevice();
+    void keyTableEditedWithNoDeviceChosen_data();
+    void keyTableEditedWithNoDeviceChosen();
 
 private:
     EmulatedDevice& Connect(int type = securityConsole)
@@ -191,31 +246,33 @@ private:
     }
 };
 
-void tst_KeyPageFollowsDevice::noDeviceChosenShowsNoKeys_data()
+void tst_KeyPageFollowsDevice::keysWhileNoDeviceIsChosen_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("place");
     QTest::addColumn<QStringList>("firstRows");
     QTest::addColumn<QStringList>("editing");
+    QTest::addColumn<bool>("ownTable");
     const QStringList allControls = {std::begin(keyControls), std::end(keyControls)};
-    const QStringList keyTable(QVector<QString>(255, KeySettings::NoKeyText()).toList());
+    const QStringList keyTable = QStringList{tableKey} + QVector<QString>(254, KeySettings::NoKeyText()).toList();
     const QStringList tableEditing = {"keyTxtBx", "setKeyBtn", "delKeyBtn", "delAllKeyBtn"};
     QTest::newRow("security console, on the key page") << securityConsole << int(KeyPage) << QStringList{firstKey}
-                                                       << allControls;
+                                                       << allControls << false;
     QTest::newRow("security console, on the loops page") << securityConsole << int(LoopsPage) << QStringList{firstKey}
-                                                         << allControls;
-    QTest::newRow("fire console, on the loops page") << fireConsole << int(LoopsPage) << keyTable << tableEditing;
+                                                         << allControls << false;
+    QTest::newRow("fire console, on the loops page") << fireConsole << int(LoopsPage) << keyTable << tableEditing << true;
 }
 
-// While no device is chosen the key table shows no keys and no key control is enabled; choosing a
-// device again shows its keys (a fire console's: its own key table) and enables what the choice
-// disabled, the device tabs too.
-void tst_KeyPageFollowsDevice::noDeviceChosenShowsNoKeys()
+// While no device is chosen the key table shows no device's keys and no key control is enabled, but
+// a fire console's own key table stays shown and edited; choosing a device again shows its keys
+// and enables what the choice disabled, the device tabs too.
+void tst_KeyPageFollowsDevice::keysWhileNoDeviceIsChosen()
 {
     QFETCH(int, type);
     QFETCH(int, place);
     QFETCH(QStringList, firstRows);
     QFETCH(QStringList, editing);
+    QFETCH(bool, ownTable);
     Connect(type);
     MainWindow& window = shared.Take().f.window;
     const bool keysPerDevice = type == securityConsole;
@@ -228,8 +285,8 @@ void tst_KeyPageFollowsDevice::noDeviceChosenShowsNoKeys()
 
     QCOMPARE(Control<QComboBox>(window, "devCmBx")->currentText(), ListItems::notChosen);
     QCOMPARE(Control<QComboBox>(window, "devCmBx")->isEnabled(), keysPerDevice);
-    QCOMPARE(ShownRows(window), QStringList());
-    QCOMPARE(Enabled(window), QStringList());
+    QCOMPARE(ShownRows(window), ownTable ? firstRows : QStringList());
+    QCOMPARE(Enabled(window), ownTable ? editing : QStringList());
     QVERIFY(!DeviceTabsEnabled(window));
 
     choose(window, "Прибор 1");
@@ -267,21 +324,7 @@ void tst_KeyPageFollowsDevice::keyEditReachesTheChosenDevice()
     ChooseOnKeyPage(window, "Прибор 1");
     QCOMPARE(ShownRows(window), QStringList{firstKey});
 
-    switch (Edit(edit)) {
-    case ZoneChosen:
-        Choose(Control<QComboBox>(window, "areaCmBx"), "Зона 1");
-        break;
-    case KeyDeleted:
-        Control<QPushButton>(window, "delKeyBtn")->click();
-        break;
-    case AllKeysDeleted:
-        Control<QPushButton>(window, "delAllKeyBtn")->click();
-        break;
-    case CodeSet:
-        Control<QLineEdit>(window, "keyTxtBx")->setText(enteredKey);
-        Control<QPushButton>(window, "setKeyBtn")->click();
-        break;
-    }
+    Make(window, Edit(edit));
     QCOMPARE(WindowFixture::Boxes(), QStringList());
 
     QCOMPARE(ShownRows(window), shown);
@@ -290,6 +333,43 @@ void tst_KeyPageFollowsDevice::keyEditReachesTheChosenDevice()
     held.GetKeySettings()->CompactKeys();
     const DeviceContent expected = DeviceContent::OfConsole(Edited(Edit(edit)), securityConsole, version);
     QCOMPARE(DeviceContent::OfConsole(held, securityConsole, version).keys, expected.keys);
+    MessageBox* result = Written(w, consoleAddress);
+    QVERIFY(result);
+    QCOMPARE(DeviceContent::Of(device).keys, expected.keys);
+    WindowFixture::Accept(result);
+}
+
+void tst_KeyPageFollowsDevice::keyTableEditedWithNoDeviceChosen_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("code set") << int(CodeSet) << enteredKey << false;
+    QTest::newRow("key deleted") << int(KeyDeleted) << KeySettings::NoKeyText() << false;
+    QTest::newRow("all keys deleted") << int(AllKeysDeleted) << KeySettings::NoKeyText() << false;
+    QTest::newRow("reset function ticked") << int(ResetFlagSet) << tableKey << true;
+}
+
+// Прибор 2, then no device, on a fire console: the edit of its own key table's row 1 shows there, is
+// held and is what the write sends.
+void tst_KeyPageFollowsDevice::keyTableEditedWithNoDeviceChosen()
+{
+    QFETCH(int, edit);
+    QFETCH(QString, shown);
+    QFETCH(bool, reset);
+    EmulatedDevice& device = Connect(fireConsole);
+    WindowOnDevice& w = shared.Take();
+    MainWindow& window = w.f.window;
+    ChooseAndComeBack(window, LoopsPage);
+    QCOMPARE(Control<QComboBox>(window, "devCmBx")->currentText(), ListItems::notChosen);
+
+    Make(window, Edit(edit));
+    QCOMPARE(WindowFixture::Boxes(), QStringList());
+
+    QCOMPARE(ShownRows(window).value(0), shown);
+    QCOMPARE(Table(window)->findChild<QCheckBox*>("chBxT0")->isChecked(), reset);
+    const DeviceContent expected = DeviceContent::OfConsole(TableEdited(Edit(edit)), fireConsole, version);
+    QCOMPARE(DeviceContent::OfConsole(w.Configuration(), fireConsole, version).keys, expected.keys);
     MessageBox* result = Written(w, consoleAddress);
     QVERIFY(result);
     QCOMPARE(DeviceContent::Of(device).keys, expected.keys);

@@ -19,6 +19,9 @@ constexpr quint16 sensorAddress = 4;
 constexpr quint16 sensorZone = 1;
 constexpr int switchByte = 6;
 constexpr char switchBit = 1;
+constexpr quint16 heldLoops[] = {0, 4};
+constexpr int securityLoopsRelay = 5;
+constexpr quint8 loopKind = 1;
 
 // Devices 4 and 18 of a fire console, loop 1 of each a fire loop; device 4 on "К70/8" with
 // "ЗВ-К70/16", device 18 on the boards given.
@@ -49,22 +52,75 @@ DeviceContent SwitchAndMap(bool switchOn, bool sensor)
     return content;
 }
 
-// A panel on "К70/2" with "ЗВ-К70/8" whose loops 1 to 4 and 9 are on in the mode given, loop 3 in
-// zone 2 and direction 1's technological loops, as a device may hold after a board change.
-DeviceContent TwoLoopBoard(int type, int mode)
+// Loops 1, 2, 3, 5 and 9 on in the mode given, on "К70/4" with "ЗВ-К70/8" and the address loop
+// on, as a device may hold after a board change: loops 1 and 5 in zone 2, direction 1's
+// technological loops and relay 1's loops.
+void HoldBeyondOffer(deviceConfiguration& dev, int mode)
 {
-    deviceConfiguration panel;
-    panel.SetType(type);
-    panel.SetMainBoardRealiz(3);
-    panel.SetExpBoardRealiz(1);
-    for (quint16 loop : {0, 1, 2, 3, 8}) {
-        panel.GetZone(loop).SetType(1);
-        panel.GetZone(loop).SetMode(mode);
+    dev.SetMainBoardRealiz(2);
+    dev.SetExpBoardRealiz(1);
+    dev.SetAddressLoop(true);
+    for (quint16 loop : {0, 1, 2, 4, 8}) {
+        dev.GetZone(loop).SetType(1);
+        dev.GetZone(loop).SetMode(mode);
     }
-    panel.GetAreas()->SetZone(1, 2, true);
-    panel.SetDirMode(DirSettings::ModeAutomatic, 0);
-    panel.GetDir(0).SetTechZone(2, true);
-    return DeviceContent::OfPanel(panel, KeySettings(), type, version);
+    dev.SetDirMode(DirSettings::ModeAutomatic, 0);
+    dev.SetRelayType(0, securityLoopsRelay);
+    for (quint16 loop : heldLoops) {
+        dev.GetAreas()->SetZone(1, loop, true);
+        dev.GetDir(0).SetTechZone(loop, true);
+        dev.GetRelay(0).SetBit(loop);
+    }
+}
+
+DeviceContent BeyondOffer(int type, int mode)
+{
+    if (!deviceConfiguration::IsConsole(type)) {
+        deviceConfiguration panel;
+        panel.SetType(type);
+        HoldBeyondOffer(panel, mode);
+        return DeviceContent::OfPanel(panel, KeySettings(), type, version);
+    }
+    // Device 1 holds the loops; direction rule 1 for device 2 takes them, and base panel lines 1
+    // and 2 show them.
+    systemConfiguration configuration = KeptInstallation({0, 1}, {0});
+    HoldBeyondOffer(*configuration.GetDevice(0), mode);
+    DirRuleSettings* rule = configuration.GetDirRule(0);
+    rule->SetDevice(2);
+    rule->SetDirection(1);
+    rule->SetZoneSource(0, 1);
+    for (quint16 loop : heldLoops)
+        rule->SetZoneMask(0, rule->GetZoneMask(0) | 1u << loop);
+    configuration.UpdateRuleMasks();
+    for (quint16 line = 0; line < 2; ++line)
+        configuration.GetPiu(0)->SetLine({quint8(heldLoops[line] + 1), loopKind, 1}, line);
+    return DeviceContent::OfConsole(configuration, type, version);
+}
+
+// Of the loops held on, "Шлейф n" for those the page offers and for those it shows held: a button
+// page offers a loop on an enabled button and shows it held by its mark; the panel lines offer a
+// loop in line 1's list and show loops held as lines 1 and 2.
+QString LoopsOnPage(QWidget* page, const QString& button)
+{
+    QStringList offered;
+    QStringList held;
+    if (button.isEmpty()) {
+        const QList<QComboBox*> boxes = page->findChildren<QComboBox*>();
+        held << boxes.at(1)->currentText() << boxes.at(3)->currentText();
+        for (const QString& item : Items(boxes.at(1)))
+            if (item.startsWith("Шлейф ") && !held.contains(item))
+                offered << item;
+    } else {
+        for (quint16 loop : {0, 1, 2, 4, 8}) {
+            const QString caption = QString("Шлейф %1").arg(loop + 1);
+            const QPushButton* shown = page->findChild<QPushButton*>(button.arg(loop + 1));
+            if (shown->isEnabled())
+                offered << caption;
+            if (MemberMarked(shown))
+                held << caption;
+        }
+    }
+    return "offered: " + offered.join(", ") + "; held: " + held.join(", ");
 }
 
 QStringList ShownLoops(MainWindow& window)
@@ -80,7 +136,7 @@ QStringList ShownLoops(MainWindow& window)
 
 // Every page acts on the device it shows and offers only what that device has: a console device
 // whose board no list names gets its own loop rows, the address loop is on or off for every page
-// and the write alike, and no page offers a loop the device's boards do not give it.
+// and the write alike, and no page offers a loop the loops tab does not show.
 class tst_LoopsOfTheShownDevice : public QObject
 {
     Q_OBJECT
@@ -99,8 +155,8 @@ private slots:
     void loopEditReachesOnlyTheShownDevice();
     void addressLoopIsOneNotion_data();
     void addressLoopIsOneNotion();
-    void pagesOfferOnlyTheBoardsLoops_data();
-    void pagesOfferOnlyTheBoardsLoops();
+    void pagesOfferOnlyTheLoopsTabsLoops_data();
+    void pagesOfferOnlyTheLoopsTabsLoops();
 };
 
 void tst_LoopsOfTheShownDevice::loopEditReachesOnlyTheShownDevice_data()
@@ -174,7 +230,7 @@ void tst_LoopsOfTheShownDevice::addressLoopIsOneNotion()
     QCOMPARE(map, switchOn ? content.blocks.value({BlockItem::addrZones, -1}) : QByteArray(map.size(), '\0'));
 }
 
-void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheBoardsLoops_data()
+void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheLoopsTabsLoops_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("mode");
@@ -184,13 +240,18 @@ void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheBoardsLoops_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("button");
     QTest::newRow("security panel, zone 2") << securityPanel << 3 << "Зоны" << "" << "" << "areaLine2" << "pushButton%1";
+    QTest::newRow("security panel, relay 1") << securityPanel << 3 << "Реле" << "relayNumCmBx" << "ППКО. Реле 1"
+                                             << "relayLine" << "pushButton%1";
     QTest::newRow("fire panel, direction 1") << firePanel << 1 << "Направления" << "dirCmBx" << "Направление 1" << "dirLine"
                                              << "zoneButton%1";
+    QTest::newRow("fire console, direction rule 1") << fireConsole << 1 << "Правила" << "ruleDirCmBx" << "Правило 1"
+                                                    << "rulesLine" << "areaButton%1";
+    QTest::newRow("fire console, base panel lines") << fireConsole << 1 << "ПИУ-К70Б" << "" << "" << "piuLine" << "";
 }
 
-// On "К70/2" with "ЗВ-К70/8" the loops tab shows loops 1, 2 and 9 to 16; no other page offers loops
-// 3 and 4, and loop 3, held as read, stays shown where it was.
-void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheBoardsLoops()
+// On "К70/4" with "ЗВ-К70/8" and the address loop on, the loops tab shows loops 3, 4 and 9 to 16; no
+// other page offers loops 1, 2 or 5, and loops 1 and 5, held as read, stay shown where they were.
+void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheLoopsTabsLoops()
 {
     QFETCH(int, type);
     QFETCH(int, mode);
@@ -199,25 +260,24 @@ void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheBoardsLoops()
     QFETCH(QString, entry);
     QFETCH(QString, page);
     QFETCH(QString, button);
-    shared.Take().ConnectHolding(panelAddress, type, version, TwoLoopBoard(type, mode));
+    const bool console = deviceConfiguration::IsConsole(type);
+    shared.Take().ConnectHolding(console ? consoleAddress : panelAddress, type, version, BeyondOffer(type, mode));
     MainWindow& window = shared.Take().f.window;
-    ShowTab(window, "Шлейфы");
-    QStringList boardLoops{"Шлейф 1", "Шлейф 2"};
+    if (console)
+        ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
+    else
+        ShowTab(window, "Шлейфы");
+    QStringList offered{"Шлейф 3", "Шлейф 4"};
     for (int loop = 9; loop <= 16; ++loop)
-        boardLoops << QString("Шлейф %1").arg(loop);
-    QCOMPARE(ShownLoops(window), boardLoops);
+        offered << QString("Шлейф %1").arg(loop);
+    QCOMPARE(ShownLoops(window), offered);
 
     if (list.isEmpty())
         ShowTab(window, tab);
     else
         ShowEntry(window, tab, qPrintable(list), entry);
-    auto* shown = WindowChild<QWidget>(window, qPrintable(page));
-    const auto loopButton = [shown, &button](int loop) { return shown->findChild<QPushButton*>(button.arg(loop)); };
-    QVERIFY(loopButton(2)->isEnabled());
-    QVERIFY(loopButton(9)->isEnabled());
-    QVERIFY(!loopButton(3)->isEnabled());
-    QVERIFY(!loopButton(4)->isEnabled());
-    QVERIFY(MemberMarked(loopButton(3)));
+    QCOMPARE(LoopsOnPage(WindowChild<QWidget>(window, qPrintable(page)), button),
+             QString("offered: Шлейф 3, Шлейф 9; held: Шлейф 1, Шлейф 5"));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_LoopsOfTheShownDevice)

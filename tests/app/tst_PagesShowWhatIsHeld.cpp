@@ -23,9 +23,13 @@ constexpr quint16 basePanel = 0;
 constexpr quint8 heldSkdRelay = 3;
 constexpr int accessRelay = 6;
 
-// The edits a user makes on device 1 (or the panel): some end a zone or a loop's place, some end
-// nothing.
-enum Edit { Relay1Function, Loop1Mode, Loop1Off, Zone1TakesLoop2, Zone1ReleasesLoop1, Zone3Deleted, Sensor1Removed };
+// Device 1 of the console carries its address loop on loops 1 and 2: its first loop in use is loop 3.
+constexpr int consoleFirstLoop = 2;
+
+// The edits a user makes on device 1 (or the panel) to its first loop in use and the one after:
+// some end a zone or a loop's place, some end nothing.
+enum Edit { Relay1Function, FirstLoopMode, FirstLoopOff, Zone1TakesNextLoop, Zone1ReleasesFirstLoop, Zone3Deleted,
+            Sensor1Removed };
 
 QWidget* Row(MainWindow& window, const QString& name)
 {
@@ -41,6 +45,7 @@ QPushButton* Button(QWidget* page, const QString& name)
 void Perform(MainWindow& window, Edit edit, bool console)
 {
     const QString device = QStringLiteral("Прибор 1");
+    const int first = console ? consoleFirstLoop + 1 : 1;
     switch (edit) {
     case Relay1Function: {
         if (console)
@@ -51,24 +56,24 @@ void Perform(MainWindow& window, Edit edit, bool console)
         function->setCurrentIndex(function->currentIndex() == 1 ? 2 : 1);
         break;
     }
-    case Loop1Mode:
-    case Loop1Off: {
+    case FirstLoopMode:
+    case FirstLoopOff: {
         if (console)
             ShowEntry(window, "Шлейфы", "zoneDevCmBx", device);
         ShowTab(window, "Шлейфы");
-        auto* loop = WindowChild<zoneLineWidget>(window, "zoneLine1");
-        if (edit == Loop1Off)
+        auto* loop = WindowChild<zoneLineWidget>(window, qPrintable(QString("zoneLine%1").arg(first)));
+        if (edit == FirstLoopOff)
             Choose(loop->findChild<QComboBox*>("cmBx1"), "Отключен");
         else
             Choose(loop->findChild<QComboBox*>("cmBx2"), "Тревожный");
         break;
     }
-    case Zone1TakesLoop2:
-    case Zone1ReleasesLoop1:
+    case Zone1TakesNextLoop:
+    case Zone1ReleasesFirstLoop:
         if (console)
             ShowEntry(window, "Зоны", "areaDevCmBx", device);
         ShowTab(window, "Зоны");
-        Button(Row(window, "areaLine1"), edit == Zone1TakesLoop2 ? "pushButton2" : "pushButton1")->click();
+        Button(Row(window, "areaLine1"), QString("pushButton%1").arg(edit == Zone1TakesNextLoop ? first + 1 : first))->click();
         break;
     case Zone3Deleted:
         ShowEntry(window, "Зоны", "areaDelCmBx", "Зона 3");
@@ -130,19 +135,19 @@ QComboBox* KeyPageBox(MainWindow& window, const char* name)
     return window.findChild<keyLineWidget*>("keyLine")->findChild<QComboBox*>(name);
 }
 
-// Device 1 of 2: zone 1 holds loop 1, zone 3 address sensor 1; loops 1 to 3 fire loops, loop 3
+// Device 1 of 2: zone 1 holds loop 3, zone 3 address sensor 1; loops 3 to 5 fire loops, loop 5
 // technological. Base panel lines 1 to 3 show zones 1, 3 and 5 of device 1, zone 5 held though the
-// device has none. Direction rule 1 for device 2 is fed by zones 1, 3 and 5 and loops 3 and 4 of
-// device 1, loop 4 held though it is off.
+// device has none. Direction rule 1 for device 2 is fed by zones 1, 3 and 5 and loops 5 and 6 of
+// device 1, loop 6 held though it is off.
 systemConfiguration Console()
 {
     systemConfiguration configuration = KeptInstallation({0, 1}, {basePanel});
     deviceConfiguration* first = configuration.GetDevice(0);
-    for (quint16 loop = 0; loop < 3; ++loop) {
+    for (quint16 loop = consoleFirstLoop; loop < consoleFirstLoop + 3; ++loop) {
         first->GetZone(loop).SetType(1);
-        first->GetZone(loop).SetMode(loop == 2 ? 1 : 0);
+        first->GetZone(loop).SetMode(loop == consoleFirstLoop + 2 ? 1 : 0);
     }
-    first->GetAreas()->SetZone(0, 0, true);
+    first->GetAreas()->SetZone(0, consoleFirstLoop, true);
     first->GetExpanded()->SetAddrZoneMode(1);
     first->GetAddrZones()->SetEnabled(true);
     first->GetAddrZones()->SetSensorType(addrZoneSettings::SmokeSensor, 0);
@@ -158,7 +163,7 @@ systemConfiguration Console()
     rule->SetAreaSource(0, 1);
     rule->SetAreaMask(0, 0x15);
     rule->SetZoneSource(0, 1);
-    rule->SetZoneMask(0, 0xC);
+    rule->SetZoneMask(0, 0x30);
     configuration.UpdateRuleMasks();
     return configuration;
 }
@@ -218,6 +223,37 @@ systemConfiguration RuledConsole()
     return configuration;
 }
 
+// Devices 1 to 3, each with zone 1 on technological loop 1, direction 1 and fire relay 1; direction
+// rule 1 and relay rule 1 aim at device 3 and take zone 1 of devices 1 and 2, direction rule 1 their
+// loop 1 too.
+systemConfiguration SourcedConsole()
+{
+    systemConfiguration configuration = KeptInstallation({0, 1, 2}, {});
+    for (quint16 slot : {0, 1, 2}) {
+        deviceConfiguration* device = configuration.GetDevice(slot);
+        device->GetZone(0).SetType(1);
+        device->GetZone(0).SetMode(1);
+        device->GetAreas()->SetZone(0, 0, true);
+        device->SetRelayType(0, fireRelay);
+    }
+    DirRuleSettings* dirRule = configuration.GetDirRule(0);
+    dirRule->SetDevice(3);
+    dirRule->SetDirection(1);
+    RelayRuleSettings* relayRule = configuration.GetRelayRule(0);
+    relayRule->SetDevice(3);
+    relayRule->SetRelay(1);
+    for (quint16 source : {0, 1}) {
+        dirRule->SetAreaSource(source, quint8(source + 1));
+        dirRule->SetAreaMask(source, 1);
+        dirRule->SetZoneSource(source, quint8(source + 1));
+        dirRule->SetZoneMask(source, 1);
+        relayRule->SetAreaSource(source, quint8(source + 1));
+        relayRule->SetAreaMask(source, 1);
+    }
+    configuration.UpdateRuleMasks();
+    return configuration;
+}
+
 }
 
 // After an edit the configuration carries what it took away, and the pages show what the
@@ -245,6 +281,8 @@ private slots:
     void panelLinesAndRuleShowWhatIsHeld();
     void consoleWriteLeavesTheRulesItWrote_data();
     void consoleWriteLeavesTheRulesItWrote();
+    void targetTakingASourceShowsTheNext_data();
+    void targetTakingASourceShowsTheNext();
 };
 
 void tst_PagesShowWhatIsHeld::ownerKeyLosesOnlyAnEndedZone_data()
@@ -253,7 +291,7 @@ void tst_PagesShowWhatIsHeld::ownerKeyLosesOnlyAnEndedZone_data()
     QTest::addColumn<int>("edit");
     QTest::addColumn<int>("guarded");
     QTest::newRow("no zones, relay 1's function") << false << int(Relay1Function) << 3;
-    QTest::newRow("no zones, loop 1's mode") << false << int(Loop1Mode) << 3;
+    QTest::newRow("no zones, loop 1's mode") << false << int(FirstLoopMode) << 3;
     QTest::newRow("zone 3 deleted") << true << int(Zone3Deleted) << 0;
 }
 
@@ -291,7 +329,7 @@ void tst_PagesShowWhatIsHeld::keySelectorsShowWhatIsHeld_data()
     QTest::addColumn<int>("heldZone");
     QTest::addColumn<int>("heldRelay");
     QTest::newRow("relay 1 leaves access control") << int(Relay1Function) << "Зона 3" << "Не использовать" << 3 << 0;
-    QTest::newRow("loop 1 off") << int(Loop1Off) << "Нет зон" << "ППКО. Реле 1" << 0 << 1;
+    QTest::newRow("loop 1 off") << int(FirstLoopOff) << "Нет зон" << "ППКО. Реле 1" << 0 << 1;
     QTest::newRow("zone 3 deleted") << int(Zone3Deleted) << "Нет зон" << "ППКО. Реле 1" << 0 << 1;
 }
 
@@ -332,13 +370,13 @@ void tst_PagesShowWhatIsHeld::panelLinesAndRuleShowWhatIsHeld_data()
     QTest::addColumn<quint32>("zoneBits");
     QTest::addColumn<quint32>("loopBits");
     const QStringList all{"Зона 1", "Зона 3", "Зона 5"};
-    QTest::newRow("relay 1's function") << int(Relay1Function) << all << 0x15u << 0xCu;
-    QTest::newRow("zone 1 takes loop 2") << int(Zone1TakesLoop2) << all << 0x15u << 0xCu;
-    QTest::newRow("zone 1 emptied") << int(Zone1ReleasesLoop1) << QStringList{"Не выбран", "Зона 3", "Зона 5"} << 0x14u
-                                    << 0xCu;
-    QTest::newRow("loop 1 off") << int(Loop1Off) << QStringList{"Не выбран", "Зона 3", "Зона 5"} << 0x14u << 0xCu;
+    QTest::newRow("relay 1's function") << int(Relay1Function) << all << 0x15u << 0x30u;
+    QTest::newRow("zone 1 takes loop 4") << int(Zone1TakesNextLoop) << all << 0x15u << 0x30u;
+    QTest::newRow("zone 1 emptied") << int(Zone1ReleasesFirstLoop) << QStringList{"Не выбран", "Зона 3", "Зона 5"}
+                                    << 0x14u << 0x30u;
+    QTest::newRow("loop 3 off") << int(FirstLoopOff) << QStringList{"Не выбран", "Зона 3", "Зона 5"} << 0x14u << 0x30u;
     QTest::newRow("sensor 1 removed") << int(Sensor1Removed) << QStringList{"Зона 1", "Не выбран", "Зона 5"} << 0x11u
-                                      << 0xCu;
+                                      << 0x30u;
 }
 
 // The panel lines and direction rule 1 on their pages while device 1 is edited: each shows what the
@@ -429,6 +467,63 @@ void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote()
     QCOMPARE(dirList->currentText(), QString("Правило 1"));
     QCOMPARE(relayList->currentText(), QString(relayRules.contains("Правило 2") ? "Правило 2" : relayList->itemText(0)));
     WindowFixture::Accept(result);
+}
+
+void tst_PagesShowWhatIsHeld::targetTakingASourceShowsTheNext_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("sources");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("throughNone");
+    const QString first = QStringLiteral("Прибор 1");
+    const QString second = QStringLiteral("Прибор 2");
+    QTest::newRow("zones of a direction, the target's shown") << "ruleDirCmBx" << "dir" << "dirSourceAreaCmBx"
+                                                              << "zoneButton1_2" << first << false;
+    QTest::newRow("loops of a direction, the target's shown") << "ruleDirCmBx" << "dir" << "dirSourceZoneCmBx"
+                                                              << "areaButton1" << first << false;
+    QTest::newRow("zones of a relay, the target's shown") << "ruleRelayCmBx" << "relay" << "relaySourceCmBx"
+                                                          << "zoneButton1_3" << first << false;
+    QTest::newRow("zones of a direction, another shown") << "ruleDirCmBx" << "dir" << "dirSourceAreaCmBx"
+                                                         << "zoneButton1_2" << second << false;
+    QTest::newRow("zones of a direction, through no target") << "ruleDirCmBx" << "dir" << "dirSourceAreaCmBx"
+                                                             << "zoneButton1_2" << first << true;
+    QTest::newRow("loops of a direction, through no target") << "ruleDirCmBx" << "dir" << "dirSourceZoneCmBx"
+                                                             << "areaButton1" << first << true;
+    QTest::newRow("zones of a relay, through no target") << "ruleRelayCmBx" << "relay" << "relaySourceCmBx"
+                                                         << "zoneButton1_3" << first << true;
+}
+
+// Rule 1's target becomes device 1, one of its two sources, with a source shown, directly or after
+// no target (its direction or relay then chosen again): device 1 leaves the sources, and the list
+// shows device 2, the source the rule still holds, with its zone or loop marked and open to change.
+void tst_PagesShowWhatIsHeld::targetTakingASourceShowsTheNext()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, section);
+    QFETCH(QString, sources);
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(bool, throughNone);
+    shared.Take().ConnectHolding(consoleAddress, fireConsole, version,
+                                 DeviceContent::OfConsole(SourcedConsole(), fireConsole, version));
+    MainWindow& window = shared.Take().f.window;
+    ShowEntry(window, "Правила", qPrintable(rules), "Правило 1");
+    auto* page = window.findChild<rulesLineWidget*>("rulesLine");
+    auto* sourceList = page->findChild<QComboBox*>(sources);
+    Choose(sourceList, shown);
+    auto* targets = page->findChild<QComboBox*>(section + "DevCmBx");
+    if (throughNone)
+        Choose(targets, "Не выбран");
+    Choose(targets, "Прибор 1");
+    Choose(page->findChild<QComboBox*>(section + "NumCmBx"), section == "dir" ? "Направление 1" : "ППКПиУ. Реле 1");
+
+    QCOMPARE(Items(sourceList), QStringList({"Не выбран", "Прибор 2"}));
+    QCOMPARE(sourceList->currentText(), QString("Прибор 2"));
+    QPushButton* member = Button(page, button);
+    QVERIFY(member->isEnabledTo(page));
+    QVERIFY(MemberMarked(member));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_PagesShowWhatIsHeld)

@@ -4,7 +4,7 @@
 #include <QTest>
 
 // The loops a device's board variants give it, by type and variant indexes, those no list has
-// included.
+// included; and those its pages offer, less the address loop's.
 class tst_BoardLoops : public QObject
 {
     Q_OBJECT
@@ -37,6 +37,31 @@ private slots:
         dev.SetMainBoardRealiz(main);
         dev.SetExpBoardRealiz(exp);
         QCOMPARE(BoardLoops::Given(dev, type), loops);
+    }
+
+    void addressLoopTakesLoops1And2_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("main");
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<quint32>("offered");
+        QTest::newRow("fire panel, switch on") << 1 << 0 << true << 0xFFFFFCu;
+        QTest::newRow("fire panel, switch off") << 1 << 0 << false << 0xFFFFFFu;
+        QTest::newRow("security console on К70/2, switch on") << 5 << 3 << true << 0xFFFF00u;
+        QTest::newRow("combined panel: no address loop") << 3 << 0 << true << 0xFFFFFFu;
+        QTest::newRow("К35: no address loop") << 7 << 0 << true << 0xFFFu;
+    }
+
+    void addressLoopTakesLoops1And2()
+    {
+        QFETCH(int, type);
+        QFETCH(int, main);
+        QFETCH(bool, switchOn);
+        QFETCH(quint32, offered);
+        deviceConfiguration dev;
+        dev.SetMainBoardRealiz(main);
+        dev.SetAddressLoop(switchOn);
+        QCOMPARE(BoardLoops::Offered(dev, type), offered);
     }
 };
 

@@ -11,8 +11,9 @@ namespace {
 constexpr int slot = 4;
 constexpr quint8 device = slot + 1;
 
-// Device 5 of a console: loop 1 fire, alone in zone 1; loop 2 technological, loop 3 control, loop 4
-// security, alone in zone 2; loop 5 access-control button; zone 3 of address sensor 1. Directions,
+// Device 5 of a combined console: loop 1 fire, alone in zone 1; loop 2 technological, loop 3 control,
+// loop 4 security, alone in zone 2; loop 5 access-control button; zone 3 of address sensor 1, its
+// map counted under the switch, which takes no loops from a combined device. Directions,
 // relays, rules, a key and panel lines name each of them, and direction 2 also names zone 20 and
 // relay 8, which the device does not offer: what a device held that way is kept.
 systemConfiguration Installation()
@@ -20,7 +21,7 @@ systemConfiguration Installation()
     systemConfiguration s;
     s.SetDevice(slot, true);
     deviceConfiguration &dev = *s.GetDevice(slot);
-    dev.SetType(deviceConfiguration::FirePanel);
+    dev.SetType(deviceConfiguration::CombinedConsole);
     const int modes[] = {0, 1, 2, 3, 8};
     for (quint16 k = 0; k < 5; ++k) {
         // A combined device's loops take every mode.
@@ -233,6 +234,32 @@ private slots:
         s.CarryEdit(&dev, before);
         QVERIFY(!dev.GetDir(0).HasArea(0));
         QCOMPARE(s.GetKeySettings()->GetOwnerChannelArea(0, 2), quint8(0));
+    }
+
+    void addressLoopTakesItsLoops_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("fire panel") << int(deviceConfiguration::FirePanel) << true;
+        QTest::newRow("combined panel: no address loop") << int(deviceConfiguration::CombinedPanel) << false;
+    }
+
+    // The address loop switched on takes loop 2, technological in direction 1, from the direction,
+    // where the device has an address loop.
+    void addressLoopTakesItsLoops()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, taken);
+        systemConfiguration s;
+        deviceConfiguration &dev = *s.GetMainConfiguration();
+        dev.SetType(type);
+        dev.GetZone(1).SetType(1);
+        dev.GetZone(1).SetMode(1);
+        dev.GetDir(0).SetTechZone(1, true);
+        const DeviceOffer before(dev);
+        dev.SetAddressLoop(true);
+        s.CarryEdit(&dev, before);
+        QCOMPARE(dev.GetDir(0).HasTechZone(1), !taken);
     }
 };
 
