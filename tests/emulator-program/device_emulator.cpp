@@ -66,7 +66,7 @@ QString TryOutSteps(const QHostAddress& address, quint16 port)
         "     type it there first.\n"
         "  4. The device's configuration is read into the window: on \"Шлейфы\" its board, its loops in\n"
         "     their modes and its zones; then its relays, directions and keys; on the console, choose\n"
-        "     device 3 or 4 and the panels of its address table; its keys page then shows the console's\n"
+        "     device 3 or 4 and the panels of its address table; its keys page shows the console's\n"
         "     own key table, three keys with the reset and sound-off functions. Save it to a file, load\n"
         "     one, write it back, or connect to another device.\n"
         "  5. \"Журнал\": read the journal (fires and their restores, loop faults, zones armed and\n"
