@@ -228,10 +228,12 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, quint16 ver
     ui->monitoringTable->SetDeviceType(connectedType, uint(selectedDevice));
 }
 
-// Still under the pickers' silence: nothing shown here comes back as a further choice.
+// Still under the pickers' silence: nothing shown here comes back as a further choice. The loops the
+// device offers go first, so that each page shows and measures its captions once, for that device.
 void MainWindow::ShowChosenDevice(const QString& value, bool chosen)
 {
     deviceConfiguration* dev = CurrentConfiguration();
+    ShowBoardLoops();
     if (dev) {
         boards.Show(*dev);
         for (TabController* tab : qAsConst(tabs))
@@ -239,7 +241,6 @@ void MainWindow::ShowChosenDevice(const QString& value, bool chosen)
     }
     for (TabController* tab : qAsConst(tabs))
         tab->FollowChoice(dev, value, chosen);
-    ShowBoardLoops();
 }
 
 void MainWindow::ShowBoardLoops()

@@ -98,34 +98,6 @@ void TextRoom::Reserve(const QList<QLabel*>& labels, const QStringList& texts)
 
 namespace {
 
-// A row's controls by the names the form gives them; the toolkit's own parts go with their control.
-QList<QWidget*> NamedControls(QWidget* row)
-{
-    QList<QWidget*> controls;
-    for (QWidget* control : row->findChildren<QWidget*>()) {
-        if (!control->objectName().isEmpty() && !control->objectName().startsWith(QLatin1String("qt_")))
-            controls << control;
-    }
-    return controls;
-}
-
-}
-
-void TextRoom::Align(const QList<QWidget*>& rows)
-{
-    QHash<QString, int> widest;
-    for (QWidget* row : rows) {
-        for (QWidget* control : NamedControls(row))
-            widest[control->objectName()] = qMax(widest.value(control->objectName()), control->sizeHint().width());
-    }
-    for (QWidget* row : rows) {
-        for (QWidget* control : NamedControls(row))
-            control->setMinimumWidth(qMin(control->maximumWidth(), widest.value(control->objectName())));
-    }
-}
-
-namespace {
-
 // A wrapped text may break between its words, never inside one: its widest word and the label's
 // own margins.
 int WidestWord(const QLabel* label)

@@ -19,11 +19,6 @@ void Fit(QWidget* root);
 // widens as they change. Run once the labels have their font.
 void Reserve(const QList<QLabel*>& labels, const QStringList& texts);
 
-// Rows of one form stacked in one column line up: each of their like-named controls takes the
-// width the widest of them asks for, so that a longer number or item in one row does not shift the
-// controls beside it. Run again once the rows' texts have changed.
-void Align(const QList<QWidget*>& rows);
-
 // Rows of one grid form stacked in one column line up: each column takes in every row the width
 // its widest cell asks for in any of them, and a wrapped caption no more than its column, whatever
 // each row shows or hides. Run again once the rows' texts have changed.

@@ -169,6 +169,8 @@ void areaLineWidget::SetSensorLine(addrZoneSettings* map, const QString& caption
 
 void areaLineWidget::SetBoardLoops(quint32 loops)
 {
+    if (loops == boardLoops)
+        return;
     boardLoops = loops;
     if (lineType == LoopLine && IsBound())
         RelabelLoops();

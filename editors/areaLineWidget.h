@@ -36,7 +36,8 @@ public:
     void SetSensorLine(addrZoneSettings* map, const QString& caption, quint16 zoneIndex, const QString& prefix,
                        quint16 visibleCount);
     void AnnounceMembers();
-    // The loops the device's boards give it (bit k = loop k): a loop line offers no other loop.
+    // The loops the device's boards give it (bit k = loop k): a loop line offers no other loop. The
+    // captions change only with the loops.
     void SetBoardLoops(quint32 loops);
     void SetConnectMode(bool on);
     void SetConnectVisible(bool on);

@@ -62,6 +62,11 @@ QString RelaySuffixText(int function)
     return unnamedRelaySuffix;
 }
 
+QString RelayCaption(int index, int function)
+{
+    return "Реле " + QString::number(index + 1) + " " + RelaySuffixText(function);
+}
+
 QString DirectionText(int number)
 {
     return ListItems::Numbered(ListItems::directionPrefix, number);
@@ -104,8 +109,17 @@ dirLineWidget::dirLineWidget(QWidget* parent)
     zoneButtons = FormList<QPushButton>(this, "areaButton%1", zoneCount);
     launchBoxes = FormList<QCheckBox>(this, "launch%1ChBx", directionCount);
     noActivateBoxes = FormList<QCheckBox>(this, "notAct%1ChBx", directionCount);
-    for (int i = 0; i < relayCount; ++i)
+    // A relay button shows one of its function's captions as the shown device and direction change:
+    // room for the widest at once, so that the row neither cuts one nor shifts.
+    for (int i = 0; i < relayCount; ++i) {
+        int widest = 0;
+        for (const RelaySuffix& row : relaySuffixes) {
+            relayButtons[i]->setText(RelayCaption(i, row.function));
+            widest = qMax(widest, relayButtons[i]->sizeHint().width());
+        }
+        relayButtons[i]->setMinimumWidth(qMax(relayButtons[i]->minimumWidth(), widest));
         relayButtons[i]->setText("Реле " + QString::number(i + 1));
+    }
     for (int i = 0; i < loopCount; ++i)
         loopButtons[i]->setText("Шлейф " + QString::number(i + 1));
     for (int i = 0; i < zoneCount; ++i)
@@ -145,10 +159,10 @@ void dirLineWidget::ClearView()
     clearing = false;
 }
 
-void dirLineWidget::BindParts(QVector<ZoneSettings>* loops, AreaSettings* zones, QVector<RelaySettings>* relays,
-                              QVector<DirSettings>* directions, addrZoneSettings* addressZones)
+void dirLineWidget::Bind(QVector<ZoneSettings>* loops, AreaSettings* zones, QVector<RelaySettings>* relays,
+                         QVector<DirSettings>* directions, addrZoneSettings* addressZones, int index)
 {
-    directionIndex = noDirection;
+    directionIndex = index;
     this->loops = loops;
     this->zones = zones;
     this->relays = relays;
@@ -156,12 +170,18 @@ void dirLineWidget::BindParts(QVector<ZoneSettings>* loops, AreaSettings* zones,
     this->addressZones = addressZones;
 }
 
+void dirLineWidget::BindParts(QVector<ZoneSettings>* loops, AreaSettings* zones, QVector<RelaySettings>* relays,
+                              QVector<DirSettings>* directions, addrZoneSettings* addressZones)
+{
+    Bind(loops, zones, relays, directions, addressZones, noDirection);
+    ShowMembers();
+}
+
 void dirLineWidget::SetConfiguration(QVector<ZoneSettings>* loops, AreaSettings* zones,
                                      QVector<RelaySettings>* relays, QVector<DirSettings>* directions,
                                      addrZoneSettings* addressZones, quint16 index)
 {
-    BindParts(loops, zones, relays, directions, addressZones);
-    directionIndex = index;
+    Bind(loops, zones, relays, directions, addressZones, index);
     DisconnectSettings();
     UpdateView(false);
     ConnectSettings();
@@ -392,6 +412,8 @@ bool dirLineWidget::LoopCanJoin(int index) const
 
 void dirLineWidget::SetBoardLoops(quint32 loops)
 {
+    if (loops == boardLoops)
+        return;
     boardLoops = loops;
     ShowMembers();
 }
@@ -429,7 +451,7 @@ void dirLineWidget::AreaStateChanged()
 
 void dirLineWidget::ShowMembers()
 {
-    if (directionIndex == noDirection)
+    if (!loops)
         return;
     for (int i = 0; i < loopCount; ++i) {
         ShowLoop(i);
@@ -451,10 +473,12 @@ void dirLineWidget::ShowLoop(int index)
     button->setEnabled(LoopCanJoin(index));
     button->setText("Шлейф " + QString::number(index + 1) + " " + suffix);
     const quint16 i = quint16(index);
+    const bool chosen = directionIndex != noDirection;
     QColor mark = defaultColor;
-    if (Edited().HasControlZone(i) || Edited().HasTechZone(i))
+    if (chosen && (Edited().HasControlZone(i) || Edited().HasTechZone(i)))
         mark = memberColor;
-    else if (LoopCanJoin(index) && (*loops)[index].GetMode() == controlMode && HeldElsewhere(&DirSettings::HasControlZone, i))
+    else if (chosen && LoopCanJoin(index) && loop.GetMode() == controlMode
+             && HeldElsewhere(&DirSettings::HasControlZone, i))
         mark = otherColor;
     ButtonMark::Set(button, mark);
 }
@@ -464,12 +488,13 @@ void dirLineWidget::ShowRelay(int index)
     const int function = (*relays)[index].GetType();
     QPushButton* button = relayButtons[index];
     button->setEnabled(RelayFunctions::ServesDirection(function));
-    button->setText("Реле " + QString::number(index + 1) + " " + RelaySuffixText(function));
+    button->setText(RelayCaption(index, function));
     const quint16 i = quint16(index);
+    const bool chosen = directionIndex != noDirection;
     QColor mark = defaultColor;
-    if (Edited().HasRelay(i))
+    if (chosen && Edited().HasRelay(i))
         mark = memberColor;
-    else if (RelayFunctions::ServesDirection(function) && HeldElsewhere(&DirSettings::HasRelay, i))
+    else if (chosen && RelayFunctions::ServesDirection(function) && HeldElsewhere(&DirSettings::HasRelay, i))
         mark = otherColor;
     ButtonMark::Set(button, mark);
 }
@@ -479,7 +504,8 @@ void dirLineWidget::ShowZone(int index)
     QPushButton* button = zoneButtons[index];
     button->setEnabled(ZoneAvailable(index));
     button->setText("Зона " + QString::number(index + 1));
-    ButtonMark::Set(button, Edited().HasArea(quint16(index)) ? memberColor : defaultColor);
+    const bool member = directionIndex != noDirection && Edited().HasArea(quint16(index));
+    ButtonMark::Set(button, member ? memberColor : defaultColor);
 }
 
 bool dirLineWidget::HeldElsewhere(bool (DirSettings::*holds)(quint16) const, quint16 item) const

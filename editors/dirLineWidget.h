@@ -31,15 +31,18 @@ public:
 
     // Blanks the controls and marks without writing into any record.
     void ClearView();
-    // Binds a device's parts with no direction selected: every slot then does nothing.
+    // Binds a device's parts with no direction selected: every slot then does nothing, and the
+    // buttons show that device's captions, unmarked.
     void BindParts(QVector<ZoneSettings>* loops, AreaSettings* zones, QVector<RelaySettings>* relays,
                    QVector<DirSettings>* directions, addrZoneSettings* addressZones);
     // Binds the parts and edits direction index (0..7).
     void SetConfiguration(QVector<ZoneSettings>* loops, AreaSettings* zones, QVector<RelaySettings>* relays,
                           QVector<DirSettings>* directions, addrZoneSettings* addressZones, quint16 index);
-    // Every relay, loop and zone button shows what the edited direction holds.
+    // Every relay, loop and zone button shows the bound device's caption and what the edited
+    // direction holds.
     void ShowMembers();
-    // The loops the device's boards give it (bit k = loop k): no other loop is offered.
+    // The loops the device's boards give it (bit k = loop k): no other loop is offered. The page
+    // shows again only when they change.
     void SetBoardLoops(quint32 loops);
 
 public slots:
@@ -64,6 +67,8 @@ private slots:
     void AreaButtonPressed(int index);
 
 private:
+    void Bind(QVector<ZoneSettings>* loops, AreaSettings* zones, QVector<RelaySettings>* relays,
+              QVector<DirSettings>* directions, addrZoneSettings* addressZones, int index);
     void UpdateView(bool captionsOnly);
     void ReserveListFill();
     // Caption, enabling and mark of one button, from the bound parts alone.

@@ -395,6 +395,8 @@ void relayLineWidget::StateChanged()
 
 void relayLineWidget::SetBoardLoops(quint32 loops)
 {
+    if (loops == boardLoops)
+        return;
     boardLoops = loops;
     StateChanged();
 }

@@ -203,6 +203,9 @@ void zoneLineWidget::SetSettings(ZoneSettings& bound, int familyIndex)
 
 void zoneLineWidget::FillCombos()
 {
+    if (family == filledFamily)
+        return;
+    filledFamily = family;
     ui->cmBx1->clear();
     ui->cmBx2->clear();
     if (family == LastFamily)
@@ -292,6 +295,13 @@ void zoneLineWidget::UpdateModeFields(bool afterEdit)
 
 void zoneLineWidget::ShowParameterItems(int mode)
 {
+    if (mode == shownParameterMode) {
+        // As refilled: the first item shown.
+        ui->cmBx3->setCurrentIndex(0);
+        ui->cmBx4->setCurrentIndex(0);
+        return;
+    }
+    shownParameterMode = mode;
     ui->cmBx3->clear();
     ui->cmBx3->addItems(param3Items[mode]);
     ui->cmBx4->clear();

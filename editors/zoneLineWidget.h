@@ -63,4 +63,8 @@ private:
     ZoneSettings* settings = nullptr;
     int loopIndex = 0;
     int lastMode = 0;
+    // The family whose items the type and mode combos hold, and the mode whose items the parameter
+    // combos hold; -1 for none. Refilling a combo with what it holds would only cost its measuring.
+    int filledFamily = -1;
+    int shownParameterMode = -1;
 };

@@ -55,7 +55,7 @@ QString LoopCaption(int k)
 }
 
 LoopsTab::LoopsTab(TabView& view, Ui::MainWindow& ui, QObject* parent)
-    : TabController(view, ui, parent), addrZonePage(nullptr)
+    : TabController(view, ui, parent), addrZonePage(nullptr), fittedLooks(rowCount), shownLooks(rowCount)
 {
     BuildZoneLines();
 }
@@ -80,9 +80,15 @@ void LoopsTab::BuildZoneLines()
 
 void LoopsTab::BindLoop(int row, int loop, deviceConfiguration& dev, int family)
 {
+    ZoneSettings& settings = dev.GetZone(quint16(loop));
     loopRows[row]->SetCaption(LoopCaption(loop), loop);
-    loopRows[row]->SetSettings(dev.GetZone(quint16(loop)), family);
-    // The family decides the row's items, so their room is known only now.
+    loopRows[row]->SetSettings(settings, family);
+    // The family decides the row's items and the mode its parameters, so their room is known only now.
+    const QString look = QStringLiteral("%1 %2 %3").arg(loop).arg(family).arg(settings.GetMode());
+    shownLooks[row] = look;
+    if (fittedLooks[row].contains(look))
+        return;
+    fittedLooks[row].insert(look);
     TextRoom::Fit(loopRows[row]);
 }
 
@@ -144,6 +150,9 @@ void LoopsTab::LayOutLoops(bool chosen)
 
 void LoopsTab::AlignLoopRows()
 {
+    if (shownLooks == alignedLooks)
+        return;
+    alignedLooks = shownLooks;
     TextRoom::AlignColumns(QList<QWidget*>(loopRows.cbegin(), loopRows.cend()));
 }
 

@@ -5,6 +5,9 @@
 #include "model/deviceConfiguration.h"
 
 #include <QList>
+#include <QSet>
+#include <QString>
+#include <QVector>
 
 class addrZoneWidget;
 class zoneLineWidget;
@@ -58,4 +61,10 @@ private:
     ZoneSettings zoneBuffer{deviceConfiguration::FirePanel, 0};
     addrZoneWidget* addrZonePage;
     QList<zoneLineWidget*> loopRows;
+    // What decides each row's texts (its loop, family and mode): the looks a row was fitted for,
+    // the one it shows, and the ones the rows showed when they were last lined up. Room once made
+    // for a look stays, so only a look not seen before is measured.
+    QVector<QSet<QString>> fittedLooks;
+    QVector<QString> shownLooks;
+    QVector<QString> alignedLooks;
 };

@@ -1,6 +1,5 @@
 #include "app/tabs/ZonesTab.h"
 
-#include "app/TextRoom.h"
 #include "app/tabs/TabView.h"
 #include "editors/ListItems.h"
 #include "editors/areaLineWidget.h"
@@ -62,6 +61,7 @@ void ZonesTab::BuildAreaLines()
         zoneRows.append(row);
     }
     grid->setRowStretch(rowCount - 1, areaLastRowStretch);
+    alignedRows = AlignedRows(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));
 }
 
 void ZonesTab::Reset()
@@ -131,7 +131,7 @@ void ZonesTab::ListAreas()
     ListItems::Show(ui.areaDelCmBx, ListItems::zonePrefix, ShownMask());
     UpdateActiveAreaCount();
     // Other zones' rows carry other texts: their room follows them.
-    TextRoom::Align(QList<QWidget*>(zoneRows.cbegin(), zoneRows.cend()));
+    alignedRows.Align();
 }
 
 void ZonesTab::ReleaseArea(int i, deviceConfiguration& dev)
@@ -186,6 +186,7 @@ void ZonesTab::SetBoardLoops(quint32 loops)
 {
     for (areaLineWidget* row : qAsConst(zoneRows))
         row->SetBoardLoops(loops);
+    alignedRows.Align();
 }
 
 void ZonesTab::FillAreaLines()

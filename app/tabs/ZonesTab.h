@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AlignedRows.h"
 #include "app/tabs/TabController.h"
 #include "model/deviceConfiguration.h"
 
@@ -62,7 +63,8 @@ public:
     // left with sensors only shows them, and a zone the edit made (sensors the address loop now
     // counts) joins the list.
     void FollowEdit(quint32 ended);
-    // The loops the shown device's boards give it (bit k = loop k): the zone rows offer no other.
+    // The loops the shown device's boards give it (bit k = loop k): the zone rows offer no other, and
+    // line up again for the captions that shows.
     void SetBoardLoops(quint32 loops);
 
 signals:
@@ -90,5 +92,6 @@ private:
     int LineLoopCount() const;
 
     QList<areaLineWidget*> zoneRows;
+    AlignedRows alignedRows;
     QVector<QBitArray> usedAreaMasks;
 };
