@@ -1,8 +1,8 @@
+#include "ProgramStart.h"
 #include "ProgramWindow.h"
 
 #include "model/DirSettings.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -175,16 +175,9 @@ void Console(quint8 namedDevice, const char* lines, bool choices)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Program::PrepareToolkit();
+    ProgramStart::BeforeApplication();
     QApplication application(argc, argv);
-    Program::LoadToolkitTranslations();
-    Program::UseOwnStyle();
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type >= QtCriticalMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
+    ProgramStart::AfterApplication();
     Console(2, "no panel line naming it", true);
     Console(1, "128 panel lines naming it", false);
     return 0;

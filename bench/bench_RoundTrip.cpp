@@ -1,6 +1,5 @@
+#include "ProgramStart.h"
 #include "RoundTrip.h"
-
-#include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,16 +10,9 @@
 // Usage: bench_RoundTrip [COUNT] [FIRST SEED] [TYPE]; with a type, each such block is shown whole.
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Program::PrepareToolkit();
+    ProgramStart::BeforeApplication();
     QApplication application(argc, argv);
-    Program::LoadToolkitTranslations();
-    Program::UseOwnStyle();
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type >= QtCriticalMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
+    ProgramStart::AfterApplication();
     const quint32 count = argc > 1 ? quint32(std::strtoul(argv[1], nullptr, 10)) : 10;
     const quint32 first = argc > 2 ? quint32(std::strtoul(argv[2], nullptr, 10)) : 1;
     QList<int> types{deviceConfiguration::FirePanel, deviceConfiguration::SecurityPanel, deviceConfiguration::K35Panel,
