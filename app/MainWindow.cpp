@@ -264,20 +264,9 @@ void MainWindow::CarryEdit()
     ui->dirLine->ShowMembers();
     ui->relayLine->SetName();
     ui->relayLine->StateChanged();
-    ui->piuLine->AreaDataFill();
-    for (ushort i = 0; i < deviceConfiguration::loopCount; ++i)
-        ui->piuLine->ZoneDataFill(i);
-    for (ushort i = 0; i < deviceConfiguration::relayCount; ++i)
-        ui->piuLine->RelayDataFill(i);
-    for (ushort i = 0; i < addrZoneSettings::addressCount; ++i)
-        ui->piuLine->AddrSensorFill(i);
-    ui->piuLine->ShowDeviceLines();
-    ui->piuAutLine->ShowDeviceLines();
-    ui->rulesLine->AreaDataFill();
-    for (ushort loop = 0; loop < deviceConfiguration::loopCount; ++loop)
-        ui->rulesLine->ZoneDataFill(loop);
-    for (ushort relay = 0; relay < deviceConfiguration::relayCount; ++relay)
-        ui->rulesLine->RelayDataFill(relay);
+    ui->piuLine->Show();
+    ui->piuAutLine->Show();
+    ui->rulesLine->Show();
 }
 
 ushort MainWindow::PanelBusAddress() const { return ShownDevice::BusAddress(selectedDevice); }

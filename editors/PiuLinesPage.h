@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 class QComboBox;
@@ -24,11 +25,10 @@ public:
     enum ItemKind { Loops, Zones, Relays, Directions, Sensors };
 
     void SetConfiguration(systemConfiguration* configuration);
-    void SetDeviceNumber(int index);
     void SetPiuNumber(int slot);
-    void DirDataFill(ushort index);
-    // The current device was edited: its lines show what the configuration now holds.
-    void ShowDeviceLines();
+    // Every line shows what the configuration holds; a line already showing it is not touched, so
+    // that a show after each edit costs next to nothing however many lines name the edited device.
+    void Show();
 
 public slots:
     void DeviceDataFill();
@@ -42,9 +42,6 @@ protected:
     virtual int AdjustedSlot(int slot) const { return slot; }
     virtual PiuSettings::LineEntry Entry(const PiuSettings& panel, int line) const = 0;
     virtual void SetEntry(PiuSettings& panel, int line, const PiuSettings::LineEntry& entry) const = 0;
-
-    // The current device's item k of a kind appeared or vanished: its lines show it.
-    void RefreshItem(ItemKind kind, int k);
 
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -62,9 +59,12 @@ private:
     bool Present(ItemKind kind, int slot, int k) const;
     QStringList DeviceEntries(int named) const;
     QStringList ItemEntries(int slot, const QString& named) const;
-    void LineDataFill();
-    void ShowLines();
+    // The lists a show gives the lines, each made once per show and kept while it reads the same.
+    void TakeDeviceList();
+    const QStringList& ItemList(int slot);
     void ShowLine(const PiuSettings& panel, int line);
+    void ShowEmptyLine(int line);
+    static void List(QComboBox* box, QStringList& listed, const QStringList& wanted);
     void ClearDeviceLines(int device);
 
     const QList<ItemKind> kinds;
@@ -77,5 +77,11 @@ private:
     QBitArray listedDevices;
     bool ready = false;
     int piuNumber = -1;
-    int deviceNumber = -1;
+    // What each line's boxes list, so that a list that reads the same is left alone; only this page
+    // fills them.
+    QVector<QStringList> listedDeviceEntries;
+    QVector<QStringList> listedItemEntries;
+    QStringList deviceList;
+    QVector<QStringList> itemLists;
+    QBitArray itemListTaken;
 };

@@ -77,10 +77,9 @@ bool Same(const Entry& a, const Entry& b)
     return a.number == b.number && a.type == b.type && a.device == b.device;
 }
 
-void Bind(piuLineWidget& page, Installation& installation, int device = 4, int slot = 0)
+void Bind(piuLineWidget& page, Installation& installation, int slot = 0)
 {
     page.SetConfiguration(&installation.configuration);
-    page.SetDeviceNumber(device);
     page.SetPiuNumber(slot);
 }
 }  // namespace
@@ -99,6 +98,7 @@ private slots:
     void refillShowsEveryEntryAndKeepsIt();
     void rebindingWithFewerDevices();
     void entriesPastTheShownLinesUntouched();
+    void noPanelShowsNoEntry();
     void autonomousLines();
     void autonomousDirectionDeleted();
     void painting();
@@ -133,7 +133,7 @@ void tst_piuPages::deviceChoiceListsItsItemsInGroups()
     // A relay given a function again goes before the directions.
     Choose(DeviceBox(page, 0), "Прибор 5");
     installation.Device(5)->SetRelayType(0, 1);
-    page.RelayDataFill(0);
+    page.Show();
     QCOMPARE(ItemBox(page, 0)->itemText(4), QString("Реле 1"));
 }
 
@@ -168,13 +168,13 @@ void tst_piuPages::sensorEncoding()
 
     const quint16 address = quint16(item.mid(7).toInt() - 1);
     installation.Carry(5, [&] { installation.Device(5)->GetAddrZones()->SetSensorType(addrZoneSettings::NoSensor, address); });
-    page.AddrSensorFill(address);
+    page.Show();
     QCOMPARE(ItemBox(page, 2)->currentIndex(), 0);
     QVERIFY(Same(installation.Panel(0)->GetLine(2), {0, 0, 0}));
 }
 
-// A refresh only shows: the lines keep a loop switched off until the configuration carries the edit,
-// which clears the current device's lines alone.
+// A show only shows: the lines keep a loop switched off until the configuration carries the edit,
+// which clears the edited device's lines alone.
 void tst_piuPages::switchedOffLoopShownAsCarried()
 {
     Installation installation;
@@ -187,13 +187,13 @@ void tst_piuPages::switchedOffLoopShownAsCarried()
     QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 3"));
 
     installation.Device(5)->GetZone(2).SetType(0);
-    page.ZoneDataFill(2);
+    page.Show();
     QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 3"));
     QVERIFY(Same(installation.Panel(0)->GetLine(0), {3, 1, 5}));
 
     installation.Device(5)->GetZone(2).SetType(1);
     installation.Carry(5, [&] { installation.Device(5)->GetZone(2).SetType(0); });
-    page.ZoneDataFill(2);
+    page.Show();
 
     QCOMPARE(ItemBox(page, 0)->currentIndex(), 0);
     QCOMPARE(ItemBox(page, 0)->findText("Шлейф 3"), -1);
@@ -295,6 +295,29 @@ void tst_piuPages::entriesPastTheShownLinesUntouched()
         QVERIFY(Same(installation.Panel(0)->GetLine(line), {2, 1, 7}));
 }
 
+// Without a panel the lines list the devices and show no entry; a panel chosen again shows its own.
+void tst_piuPages::noPanelShowsNoEntry()
+{
+    Installation installation;
+    installation.Panel(0)->SetLine({3, 1, 5}, 0);
+    piuLineWidget page;
+    Bind(page, installation);
+    QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 3"));
+
+    page.SetPiuNumber(-1);
+    QCOMPARE(DeviceBox(page, 0)->currentIndex(), 0);
+    QCOMPARE(Items(DeviceBox(page, 0)), QStringList({"Не выбран", "Прибор 1", "Прибор 5"}));
+    QCOMPARE(Items(ItemBox(page, 0)), QStringList({"Не выбран"}));
+    QVERIFY(Same(installation.Panel(0)->GetLine(0), {3, 1, 5}));
+
+    page.SetPiuNumber(0);
+    QCOMPARE(DeviceBox(page, 0)->currentText(), QString("Прибор 5"));
+    QCOMPARE(Items(ItemBox(page, 0)),
+             QStringList({"Не выбран", "Шлейф 1", "Шлейф 3", "Зона 2", "Реле 2", "Направление 1", "Направление 4",
+                          "Датчик 31", "Датчик 32", "Датчик 62", "Датчик 63", "Датчик 64"}));
+    QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 3"));
+}
+
 void tst_piuPages::autonomousLines()
 {
     Installation installation;
@@ -302,7 +325,6 @@ void tst_piuPages::autonomousLines()
     installation.Device(3)->GetDir(1).SetMode(DirSettings::ModeManual);
     piuAutWidget page;
     page.SetConfiguration(&installation.configuration);
-    page.SetDeviceNumber(2);
     page.SetPiuNumber(0);
 
     Choose(DeviceBox(page, 0), "Прибор 3");
@@ -332,12 +354,11 @@ void tst_piuPages::autonomousDirectionDeleted()
     }
     piuAutWidget page;
     page.SetConfiguration(&installation.configuration);
-    page.SetDeviceNumber(4);
     page.SetPiuNumber(6);
 
     installation.Device(5)->ResetDir(3);
     installation.configuration.ForgetDirection(installation.Device(5), 3);
-    page.DirDataFill(3);
+    page.Show();
 
     // The line the configuration emptied shows no device, as the write sends it.
     QCOMPARE(DeviceBox(page, 0)->currentText(), QString("Не выбран"));
