@@ -256,14 +256,13 @@ void MainWindow::CarryEdit()
     // The configuration carries the edit to every record; then, in this one pass, every page lists
     // and shows what it holds. A list rebuilt before the carry would drop an entry a record still names.
     const quint32 ended = offer.Carry(*configuration, CurrentConfiguration());
+    // Also the direction members and the relay buttons: both read the loops the device offers.
     ShowBoardLoops();
     zonesTab->FollowEdit(ended);
     ui->keyLine->AreaMaskChanged();
     ui->keyLine->RelayTypeChanged();
     keysTab->RepaintShownKeys();
-    ui->dirLine->ShowMembers();
     ui->relayLine->SetName();
-    ui->relayLine->StateChanged();
     ui->piuLine->Show();
     ui->piuAutLine->Show();
     ui->rulesLine->Show();
