@@ -290,7 +290,8 @@ void tst_RulesAndPanelsInWindow::carriedEditReachesTheLinesNamingTheDevice()
     QCOMPARE(items, shown);
     QCOMPARE(boxes.at(8)->currentText(), QString("Прибор 1"));
     QCOMPARE(boxes.at(9)->findText(gone), -1);
-    QVERIFY(boxes.at(3)->findText(gone) > 0 || boxes.at(7)->findText(gone) > 0);
+    for (int list : {3, 7})
+        QVERIFY(boxes.at(list)->findText(gone) > 0);
     const systemConfiguration saved = f.Saved();
     for (int line : {1, 3, 4}) {
         const PiuSettings::LineEntry held = saved.GetPiu(0)->GetLine(quint16(line));
