@@ -382,10 +382,10 @@ void MainWindow::ConnectUi()
     Link(connect(ui->ruleRelayCmBx, &QComboBox::currentTextChanged, this, &MainWindow::CurrentRelayRuleChange));
 
     Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, this, &MainWindow::DeviceMaskChanged));
-    Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->piuLine, &piuLineWidget::DeviceDataFill));
-    Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->piuAutLine, &piuAutWidget::DeviceDataFill));
-    Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->rulesLine,
-                 &rulesLineWidget::DeviceDataFill));
+    // Connected after the window's own: a device that left is forgotten everywhere before these show.
+    Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->piuLine, &piuLineWidget::Show));
+    Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->piuAutLine, &piuAutWidget::Show));
+    Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->rulesLine, &rulesLineWidget::Show));
     Link(connect(ui->addressLine, &addressLineWidget::DeviceChangeRequest, this, &MainWindow::ExternDeviceNumChanged));
     Link(connect(ui->addressLine, &addressLineWidget::PiuCountChanged, this, &MainWindow::PiuMaskChanged));
 

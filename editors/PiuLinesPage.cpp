@@ -102,7 +102,6 @@ PiuLinesPage::PiuLinesPage(QWidget* parent, int lineCount, QList<ItemKind> itemK
     : QWidget(parent)
     , kinds(itemKinds)
     , separatorColumns(columnsAfterSeparators)
-    , listedDevices(deviceSlots)
     , listedDeviceEntries(lineCount)
     , listedItemEntries(lineCount)
     , itemLists(deviceSlots)
@@ -191,9 +190,6 @@ void PiuLinesPage::SetConfiguration(systemConfiguration* newConfiguration)
 {
     configuration = newConfiguration;
     ready = true;
-    // Binding writes nothing: the devices of an earlier configuration are no devices that left.
-    for (int k = 0; k < deviceSlots; ++k)
-        listedDevices.setBit(k, HasDevice(k));
     Show();
 }
 
@@ -203,19 +199,8 @@ void PiuLinesPage::SetPiuNumber(int slot)
     Show();
 }
 
-void PiuLinesPage::DeviceDataFill()
-{
-    if (!ready)
-        return;
-    for (int k = 0; k < deviceSlots; ++k) {
-        if (listedDevices.testBit(k) && !HasDevice(k))
-            ClearDeviceLines(k + 1);
-        listedDevices.setBit(k, HasDevice(k));
-    }
-    Show();
-}
-
-// The configuration has carried what an edit took away; the lines only show what it now holds.
+// The configuration has carried what an edit took away, a device that left included; the lines
+// only show what it now holds.
 // Without a panel every line lists the devices and shows no entry.
 void PiuLinesPage::Show()
 {
@@ -418,15 +403,4 @@ void PiuLinesPage::ShowEmptyLine(int line)
     deviceBoxes[line]->setCurrentIndex(0);
     List(itemBoxes[line], listedItemEntries[line], QStringList());
     itemBoxes[line]->setCurrentIndex(0);
-}
-
-void PiuLinesPage::ClearDeviceLines(int device)
-{
-    for (int slot : PanelSlots()) {
-        PiuSettings* panel = configuration->GetPiu(quint16(slot));
-        for (int i = 0; i < deviceBoxes.size(); ++i) {
-            if (Entry(*panel, i).device == device)
-                SetEntry(*panel, i, {});
-        }
-    }
 }

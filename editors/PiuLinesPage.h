@@ -30,15 +30,11 @@ public:
     // that a show after each edit costs next to nothing however many lines name the edited device.
     void Show();
 
-public slots:
-    void DeviceDataFill();
-
 protected:
     // A separator stands before each of the columns given.
     PiuLinesPage(QWidget* parent, int lineCount, QList<ItemKind> kinds, QList<int> separatorColumns);
 
-    // The panel slots a page edits and how one line reads and writes its entry.
-    virtual QList<int> PanelSlots() const = 0;
+    // How a page numbers its panels, and how one line reads and writes its entry.
     virtual int AdjustedSlot(int slot) const { return slot; }
     virtual PiuSettings::LineEntry Entry(const PiuSettings& panel, int line) const = 0;
     virtual void SetEntry(PiuSettings& panel, int line, const PiuSettings::LineEntry& entry) const = 0;
@@ -65,7 +61,6 @@ private:
     void ShowLine(const PiuSettings& panel, int line);
     void ShowEmptyLine(int line);
     static void List(QComboBox* box, QStringList& listed, const QStringList& wanted);
-    void ClearDeviceLines(int device);
 
     const QList<ItemKind> kinds;
     QList<QComboBox*> deviceBoxes;
@@ -74,7 +69,6 @@ private:
     const QList<int> separatorColumns;
     int columnWidth = 0;
     systemConfiguration* configuration = nullptr;
-    QBitArray listedDevices;
     bool ready = false;
     int piuNumber = -1;
     // What each line's boxes list, so that a list that reads the same is left alone; only this page

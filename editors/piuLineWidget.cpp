@@ -13,14 +13,6 @@ piuLineWidget::piuLineWidget(QWidget* parent)
         setObjectName("piuLineWidget");
 }
 
-QList<int> piuLineWidget::PanelSlots() const
-{
-    QList<int> panels;
-    for (int slot = 0; slot < systemConfiguration::basePiuCount; ++slot)
-        panels << slot;
-    return panels;
-}
-
 PiuSettings::LineEntry piuLineWidget::Entry(const PiuSettings& panel, int line) const
 {
     return panel.GetLine(quint16(line));

@@ -12,7 +12,6 @@ public:
     explicit piuLineWidget(QWidget* parent = nullptr);
 
 protected:
-    QList<int> PanelSlots() const override;
     PiuSettings::LineEntry Entry(const PiuSettings& panel, int line) const override;
     void SetEntry(PiuSettings& panel, int line, const PiuSettings::LineEntry& entry) const override;
 };

@@ -193,23 +193,6 @@ void rulesLineWidget::Show()
     }
 }
 
-// A device that left the installation leaves the rule shown, where the configuration has not
-// carried that to every rule yet.
-void rulesLineWidget::DeviceDataFill()
-{
-    for (Section section : {DirSection, RelaySection}) {
-        if (!RuleSelected(section))
-            continue;
-        const QComboBox* target = View(section).target;
-        for (int item = 1; item < target->count(); ++item) {
-            const int device = DeviceNumber(target->itemText(item));
-            if (device > 0 && !configuration->HasDevice(quint16(device - 1)))
-                ForgetDevice(section, quint8(device));
-        }
-        RuleFill(section, false);
-    }
-}
-
 void rulesLineWidget::DevAreaAdd()
 {
     SourceAdd(DirAreas);
@@ -313,14 +296,6 @@ void rulesLineWidget::SetTargetDevice(Section section, quint8 device)
         configuration->GetDirRule(quint16(dirView.ruleIndex))->SetDevice(device);
     else
         configuration->GetRelayRule(quint16(relayView.ruleIndex))->SetDevice(device);
-}
-
-void rulesLineWidget::ForgetDevice(Section section, quint8 device)
-{
-    if (section == DirSection)
-        configuration->GetDirRule(quint16(dirView.ruleIndex))->ForgetDevice(device);
-    else
-        configuration->GetRelayRule(quint16(relayView.ruleIndex))->ForgetDevice(device);
 }
 
 quint8 rulesLineWidget::TargetItem(Section section) const

@@ -44,9 +44,6 @@ public:
 signals:
     void MessageRequest(QString headerStr, QString dataStr);
 
-public slots:
-    void DeviceDataFill();
-
 private slots:
     void DevAreaAdd();
     void DevAreaDel();
@@ -99,7 +96,6 @@ private:
     // Rule record access, by section and kind.
     quint8 TargetDevice(Section section) const;
     void SetTargetDevice(Section section, quint8 device);
-    void ForgetDevice(Section section, quint8 device);
     quint8 TargetItem(Section section) const;
     void SetTargetItem(Section section, quint8 item);
     quint8 SourceDevice(Kind kind, int slot) const;

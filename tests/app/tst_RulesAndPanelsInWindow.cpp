@@ -21,6 +21,7 @@ private slots:
     void carriedEditReachesTheLinesNamingTheDevice();
     void noPanelChosenShowsNoEntry();
     void ruleKeepsItsShownSourceThroughAnEdit();
+    void deletedDeviceLeavesLinesAndRules();
 };
 
 namespace
@@ -343,6 +344,41 @@ void tst_RulesAndPanelsInWindow::ruleKeepsItsShownSourceThroughAnEdit()
     QVERIFY(!page->findChild<QPushButton*>("zoneButton1_2")->isEnabled());
     QVERIFY(!MemberMarked(page->findChild<QPushButton*>("zoneButton1_2")));
     QCOMPARE(f.Saved().GetDirRule(0)->GetAreaMask(1), 0u);
+}
+
+// Device 2 deleted on the address page leaves the panel line and the rule source that named it, on
+// the pages and in what is written; device 1's line stays.
+void tst_RulesAndPanelsInWindow::deletedDeviceLeavesLinesAndRules()
+{
+    OfflineWindow f(deviceConfiguration::FireConsole);
+    systemConfiguration configuration = Installation();
+    configuration.GetPiu(0)->SetLine({1, 4, 2}, 0);
+    configuration.GetPiu(0)->SetLine({1, 4, 1}, 1);
+    DirRuleSettings* rule = configuration.GetDirRule(0);
+    rule->SetDevice(1);
+    rule->SetDirection(1);
+    rule->SetAreaSource(0, 2);
+    rule->SetAreaMask(0, 1);
+    configuration.UpdateRuleMasks();
+    f.Load(configuration);
+    auto* rules = f.Find<rulesLineWidget>("rulesLine");
+    f.Find<QComboBox>("ruleDirCmBx")->setCurrentText("Правило 1");
+    QCOMPARE(In(rules, "dirSourceAreaCmBx")->currentText(), QString("Прибор 2"));
+
+    auto* addresses = f.Find<QWidget>("addressLine");
+    addresses->findChild<QComboBox*>("devCmBx")->setCurrentText("Прибор 2");
+    addresses->findChild<QPushButton*>("delDevBtn")->click();
+
+    const QList<QComboBox*> line = f.Find<piuLineWidget>("piuLine")->findChildren<QComboBox*>();
+    QCOMPARE(Items(line.at(0)), QStringList({"Не выбран", "Прибор 1"}));
+    QCOMPARE(line.at(0)->currentIndex(), 0);
+    QCOMPARE(Items(line.at(1)), QStringList({"Не выбран"}));
+    QCOMPARE(line.at(3)->currentText(), QString("Зона 1"));
+    QCOMPARE(Items(In(rules, "dirSourceAreaCmBx")), QStringList({"Нет приборов"}));
+    const systemConfiguration saved = f.Saved();
+    QCOMPARE(saved.GetPiu(0)->GetLine(0).device, quint8(0));
+    QCOMPARE(saved.GetPiu(0)->GetLine(1).device, quint8(1));
+    QCOMPARE(saved.GetDirRule(0)->GetAreaSource(0), quint8(0));
 }
 
 WINDOW_TEST_MAIN(tst_RulesAndPanelsInWindow)

@@ -97,7 +97,6 @@ private slots:
     void devicesInsertedInOrderAndDeletedEverywhere();
     void refillShowsEveryEntryAndKeepsIt();
     void rebindingWithFewerDevices();
-    void entriesPastTheShownLinesUntouched();
     void noPanelShowsNoEntry();
     void autonomousLines();
     void autonomousDirectionDeleted();
@@ -204,6 +203,7 @@ void tst_piuPages::switchedOffLoopShownAsCarried()
     }
 }
 
+// A device that left, once the configuration has forgotten it, leaves every line that named it.
 void tst_piuPages::devicesInsertedInOrderAndDeletedEverywhere()
 {
     Installation installation;
@@ -215,13 +215,14 @@ void tst_piuPages::devicesInsertedInOrderAndDeletedEverywhere()
     Choose(DeviceBox(page, 5), "Прибор 1");
 
     installation.AddDevice(3);
-    page.DeviceDataFill();
+    page.Show();
     QCOMPARE(Items(DeviceBox(page, 100)), QStringList({"Не выбран", "Прибор 1", "Прибор 3", "Прибор 5"}));
     QCOMPARE(DeviceBox(page, 5)->currentText(), QString("Прибор 1"));
     QCOMPARE(DeviceBox(page, 3)->currentText(), QString("Прибор 5"));
 
     installation.configuration.GetDeviceMask().clearBit(4);
-    page.DeviceDataFill();
+    installation.configuration.ForgetDevice(4);
+    page.Show();
     QCOMPARE(DeviceBox(page, 3)->currentIndex(), 0);
     QCOMPARE(Items(ItemBox(page, 3)), QStringList({"Не выбран"}));
     QCOMPARE(DeviceBox(page, 3)->findText("Прибор 5"), -1);
@@ -280,19 +281,6 @@ void tst_piuPages::rebindingWithFewerDevices()
     QVERIFY(Same(second.Panel(0)->GetLine(0), {1, 1, 5}));
     QVERIFY(Same(second.Panel(0)->GetLine(1), {3, 1, 1}));
     QVERIFY(Same(first.Panel(0)->GetLine(0), {0, 0, 1}));
-}
-
-void tst_piuPages::entriesPastTheShownLinesUntouched()
-{
-    Installation installation;
-    for (quint16 line = 128; line < PiuSettings::lineCount; ++line)
-        installation.Panel(0)->SetLine({2, 1, 7}, line);
-    piuLineWidget page;
-    Bind(page, installation);
-    installation.configuration.GetDeviceMask().clearBit(4);
-    page.DeviceDataFill();
-    for (quint16 line = 128; line < PiuSettings::lineCount; ++line)
-        QVERIFY(Same(installation.Panel(0)->GetLine(line), {2, 1, 7}));
 }
 
 // Without a panel the lines list the devices and show no entry; a panel chosen again shows its own.

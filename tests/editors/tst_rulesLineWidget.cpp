@@ -277,23 +277,24 @@ void tst_rulesLineWidget::deviceLeavingTheMaskIsRepaired()
     Installation installation;
     FillDirRule(installation);
     DirRuleSettings* other = installation.Dir(1);
-    other->SetDevice(3);
+    other->SetDevice(9);
     other->SetDirection(2);
     other->SetZoneSource(0, 4);
     rulesLineWidget page;
     Show(page, installation);
 
     installation.configuration.GetDeviceMask().clearBit(2);
-    page.DeviceDataFill();
+    installation.configuration.ForgetDevice(2);
+    page.Show();
     QCOMPARE(installation.Dir(0)->GetAreaSource(0), quint8(0));
     QCOMPARE(Items(Combo(page, "dirSourceAreaCmBx")), QStringList({"Нет приборов"}));
     QCOMPARE(Combo(page, "dirDevCmBx")->findText("Прибор 3"), -1);
     QCOMPARE(Combo(page, "dirSourceAreaAddCmBx")->findText("Прибор 3"), -1);
     QCOMPARE(installation.Dir(0)->GetDevice(), quint8(2));
 
-    // Showing a rule changes nothing: its target, gone while another rule was shown, stays stored.
+    // Showing a rule changes nothing: a target the installation lacks stays stored.
     page.SetDirRule(1);
-    QCOMPARE(other->GetDevice(), quint8(3));
+    QCOMPARE(other->GetDevice(), quint8(9));
     QCOMPARE(Combo(page, "dirDevCmBx")->currentIndex(), 0);
     QVERIFY(!Combo(page, "dirNumCmBx")->isEnabled());
 }
