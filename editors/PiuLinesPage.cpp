@@ -200,8 +200,8 @@ void PiuLinesPage::SetPiuNumber(int slot)
 }
 
 // The configuration has carried what an edit took away, a device that left included; the lines
-// only show what it now holds.
-// Without a panel every line lists the devices and shows no entry.
+// only show what it now holds. Without a panel nothing is stored: a line keeps the device and item
+// it shows while the installation has them, its lists kept up to date.
 void PiuLinesPage::Show()
 {
     if (!ready)
@@ -213,7 +213,7 @@ void PiuLinesPage::Show()
         if (panel)
             ShowLine(*panel, i);
         else
-            ShowEmptyLine(i);
+            ShowUnboundLine(i);
     }
 }
 
@@ -395,12 +395,18 @@ void PiuLinesPage::ShowLine(const PiuSettings& panel, int line)
     items->setCurrentIndex(at + 1);
 }
 
-void PiuLinesPage::ShowEmptyLine(int line)
+void PiuLinesPage::ShowUnboundLine(int line)
 {
-    const QSignalBlocker quietDevices(deviceBoxes[line]);
-    const QSignalBlocker quietItems(itemBoxes[line]);
-    List(deviceBoxes[line], listedDeviceEntries[line], deviceList);
-    deviceBoxes[line]->setCurrentIndex(0);
-    List(itemBoxes[line], listedItemEntries[line], QStringList());
-    itemBoxes[line]->setCurrentIndex(0);
+    QComboBox* devices = deviceBoxes[line];
+    QComboBox* items = itemBoxes[line];
+    const QSignalBlocker quietDevices(devices);
+    const QSignalBlocker quietItems(items);
+    const int device = ListItems::Number(ListItems::devicePrefix, devices->currentText());
+    const QString item = items->currentIndex() > 0 ? items->currentText() : QString();
+    const bool listed = device > 0 && HasDevice(device - 1);
+    List(devices, listedDeviceEntries[line], deviceList);
+    devices->setCurrentIndex(listed ? deviceList.indexOf(DeviceText(device)) + 1 : 0);
+    const QStringList wanted = listed ? ItemList(device - 1) : QStringList();
+    List(items, listedItemEntries[line], wanted);
+    items->setCurrentIndex(item.isEmpty() ? 0 : wanted.indexOf(item) + 1);
 }

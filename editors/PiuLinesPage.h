@@ -59,7 +59,7 @@ private:
     void TakeDeviceList();
     const QStringList& ItemList(int slot);
     void ShowLine(const PiuSettings& panel, int line);
-    void ShowEmptyLine(int line);
+    void ShowUnboundLine(int line);
     static void List(QComboBox* box, QStringList& listed, const QStringList& wanted);
 
     const QList<ItemKind> kinds;

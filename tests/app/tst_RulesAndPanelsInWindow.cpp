@@ -19,7 +19,6 @@ private slots:
     void panelLineListsInNumberOrder();
     void carriedEditReachesTheLinesNamingTheDevice_data();
     void carriedEditReachesTheLinesNamingTheDevice();
-    void noPanelChosenShowsNoEntry();
     void ruleKeepsItsShownSourceThroughAnEdit();
     void deletedDeviceLeavesLinesAndRules();
 };
@@ -299,26 +298,6 @@ void tst_RulesAndPanelsInWindow::carriedEditReachesTheLinesNamingTheDevice()
         QCOMPARE(QList<int>({held.number, held.type, held.device}),
                  QList<int>({lines[line].number, lines[line].type, lines[line].device}));
     }
-}
-
-// With no panel chosen the lines show no panel's entries: none is edited there.
-void tst_RulesAndPanelsInWindow::noPanelChosenShowsNoEntry()
-{
-    OfflineWindow f(deviceConfiguration::FireConsole);
-    systemConfiguration configuration = Installation();
-    configuration.GetPiu(0)->SetLine({1, 4, 2}, 0);
-    f.Load(configuration);
-    const QList<QComboBox*> line = f.Find<piuLineWidget>("piuLine")->findChildren<QComboBox*>();
-    QCOMPARE(line.at(1)->currentText(), QString("Зона 1"));
-
-    f.Find<QComboBox>("piuBaseCmBx")->setCurrentIndex(0);
-    QCOMPARE(line.at(0)->currentIndex(), 0);
-    QCOMPARE(Items(line.at(0)), QStringList({"Не выбран", "Прибор 1", "Прибор 2"}));
-    QCOMPARE(Items(line.at(1)), QStringList({"Не выбран"}));
-
-    f.Find<QComboBox>("piuBaseCmBx")->setCurrentText("Панель-Б 1");
-    QCOMPARE(line.at(0)->currentText(), QString("Прибор 2"));
-    QCOMPARE(line.at(1)->currentText(), QString("Зона 1"));
 }
 
 // A rule whose zones come from devices 1 and 3, device 3's shown: an edit of device 1 leaves device

@@ -97,7 +97,7 @@ private slots:
     void devicesInsertedInOrderAndDeletedEverywhere();
     void refillShowsEveryEntryAndKeepsIt();
     void rebindingWithFewerDevices();
-    void noPanelShowsNoEntry();
+    void noPanelKeepsWhatTheLinesShow();
     void autonomousLines();
     void autonomousDirectionDeleted();
     void painting();
@@ -283,27 +283,30 @@ void tst_piuPages::rebindingWithFewerDevices()
     QVERIFY(Same(first.Panel(0)->GetLine(0), {0, 0, 1}));
 }
 
-// Without a panel the lines list the devices and show no entry; a panel chosen again shows its own.
-void tst_piuPages::noPanelShowsNoEntry()
+// Without a panel nothing is stored and the lines keep what they show, their lists kept up to date.
+void tst_piuPages::noPanelKeepsWhatTheLinesShow()
 {
     Installation installation;
     installation.Panel(0)->SetLine({3, 1, 5}, 0);
+    installation.Panel(0)->SetLine({3, 1, 1}, 1);
     piuLineWidget page;
     Bind(page, installation);
-    QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 3"));
 
     page.SetPiuNumber(-1);
-    QCOMPARE(DeviceBox(page, 0)->currentIndex(), 0);
-    QCOMPARE(Items(DeviceBox(page, 0)), QStringList({"Не выбран", "Прибор 1", "Прибор 5"}));
-    QCOMPARE(Items(ItemBox(page, 0)), QStringList({"Не выбран"}));
-    QVERIFY(Same(installation.Panel(0)->GetLine(0), {3, 1, 5}));
+    installation.Device(5)->SetRelayType(0, 1);
+    installation.configuration.GetDeviceMask().clearBit(0);
+    page.Show();
 
-    page.SetPiuNumber(0);
     QCOMPARE(DeviceBox(page, 0)->currentText(), QString("Прибор 5"));
-    QCOMPARE(Items(ItemBox(page, 0)),
-             QStringList({"Не выбран", "Шлейф 1", "Шлейф 3", "Зона 2", "Реле 2", "Направление 1", "Направление 4",
-                          "Датчик 31", "Датчик 32", "Датчик 62", "Датчик 63", "Датчик 64"}));
     QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 3"));
+    QCOMPARE(ItemBox(page, 0)->itemText(4), QString("Реле 1"));
+    QCOMPARE(Items(DeviceBox(page, 1)), QStringList({"Не выбран", "Прибор 5"}));
+    QCOMPARE(DeviceBox(page, 1)->currentIndex(), 0);
+    QCOMPARE(Items(ItemBox(page, 1)), QStringList({"Не выбран"}));
+    Choose(DeviceBox(page, 2), "Прибор 5");
+    QVERIFY(Same(installation.Panel(0)->GetLine(0), {3, 1, 5}));
+    QVERIFY(Same(installation.Panel(0)->GetLine(1), {3, 1, 1}));
+    QVERIFY(Same(installation.Panel(0)->GetLine(2), {0, 0, 0}));
 }
 
 void tst_piuPages::autonomousLines()
