@@ -257,28 +257,16 @@ void MainWindow::CarryEdit()
     // The configuration carries the edit to every record; then, in this one pass, every page lists
     // and shows what it holds. A list rebuilt before the carry would drop an entry a record still names.
     const quint32 ended = offer.Carry(*configuration, CurrentConfiguration());
+    // Also the direction members and the relay buttons: both read the loops the device offers.
     ShowBoardLoops();
     zonesTab->FollowEdit(ended);
     ui->keyLine->AreaMaskChanged();
     ui->keyLine->RelayTypeChanged();
     keysTab->RepaintShownKeys();
-    ui->dirLine->ShowMembers();
     ui->relayLine->SetName();
-    ui->relayLine->StateChanged();
-    ui->piuLine->AreaDataFill();
-    for (ushort i = 0; i < deviceConfiguration::loopCount; ++i)
-        ui->piuLine->ZoneDataFill(i);
-    for (ushort i = 0; i < deviceConfiguration::relayCount; ++i)
-        ui->piuLine->RelayDataFill(i);
-    for (ushort i = 0; i < addrZoneSettings::addressCount; ++i)
-        ui->piuLine->AddrSensorFill(i);
-    ui->piuLine->ShowDeviceLines();
-    ui->piuAutLine->ShowDeviceLines();
-    ui->rulesLine->AreaDataFill();
-    for (ushort loop = 0; loop < deviceConfiguration::loopCount; ++loop)
-        ui->rulesLine->ZoneDataFill(loop);
-    for (ushort relay = 0; relay < deviceConfiguration::relayCount; ++relay)
-        ui->rulesLine->RelayDataFill(relay);
+    ui->piuLine->Show();
+    ui->piuAutLine->Show();
+    ui->rulesLine->Show();
 }
 
 ushort MainWindow::PanelBusAddress() const { return ShownDevice::BusAddress(selectedDevice); }
@@ -395,10 +383,10 @@ void MainWindow::ConnectUi()
     Link(connect(ui->ruleRelayCmBx, &QComboBox::currentTextChanged, this, &MainWindow::CurrentRelayRuleChange));
 
     Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, this, &MainWindow::DeviceMaskChanged));
-    Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->piuLine, &piuLineWidget::DeviceDataFill));
-    Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->piuAutLine, &piuAutWidget::DeviceDataFill));
-    Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->rulesLine,
-                 &rulesLineWidget::DeviceDataFill));
+    // Connected after the window's own: a device that left is forgotten everywhere before these show.
+    Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->piuLine, &piuLineWidget::Show));
+    Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->piuAutLine, &piuAutWidget::Show));
+    Link(connect(ui->addressLine, &addressLineWidget::DeviceCountChanged, ui->rulesLine, &rulesLineWidget::Show));
     Link(connect(ui->addressLine, &addressLineWidget::DeviceChangeRequest, this, &MainWindow::ExternDeviceNumChanged));
     Link(connect(ui->addressLine, &addressLineWidget::PiuCountChanged, this, &MainWindow::PiuMaskChanged));
 

@@ -164,7 +164,8 @@ void Console(quint8 namedDevice, const char* lines, bool choices)
     w.GoOffline(deviceConfiguration::FireConsole);
     w.Load(FullConsole(namedDevice));
     ShowPage(w.window, "piuBaseTab");
-    Child<QComboBox>(w.window, "piuBaseCmBx")->setCurrentIndex(0);
+    // Entry 0 is the list's placeholder: base panel 1 is the next.
+    Child<QComboBox>(w.window, "piuBaseCmBx")->setCurrentIndex(1);
     ProgramWindow::Settle();
     if (choices)
         DeviceChoices(w);

@@ -102,7 +102,10 @@ PiuLinesPage::PiuLinesPage(QWidget* parent, int lineCount, QList<ItemKind> itemK
     : QWidget(parent)
     , kinds(itemKinds)
     , separatorColumns(columnsAfterSeparators)
-    , listedDevices(deviceSlots)
+    , listedDeviceEntries(lineCount)
+    , listedItemEntries(lineCount)
+    , itemLists(deviceSlots)
+    , itemListTaken(deviceSlots)
 {
     setWindowTitle("Form");
     const QStringList separatorNames = {"firstLine", "secondLine"};
@@ -187,91 +190,78 @@ void PiuLinesPage::SetConfiguration(systemConfiguration* newConfiguration)
 {
     configuration = newConfiguration;
     ready = true;
-    // Binding writes nothing: the devices of an earlier configuration are no devices that left.
-    for (int k = 0; k < deviceSlots; ++k)
-        listedDevices.setBit(k, HasDevice(k));
-    ShowLines();
-}
-
-void PiuLinesPage::SetDeviceNumber(int index)
-{
-    deviceNumber = index;
-    DeviceDataFill();
+    Show();
 }
 
 void PiuLinesPage::SetPiuNumber(int slot)
 {
     piuNumber = slot < 0 ? -1 : AdjustedSlot(slot);
-    LineDataFill();
+    Show();
 }
 
-void PiuLinesPage::DirDataFill(ushort index)
-{
-    RefreshItem(Directions, index);
-}
-
-void PiuLinesPage::DeviceDataFill()
+// The configuration has carried what an edit took away, a device that left included; the lines
+// only show what it now holds. Without a panel nothing is stored: a line keeps the device and item
+// it shows while the installation has them, its lists kept up to date.
+void PiuLinesPage::Show()
 {
     if (!ready)
         return;
-    for (int k = 0; k < deviceSlots; ++k) {
-        if (listedDevices.testBit(k) && !HasDevice(k))
-            ClearDeviceLines(k + 1);
-        listedDevices.setBit(k, HasDevice(k));
-    }
-    ShowLines();
-}
-
-// Every line's lists built anew from what the configuration holds; without a panel no entry is
-// shown, and a line keeps the device picked on it while the installation has it.
-void PiuLinesPage::ShowLines()
-{
-    if (piuNumber != -1) {
-        const PiuSettings& panel = *Panel();
-        for (int i = 0; i < deviceBoxes.size(); ++i)
-            ShowLine(panel, i);
-        return;
-    }
-    for (int i = 0; i < deviceBoxes.size(); ++i) {
-        const QSignalBlocker quietDevices(deviceBoxes[i]);
-        const QSignalBlocker quietItems(itemBoxes[i]);
-        ListItems::Show(deviceBoxes[i], ListItems::notChosen, DeviceEntries(0));
-        if (deviceBoxes[i]->currentIndex() == 0)
-            ListItems::Show(itemBoxes[i], ListItems::notChosen, QStringList());
-    }
-}
-
-// The configuration has carried what the edit took away; the lines only show what it now holds.
-void PiuLinesPage::RefreshItem(ItemKind kind, int k)
-{
-    if (!ready || deviceNumber < 0 || deviceNumber >= deviceSlots || !kinds.contains(kind) || k < 0
-        || k >= InfoOf(kind).count)
-        return;
-    // Without a panel the lists are still kept, and no entry is shown.
+    TakeDeviceList();
+    itemListTaken.fill(false);
     const PiuSettings* panel = piuNumber == -1 ? nullptr : Panel();
-    const QString current = DeviceText(deviceNumber + 1);
     for (int i = 0; i < deviceBoxes.size(); ++i) {
-        if (deviceBoxes[i]->currentText() != current)
-            continue;
-        if (panel) {
+        if (panel)
             ShowLine(*panel, i);
+        else
+            ShowUnboundLine(i);
+    }
+}
+
+// A list that reads as before stays the one the lines were compared with, so that comparing a line's
+// list with it is comparing two handles.
+void PiuLinesPage::TakeDeviceList()
+{
+    const QStringList now = DeviceEntries(0);
+    if (now != deviceList)
+        deviceList = now;
+}
+
+const QStringList& PiuLinesPage::ItemList(int slot)
+{
+    if (!itemListTaken.testBit(slot)) {
+        const QStringList now = ItemEntries(slot, QString());
+        if (now != itemLists[slot])
+            itemLists[slot] = now;
+        itemListTaken.setBit(slot);
+    }
+    return itemLists[slot];
+}
+
+// The box's entries behind its placeholder made to read the wanted ones, worked out on what it is
+// known to list: reading them back from the box would cost more than the change itself. An entry
+// both lists hold stays where it is.
+void PiuLinesPage::List(QComboBox* box, QStringList& listed, const QStringList& wanted)
+{
+    if (listed == wanted)
+        return;
+    QStringList now = listed;
+    int item = 0;
+    int next = 0;
+    while (item < now.size()) {
+        if (next < wanted.size() && now[item] == wanted[next]) {
+            ++item;
+            ++next;
+        } else if (wanted.indexOf(now[item], next + 1) > next) {
+            box->insertItem(item + 1, wanted[next]);
+            now.insert(item++, wanted[next++]);
         } else {
-            const QSignalBlocker quiet(itemBoxes[i]);
-            ListItems::Show(itemBoxes[i], ListItems::notChosen, ItemEntries(deviceNumber, QString()));
+            box->removeItem(item + 1);
+            now.removeAt(item);
         }
     }
-}
-
-void PiuLinesPage::ShowDeviceLines()
-{
-    if (!ready || piuNumber == -1 || deviceNumber < 0 || deviceNumber >= deviceSlots)
-        return;
-    const PiuSettings& panel = *Panel();
-    const QString current = DeviceText(deviceNumber + 1);
-    for (int i = 0; i < deviceBoxes.size(); ++i) {
-        if (deviceBoxes[i]->currentText() == current || Entry(panel, i).device == deviceNumber + 1)
-            ShowLine(panel, i);
-    }
+    for (; next < wanted.size(); ++next)
+        box->addItem(wanted[next]);
+    listed = wanted;
 }
 
 void PiuLinesPage::paintEvent(QPaintEvent*)
@@ -296,11 +286,9 @@ void PiuLinesPage::DeviceChanged(int index)
         return;
     QComboBox* items = itemBoxes[index];
     const QSignalBlocker quiet(items);
-    const QString text = deviceBoxes[index]->currentText();
-    const int device = ListItems::Number(ListItems::devicePrefix, text);
+    const int device = ListItems::Number(ListItems::devicePrefix, deviceBoxes[index]->currentText());
     items->setCurrentIndex(0);
-    ListItems::Show(items, ListItems::notChosen,
-                    device > 0 && deviceNumber != -1 ? ItemEntries(device - 1, QString()) : QStringList());
+    List(items, listedItemEntries[index], device > 0 ? ItemEntries(device - 1, QString()) : QStringList());
     SetEntry(*Panel(), index, {0, 0, quint8(device)});
 }
 
@@ -384,13 +372,6 @@ QStringList PiuLinesPage::ItemEntries(int slot, const QString& named) const
     return entries;
 }
 
-void PiuLinesPage::LineDataFill()
-{
-    if (piuNumber == -1 || !ready)
-        return;
-    DeviceDataFill();
-}
-
 // Showing a line stores nothing: a device or an item that its list does not offer, as a device
 // may hold, is listed at its place as the line names it and kept until the user chooses another.
 void PiuLinesPage::ShowLine(const PiuSettings& panel, int line)
@@ -400,20 +381,32 @@ void PiuLinesPage::ShowLine(const PiuSettings& panel, int line)
     const QSignalBlocker quietDevices(devices);
     const QSignalBlocker quietItems(items);
     const PiuSettings::LineEntry entry = Entry(panel, line);
-    const QString named = entry.device > 0 && entry.type != 0 ? EntryText(entry) : QString();
-    ListItems::Show(devices, ListItems::notChosen, DeviceEntries(entry.device));
-    devices->setCurrentIndex(entry.device > 0 ? devices->findText(DeviceText(entry.device)) : 0);
-    ListItems::Show(items, ListItems::notChosen, entry.device > 0 ? ItemEntries(entry.device - 1, named) : QStringList());
-    items->setCurrentIndex(named.isEmpty() ? 0 : items->findText(named));
+    const int device = entry.device;
+    List(devices, listedDeviceEntries[line], device == 0 || HasDevice(device - 1) ? deviceList : DeviceEntries(device));
+    devices->setCurrentIndex(device > 0 ? listedDeviceEntries[line].indexOf(DeviceText(device)) + 1 : 0);
+    const QString named = device > 0 && entry.type != 0 ? EntryText(entry) : QString();
+    QStringList wanted = device > 0 && device <= deviceSlots ? ItemList(device - 1) : QStringList();
+    int at = named.isEmpty() ? -1 : wanted.indexOf(named);
+    if (!named.isEmpty() && at < 0) {
+        wanted = ItemEntries(device - 1, named);
+        at = wanted.indexOf(named);
+    }
+    List(items, listedItemEntries[line], wanted);
+    items->setCurrentIndex(at + 1);
 }
 
-void PiuLinesPage::ClearDeviceLines(int device)
+void PiuLinesPage::ShowUnboundLine(int line)
 {
-    for (int slot : PanelSlots()) {
-        PiuSettings* panel = configuration->GetPiu(quint16(slot));
-        for (int i = 0; i < deviceBoxes.size(); ++i) {
-            if (Entry(*panel, i).device == device)
-                SetEntry(*panel, i, {});
-        }
-    }
+    QComboBox* devices = deviceBoxes[line];
+    QComboBox* items = itemBoxes[line];
+    const QSignalBlocker quietDevices(devices);
+    const QSignalBlocker quietItems(items);
+    const int device = ListItems::Number(ListItems::devicePrefix, devices->currentText());
+    const QString item = items->currentIndex() > 0 ? items->currentText() : QString();
+    const bool listed = device > 0 && HasDevice(device - 1);
+    List(devices, listedDeviceEntries[line], deviceList);
+    devices->setCurrentIndex(listed ? deviceList.indexOf(DeviceText(device)) + 1 : 0);
+    const QStringList wanted = listed ? ItemList(device - 1) : QStringList();
+    List(items, listedItemEntries[line], wanted);
+    items->setCurrentIndex(item.isEmpty() ? 0 : wanted.indexOf(item) + 1);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 class QComboBox;
@@ -24,27 +25,19 @@ public:
     enum ItemKind { Loops, Zones, Relays, Directions, Sensors };
 
     void SetConfiguration(systemConfiguration* configuration);
-    void SetDeviceNumber(int index);
     void SetPiuNumber(int slot);
-    void DirDataFill(ushort index);
-    // The current device was edited: its lines show what the configuration now holds.
-    void ShowDeviceLines();
-
-public slots:
-    void DeviceDataFill();
+    // Every line shows what the configuration holds; a line already showing it is not touched, so
+    // that a show after each edit costs next to nothing however many lines name the edited device.
+    void Show();
 
 protected:
     // A separator stands before each of the columns given.
     PiuLinesPage(QWidget* parent, int lineCount, QList<ItemKind> kinds, QList<int> separatorColumns);
 
-    // The panel slots a page edits and how one line reads and writes its entry.
-    virtual QList<int> PanelSlots() const = 0;
+    // How a page numbers its panels, and how one line reads and writes its entry.
     virtual int AdjustedSlot(int slot) const { return slot; }
     virtual PiuSettings::LineEntry Entry(const PiuSettings& panel, int line) const = 0;
     virtual void SetEntry(PiuSettings& panel, int line, const PiuSettings::LineEntry& entry) const = 0;
-
-    // The current device's item k of a kind appeared or vanished: its lines show it.
-    void RefreshItem(ItemKind kind, int k);
 
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -62,10 +55,12 @@ private:
     bool Present(ItemKind kind, int slot, int k) const;
     QStringList DeviceEntries(int named) const;
     QStringList ItemEntries(int slot, const QString& named) const;
-    void LineDataFill();
-    void ShowLines();
+    // The lists a show gives the lines, each made once per show and kept while it reads the same.
+    void TakeDeviceList();
+    const QStringList& ItemList(int slot);
     void ShowLine(const PiuSettings& panel, int line);
-    void ClearDeviceLines(int device);
+    void ShowUnboundLine(int line);
+    static void List(QComboBox* box, QStringList& listed, const QStringList& wanted);
 
     const QList<ItemKind> kinds;
     QList<QComboBox*> deviceBoxes;
@@ -74,8 +69,13 @@ private:
     const QList<int> separatorColumns;
     int columnWidth = 0;
     systemConfiguration* configuration = nullptr;
-    QBitArray listedDevices;
     bool ready = false;
     int piuNumber = -1;
-    int deviceNumber = -1;
+    // What each line's boxes list, so that a list that reads the same is left alone; only this page
+    // fills them.
+    QVector<QStringList> listedDeviceEntries;
+    QVector<QStringList> listedItemEntries;
+    QStringList deviceList;
+    QVector<QStringList> itemLists;
+    QBitArray itemListTaken;
 };

@@ -14,14 +14,6 @@ piuAutWidget::piuAutWidget(QWidget* parent)
         setObjectName("piuAutWidget");
 }
 
-QList<int> piuAutWidget::PanelSlots() const
-{
-    QList<int> panels;
-    for (int slot = firstAutSlot; slot < firstAutSlot + systemConfiguration::autPiuCount; ++slot)
-        panels << slot;
-    return panels;
-}
-
 int piuAutWidget::AdjustedSlot(int slot) const
 {
     return slot < firstAutSlot ? slot + firstAutSlot : slot;

@@ -12,7 +12,6 @@ public:
     explicit piuAutWidget(QWidget* parent = nullptr);
 
 protected:
-    QList<int> PanelSlots() const override;
     int AdjustedSlot(int slot) const override;
     PiuSettings::LineEntry Entry(const PiuSettings& panel, int line) const override;
     void SetEntry(PiuSettings& panel, int line, const PiuSettings::LineEntry& entry) const override;

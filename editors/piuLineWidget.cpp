@@ -1,6 +1,5 @@
 #include "editors/piuLineWidget.h"
 
-#include "model/deviceConfiguration.h"
 #include "model/systemConfiguration.h"
 
 namespace {
@@ -12,35 +11,6 @@ piuLineWidget::piuLineWidget(QWidget* parent)
 {
     if (objectName().isEmpty())
         setObjectName("piuLineWidget");
-}
-
-void piuLineWidget::RelayDataFill(ushort index)
-{
-    RefreshItem(Relays, index);
-}
-
-void piuLineWidget::ZoneDataFill(ushort index)
-{
-    RefreshItem(Loops, index);
-}
-
-void piuLineWidget::AreaDataFill()
-{
-    for (int k = 0; k < deviceConfiguration::zoneCount; ++k)
-        RefreshItem(Zones, k);
-}
-
-void piuLineWidget::AddrSensorFill(ushort index)
-{
-    RefreshItem(Sensors, index);
-}
-
-QList<int> piuLineWidget::PanelSlots() const
-{
-    QList<int> panels;
-    for (int slot = 0; slot < systemConfiguration::basePiuCount; ++slot)
-        panels << slot;
-    return panels;
 }
 
 PiuSettings::LineEntry piuLineWidget::Entry(const PiuSettings& panel, int line) const

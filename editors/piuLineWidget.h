@@ -11,14 +11,7 @@ class piuLineWidget : public PiuLinesPage
 public:
     explicit piuLineWidget(QWidget* parent = nullptr);
 
-public slots:
-    void RelayDataFill(ushort index);
-    void ZoneDataFill(ushort index);
-    void AreaDataFill();
-    void AddrSensorFill(ushort index);
-
 protected:
-    QList<int> PanelSlots() const override;
     PiuSettings::LineEntry Entry(const PiuSettings& panel, int line) const override;
     void SetEntry(PiuSettings& panel, int line, const PiuSettings::LineEntry& entry) const override;
 };

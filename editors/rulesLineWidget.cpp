@@ -157,11 +157,6 @@ void rulesLineWidget::SetConfiguration(systemConfiguration* newConfiguration, de
     configuration = newConfiguration;
 }
 
-void rulesLineWidget::SetDeviceNumber(int index)
-{
-    deviceIndex = index;
-}
-
 void rulesLineWidget::ClearView()
 {
     ClearSectionView(DirSection);
@@ -171,7 +166,7 @@ void rulesLineWidget::ClearView()
 void rulesLineWidget::SetDirRule(int index)
 {
     dirView.ruleIndex = index >= 0 && index < systemConfiguration::ruleCount ? index : -1;
-    RuleFill(DirSection);
+    RuleFill(DirSection, true);
 }
 
 void rulesLineWidget::SetDirRuleEnabled(bool enabled)
@@ -182,7 +177,7 @@ void rulesLineWidget::SetDirRuleEnabled(bool enabled)
 void rulesLineWidget::SetRelayRule(int index)
 {
     relayView.ruleIndex = index >= 0 && index < systemConfiguration::ruleCount ? index : -1;
-    RuleFill(RelaySection);
+    RuleFill(RelaySection, true);
 }
 
 void rulesLineWidget::SetRelayRuleEnabled(bool enabled)
@@ -190,57 +185,11 @@ void rulesLineWidget::SetRelayRuleEnabled(bool enabled)
     ui->relayGpBx->setEnabled(enabled);
 }
 
-void rulesLineWidget::DirDataFill(ushort index)
-{
-    if (deviceIndex == -1 || !RuleSelected(DirSection) || index >= deviceConfiguration::dirCount
-        || DeviceNumber(ui->dirDevCmBx->currentText()) != deviceIndex + 1)
-        return;
-    ItemDataFill(DirSection, index + 1);
-}
-
-void rulesLineWidget::RelayDataFill(ushort index)
-{
-    if (deviceIndex == -1 || !RuleSelected(RelaySection) || index >= deviceConfiguration::relayCount
-        || DeviceNumber(ui->relayDevCmBx->currentText()) != deviceIndex + 1)
-        return;
-    ItemDataFill(RelaySection, index + 1);
-}
-
-void rulesLineWidget::ZoneDataFill(ushort index)
-{
-    if (deviceIndex == -1 || !RuleSelected(DirSection) || index >= buttonCount
-        || DeviceNumber(ui->dirSourceZoneCmBx->currentText()) != deviceIndex + 1)
-        return;
-    UpdateLoopButton(deviceIndex, index);
-    ShowMembers(DirLoops, deviceIndex + 1);
-}
-
-void rulesLineWidget::AreaDataFill()
-{
-    if (deviceIndex == -1)
-        return;
-    for (Kind kind : {DirAreas, RelayAreas}) {
-        if (RuleSelected(Sources(kind).section) && DeviceNumber(Sources(kind).sources->currentText()) == deviceIndex + 1) {
-            UpdateAreaButtons(kind, deviceIndex);
-            ShowMembers(kind, deviceIndex + 1);
-        }
-    }
-}
-
-// A device that left the installation leaves the rule shown, where the configuration has not
-// carried that to every rule yet.
-void rulesLineWidget::DeviceDataFill()
+void rulesLineWidget::Show()
 {
     for (Section section : {DirSection, RelaySection}) {
-        if (!RuleSelected(section))
-            continue;
-        const QComboBox* target = View(section).target;
-        for (int item = 1; item < target->count(); ++item) {
-            const int device = DeviceNumber(target->itemText(item));
-            if (device > 0 && !configuration->HasDevice(quint16(device - 1)))
-                ForgetDevice(section, quint8(device));
-        }
-        RuleFill(section);
+        if (RuleSelected(section))
+            RuleFill(section, false);
     }
 }
 
@@ -347,14 +296,6 @@ void rulesLineWidget::SetTargetDevice(Section section, quint8 device)
         configuration->GetDirRule(quint16(dirView.ruleIndex))->SetDevice(device);
     else
         configuration->GetRelayRule(quint16(relayView.ruleIndex))->SetDevice(device);
-}
-
-void rulesLineWidget::ForgetDevice(Section section, quint8 device)
-{
-    if (section == DirSection)
-        configuration->GetDirRule(quint16(dirView.ruleIndex))->ForgetDevice(device);
-    else
-        configuration->GetRelayRule(quint16(relayView.ruleIndex))->ForgetDevice(device);
 }
 
 quint8 rulesLineWidget::TargetItem(Section section) const
@@ -495,7 +436,7 @@ void rulesLineWidget::ClearSectionView(Section section)
 
 // Showing a rule stores nothing: a target, item or source that the lists do not offer, half a rule
 // included, stays in the rule until the user edits it.
-void rulesLineWidget::RuleFill(Section section)
+void rulesLineWidget::RuleFill(Section section, bool anew)
 {
     if (!bound)
         return;
@@ -520,16 +461,11 @@ void rulesLineWidget::RuleFill(Section section)
     SetSourcesEnabled(section, hasTarget && ItemNumber(section, view.items->currentText()) > 0);
     ConnectTargets(section);
     for (Kind kind : KindsOf(section))
-        ShowSources(kind);
-}
-
-void rulesLineWidget::ShowSources(Kind kind)
-{
-    ListSources(kind, 1, true);
+        ListSources(kind, 1, anew);
 }
 
 // Where the shown source goes, or the rule is shown anew, the entry at the fallback (or the last)
-// is shown and the buttons follow it.
+// is shown; the buttons show what the source shown then holds.
 void rulesLineWidget::ListSources(Kind kind, int fallback, bool anew)
 {
     QList<int> devices;
@@ -547,9 +483,8 @@ void rulesLineWidget::ListSources(Kind kind, int fallback, bool anew)
     {
         const QSignalBlocker quiet(sources);
         ListItems::Show(sources, devicesFirst, entries);
-        if (!anew && (!shown || sources->currentIndex() > 0))
-            return;
-        sources->setCurrentIndex(qMin(fallback, sources->count() - 1));
+        if (anew || (shown && sources->currentIndex() == 0))
+            sources->setCurrentIndex(qMin(fallback, sources->count() - 1));
     }
     SourceChanged(kind, sources->currentText());
 }
@@ -565,15 +500,6 @@ void rulesLineWidget::FillItemList(Section section)
             items << ItemText(section, item);
     }
     ListItems::Show(view.items, {view.noItems, ListItems::nothingChosen}, items);
-}
-
-// Item `item` of the edited device, shown as the target, was added or went out of use.
-void rulesLineWidget::ItemDataFill(Section section, int item)
-{
-    const bool listed = View(section).items->findText(ItemText(section, item)) > 0;
-    FillItemList(section);
-    if (listed && !ItemInUse(section, deviceIndex, item))
-        TargetItemGone(section, item);
 }
 
 void rulesLineWidget::TargetChanged(Section section, const QString& value)
@@ -767,19 +693,4 @@ void rulesLineWidget::UpdateLoopButton(int slot, int loop)
     QPushButton* button = loopButtons[loop];
     button->setText(loopWord + " " + QString::number(loop + 1) + " " + loopSuffixes[loop]);
     button->setEnabled(selectable);
-}
-
-void rulesLineWidget::TargetItemGone(Section section, int item)
-{
-    for (quint16 i = 0; i < systemConfiguration::ruleCount; ++i) {
-        if (section == DirSection) {
-            DirRuleSettings* rule = configuration->GetDirRule(i);
-            if (rule->GetDevice() == deviceIndex + 1 && rule->GetDirection() == item)
-                rule->SetDirection(0);
-        } else {
-            RelayRuleSettings* rule = configuration->GetRelayRule(i);
-            if (rule->GetDevice() == deviceIndex + 1 && rule->GetRelay() == item)
-                rule->SetRelay(0);
-        }
-    }
 }

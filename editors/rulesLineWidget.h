@@ -32,22 +32,17 @@ public:
     ~rulesLineWidget() override;
 
     void SetConfiguration(systemConfiguration* configuration, deviceConfiguration::Type type);
-    void SetDeviceNumber(int index);
     void ClearView();
     void SetDirRule(int index);
     void SetDirRuleEnabled(bool enabled);
-    void DirDataFill(ushort index);
     void SetRelayRule(int index);
     void SetRelayRuleEnabled(bool enabled);
+    // The rules shown again as the configuration now holds them, each on the source it showed while
+    // the rule still has it.
+    void Show();
 
 signals:
     void MessageRequest(QString headerStr, QString dataStr);
-
-public slots:
-    void RelayDataFill(ushort index);
-    void ZoneDataFill(ushort index);
-    void AreaDataFill();
-    void DeviceDataFill();
 
 private slots:
     void DevAreaAdd();
@@ -101,7 +96,6 @@ private:
     // Rule record access, by section and kind.
     quint8 TargetDevice(Section section) const;
     void SetTargetDevice(Section section, quint8 device);
-    void ForgetDevice(Section section, quint8 device);
     quint8 TargetItem(Section section) const;
     void SetTargetItem(Section section, quint8 item);
     quint8 SourceDevice(Kind kind, int slot) const;
@@ -118,12 +112,11 @@ private:
     void DisconnectTargets(Section section);
     void ShowDeviceLists(Section section);
     void ClearSectionView(Section section);
-    void RuleFill(Section section);
-    void ShowSources(Kind kind);
+    // A rule shown anew shows its first source; shown again, the source it showed.
+    void RuleFill(Section section, bool anew);
     // The rule's sources of a kind, each once and in number order.
     void ListSources(Kind kind, int fallback, bool anew);
     void FillItemList(Section section);
-    void ItemDataFill(Section section, int item);
     void TargetChanged(Section section, const QString& value);
     void ItemChanged(Section section, const QString& value);
     void SetSourcesEnabled(Section section, bool enabled);
@@ -136,12 +129,10 @@ private:
     void UpdateLoopButton(int slot, int loop);
     // The buttons of a source device marked as the rule holds its mask.
     void ShowMembers(Kind kind, int device);
-    void TargetItemGone(Section section, int item);
 
     Ui::rulesLineWidget* ui;
     systemConfiguration* configuration = nullptr;
     bool bound = false;
-    int deviceIndex = -1;
     const QColor memberColor = QColor(29, 140, 16);
     QColor defaultColor;
     const QString loopWord = QStringLiteral("Шлейф");

@@ -31,11 +31,11 @@ void DirectionsTab::ForgetUsedDirs()
         used.fill(false);
 }
 
-void DirectionsTab::AnnounceDir(int d)
+void DirectionsTab::AnnounceDirs()
 {
-    ui.piuLine->DirDataFill(ushort(d));
-    ui.piuAutLine->DirDataFill(ushort(d));
-    ui.rulesLine->DirDataFill(ushort(d));
+    ui.piuLine->Show();
+    ui.piuAutLine->Show();
+    ui.rulesLine->Show();
 }
 
 void DirectionsTab::UpdateDirCounter()
@@ -90,11 +90,9 @@ void DirectionsTab::DirDelAll()
     for (int d = 0; d < dirCount; ++d) {
         dev->ResetDir(quint16(d));
         view.Configuration().ForgetDirection(dev, quint16(d));
-        if (used.testBit(d)) {
-            AnnounceDir(d);
-            used.clearBit(d);
-        }
+        used.clearBit(d);
     }
+    AnnounceDirs();
     ui.dirCmBx->clear();
     ui.dirCmBx->addItem(noDirItem);
     UpdateDirCounter();
@@ -117,7 +115,7 @@ void DirectionsTab::DirAdd()
     used.setBit(d);
     ListItems::Show(ui.dirCmBx, dirPrefix, used);
     ui.dirCmBx->setCurrentText(ListItems::Item(dirPrefix, d));
-    AnnounceDir(d);
+    AnnounceDirs();
     UpdateDirCounter();
 }
 
@@ -135,10 +133,9 @@ void DirectionsTab::DirDel()
     dev->ResetDir(quint16(d));
     view.Configuration().ForgetDirection(dev, quint16(d));
     QBitArray& used = ShownDirMask();
-    if (d >= 0 && d < dirCount && used.testBit(d)) {
-        AnnounceDir(d);
+    if (d >= 0 && d < dirCount)
         used.clearBit(d);
-    }
+    AnnounceDirs();
     ui.dirCmBx->removeItem(ui.dirCmBx->currentIndex());
     UpdateDirCounter();
 }

@@ -35,8 +35,8 @@ signals:
 
 private:
     QBitArray& ShownDirMask();
-    // Tells the panel and rule pages that a direction came or went.
-    void AnnounceDir(int d);
+    // The panel and rule pages show the directions now held.
+    void AnnounceDirs();
     void UpdateDirCounter();
     void ShowDir(deviceConfiguration& dev, int index);
 

@@ -63,12 +63,6 @@ void PanelsTab::ShowFirstPanels()
     }
 }
 
-void PanelsTab::FollowChoice(deviceConfiguration*, const QString&, bool)
-{
-    ui.piuLine->SetDeviceNumber(view.SelectedDevice());
-    ui.piuAutLine->SetDeviceNumber(view.SelectedDevice());
-}
-
 bool PanelsTab::Available(int mode) const
 {
     // A security console before version 2.01 keeps no indication panels.

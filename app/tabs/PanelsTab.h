@@ -15,7 +15,6 @@ public:
 
     void Bind(deviceConfiguration&, int, quint16) override { BindPages(); }
     void ChooseFirst() override { ShowFirstPanels(); }
-    void FollowChoice(deviceConfiguration*, const QString&, bool) override;
     // Whether a console's indication panels are offered in the given work mode.
     bool Available(int mode) const;
 

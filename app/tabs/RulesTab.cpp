@@ -196,7 +196,3 @@ void RulesTab::ChooseFirst()
     }
 }
 
-void RulesTab::FollowChoice(deviceConfiguration*, const QString&, bool)
-{
-    ui.rulesLine->SetDeviceNumber(view.SelectedDevice());
-}

@@ -17,7 +17,6 @@ public:
     void Bind(deviceConfiguration&, int, quint16) override;
     void List() override { FillRuleLists(); }
     void ChooseFirst() override;
-    void FollowChoice(deviceConfiguration*, const QString&, bool) override;
 
     void FillRuleLists();
     // The lists again from the rules now held, each on the rule it showed while that rule is still set.

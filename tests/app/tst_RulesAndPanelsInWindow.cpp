@@ -17,6 +17,10 @@ private slots:
     void ruleSourcesInNumberOrder();
     void panelLineListsInNumberOrder_data();
     void panelLineListsInNumberOrder();
+    void carriedEditReachesTheLinesNamingTheDevice_data();
+    void carriedEditReachesTheLinesNamingTheDevice();
+    void ruleKeepsItsShownSourceThroughAnEdit();
+    void deletedDeviceLeavesLinesAndRules();
 };
 
 namespace
@@ -68,9 +72,37 @@ systemConfiguration RuledInstallation()
     return configuration;
 }
 
+// Devices 1 and 2 fire panels with fire loops 1 and 2, zone 1 made of loop 1, zone 2 of loop 2.
+void FireLoops(systemConfiguration& configuration)
+{
+    for (quint16 slot : {0, 1}) {
+        deviceConfiguration* device = configuration.GetDevice(slot);
+        device->SetType(deviceConfiguration::FirePanel);
+        for (quint16 loop : {0, 1}) {
+            device->GetZone(loop).SetType(1);
+            device->GetZone(loop).SetMode(0);
+            device->GetAreas()->SetZone(loop, loop, true);
+        }
+    }
+}
+
 QComboBox* In(QWidget* page, const char* name)
 {
     return page->findChild<QComboBox*>(name);
+}
+
+// The edits a user makes on device 1's pages.
+enum Edit { Loop1Off, Zone1Emptied };
+
+void Perform(MainWindow& window, Edit edit)
+{
+    if (edit == Loop1Off) {
+        ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
+        Choose(WindowChild<QWidget>(window, "zoneLine1")->findChild<QComboBox*>("cmBx1"), "Отключен");
+    } else {
+        ShowEntry(window, "Зоны", "areaDevCmBx", "Прибор 1");
+        WindowChild<QWidget>(window, "areaLine1")->findChild<QPushButton*>("pushButton1")->click();
+    }
 }
 }  // namespace
 
@@ -217,6 +249,115 @@ void tst_RulesAndPanelsInWindow::panelLineListsInNumberOrder()
         line.at(0)->setCurrentText("Прибор 1");
     QCOMPARE(Items(line.at(0)), devices);
     QCOMPARE(Items(line.at(1)), items);
+}
+
+void tst_RulesAndPanelsInWindow::carriedEditReachesTheLinesNamingTheDevice_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("gone");
+    QTest::newRow("loop 1 off") << int(Loop1Off)
+                                << QStringList{"Не выбран", "Шлейф 1", "Не выбран", "Зона 1", "Не выбран"}
+                                << "Шлейф 1";
+    QTest::newRow("zone 1 emptied") << int(Zone1Emptied)
+                                    << QStringList{"Шлейф 1", "Шлейф 1", "Не выбран", "Зона 1", "Не выбран"}
+                                    << "Зона 1";
+}
+
+// Panel lines 1 to 4 name loop 1 and zone 1 of devices 1 and 2, line 5 device 1 alone. An edit of
+// device 1 made on another tab reaches the shown panel's lines that name device 1, item lists
+// included, and leaves those of device 2 as they were.
+void tst_RulesAndPanelsInWindow::carriedEditReachesTheLinesNamingTheDevice()
+{
+    QFETCH(int, edit);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, gone);
+    OfflineWindow f(deviceConfiguration::FireConsole);
+    systemConfiguration configuration = Installation();
+    FireLoops(configuration);
+    const QList<PiuSettings::LineEntry> lines{{1, 1, 1}, {1, 1, 2}, {1, 4, 1}, {1, 4, 2}, {0, 0, 1}};
+    for (int line = 0; line < lines.size(); ++line)
+        configuration.GetPiu(0)->SetLine(lines[line], quint16(line));
+    f.Load(configuration);
+    const QList<QComboBox*> boxes = f.Find<piuLineWidget>("piuLine")->findChildren<QComboBox*>();
+    QVERIFY(boxes.at(9)->findText(gone) > 0);
+
+    Perform(f.window, Edit(edit));
+
+    QStringList items;
+    for (int line = 0; line < lines.size(); ++line)
+        items << boxes.at(2 * line + 1)->currentText();
+    QCOMPARE(items, shown);
+    QCOMPARE(boxes.at(8)->currentText(), QString("Прибор 1"));
+    QCOMPARE(boxes.at(9)->findText(gone), -1);
+    for (int list : {3, 7})
+        QVERIFY(boxes.at(list)->findText(gone) > 0);
+    const systemConfiguration saved = f.Saved();
+    for (int line : {1, 3, 4}) {
+        const PiuSettings::LineEntry held = saved.GetPiu(0)->GetLine(quint16(line));
+        QCOMPARE(QList<int>({held.number, held.type, held.device}),
+                 QList<int>({lines[line].number, lines[line].type, lines[line].device}));
+    }
+}
+
+// A rule whose zones come from devices 1 and 3, device 3's shown: an edit of device 1 leaves device
+// 3 shown, and device 1's zones show what the edit left.
+void tst_RulesAndPanelsInWindow::ruleKeepsItsShownSourceThroughAnEdit()
+{
+    OfflineWindow f(deviceConfiguration::FireConsole);
+    systemConfiguration configuration = RuledInstallation();
+    FireLoops(configuration);
+    configuration.GetDirRule(0)->SetAreaSource(1, 1);
+    configuration.GetDirRule(0)->SetAreaMask(1, 1);
+    f.Load(configuration);
+    auto* page = f.Find<rulesLineWidget>("rulesLine");
+    f.Find<QComboBox>("ruleDirCmBx")->setCurrentText("Правило 1");
+    QComboBox* sources = In(page, "dirSourceAreaCmBx");
+    sources->setCurrentText("Прибор 3");
+
+    Perform(f.window, Zone1Emptied);
+
+    QCOMPARE(sources->currentText(), QString("Прибор 3"));
+    QVERIFY(page->findChild<QPushButton*>("zoneButton1_2")->isEnabled());
+    sources->setCurrentText("Прибор 1");
+    QVERIFY(!page->findChild<QPushButton*>("zoneButton1_2")->isEnabled());
+    QVERIFY(!MemberMarked(page->findChild<QPushButton*>("zoneButton1_2")));
+    QCOMPARE(f.Saved().GetDirRule(0)->GetAreaMask(1), 0u);
+}
+
+// Device 2 deleted on the address page leaves the panel line and the rule source that named it, on
+// the pages and in what is written; device 1's line stays.
+void tst_RulesAndPanelsInWindow::deletedDeviceLeavesLinesAndRules()
+{
+    OfflineWindow f(deviceConfiguration::FireConsole);
+    systemConfiguration configuration = Installation();
+    configuration.GetPiu(0)->SetLine({1, 4, 2}, 0);
+    configuration.GetPiu(0)->SetLine({1, 4, 1}, 1);
+    DirRuleSettings* rule = configuration.GetDirRule(0);
+    rule->SetDevice(1);
+    rule->SetDirection(1);
+    rule->SetAreaSource(0, 2);
+    rule->SetAreaMask(0, 1);
+    configuration.UpdateRuleMasks();
+    f.Load(configuration);
+    auto* rules = f.Find<rulesLineWidget>("rulesLine");
+    f.Find<QComboBox>("ruleDirCmBx")->setCurrentText("Правило 1");
+    QCOMPARE(In(rules, "dirSourceAreaCmBx")->currentText(), QString("Прибор 2"));
+
+    auto* addresses = f.Find<QWidget>("addressLine");
+    addresses->findChild<QComboBox*>("devCmBx")->setCurrentText("Прибор 2");
+    addresses->findChild<QPushButton*>("delDevBtn")->click();
+
+    const QList<QComboBox*> line = f.Find<piuLineWidget>("piuLine")->findChildren<QComboBox*>();
+    QCOMPARE(Items(line.at(0)), QStringList({"Не выбран", "Прибор 1"}));
+    QCOMPARE(line.at(0)->currentIndex(), 0);
+    QCOMPARE(Items(line.at(1)), QStringList({"Не выбран"}));
+    QCOMPARE(line.at(3)->currentText(), QString("Зона 1"));
+    QCOMPARE(Items(In(rules, "dirSourceAreaCmBx")), QStringList({"Нет приборов"}));
+    const systemConfiguration saved = f.Saved();
+    QCOMPARE(saved.GetPiu(0)->GetLine(0).device, quint8(0));
+    QCOMPARE(saved.GetPiu(0)->GetLine(1).device, quint8(1));
+    QCOMPARE(saved.GetDirRule(0)->GetAreaSource(0), quint8(0));
 }
 
 WINDOW_TEST_MAIN(tst_RulesAndPanelsInWindow)

@@ -77,10 +77,9 @@ bool Same(const Entry& a, const Entry& b)
     return a.number == b.number && a.type == b.type && a.device == b.device;
 }
 
-void Bind(piuLineWidget& page, Installation& installation, int device = 4, int slot = 0)
+void Bind(piuLineWidget& page, Installation& installation, int slot = 0)
 {
     page.SetConfiguration(&installation.configuration);
-    page.SetDeviceNumber(device);
     page.SetPiuNumber(slot);
 }
 }  // namespace
@@ -98,7 +97,7 @@ private slots:
     void devicesInsertedInOrderAndDeletedEverywhere();
     void refillShowsEveryEntryAndKeepsIt();
     void rebindingWithFewerDevices();
-    void entriesPastTheShownLinesUntouched();
+    void noPanelKeepsWhatTheLinesShow();
     void autonomousLines();
     void autonomousDirectionDeleted();
     void painting();
@@ -133,7 +132,7 @@ void tst_piuPages::deviceChoiceListsItsItemsInGroups()
     // A relay given a function again goes before the directions.
     Choose(DeviceBox(page, 0), "Прибор 5");
     installation.Device(5)->SetRelayType(0, 1);
-    page.RelayDataFill(0);
+    page.Show();
     QCOMPARE(ItemBox(page, 0)->itemText(4), QString("Реле 1"));
 }
 
@@ -168,13 +167,13 @@ void tst_piuPages::sensorEncoding()
 
     const quint16 address = quint16(item.mid(7).toInt() - 1);
     installation.Carry(5, [&] { installation.Device(5)->GetAddrZones()->SetSensorType(addrZoneSettings::NoSensor, address); });
-    page.AddrSensorFill(address);
+    page.Show();
     QCOMPARE(ItemBox(page, 2)->currentIndex(), 0);
     QVERIFY(Same(installation.Panel(0)->GetLine(2), {0, 0, 0}));
 }
 
-// A refresh only shows: the lines keep a loop switched off until the configuration carries the edit,
-// which clears the current device's lines alone.
+// A show only shows: the lines keep a loop switched off until the configuration carries the edit,
+// which clears the edited device's lines alone.
 void tst_piuPages::switchedOffLoopShownAsCarried()
 {
     Installation installation;
@@ -187,13 +186,13 @@ void tst_piuPages::switchedOffLoopShownAsCarried()
     QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 3"));
 
     installation.Device(5)->GetZone(2).SetType(0);
-    page.ZoneDataFill(2);
+    page.Show();
     QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 3"));
     QVERIFY(Same(installation.Panel(0)->GetLine(0), {3, 1, 5}));
 
     installation.Device(5)->GetZone(2).SetType(1);
     installation.Carry(5, [&] { installation.Device(5)->GetZone(2).SetType(0); });
-    page.ZoneDataFill(2);
+    page.Show();
 
     QCOMPARE(ItemBox(page, 0)->currentIndex(), 0);
     QCOMPARE(ItemBox(page, 0)->findText("Шлейф 3"), -1);
@@ -204,6 +203,7 @@ void tst_piuPages::switchedOffLoopShownAsCarried()
     }
 }
 
+// A device that left, once the configuration has forgotten it, leaves every line that named it.
 void tst_piuPages::devicesInsertedInOrderAndDeletedEverywhere()
 {
     Installation installation;
@@ -215,13 +215,14 @@ void tst_piuPages::devicesInsertedInOrderAndDeletedEverywhere()
     Choose(DeviceBox(page, 5), "Прибор 1");
 
     installation.AddDevice(3);
-    page.DeviceDataFill();
+    page.Show();
     QCOMPARE(Items(DeviceBox(page, 100)), QStringList({"Не выбран", "Прибор 1", "Прибор 3", "Прибор 5"}));
     QCOMPARE(DeviceBox(page, 5)->currentText(), QString("Прибор 1"));
     QCOMPARE(DeviceBox(page, 3)->currentText(), QString("Прибор 5"));
 
     installation.configuration.GetDeviceMask().clearBit(4);
-    page.DeviceDataFill();
+    installation.configuration.ForgetDevice(4);
+    page.Show();
     QCOMPARE(DeviceBox(page, 3)->currentIndex(), 0);
     QCOMPARE(Items(ItemBox(page, 3)), QStringList({"Не выбран"}));
     QCOMPARE(DeviceBox(page, 3)->findText("Прибор 5"), -1);
@@ -282,17 +283,30 @@ void tst_piuPages::rebindingWithFewerDevices()
     QVERIFY(Same(first.Panel(0)->GetLine(0), {0, 0, 1}));
 }
 
-void tst_piuPages::entriesPastTheShownLinesUntouched()
+// Without a panel nothing is stored and the lines keep what they show, their lists kept up to date.
+void tst_piuPages::noPanelKeepsWhatTheLinesShow()
 {
     Installation installation;
-    for (quint16 line = 128; line < PiuSettings::lineCount; ++line)
-        installation.Panel(0)->SetLine({2, 1, 7}, line);
+    installation.Panel(0)->SetLine({3, 1, 5}, 0);
+    installation.Panel(0)->SetLine({3, 1, 1}, 1);
     piuLineWidget page;
     Bind(page, installation);
-    installation.configuration.GetDeviceMask().clearBit(4);
-    page.DeviceDataFill();
-    for (quint16 line = 128; line < PiuSettings::lineCount; ++line)
-        QVERIFY(Same(installation.Panel(0)->GetLine(line), {2, 1, 7}));
+
+    page.SetPiuNumber(-1);
+    installation.Device(5)->SetRelayType(0, 1);
+    installation.configuration.GetDeviceMask().clearBit(0);
+    page.Show();
+
+    QCOMPARE(DeviceBox(page, 0)->currentText(), QString("Прибор 5"));
+    QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 3"));
+    QCOMPARE(ItemBox(page, 0)->itemText(4), QString("Реле 1"));
+    QCOMPARE(Items(DeviceBox(page, 1)), QStringList({"Не выбран", "Прибор 5"}));
+    QCOMPARE(DeviceBox(page, 1)->currentIndex(), 0);
+    QCOMPARE(Items(ItemBox(page, 1)), QStringList({"Не выбран"}));
+    Choose(DeviceBox(page, 2), "Прибор 5");
+    QVERIFY(Same(installation.Panel(0)->GetLine(0), {3, 1, 5}));
+    QVERIFY(Same(installation.Panel(0)->GetLine(1), {3, 1, 1}));
+    QVERIFY(Same(installation.Panel(0)->GetLine(2), {0, 0, 0}));
 }
 
 void tst_piuPages::autonomousLines()
@@ -302,7 +316,6 @@ void tst_piuPages::autonomousLines()
     installation.Device(3)->GetDir(1).SetMode(DirSettings::ModeManual);
     piuAutWidget page;
     page.SetConfiguration(&installation.configuration);
-    page.SetDeviceNumber(2);
     page.SetPiuNumber(0);
 
     Choose(DeviceBox(page, 0), "Прибор 3");
@@ -332,12 +345,11 @@ void tst_piuPages::autonomousDirectionDeleted()
     }
     piuAutWidget page;
     page.SetConfiguration(&installation.configuration);
-    page.SetDeviceNumber(4);
     page.SetPiuNumber(6);
 
     installation.Device(5)->ResetDir(3);
     installation.configuration.ForgetDirection(installation.Device(5), 3);
-    page.DirDataFill(3);
+    page.Show();
 
     // The line the configuration emptied shows no device, as the write sends it.
     QCOMPARE(DeviceBox(page, 0)->currentText(), QString("Не выбран"));

@@ -96,10 +96,9 @@ void FillDirRule(Installation& installation)
     installation.configuration.SetDirRule(0, true);
 }
 
-void Show(rulesLineWidget& page, Installation& installation, int editedSlot = 1)
+void Show(rulesLineWidget& page, Installation& installation)
 {
     page.SetConfiguration(&installation.configuration, deviceConfiguration::FirePanel);
-    page.SetDeviceNumber(editedSlot);
     page.SetDirRule(0);
     page.SetRelayRule(0);
 }
@@ -278,23 +277,24 @@ void tst_rulesLineWidget::deviceLeavingTheMaskIsRepaired()
     Installation installation;
     FillDirRule(installation);
     DirRuleSettings* other = installation.Dir(1);
-    other->SetDevice(3);
+    other->SetDevice(9);
     other->SetDirection(2);
     other->SetZoneSource(0, 4);
     rulesLineWidget page;
     Show(page, installation);
 
     installation.configuration.GetDeviceMask().clearBit(2);
-    page.DeviceDataFill();
+    installation.configuration.ForgetDevice(2);
+    page.Show();
     QCOMPARE(installation.Dir(0)->GetAreaSource(0), quint8(0));
     QCOMPARE(Items(Combo(page, "dirSourceAreaCmBx")), QStringList({"Нет приборов"}));
     QCOMPARE(Combo(page, "dirDevCmBx")->findText("Прибор 3"), -1);
     QCOMPARE(Combo(page, "dirSourceAreaAddCmBx")->findText("Прибор 3"), -1);
     QCOMPARE(installation.Dir(0)->GetDevice(), quint8(2));
 
-    // Showing a rule changes nothing: its target, gone while another rule was shown, stays stored.
+    // Showing a rule changes nothing: a target the installation lacks stays stored.
     page.SetDirRule(1);
-    QCOMPARE(other->GetDevice(), quint8(3));
+    QCOMPARE(other->GetDevice(), quint8(9));
     QCOMPARE(Combo(page, "dirDevCmBx")->currentIndex(), 0);
     QVERIFY(!Combo(page, "dirNumCmBx")->isEnabled());
 }
@@ -310,7 +310,7 @@ void tst_rulesLineWidget::loopModesThatCannotJoin()
     loops[3].SetMode(1);
     installation.Dir(0)->SetZoneMask(0, 0xF);
     rulesLineWidget page;
-    Show(page, installation, 0);
+    Show(page, installation);
 
     // Shown on buttons out of reach and kept, until an edit takes a loop away.
     QCOMPARE(installation.Dir(0)->GetZoneMask(0), 0xFu);
@@ -322,20 +322,20 @@ void tst_rulesLineWidget::loopModesThatCannotJoin()
     QVERIFY(Button(page, "areaButton4")->isEnabled());
     QCOMPARE(Mark(Button(page, "areaButton4")), memberMark);
 
-    // A refresh only shows; the configuration carries the loop's end to the rule.
+    // A show only shows; the configuration carries the loop's end to the rule.
     loops[3].SetType(0);
-    page.ZoneDataFill(3);
+    page.Show();
     QCOMPARE(Button(page, "areaButton4")->text(), QString("Шлейф 4 \nотключен"));
     QVERIFY(!Button(page, "areaButton4")->isEnabled());
     QCOMPARE(installation.Dir(0)->GetZoneMask(0), 0xFu);
     QCOMPARE(Mark(Button(page, "areaButton4")), memberMark);
     loops[3].SetType(1);
     installation.Carry(1, [&] { loops[3].SetType(0); });
-    page.ZoneDataFill(3);
+    page.Show();
     QCOMPARE(installation.Dir(0)->GetZoneMask(0), 0x7u);
     QCOMPARE(Mark(Button(page, "areaButton4")), DefaultMark());
     loops[3].SetType(1);
-    page.ZoneDataFill(3);
+    page.Show();
     QVERIFY(Button(page, "areaButton4")->isEnabled());
     QCOMPARE(Mark(Button(page, "areaButton4")), DefaultMark());
 }
@@ -350,11 +350,12 @@ void tst_rulesLineWidget::deletedDirectionLeavesEveryRule()
     installation.Dir(6)->SetDevice(3);
     installation.Dir(6)->SetDirection(2);
     rulesLineWidget page;
-    Show(page, installation, 1);
+    Show(page, installation);
     QCOMPARE(Combo(page, "dirNumCmBx")->currentText(), QString("Направление 2"));
 
     installation.Device(2)->GetDir(1).SetMode(DirSettings::ModeNone);
-    page.DirDataFill(1);
+    installation.configuration.ForgetDirection(installation.Device(2), 1);
+    page.Show();
 
     QCOMPARE(Items(Combo(page, "dirNumCmBx")), QStringList({"Не выбрано", "Направление 1"}));
     QCOMPARE(Combo(page, "dirNumCmBx")->currentIndex(), 0);
@@ -364,7 +365,7 @@ void tst_rulesLineWidget::deletedDirectionLeavesEveryRule()
     QVERIFY(!Combo(page, "dirSourceAreaCmBx")->isEnabled());
 
     installation.Device(2)->GetDir(1).SetMode(DirSettings::ModeManual);
-    page.DirDataFill(1);
+    page.Show();
     QCOMPARE(Items(Combo(page, "dirNumCmBx")), QStringList({"Не выбрано", "Направление 1", "Направление 2"}));
 }
 
@@ -387,8 +388,7 @@ void tst_rulesLineWidget::buttonClicksToggleTheMasks()
 
     // A zone of the shown source that ends leaves the rule, as the configuration carries it.
     installation.Carry(3, [&] { installation.Device(3)->GetAreas()->SetZone(0, 0, false); });
-    page.SetDeviceNumber(2);
-    page.AreaDataFill();
+    page.Show();
     QVERIFY(!Button(page, "zoneButton1_2")->isEnabled());
     QCOMPARE(Mark(Button(page, "zoneButton1_2")), DefaultMark());
     QCOMPARE(installation.Dir(0)->GetAreaMask(0), 0u);
@@ -425,11 +425,11 @@ void tst_rulesLineWidget::relayLeavingFireFunction()
     installation.Relay(4)->SetDevice(1);
     installation.Relay(4)->SetRelay(7);
     rulesLineWidget page;
-    Show(page, installation, 1);
+    Show(page, installation);
     QCOMPARE(Combo(page, "relayNumCmBx")->currentText(), QString("ЛТ-К70/3. Реле 2"));
 
-    installation.Device(2)->SetRelayType(6, 2);
-    page.RelayDataFill(6);
+    installation.Carry(2, [&] { installation.Device(2)->SetRelayType(6, 2); });
+    page.Show();
 
     QCOMPARE(Items(Combo(page, "relayNumCmBx")), QStringList({"Не выбрано", "ППКПиУ. Реле 1"}));
     QCOMPARE(Combo(page, "relayNumCmBx")->currentIndex(), 0);
