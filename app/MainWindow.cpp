@@ -219,6 +219,7 @@ void MainWindow::BindShownDevice(deviceConfiguration& dev, int mode, quint16 ver
     for (TabController* tab : qAsConst(tabs))
         tab->ChooseFirst();
     ShowBoardLoops();
+    ShowDirectionAndRelay();
     offer.Take(*configuration);
 
     // The summary is kept for the connected address: on a console the shown subordinate device is
@@ -252,17 +253,23 @@ void MainWindow::ShowBoardLoops()
     ui->relayLine->SetBoardLoops(loops);
 }
 
+void MainWindow::ShowDirectionAndRelay()
+{
+    ui->dirLine->ShowMembers();
+    ui->relayLine->StateChanged();
+}
+
 void MainWindow::CarryEdit()
 {
     // The configuration carries the edit to every record; then, in this one pass, every page lists
     // and shows what it holds. A list rebuilt before the carry would drop an entry a record still names.
     const quint32 ended = offer.Carry(*configuration, CurrentConfiguration());
-    // Also the direction members and the relay buttons: both read the loops the device offers.
     ShowBoardLoops();
     zonesTab->FollowEdit(ended);
     ui->keyLine->AreaMaskChanged();
     ui->keyLine->RelayTypeChanged();
     keysTab->RepaintShownKeys();
+    ShowDirectionAndRelay();
     ui->relayLine->SetName();
     ui->piuLine->Show();
     ui->piuAutLine->Show();

@@ -283,8 +283,11 @@ private:
     // The pages take the shown device, for the firmware version they offer its settings for.
     void BindShownDevice(deviceConfiguration& dev, int mode, quint16 version, bool announce);
     void ShowChosenDevice(const QString& value, bool chosen);
-    // Every page that offers loops offers those the shown device's boards give it, and no other.
+    // Every page that offers loops offers those the shown device offers, and no other; the zone rows
+    // show them at once, the direction and relay pages at their next show.
     void ShowBoardLoops();
+    // The direction members and the relay buttons show the bound device as it stands.
+    void ShowDirectionAndRelay();
     // The shown panel's bus address, or the call to all devices for slot devices above the bus.
     ushort PanelBusAddress() const;
     void ResetToDisconnected();

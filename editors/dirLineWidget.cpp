@@ -410,14 +410,6 @@ bool dirLineWidget::LoopCanJoin(int index) const
         && (boardLoops >> index) & 1u;
 }
 
-void dirLineWidget::SetBoardLoops(quint32 loops)
-{
-    if (loops == boardLoops)
-        return;
-    boardLoops = loops;
-    ShowMembers();
-}
-
 void dirLineWidget::JoinLoop(int index)
 {
     const int mode = (*loops)[index].GetMode();

@@ -41,9 +41,8 @@ public:
     // Every relay, loop and zone button shows the bound device's caption and what the edited
     // direction holds.
     void ShowMembers();
-    // The loops the device's boards give it (bit k = loop k): no other loop is offered. The page
-    // shows again only when they change.
-    void SetBoardLoops(quint32 loops);
+    // The loops the device offers (bit k = loop k): no other loop is offered from the next show on.
+    void SetBoardLoops(quint32 loops) { boardLoops = loops; }
 
 public slots:
     void AreaStateChanged();

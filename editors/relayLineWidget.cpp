@@ -393,14 +393,6 @@ void relayLineWidget::StateChanged()
         ShowButtons(UsableButtons());
 }
 
-void relayLineWidget::SetBoardLoops(quint32 loops)
-{
-    if (loops == boardLoops)
-        return;
-    boardLoops = loops;
-    StateChanged();
-}
-
 quint32 relayLineWidget::UsableButtons() const
 {
     quint32 usable = 0;

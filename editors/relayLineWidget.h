@@ -37,9 +37,8 @@ public:
                      addrZoneSettings* addressZones, int deviceType, bool resetDurationEnabled);
     // The record already holds the new function; the controls it resets write into the record.
     void SetRelayType(int function);
-    // The loops the device's boards give it (bit k = loop k): no other loop is offered. The page
-    // shows again only when they change.
-    void SetBoardLoops(quint32 loops);
+    // The loops the device offers (bit k = loop k): no other loop is offered from the next show on.
+    void SetBoardLoops(quint32 loops) { boardLoops = loops; }
 
 public slots:
     void DataFill(bool visionOnly);
