@@ -17,6 +17,7 @@
 // device 1 (a loop's mode, a zone's member loop, a relay's function) with the shown base panel's 128
 // lines naming device 1 or none of them. Each case prints the median and the maximum of its runs, the
 // time from the user's action until the events it posted are handled.
+// Usage: bench_Reshow [TEXT]; with a text, only the cases whose name holds it.
 namespace {
 
 const int runs = 31;
@@ -68,14 +69,14 @@ systemConfiguration FullConsole(quint8 namedDevice)
     return configuration;
 }
 
-struct Figures
-{
-    double median;
-    double max;
-};
+// The cases whose name holds this text; all of them while it is empty.
+QString only;
 
-Figures Measure(const std::function<void(int)>& act)
+// Runs the case unless another was asked for, and prints its figures.
+void Case(const QString& what, const std::function<void(int)>& act)
 {
+    if (!what.contains(only))
+        return;
     QVector<qint64> times;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
@@ -85,12 +86,8 @@ Figures Measure(const std::function<void(int)>& act)
         times.append(timer.nsecsElapsed());
     }
     std::sort(times.begin(), times.end());
-    return {double(times.at(times.size() / 2)) / nsPerMs, double(times.last()) / nsPerMs};
-}
-
-void Print(const QString& what, const Figures& figures)
-{
-    std::printf("%-52s median %7.1f ms   max %7.1f ms\n", qPrintable(what), figures.median, figures.max);
+    std::printf("%-52s median %7.1f ms   max %7.1f ms\n", qPrintable(what), double(times.at(times.size() / 2)) / nsPerMs,
+                double(times.last()) / nsPerMs);
     std::fflush(stdout);
 }
 
@@ -130,8 +127,8 @@ void DeviceChoices(ProgramWindow& w)
             std::printf("%s: %s offers no choice on this console\n", picker.page, picker.picker);
             continue;
         }
-        Print(QStringLiteral("device choice on %1").arg(picker.page),
-              Measure([box](int run) { box->setCurrentText(QStringLiteral("Прибор %1").arg(run % 30 + 1)); }));
+        Case(QStringLiteral("device choice on %1").arg(picker.page),
+             [box](int run) { box->setCurrentText(QStringLiteral("Прибор %1").arg(run % 30 + 1)); });
     }
 }
 
@@ -141,20 +138,22 @@ void Edits(ProgramWindow& w, const char* lines)
     ShowPage(window, "zoneTab");
     ChooseDevice(Child<QComboBox>(window, "zoneDevCmBx"), 1);
     auto* mode = Child<QWidget>(window, "zoneLine1")->findChild<QComboBox*>("cmBx2");
-    Print(QStringLiteral("loop 1's mode, %1").arg(lines), Measure([mode](int run) { mode->setCurrentIndex(run % 2); }));
+    Case(QStringLiteral("loop 1's mode, %1").arg(lines), [mode](int run) { mode->setCurrentIndex(run % 2); });
 
     ShowPage(window, "areaTab");
     ChooseDevice(Child<QComboBox>(window, "areaDevCmBx"), 1);
-    auto* member = Child<QWidget>(window, "areaLine1")->findChild<QPushButton*>("pushButton5");
-    Print(QStringLiteral("zone 1's member loop 5, %1").arg(lines), Measure([member](int) { member->click(); }));
+    // Zone 2 keeps its own loop 2 throughout, so that the clicks change its members and end no zone
+    // (loop 1's modes above may have emptied zone 1).
+    auto* member = Child<QWidget>(window, "areaLine2")->findChild<QPushButton*>("pushButton5");
+    Case(QStringLiteral("zone 2's member loop 5, %1").arg(lines), [member](int) { member->click(); });
 
     ShowPage(window, "relayTab");
     ChooseDevice(Child<QComboBox>(window, "relayDevCmBx"), 1);
     auto* function = Child<QComboBox>(window, "relayTypeCmBx");
     const int first = function->currentIndex();
     const int other = first == 1 ? 2 : 1;
-    Print(QStringLiteral("relay 1's function, %1").arg(lines),
-          Measure([=](int run) { function->setCurrentIndex(run % 2 ? first : other); }));
+    Case(QStringLiteral("relay 1's function, %1").arg(lines),
+         [=](int run) { function->setCurrentIndex(run % 2 ? first : other); });
 }
 
 void Console(quint8 namedDevice, const char* lines, bool choices)
@@ -179,6 +178,8 @@ int main(int argc, char* argv[])
     ProgramStart::BeforeApplication();
     QApplication application(argc, argv);
     ProgramStart::AfterApplication();
+    if (argc > 1)
+        only = QString::fromLocal8Bit(argv[1]);
     Console(2, "no panel line naming it", true);
     Console(1, "128 panel lines naming it", false);
     return 0;
