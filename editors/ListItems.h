@@ -46,26 +46,34 @@ struct Placeholder
 };
 
 // Items from `from` up to `end` made to read the wanted texts, no item outside them touched; returns
-// the item after them.
-inline int Sync(QComboBox* box, int from, int end, const QStringList& wanted)
+// the item after them. Where the caller keeps the texts of the items behind the first (`listed`),
+// they are read from there and kept in step, not read back from the box.
+inline int Sync(QComboBox* box, int from, int end, const QStringList& wanted, QStringList* listed = nullptr)
 {
     int item = from;
     int next = 0;
     while (item < end) {
-        const QString text = box->itemText(item);
+        const QString text = listed ? listed->at(item - 1) : box->itemText(item);
         if (next < wanted.size() && text == wanted[next]) {
             ++item;
             ++next;
         } else if (wanted.indexOf(text, next + 1) > next) {
+            if (listed)
+                listed->insert(item - 1, wanted[next]);
             box->insertItem(item++, wanted[next++]);
             ++end;
         } else {
+            if (listed)
+                listed->removeAt(item - 1);
             box->removeItem(item);
             --end;
         }
     }
-    for (; next < wanted.size(); ++next)
+    for (; next < wanted.size(); ++next) {
+        if (listed)
+            listed->insert(item - 1, wanted[next]);
         box->insertItem(item++, wanted[next]);
+    }
     return item;
 }
 
@@ -89,6 +97,18 @@ inline void Show(QComboBox* box, const Placeholder& first, const QStringList& wa
         Sync(box, 1, box->count(), wanted);
     }
     box->setItemText(0, wanted.isEmpty() ? first.none : first.unchosen);
+}
+
+// For boxes shown far more often than their entries change: behind the placeholder the wanted
+// entries, worked out on `listed`, what the caller keeps of the box's entries, as reading them back
+// would cost more than the change itself. An entry both hold stays where it is. Afterwards `listed`
+// shares `wanted`, so that comparing it with an unchanged list of the next show is comparing handles.
+inline void ShowListed(QComboBox* box, QStringList& listed, const QStringList& wanted)
+{
+    if (listed == wanted)
+        return;
+    Sync(box, 1, box->count(), wanted, &listed);
+    listed = wanted;
 }
 
 // The first entry keeps the text it has.

@@ -237,33 +237,6 @@ const QStringList& PiuLinesPage::ItemList(int slot)
     return itemLists[slot];
 }
 
-// The box's entries behind its placeholder made to read the wanted ones, worked out on what it is
-// known to list: reading them back from the box would cost more than the change itself. An entry
-// both lists hold stays where it is.
-void PiuLinesPage::List(QComboBox* box, QStringList& listed, const QStringList& wanted)
-{
-    if (listed == wanted)
-        return;
-    QStringList now = listed;
-    int item = 0;
-    int next = 0;
-    while (item < now.size()) {
-        if (next < wanted.size() && now[item] == wanted[next]) {
-            ++item;
-            ++next;
-        } else if (wanted.indexOf(now[item], next + 1) > next) {
-            box->insertItem(item + 1, wanted[next]);
-            now.insert(item++, wanted[next++]);
-        } else {
-            box->removeItem(item + 1);
-            now.removeAt(item);
-        }
-    }
-    for (; next < wanted.size(); ++next)
-        box->addItem(wanted[next]);
-    listed = wanted;
-}
-
 void PiuLinesPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -288,7 +261,8 @@ void PiuLinesPage::DeviceChanged(int index)
     const QSignalBlocker quiet(items);
     const int device = ListItems::Number(ListItems::devicePrefix, deviceBoxes[index]->currentText());
     items->setCurrentIndex(0);
-    List(items, listedItemEntries[index], device > 0 ? ItemEntries(device - 1, QString()) : QStringList());
+    ListItems::ShowListed(items, listedItemEntries[index],
+                          device > 0 ? ItemEntries(device - 1, QString()) : QStringList());
     SetEntry(*Panel(), index, {0, 0, quint8(device)});
 }
 
@@ -382,7 +356,8 @@ void PiuLinesPage::ShowLine(const PiuSettings& panel, int line)
     const QSignalBlocker quietItems(items);
     const PiuSettings::LineEntry entry = Entry(panel, line);
     const int device = entry.device;
-    List(devices, listedDeviceEntries[line], device == 0 || HasDevice(device - 1) ? deviceList : DeviceEntries(device));
+    ListItems::ShowListed(devices, listedDeviceEntries[line],
+                          device == 0 || HasDevice(device - 1) ? deviceList : DeviceEntries(device));
     devices->setCurrentIndex(device > 0 ? listedDeviceEntries[line].indexOf(DeviceText(device)) + 1 : 0);
     const QString named = device > 0 && entry.type != 0 ? EntryText(entry) : QString();
     QStringList wanted = device > 0 && device <= deviceSlots ? ItemList(device - 1) : QStringList();
@@ -391,7 +366,7 @@ void PiuLinesPage::ShowLine(const PiuSettings& panel, int line)
         wanted = ItemEntries(device - 1, named);
         at = wanted.indexOf(named);
     }
-    List(items, listedItemEntries[line], wanted);
+    ListItems::ShowListed(items, listedItemEntries[line], wanted);
     items->setCurrentIndex(at + 1);
 }
 
@@ -404,9 +379,9 @@ void PiuLinesPage::ShowUnboundLine(int line)
     const int device = ListItems::Number(ListItems::devicePrefix, devices->currentText());
     const QString item = items->currentIndex() > 0 ? items->currentText() : QString();
     const bool listed = device > 0 && HasDevice(device - 1);
-    List(devices, listedDeviceEntries[line], deviceList);
+    ListItems::ShowListed(devices, listedDeviceEntries[line], deviceList);
     devices->setCurrentIndex(listed ? deviceList.indexOf(DeviceText(device)) + 1 : 0);
     const QStringList wanted = listed ? ItemList(device - 1) : QStringList();
-    List(items, listedItemEntries[line], wanted);
+    ListItems::ShowListed(items, listedItemEntries[line], wanted);
     items->setCurrentIndex(item.isEmpty() ? 0 : wanted.indexOf(item) + 1);
 }

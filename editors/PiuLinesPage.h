@@ -60,7 +60,6 @@ private:
     const QStringList& ItemList(int slot);
     void ShowLine(const PiuSettings& panel, int line);
     void ShowUnboundLine(int line);
-    static void List(QComboBox* box, QStringList& listed, const QStringList& wanted);
 
     const QList<ItemKind> kinds;
     QList<QComboBox*> deviceBoxes;

@@ -104,6 +104,31 @@ private slots:
                      qPrintable("shown in passing: " + passing));
         }
     }
+
+    // The same cases, worked out on what the caller keeps of the box: the box behind its first
+    // entry and the record both read the wanted entries afterwards.
+    void showListed_data() { show_data(); }
+
+    void showListed()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, wanted);
+        if (before.isEmpty())
+            QSKIP("the caller's record describes entries behind a first one");
+
+        QComboBox box;
+        box.addItems(before);
+        QStringList listed = before.mid(1);
+
+        ListItems::ShowListed(&box, listed, wanted);
+
+        QStringList entries;
+        for (int i = 1; i < box.count(); ++i)
+            entries << box.itemText(i);
+        QCOMPARE(entries, wanted);
+        QCOMPARE(listed, wanted);
+        QCOMPARE(box.itemText(0), before.first());
+    }
 };
 
 QTEST_MAIN(tst_ListItems)
