@@ -174,7 +174,7 @@ void dirLineWidget::BindParts(QVector<ZoneSettings>* loops, AreaSettings* zones,
                               QVector<DirSettings>* directions, addrZoneSettings* addressZones)
 {
     Bind(loops, zones, relays, directions, addressZones, noDirection);
-    ShowMembers();
+    ShowBound();
 }
 
 void dirLineWidget::SetConfiguration(QVector<ZoneSettings>* loops, AreaSettings* zones,
@@ -182,6 +182,12 @@ void dirLineWidget::SetConfiguration(QVector<ZoneSettings>* loops, AreaSettings*
                                      addrZoneSettings* addressZones, quint16 index)
 {
     Bind(loops, zones, relays, directions, addressZones, index);
+    ShowBound();
+}
+
+// Showing what is bound writes nothing into the records.
+void dirLineWidget::ShowBound()
+{
     DisconnectSettings();
     UpdateView(false);
     ConnectSettings();
@@ -334,13 +340,12 @@ void dirLineWidget::NoActChBxChanged(int index)
 
 void dirLineWidget::ReserveListFill()
 {
-    if (directionIndex == noDirection)
-        return;
     QStringList reserves;
     directionsInUse = 0;
     for (int i = 0; i < directionCount; ++i) {
         const bool inUse = (*directions)[i].GetMode() != DirSettings::ModeNone;
-        const bool other = inUse && i != directionIndex;
+        // With no direction chosen there is none to reserve or interlock with.
+        const bool other = inUse && directionIndex != noDirection && i != directionIndex;
         if (inUse)
             ++directionsInUse;
         if (other)
@@ -360,8 +365,6 @@ void dirLineWidget::UpdateView(bool captionsOnly)
     ui->reserveGpBx->setEnabled(others);
     ui->launchOnlyChBx->setEnabled(others);
     ui->notActivateChBx->setEnabled(others);
-    if (directionIndex == noDirection)
-        return;
     ShowMembers();
     if (captionsOnly)
         return;
@@ -372,7 +375,9 @@ void dirLineWidget::UpdateView(bool captionsOnly)
 // now stays in the record, shown as it is, until the user edits it.
 void dirLineWidget::FillSettings()
 {
-    const DirSettings& record = Edited();
+    // With no direction chosen the page shows one that holds nothing.
+    const DirSettings none;
+    const DirSettings& record = directionIndex == noDirection ? none : Edited();
     ui->modeCmBx->setCurrentIndex(record.GetMode() == DirSettings::ModeNone ? 0 : record.GetMode());
     // A channel above 4 from a device selects no item; the record keeps it until a channel is chosen.
     ui->channelCmBx->setCurrentIndex(record.GetChannel());
@@ -509,57 +514,50 @@ bool dirLineWidget::HeldElsewhere(bool (DirSettings::*holds)(quint16) const, qui
     return false;
 }
 
+// A click acts on the mark shown and then shows the button from the records, as every show does:
+// a relay or loop taken out of the edited direction may still be held by another one.
 void dirLineWidget::AreaButtonPressed(int index)
 {
     if (directionIndex == noDirection)
         return;
-    QPushButton* button = zoneButtons[index];
-    const bool member = ButtonMark::Get(button) == memberColor;
-    ButtonMark::Set(button, member ? defaultColor : memberColor);
+    const bool member = ButtonMark::Get(zoneButtons[index]) == memberColor;
     Edited().SetArea(quint16(index), !member);
+    ShowZone(index);
 }
 
 void dirLineWidget::RelayButtonPressed(int index)
 {
     if (directionIndex == noDirection)
         return;
-    QPushButton* button = relayButtons[index];
-    const QColor mark = ButtonMark::Get(button);
-    if (mark == memberColor) {
-        ButtonMark::Set(button, defaultColor);
-        Edited().SetRelay(quint16(index), false);
-        return;
-    }
+    const QColor mark = ButtonMark::Get(relayButtons[index]);
     if (mark == otherColor) {
         for (int j = 0; j < directionCount; ++j) {
             if (j != directionIndex)
                 (*directions)[j].SetRelay(quint16(index), false);
         }
     }
-    Edited().SetRelay(quint16(index), true);
-    ButtonMark::Set(button, memberColor);
+    Edited().SetRelay(quint16(index), mark != memberColor);
+    ShowRelay(index);
 }
 
 void dirLineWidget::ZoneButtonPressed(int index)
 {
     if (directionIndex == noDirection)
         return;
-    QPushButton* button = loopButtons[index];
-    const QColor mark = ButtonMark::Get(button);
+    const QColor mark = ButtonMark::Get(loopButtons[index]);
     if (mark == memberColor) {
         // A member shown is a member taken out, whichever set holds it: one read from a device may
         // sit in the set of another mode.
-        ButtonMark::Set(button, defaultColor);
         Edited().SetControlZone(quint16(index), false);
         Edited().SetTechZone(quint16(index), false);
-        return;
-    }
-    if (mark == otherColor && (*loops)[index].GetMode() == controlMode) {
-        for (int j = 0; j < directionCount; ++j) {
-            if (j != directionIndex)
-                (*directions)[j].SetControlZone(quint16(index), false);
+    } else {
+        if (mark == otherColor && (*loops)[index].GetMode() == controlMode) {
+            for (int j = 0; j < directionCount; ++j) {
+                if (j != directionIndex)
+                    (*directions)[j].SetControlZone(quint16(index), false);
+            }
         }
+        JoinLoop(index);
     }
-    JoinLoop(index);
-    ButtonMark::Set(button, memberColor);
+    ShowLoop(index);
 }

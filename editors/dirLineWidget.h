@@ -31,8 +31,8 @@ public:
 
     // Blanks the controls and marks without writing into any record.
     void ClearView();
-    // Binds a device's parts with no direction selected: every slot then does nothing, and the
-    // buttons show that device's captions, unmarked.
+    // Binds a device's parts with no direction selected: every slot then does nothing, the buttons
+    // show that device's captions, unmarked, and the settings those of a direction holding nothing.
     void BindParts(QVector<ZoneSettings>* loops, AreaSettings* zones, QVector<RelaySettings>* relays,
                    QVector<DirSettings>* directions, addrZoneSettings* addressZones);
     // Binds the parts and edits direction index (0..7).
@@ -68,6 +68,7 @@ private slots:
 private:
     void Bind(QVector<ZoneSettings>* loops, AreaSettings* zones, QVector<RelaySettings>* relays,
               QVector<DirSettings>* directions, addrZoneSettings* addressZones, int index);
+    void ShowBound();
     void UpdateView(bool captionsOnly);
     void ReserveListFill();
     // Caption, enabling and mark of one button, from the bound parts alone.

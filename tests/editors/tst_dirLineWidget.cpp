@@ -2,6 +2,7 @@
 #include "app/DarkStyle.h"
 #include "editors/dirLineWidget.h"
 #include "tests/fixtures/CarriedEdit.h"
+#include "tests/fixtures/ControlLook.h"
 #include "model/deviceConfiguration.h"
 
 #include <QCheckBox>
@@ -97,6 +98,9 @@ private slots:
     void relayRefreshByFunction_data();
     void relayRefreshByFunction();
     void controlLoopHeldTwiceIsShownAndTakenOnlyByAClick();
+    void clickLeavesWhatAFreshShowShows_data();
+    void clickLeavesWhatAFreshShowShows();
+    void noDirectionShowsAsOnAFreshPage();
     void technologicalLoopIsSharedByDirections();
     void memberClickTakesTheLoopOutOfEitherSet();
     void relayHeldElsewhereIsTakenByAClick();
@@ -457,7 +461,7 @@ void tst_dirLineWidget::controlLoopHeldTwiceIsShownAndTakenOnlyByAClick()
     QVERIFY(parts.Dir(0).HasControlZone(6));
     QVERIFY(parts.Dir(1).HasControlZone(6));
     button->click();
-    QCOMPARE(Mark(button), DefaultMark());
+    QCOMPARE(Mark(button), otherMark);
     QVERIFY(!parts.Dir(0).HasControlZone(6));
     QVERIFY(parts.Dir(1).HasControlZone(6));
     parts.Bind(page, 0);
@@ -472,6 +476,70 @@ void tst_dirLineWidget::controlLoopHeldTwiceIsShownAndTakenOnlyByAClick()
     button->click();
     QCOMPARE(Mark(button), DefaultMark());
     QVERIFY(!parts.Dir(0).HasControlZone(6));
+}
+
+void tst_dirLineWidget::clickLeavesWhatAFreshShowShows_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("relay held here and by direction 1, taken out") << "relayButton3" << 1;
+    QTest::newRow("relay held here and by direction 1, taken back") << "relayButton3" << 2;
+    QTest::newRow("control loop held here and by direction 1, taken out") << "zoneButton5" << 1;
+    QTest::newRow("control loop held here and by direction 1, taken back") << "zoneButton5" << 2;
+    QTest::newRow("technological loop held here and by direction 1") << "zoneButton6" << 1;
+    QTest::newRow("zone held here and by direction 1") << "areaButton1" << 1;
+}
+
+// Directions 1 and 3 hold relay 3, control loop 5, technological loop 6 and zone 1, as a device may
+// hand them over: after clicks on direction 3 the whole page shows what a fresh show of it shows.
+void tst_dirLineWidget::clickLeavesWhatAFreshShowShows()
+{
+    QFETCH(QString, button);
+    QFETCH(int, clicks);
+    DirParts parts;
+    parts.Use({0, 2});
+    parts.Relay(2).SetType(3);
+    for (int loop : {4, 5}) {
+        parts.Loop(loop).SetType(1);
+        parts.Loop(loop).SetMode(loop == 4 ? 2 : 1);
+    }
+    parts.device.GetAreas()->SetZone(0, 7, true);
+    for (int d : {0, 2}) {
+        parts.Dir(d).SetRelay(2, true);
+        parts.Dir(d).SetControlZone(4, true);
+        parts.Dir(d).SetTechZone(5, true);
+        parts.Dir(d).SetArea(0, true);
+    }
+    dirLineWidget page;
+    parts.Bind(page, 2);
+    for (int i = 0; i < clicks; ++i)
+        Button(page, button)->click();
+
+    dirLineWidget fresh;
+    parts.Bind(fresh, 2);
+    QCOMPARE(ControlLook(page), ControlLook(fresh));
+}
+
+// With no direction chosen the page shows the device's captions and a direction holding nothing,
+// whatever direction it showed before.
+void tst_dirLineWidget::noDirectionShowsAsOnAFreshPage()
+{
+    DirParts parts;
+    parts.Use({0, 1, 2});
+    parts.Relay(0).SetType(2);
+    parts.Dir(0).SetRelay(0, true);
+    parts.Dir(0).SetOptions(0x00FF00E5);
+    parts.Dir(0).SetFlags(0xC0FF);
+    parts.Dir(0).SetReserveDir(2);
+    dirLineWidget page;
+    parts.Bind(page, 0);
+    QCOMPARE(Find<QComboBox>(page, "reserveCmBx")->count(), 3);
+    parts.Unbind(page);
+
+    dirLineWidget fresh;
+    parts.Unbind(fresh);
+    QCOMPARE(Items(Find<QComboBox>(page, "reserveCmBx")), QStringList{noReserve});
+    QCOMPARE(ControlLook(page), ControlLook(fresh));
 }
 
 void tst_dirLineWidget::technologicalLoopIsSharedByDirections()

@@ -1,0 +1,169 @@
+#include "FreshWindow.h"
+#include "ProgramWindow.h"
+#include "WindowTestSupport.h"
+
+#include "tests/fixtures/ControlLook.h"
+#include "tests/fixtures/ScenarioExchange.h"
+
+#include "editors/ButtonMark.h"
+
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+constexpr int firePanel = deviceConfiguration::FirePanel;
+constexpr int fireConsole = deviceConfiguration::FireConsole;
+const QColor memberMark(29, 140, 16);
+const QColor otherMark(0, 80, 255);
+
+// The relay of the panel held by directions 3 to 6 and the control loop they hold: relay 10 and loop 3.
+constexpr quint16 sharedRelay = 9;
+constexpr quint16 sharedLoop = 2;
+const QString sharedRelayName = QStringLiteral("ЗВ-K70/8(16). Реле 2");
+constexpr quint16 firstSharing = 2;
+constexpr quint16 shownDirection = 5;
+constexpr int controlRelay = 2;
+constexpr int controlLoopMode = 2;
+
+// A window as the program starts it, offline on the type, holding the configuration.
+std::unique_ptr<ProgramWindow> OfflineOn(int type, const systemConfiguration& configuration)
+{
+    auto window = std::make_unique<ProgramWindow>();
+    window->GoOffline(type);
+    window->Load(configuration);
+    return window;
+}
+
+// Where the tab differs, control by control and disabled ones included, from the tab of a window as
+// the program starts it that holds what the edited one holds, brought to the same entry (to the tab
+// alone without a list).
+QString UnlikeAFreshWindow(MainWindow& edited, int type, const char* tab, const QString& title,
+                           const char* list = nullptr, const QString& entry = QString())
+{
+    auto fresh = OfflineOn(type, edited.Configuration());
+    if (list)
+        ShowEntry(fresh->window, title, list, entry);
+    else
+        ShowTab(fresh->window, title);
+    return FirstDifference(ControlLook(*WindowChild<QWidget>(fresh->window, tab)),
+                           ControlLook(*WindowChild<QWidget>(edited, tab)));
+}
+
+QPushButton* PageButton(MainWindow& window, const char* page, const QString& name)
+{
+    return WindowChild<QWidget>(window, page)->findChild<QPushButton*>(name);
+}
+
+// A fire panel whose directions 3 to 6 hold relay 10, a control relay, and control loop 3.
+systemConfiguration SharingPanel()
+{
+    systemConfiguration configuration;
+    deviceConfiguration& panel = *configuration.GetMainConfiguration();
+    panel.SetType(firePanel);
+    panel.SetRelayType(sharedRelay, controlRelay);
+    panel.GetZone(sharedLoop).SetType(1);
+    panel.GetZone(sharedLoop).SetMode(controlLoopMode);
+    for (quint16 d = 0; d < deviceConfiguration::dirCount; ++d) {
+        const bool sharing = d >= firstSharing && d <= shownDirection;
+        panel.SetDirMode(sharing ? DirSettings::ModeAutomatic : DirSettings::ModeNone, d);
+        panel.GetDir(d).SetRelay(sharedRelay, sharing);
+        panel.GetDir(d).SetControlZone(sharedLoop, sharing);
+    }
+    return configuration;
+}
+
+// The fire console's devices 1 and 2: device 1 with directions 1 to 3, device 2 with none.
+systemConfiguration DirectedConsole()
+{
+    systemConfiguration configuration = KeptInstallation({0, 1}, {});
+    for (quint16 d = 0; d < 3; ++d)
+        configuration.GetDevice(0)->SetDirMode(DirSettings::ModeAutomatic, d);
+    configuration.GetDevice(1)->SetDirMode(DirSettings::ModeNone, 0);
+    return configuration;
+}
+
+}
+
+// After edits and choices, each page shows what a window freshly opened on the same configuration
+// shows for the same choices: marks, captions, items and values of disabled controls included.
+class tst_PagesShowAsOpenedFresh : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void relayButtonMarkAfterAPress_data();
+    void relayButtonMarkAfterAPress();
+    void reserveListWithoutADirection();
+};
+
+void tst_PagesShowAsOpenedFresh::relayButtonMarkAfterAPress_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("functionChanged");
+    QTest::newRow("relay 10 made an automation relay") << "relayButton10" << true;
+    QTest::newRow("relay 10") << "relayButton10" << false;
+    QTest::newRow("control loop 3") << "zoneButton3" << false;
+}
+
+// Direction 6 shown with a relay or control loop held by directions 3 to 6: a press takes it out of
+// direction 6, and the button shows it held by another direction, as a fresh window shows it; the
+// next press takes it from them all into direction 6.
+void tst_PagesShowAsOpenedFresh::relayButtonMarkAfterAPress()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, functionChanged);
+    const bool relay = button.startsWith("relay");
+    auto edited = OfflineOn(firePanel, SharingPanel());
+    MainWindow& window = edited->window;
+    const QString direction = QStringLiteral("Направление %1").arg(shownDirection + 1);
+    ShowEntry(window, "Направления", "dirCmBx", direction);
+    if (functionChanged) {
+        ShowEntry(window, "Реле", "relayNumCmBx", sharedRelayName);
+        Choose(WindowChild<QComboBox>(window, "relayTypeCmBx"), "Табло автоматика");
+        ShowTab(window, "Направления");
+    }
+    QPushButton* pressed = PageButton(window, "dirLine", button);
+    QVERIFY(pressed->isEnabled());
+    QCOMPARE(ButtonMark::Get(pressed), memberMark);
+
+    pressed->click();
+    const QVector<DirSettings>& dirs = *window.Configuration().GetMainConfiguration()->GetDirs();
+    const auto holds = [&](quint16 d) {
+        return relay ? dirs[d].HasRelay(sharedRelay) : dirs[d].HasControlZone(sharedLoop);
+    };
+    QVERIFY(!holds(shownDirection));
+    for (quint16 d = firstSharing; d < shownDirection; ++d)
+        QVERIFY(holds(d));
+    QCOMPARE(ButtonMark::Get(pressed), otherMark);
+    const QString difference = UnlikeAFreshWindow(window, firePanel, "dirTab", "Направления", "dirCmBx", direction);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    pressed->click();
+    QVERIFY(holds(shownDirection));
+    for (quint16 d = firstSharing; d < shownDirection; ++d)
+        QVERIFY(!holds(d));
+    QCOMPARE(ButtonMark::Get(pressed), memberMark);
+}
+
+// Device 2 of the console has no direction: its disabled direction page offers no reserve, whichever
+// device's direction was shown before.
+void tst_PagesShowAsOpenedFresh::reserveListWithoutADirection()
+{
+    auto edited = OfflineOn(fireConsole, DirectedConsole());
+    MainWindow& window = edited->window;
+    ShowEntry(window, "Направления", "dirDevCmBx", "Прибор 1");
+    ShowEntry(window, "Направления", "dirCmBx", "Направление 1");
+    QCOMPARE(WindowChild<QComboBox>(window, "reserveCmBx")->count(), 3);
+    ShowEntry(window, "Направления", "dirDevCmBx", "Прибор 2");
+
+    auto* reserves = WindowChild<QComboBox>(window, "reserveCmBx");
+    QCOMPARE(reserves->count(), 1);
+    QCOMPARE(reserves->currentText(), QString("Не резервировать"));
+    const QString difference = UnlikeAFreshWindow(window, fireConsole, "dirTab", "Направления", "dirDevCmBx", "Прибор 2");
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+PROGRAM_WINDOW_TEST_MAIN(tst_PagesShowAsOpenedFresh)
+#include "tst_PagesShowAsOpenedFresh.moc"
