@@ -256,7 +256,7 @@ void MainWindow::ShowBoardLoops()
 void MainWindow::ShowDirectionAndRelay()
 {
     ui->dirLine->ShowMembers();
-    ui->relayLine->StateChanged();
+    ui->relayLine->DataFill();
 }
 
 void MainWindow::CarryEdit()
@@ -270,7 +270,6 @@ void MainWindow::CarryEdit()
     ui->keyLine->RelayTypeChanged();
     keysTab->RepaintShownKeys();
     ShowDirectionAndRelay();
-    ui->relayLine->SetName();
     ui->piuLine->Show();
     ui->piuAutLine->Show();
     ui->rulesLine->Show();

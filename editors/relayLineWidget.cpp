@@ -1,7 +1,9 @@
 #include "editors/relayLineWidget.h"
 
 #include "editors/ButtonMark.h"
+#include "editors/ListItems.h"
 #include "model/AreaSettings.h"
+#include "model/RelayFunctions.h"
 #include "model/RelaySettings.h"
 #include "model/ZoneSettings.h"
 #include "model/addrZoneSettings.h"
@@ -19,9 +21,8 @@ constexpr int buttonCount = 24;
 constexpr int shortButtonCount = 12;
 constexpr int customMode = 4;
 constexpr int modeCount = 5;
-constexpr int resetFunction = 8;
-constexpr int faultFunction = 4;
-constexpr int resetDurationMinS = 10;
+constexpr int resetFunction = RelayFunctions::reset;
+constexpr int faultFunction = RelayFunctions::fault;
 
 // Activation mask bits; bits 0..23 are the loops or zones.
 constexpr uint factor5Bit = 24;
@@ -30,57 +31,40 @@ constexpr uint alwaysOnBit = 29;
 constexpr uint dirForceBit = 30;
 constexpr uint controlBit = 31;
 
-enum ButtonSource { Zones = 0, FireLoops = 1, SecurityLoops = 2, AccessLoops = 3, ZonesOfFunction13 = 4, NoButtons };
+enum class Duration : quint8 { Off, OnUnlessAlwaysOn, On, ResetOnly };
 
-// What a function does to one control or group of controls.
-enum class Control : quint8 { Keep, On, Off, Unchecked, OffUnchecked, OffAtMinimum };
-enum class Duration : quint8 { Keep, Off, OnUnlessAlwaysOn, On, ResetOnly };
-
+// What the page offers under a function. A control inside a group the function switches off keeps
+// the form's state, enabled, so that it shows the same whichever relay was shown before.
 struct FunctionRow
 {
     bool main;
-    Control mode;
-    Control delay;
+    bool mode;
+    bool delay;
     Duration duration;
-    Control alwaysOn;
-    Control dirForce;
+    bool alwaysOn;
+    bool dirForce;
     bool factors;
-    bool area;
-    ButtonSource source;
-    // Keeps the pulse mode and the custom pattern.
-    bool pulse;
 };
 
-constexpr FunctionRow offRow = {false, Control::Keep, Control::Keep, Duration::Keep, Control::Keep, Control::Keep,
-                                false, false, NoButtons, false};
-constexpr FunctionRow alarmRow = {true, Control::On, Control::On, Duration::OnUnlessAlwaysOn, Control::On,
-                                  Control::OffUnchecked, false, true, Zones, true};
+constexpr FunctionRow offRow = {false, true, true, Duration::On, true, true, false};
+constexpr FunctionRow alarmRow = {true, true, true, Duration::OnUnlessAlwaysOn, true, false, false};
 constexpr FunctionRow functionRows[] = {
-    {false, Control::Keep, Control::Keep, Duration::Keep, Control::Unchecked, Control::Unchecked, false, false,
-     NoButtons, false},
+    offRow,
     alarmRow,
-    {true, Control::Off, Control::On, Duration::OnUnlessAlwaysOn, Control::On, Control::On, false, false, NoButtons,
-     false},
-    {true, Control::Off, Control::Off, Duration::Off, Control::OffUnchecked, Control::OffUnchecked, false, false,
-     NoButtons, false},
+    {true, false, true, Duration::OnUnlessAlwaysOn, true, true, false},
+    {true, false, false, Duration::Off, false, false, false},
     // The factor group of function 4 depends on the device type as well.
-    {false, Control::Keep, Control::Keep, Duration::Keep, Control::Unchecked, Control::Unchecked, true, false,
-     NoButtons, false},
-    {true, Control::On, Control::On, Duration::OnUnlessAlwaysOn, Control::On, Control::Off, true, true, SecurityLoops,
-     true},
-    {true, Control::Off, Control::OffAtMinimum, Duration::On, Control::OffUnchecked, Control::Off, false, true,
-     AccessLoops, false},
+    {false, true, true, Duration::On, true, true, true},
+    {true, true, true, Duration::OnUnlessAlwaysOn, true, false, true},
+    {true, false, false, Duration::On, false, false, false},
     offRow,
     // The main group and the duration of function 8 also depend on resetDurationEnabled.
-    {true, Control::Off, Control::Off, Duration::ResetOnly, Control::OffUnchecked, Control::OffUnchecked, false, true,
-     FireLoops, false},
+    {true, false, false, Duration::ResetOnly, false, false, false},
     alarmRow,
     alarmRow,
-    {true, Control::Off, Control::Off, Duration::Off, Control::Off, Control::Off, false, true, SecurityLoops, false},
-    {true, Control::Off, Control::Off, Duration::Off, Control::OffUnchecked, Control::OffUnchecked, false, true, Zones,
-     false},
-    {true, Control::On, Control::On, Duration::OnUnlessAlwaysOn, Control::On, Control::Off, true, true,
-     ZonesOfFunction13, false},
+    {true, false, false, Duration::Off, false, false, false},
+    {true, false, false, Duration::Off, false, false, false},
+    {true, true, true, Duration::OnUnlessAlwaysOn, true, false, true},
 };
 constexpr int functionCount = int(sizeof(functionRows) / sizeof(functionRows[0]));
 
@@ -89,29 +73,15 @@ const FunctionRow& RowOf(int function)
     return function >= 0 && function < functionCount ? functionRows[function] : offRow;
 }
 
-bool CircuitControlOffered(int function)
-{
-    return (function >= 1 && function <= 3) || function == 5 || function == 6 || (function >= 9 && function <= 13);
-}
-
 bool DurationFollowsAlwaysOn(int function)
 {
     return RowOf(function).duration == Duration::OnUnlessAlwaysOn;
 }
 
-void ApplyEnabling(std::initializer_list<QWidget*> widgets, Control control)
+void SetEnabled(std::initializer_list<QWidget*> widgets, bool on)
 {
-    if (control == Control::Keep || control == Control::Unchecked)
-        return;
     for (QWidget* widget : widgets)
-        widget->setEnabled(control == Control::On);
-}
-
-void ApplyToBox(QCheckBox* box, Control control)
-{
-    ApplyEnabling({box}, control);
-    if (control == Control::Unchecked || control == Control::OffUnchecked)
-        box->setChecked(false);
+        widget->setEnabled(on);
 }
 
 const QStringList loopSuffixes = {"\nпожарный", "\nтехнолог.",     "\nконтрол.",   "\nохранный",  "\nтревожный",
@@ -138,6 +108,9 @@ relayLineWidget::relayLineWidget(QWidget* parent)
     ui->setupUi(this);
     defaultColor = ButtonMark::Get(ui->pushButton1);
     factorBoxes = {ui->factor1ChBx, ui->factor2ChBx, ui->factor3ChBx, ui->factor4ChBx, ui->factor5ChBx};
+    for (QCheckBox* box : qAsConst(factorBoxes))
+        formFactorCaptions << box->text();
+    formAreaTitle = ui->areaZoneGpBx->title();
     auto* mapper = new QSignalMapper(this);
     for (int i = 0; i < buttonCount; ++i) {
         QPushButton* button = findChild<QPushButton*>(QString("pushButton%1").arg(i + 1));
@@ -151,12 +124,6 @@ relayLineWidget::relayLineWidget(QWidget* parent)
 relayLineWidget::~relayLineWidget()
 {
     delete ui;
-}
-
-void relayLineWidget::SetButtonPrefix(const QString& prefix)
-{
-    for (int i = 0; i < buttonCount; ++i)
-        buttons[i]->setText(prefix + QString::number(i + 1));
 }
 
 void relayLineWidget::SetSettings(QVector<ZoneSettings>* loops, AreaSettings* zones, RelaySettings& relay,
@@ -174,32 +141,11 @@ void relayLineWidget::SetSettings(QVector<ZoneSettings>* loops, AreaSettings* zo
     this->relay = &relay;
     this->addressZones = addressZones;
     this->deviceType = deviceType;
-    relayFunction = relay.GetType();
     const bool shortDevice = deviceType == deviceConfiguration::K35Panel;
     for (int i = shortButtonCount; i < buttonCount; ++i)
         buttons[i]->setHidden(shortDevice);
-    if (shortDevice)
-        ui->controlChBx->setEnabled(false);
-    DisconnectControls();
     bound = true;
-    DataFill(false);
-    ConnectControls();
-}
-
-void relayLineWidget::SetRelayType(int function)
-{
-    // Bits that a function without buttons kept out of sight go with it, as do those of a relay whose
-    // new function has no buttons: only a change of function drops them.
-    const bool keepsBits = RowOf(relayFunction).area && RowOf(function).area;
-    relayFunction = function;
-    DataFill(true);
-    // Bits kept through the change name what the new function names: those it cannot use go.
-    const quint32 usable = keepsBits ? UsableButtons() : 0;
-    for (int i = 0; i < buttonCount; ++i) {
-        if (!(usable & (1u << i)))
-            relay->ClearBit(uint(i));
-    }
-    StateChanged();
+    DataFill();
 }
 
 void relayLineWidget::ConnectControls()
@@ -233,48 +179,41 @@ void relayLineWidget::DisconnectControls()
     controlLinks.clear();
 }
 
-void relayLineWidget::DataFill(bool visionOnly)
+// Every control is set from the bound records alone, with the controls' connections down: what the
+// page shows is the same whichever relay or function it showed before, and showing writes nothing.
+void relayLineWidget::DataFill()
 {
-    if (deviceType == deviceConfiguration::UnknownType)
+    if (!bound || deviceType == deviceConfiguration::UnknownType)
         return;
+    DisconnectControls();
     ApplyFunction();
     FillFactors();
-    if (!RowOf(relayFunction).pulse) {
-        if (ui->modeCmBx->currentIndex() != 0)
-            ui->modeCmBx->setCurrentIndex(0);
-        ResetPattern();
-    }
-    ShowButtons(UsableButtons());
-    if (visionOnly)
-        return;
+    ShowButtons();
+    SetName();
     FillValues();
+    ConnectControls();
 }
 
 void relayLineWidget::ApplyFunction()
 {
-    const FunctionRow& row = RowOf(relayFunction);
-    const bool reset = relayFunction == resetFunction;
-    ui->expGpBx->setEnabled(false);
+    const int function = relay->GetType();
+    const FunctionRow& row = RowOf(function);
+    const bool reset = function == resetFunction;
     ui->mainGpBx->setEnabled(reset ? resetDurationEnabled : row.main);
-    ApplyEnabling({ui->modeLabel, ui->modeCmBx}, row.mode);
-    ApplyEnabling({ui->delayLabel, ui->delaySpinBx, ui->delaySecLabel}, row.delay);
-    if (row.delay == Control::OffAtMinimum)
-        ToMinimum(ui->delaySpinBx);
-    ApplyToBox(ui->alwaysOnChBx, row.alwaysOn);
-    ApplyToBox(ui->dirForceChBx, row.dirForce);
+    SetEnabled({ui->modeLabel, ui->modeCmBx}, row.mode);
+    SetEnabled({ui->delayLabel, ui->delaySpinBx, ui->delaySecLabel}, row.delay);
+    ui->alwaysOnChBx->setEnabled(row.alwaysOn);
+    ui->dirForceChBx->setEnabled(row.dirForce);
 
     // Only the reset relay has a duration minimum above 0; keeping that minimum for the next
     // relay shown would raise its stored duration on mere viewing.
-    ui->durationSpinBx->setMinimum(reset ? resetDurationMinS : 0);
+    ui->durationSpinBx->setMinimum(reset ? RelayFunctions::resetDurationMinS : 0);
     switch (row.duration) {
-    case Duration::Keep:
-        break;
     case Duration::Off:
         SetDurationEnabled(false);
         break;
     case Duration::OnUnlessAlwaysOn:
-        if (!ui->alwaysOnChBx->isChecked())
-            SetDurationEnabled(true);
+        SetDurationEnabled(!relay->TestBit(alwaysOnBit));
         break;
     case Duration::On:
         SetDurationEnabled(true);
@@ -283,76 +222,39 @@ void relayLineWidget::ApplyFunction()
         SetDurationEnabled(resetDurationEnabled);
         break;
     }
-
-    if (CircuitControlOffered(relayFunction))
-        ui->controlChBx->setEnabled(deviceType != deviceConfiguration::K35Panel);
-    else if (reset)
-        ui->controlChBx->setEnabled(false);
-    if (relayFunction == 0 || relayFunction == 3 || relayFunction == faultFunction || reset)
-        ui->controlChBx->setChecked(false);
+    ui->controlChBx->setEnabled(deviceType != deviceConfiguration::K35Panel && !reset);
 
     const bool ownDeviceFaults =
         deviceType == deviceConfiguration::FirePanel || deviceType == deviceConfiguration::FireConsole;
-    ui->expGpBx2->setEnabled(row.factors && !(relayFunction == faultFunction && ownDeviceFaults));
-    ui->areaZoneGpBx->setEnabled(row.area);
+    ui->expGpBx2->setEnabled(row.factors && !(function == faultFunction && ownDeviceFaults));
+    ui->areaZoneGpBx->setEnabled(RelayFunctions::SourceOf(function) != RelayFunctions::Source::None);
     RenameForFunction();
-    if (row.source != NoButtons) {
-        buttonSource = row.source;
-        SetName();
-    }
 }
 
 void relayLineWidget::RenameForFunction()
 {
-    switch (relayFunction) {
-    case 1:
-    case 9:
-    case 10:
-    case 12:
-        ui->areaZoneGpBx->setTitle("Параметры активации реле:");
-        break;
-    case resetFunction:
-        ui->areaZoneGpBx->setTitle("Параметры деактивации реле:");
-        break;
-    default:
-        break;
-    }
-    const QStringList* captions = nullptr;
-    if (relayFunction == faultFunction)
+    const int function = relay->GetType();
+    QString title = formAreaTitle;
+    if (function == 1 || function == 9 || function == 10 || function == 12)
+        title = "Параметры активации реле:";
+    else if (function == resetFunction)
+        title = "Параметры деактивации реле:";
+    ui->areaZoneGpBx->setTitle(title);
+    const QStringList* captions = &formFactorCaptions;
+    if (function == faultFunction)
         captions = &faultFactorCaptions;
-    else if (relayFunction == 5 || relayFunction == 11 || relayFunction == 13)
+    else if (function == 5 || function == 11 || function == 13)
         captions = &securityFactorCaptions;
-    if (!captions)
-        return;
     for (int i = 0; i < factorBoxes.size(); ++i)
         factorBoxes[i]->setText(captions->at(i));
 }
 
+// "Любая неисправность" of a fault relay covers the other four.
 void relayLineWidget::FillFactors()
 {
-    if (relayFunction == faultFunction) {
-        // "Любая неисправность" covers the other four.
-        const bool anyFault = relay->TestBit(factor1Bit);
-        for (int i = 0; i < factorBoxes.size(); ++i) {
-            if (!anyFault || i > 0)
-                factorBoxes[i]->setEnabled(!anyFault);
-        }
-        return;
-    }
-    if (deviceType == deviceConfiguration::SecurityPanel || deviceType == deviceConfiguration::SecurityConsole
-        || deviceType == deviceConfiguration::K35Panel || relayFunction == 5) {
-        for (QCheckBox* box : qAsConst(factorBoxes))
-            box->setEnabled(true);
-        return;
-    }
-    for (QCheckBox* box : qAsConst(factorBoxes))
-        box->setChecked(false);
-}
-
-void relayLineWidget::ResetPattern()
-{
-    for (QSpinBox* box : {ui->modeDurOnSpinBx, ui->modeDurOffSpinBx, ui->pauseSpinBx, ui->repeatSpinBx})
-        ToMinimum(box);
+    const bool anyFault = relay->GetType() == faultFunction && relay->TestBit(factor1Bit);
+    for (int i = 0; i < factorBoxes.size(); ++i)
+        factorBoxes[i]->setEnabled(i == 0 || !anyFault);
 }
 
 // A value outside a box's range shows at its nearest end, an unknown pulse mode as none: the record
@@ -369,74 +271,46 @@ void relayLineWidget::FillValues()
     ui->controlChBx->setChecked(relay->TestBit(controlBit));
     ui->dirForceChBx->setChecked(relay->TestBit(dirForceBit));
     ui->alwaysOnChBx->setChecked(relay->TestBit(alwaysOnBit));
-    if (DurationFollowsAlwaysOn(relayFunction))
-        SetDurationEnabled(!relay->TestBit(alwaysOnBit));
     for (int i = 0; i < factorBoxes.size(); ++i)
         factorBoxes[i]->setChecked(relay->TestBit(factor1Bit - uint(i)));
 
-    if (relay->GetMode() == customMode)
-        ui->expGpBx->setEnabled(true);
+    ui->expGpBx->setEnabled(relay->GetMode() == customMode);
     ui->modeCmBx->setCurrentIndex(relay->GetMode() < modeCount ? relay->GetMode() : -1);
+}
+
+void relayLineWidget::ResetPattern()
+{
+    for (QSpinBox* box : {ui->modeDurOnSpinBx, ui->modeDurOffSpinBx, ui->pauseSpinBx, ui->repeatSpinBx})
+        ToMinimum(box);
 }
 
 void relayLineWidget::SetDurationEnabled(bool on)
 {
-    ApplyEnabling({ui->durationLabel, ui->durationSpinBx, ui->durationSecLabel}, on ? Control::On : Control::Off);
+    SetEnabled({ui->durationLabel, ui->durationSpinBx, ui->durationSecLabel}, on);
 }
 
 // Showing a relay leaves the record alone: a relay read with bits its function does not use keeps
 // them until the user changes the function; a loop or zone that an edit took away has left every
-// relay through the configuration.
-void relayLineWidget::StateChanged()
+// relay through the configuration. A function without buttons shows none of its bits.
+void relayLineWidget::ShowButtons()
 {
-    if (bound)
-        ShowButtons(UsableButtons());
-}
-
-quint32 relayLineWidget::UsableButtons() const
-{
-    quint32 usable = 0;
-    if (buttonSource == Zones || buttonSource == ZonesOfFunction13) {
-        for (int i = 0; i < buttonCount; ++i) {
-            if (zones->Exists(quint16(i)))
-                usable |= 1u << i;
-        }
-        return usable | addressZones->GetUsedAreas();
-    }
-    for (int i = 0; i < buttonCount; ++i) {
-        const ZoneSettings& loop = (*loops)[i];
-        const int mode = loop.GetMode();
-        bool fits = false;
-        if (buttonSource == FireLoops)
-            fits = mode == 0;
-        else if (buttonSource == SecurityLoops)
-            fits = mode >= 3 && mode <= 7;
-        else if (buttonSource == AccessLoops)
-            fits = mode == 8;
-        if (loop.GetType() != 0 && fits && (boardLoops >> i) & 1u)
-            usable |= 1u << i;
-    }
-    return usable;
-}
-
-// A function without buttons shows none of its bits.
-void relayLineWidget::ShowButtons(quint32 usable)
-{
-    const bool area = RowOf(relayFunction).area;
+    const quint32 usable = RelayFunctions::Usable(relay->GetType(), *loops, *zones, *addressZones, boardLoops);
+    const bool area = RelayFunctions::SourceOf(relay->GetType()) != RelayFunctions::Source::None;
     for (int i = 0; i < buttonCount; ++i) {
         buttons[i]->setEnabled(usable & (1u << i));
         ButtonMark::Set(buttons[i], area && relay->TestBit(uint(i)) ? activeColor : defaultColor);
     }
 }
 
+// Buttons of a function without them keep the zone captions the form starts with.
 void relayLineWidget::SetName()
 {
-    if (!bound || !ui->areaZoneGpBx->isEnabledTo(this))
-        return;
+    const RelayFunctions::Source source = RelayFunctions::SourceOf(relay->GetType());
+    const bool zoneCaptions = source == RelayFunctions::Source::Zones || source == RelayFunctions::Source::None;
     for (int i = 0; i < buttonCount; ++i) {
         const QString number = QString::number(i + 1);
-        if (buttonSource == Zones || buttonSource == ZonesOfFunction13) {
-            buttons[i]->setText("Зона " + number);
+        if (zoneCaptions) {
+            buttons[i]->setText(ListItems::zonePrefix + number);
             continue;
         }
         const ZoneSettings& loop = (*loops)[i];
@@ -501,7 +375,7 @@ void relayLineWidget::SetMaskBit(uint bit, int state)
 void relayLineWidget::AlwaysOnChanged(int state)
 {
     SetMaskBit(alwaysOnBit, state);
-    if (DurationFollowsAlwaysOn(relayFunction))
+    if (DurationFollowsAlwaysOn(relay->GetType()))
         SetDurationEnabled(state == 0);
 }
 
@@ -518,7 +392,7 @@ void relayLineWidget::DirForceChanged(int state)
 void relayLineWidget::Factor1Changed(int state)
 {
     SetMaskBit(factor1Bit, state);
-    if (relayFunction != faultFunction)
+    if (relay->GetType() != faultFunction)
         return;
     for (QCheckBox* box : {ui->factor2ChBx, ui->factor3ChBx, ui->factor4ChBx, ui->factor5ChBx})
         box->setEnabled(state == 0);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -20,7 +21,8 @@ class relayLineWidget;
 }
 
 // Relay tab page: timing, options, activating factors and switching loops or zones of one relay.
-// It edits the bound relay record in place; what it offers follows the relay's function.
+// It edits the bound relay record in place; what it offers follows the relay's function, which the
+// tab changes through the model.
 class relayLineWidget : public QWidget
 {
     Q_OBJECT
@@ -29,21 +31,17 @@ public:
     explicit relayLineWidget(QWidget* parent = nullptr);
     ~relayLineWidget() override;
 
-    void SetButtonPrefix(const QString& prefix);
     // Binds a relay and shows it; the controls reach the record only after the view is filled.
     void SetSettings(QVector<ZoneSettings>* loops, AreaSettings* zones, RelaySettings& relay,
                      addrZoneSettings* addressZones, int deviceType);
     void SetSettings(QVector<ZoneSettings>* loops, AreaSettings* zones, RelaySettings& relay,
                      addrZoneSettings* addressZones, int deviceType, bool resetDurationEnabled);
-    // The record already holds the new function; the controls it resets write into the record.
-    void SetRelayType(int function);
     // The loops the device offers (bit k = loop k): no other loop is offered from the next show on.
     void SetBoardLoops(quint32 loops) { boardLoops = loops; }
 
 public slots:
-    void DataFill(bool visionOnly);
-    void StateChanged();
-    void SetName();
+    // Shows the bound relay as its function, its record and the device's loops and zones have it.
+    void DataFill();
 
 private slots:
     void DurationChanged(int data);
@@ -65,8 +63,8 @@ private slots:
 
 private:
     void ApplyFunction();
-    quint32 UsableButtons() const;
-    void ShowButtons(quint32 usable);
+    void ShowButtons();
+    void SetName();
     void RenameForFunction();
     void FillFactors();
     void ResetPattern();
@@ -80,13 +78,14 @@ private:
     QList<QPushButton*> buttons;
     // Factor 1 is mask bit 28, factor 5 bit 24.
     QList<QCheckBox*> factorBoxes;
+    // What the form captions before a function renames them.
+    QStringList formFactorCaptions;
+    QString formAreaTitle;
     QVector<ZoneSettings>* loops = nullptr;
     AreaSettings* zones = nullptr;
     RelaySettings* relay = nullptr;
     addrZoneSettings* addressZones = nullptr;
     int deviceType = 0;
-    int relayFunction = 0;
-    int buttonSource = 0;
     bool resetDurationEnabled = false;
     bool bound = false;
     quint32 boardLoops = ~0u;

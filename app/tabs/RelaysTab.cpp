@@ -1,7 +1,8 @@
 #include "app/tabs/RelaysTab.h"
 
 #include "app/tabs/TabView.h"
-#include "editors/ListItems.h"
+#include "model/BoardLoops.h"
+#include "model/RelayFunctions.h"
 #include "ui_MainWindow.h"
 
 namespace {
@@ -164,18 +165,17 @@ void RelaysTab::RelayTypeChanged(const QString& str)
     if (!dev || str.isEmpty())
         return;
     const int code = relayFunctionByName.value(str, 0);
-    const quint16 i = ChosenRelay();
-    dev->SetRelayType(i, code);
-    ui.relayLine->SetRelayType(code);
+    const deviceConfiguration::Type type = view.ConnectedType();
+    const quint32 usable = RelayFunctions::Usable(code, *dev->GetZones(), *dev->GetAreas(), *dev->GetAddrZones(),
+                                                  BoardLoops::Offered(*dev, type));
+    RelayFunctions::Change(dev->GetRelay(ChosenRelay()), code, usable, SecurityList(type));
     view.CarryEdit();
 }
 
 void RelaysTab::ShowType(deviceConfiguration* dev, int, quint16)
 {
-    if (!dev)
-        return;
-    FillRelayFunctions(true, true);
-    ui.relayLine->SetButtonPrefix(ListItems::zonePrefix);
+    if (dev)
+        FillRelayFunctions(true, true);
 }
 
 void RelaysTab::FollowChoice(deviceConfiguration* dev, const QString&, bool)

@@ -7,6 +7,7 @@
 
 #include "editors/ButtonMark.h"
 
+#include <QGroupBox>
 #include <QPushButton>
 
 #include <memory>
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int firePanel = deviceConfiguration::FirePanel;
+constexpr int securityPanel = deviceConfiguration::SecurityPanel;
 constexpr int fireConsole = deviceConfiguration::FireConsole;
 const QColor memberMark(29, 140, 16);
 const QColor otherMark(0, 80, 255);
@@ -26,6 +28,7 @@ constexpr quint16 firstSharing = 2;
 constexpr quint16 shownDirection = 5;
 constexpr int controlRelay = 2;
 constexpr int controlLoopMode = 2;
+constexpr uint permanentOnBit = 29;
 
 // A window as the program starts it, offline on the type, holding the configuration.
 std::unique_ptr<ProgramWindow> OfflineOn(int type, const systemConfiguration& configuration)
@@ -74,6 +77,27 @@ systemConfiguration SharingPanel()
     return configuration;
 }
 
+// A panel of the type whose relays 1 to 3 have the functions given.
+systemConfiguration RelayPanel(int type, const QList<int>& functions, bool permanentOn)
+{
+    systemConfiguration configuration;
+    deviceConfiguration& panel = *configuration.GetMainConfiguration();
+    panel.SetType(type);
+    quint16 relay = 0;
+    for (int function : functions) {
+        panel.SetRelayType(relay, function);
+        if (permanentOn)
+            panel.GetRelay(relay).SetBit(permanentOnBit);
+        ++relay;
+    }
+    return configuration;
+}
+
+QString RelayName(int type, int relay)
+{
+    return QString(type == firePanel ? "ППКПиУ" : "ППКО") + ". Реле " + QString::number(relay + 1);
+}
+
 // The fire console's devices 1 and 2: device 1 with directions 1 to 3, device 2 with none.
 systemConfiguration DirectedConsole()
 {
@@ -95,6 +119,8 @@ class tst_PagesShowAsOpenedFresh : public QObject
 private slots:
     void relayButtonMarkAfterAPress_data();
     void relayButtonMarkAfterAPress();
+    void relayPageFollowsTheShownRelay_data();
+    void relayPageFollowsTheShownRelay();
     void reserveListWithoutADirection();
 };
 
@@ -145,6 +171,67 @@ void tst_PagesShowAsOpenedFresh::relayButtonMarkAfterAPress()
     for (quint16 d = firstSharing; d < shownDirection; ++d)
         QVERIFY(!holds(d));
     QCOMPARE(ButtonMark::Get(pressed), memberMark);
+}
+
+void tst_PagesShowAsOpenedFresh::relayPageFollowsTheShownRelay_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<int>>("functions");
+    QTest::addColumn<bool>("permanentOn");
+    QTest::addColumn<int>("viewed");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("shows");
+    // Relay 2 is shown after relay 3; a fresh window shows it after relay 1, which leaves nothing on
+    // the page that relay 2 would not set.
+    QTest::newRow("zone output chosen for a permanent access relay")
+        << securityPanel << QList<int>{6, 6, 6} << true << -1 << "Выход СЗУ-Зоны" << "durationSpinBx" << "off";
+    QTest::newRow("zone output chosen for a permanent relay shown after an access relay")
+        << securityPanel << QList<int>{0, 0, 6} << true << 2 << "Выход СЗУ-Зоны" << "durationSpinBx" << "off";
+    QTest::newRow("zone output chosen for a permanent fault relay")
+        << securityPanel << QList<int>{4, 4, 6} << true << 2 << "Выход СЗУ-Зоны" << "durationSpinBx" << "off";
+    QTest::newRow("relay off shown after a reset relay")
+        << firePanel << QList<int>{0, 0, 8} << false << 2 << QString() << "pushButton1" << "Зона 1";
+    QTest::newRow("control relay shown after a fire relay")
+        << firePanel << QList<int>{2, 2, 1} << false << 2 << QString() << "areaZoneGpBx" << "Шлейфы активации реле:";
+    QTest::newRow("access relay shown after an alarm output")
+        << securityPanel << QList<int>{6, 6, 5} << false << 2 << QString() << "factor1ChBx" << "Вскрытие в охране";
+    QTest::newRow("relay off shown after a fault relay")
+        << securityPanel << QList<int>{0, 0, 4} << false << 2 << QString() << "factor1ChBx" << "Вскрытие в охране";
+}
+
+// Relay 2, reached through another relay and perhaps given a function, shows on every control,
+// disabled ones included, what a fresh window shows for it.
+void tst_PagesShowAsOpenedFresh::relayPageFollowsTheShownRelay()
+{
+    QFETCH(int, type);
+    QFETCH(QList<int>, functions);
+    QFETCH(bool, permanentOn);
+    QFETCH(int, viewed);
+    QFETCH(QString, chosen);
+    QFETCH(QString, control);
+    QFETCH(QString, shows);
+    auto edited = OfflineOn(type, RelayPanel(type, functions, permanentOn));
+    MainWindow& window = edited->window;
+    if (viewed >= 0)
+        ShowEntry(window, "Реле", "relayNumCmBx", RelayName(type, viewed));
+    ShowEntry(window, "Реле", "relayNumCmBx", RelayName(type, 1));
+    if (!chosen.isEmpty())
+        Choose(WindowChild<QComboBox>(window, "relayTypeCmBx"), chosen);
+
+    QWidget* shown = WindowChild<QWidget>(window, "relayLine")->findChild<QWidget*>(control);
+    QString state;
+    if (auto* group = qobject_cast<QGroupBox*>(shown))
+        state = group->title();
+    else if (auto* button = qobject_cast<QAbstractButton*>(shown))
+        state = button->text();
+    else
+        state = shown->isEnabled() ? "on" : "off";
+    QCOMPARE(state, shows);
+    if (permanentOn)
+        QVERIFY(window.Configuration().GetMainConfiguration()->GetRelay(1).TestBit(permanentOnBit));
+    const QString difference = UnlikeAFreshWindow(window, type, "relayTab", "Реле", "relayNumCmBx", RelayName(type, 1));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 // Device 2 of the console has no direction: its disabled direction page offers no reserve, whichever

@@ -1,6 +1,8 @@
 #include "tests/fixtures/CarriedEdit.h"
 #include "app/DarkStyle.h"
 #include "editors/relayLineWidget.h"
+#include "tests/fixtures/ControlLook.h"
+#include "model/RelayFunctions.h"
 #include "model/deviceConfiguration.h"
 
 #include <QCheckBox>
@@ -42,6 +44,14 @@ struct RelayParts
     {
         page.SetSettings(device.GetZones(), device.GetAreas(), Relay(), device.GetAddrZones(), deviceType,
                          resetDurationEnabled);
+    }
+    // Relay 1 given the function as the relays tab gives it, then shown as the window's pass shows it.
+    void Change(relayLineWidget& page, int function, bool securityDevice = false)
+    {
+        const quint32 usable =
+            RelayFunctions::Usable(function, *device.GetZones(), *device.GetAreas(), *device.GetAddrZones(), ~0u);
+        RelayFunctions::Change(Relay(), function, usable, securityDevice);
+        page.DataFill();
     }
 };
 
@@ -89,11 +99,13 @@ private slots:
     void bindingByFunction_data();
     void bindingByFunction();
     void viewingEveryFunctionInTurnKeepsEveryRecord();
+    void showingFollowsOnlyTheShownRelay_data();
+    void showingFollowsOnlyTheShownRelay();
     void bindingShowsValuesOutOfRangeAndKeepsThem();
     void resetMinimumStaysWithTheResetRelay();
     void fireToAutomaticClearsItsBits();
     void hiddenBitsGoWithTheirFunction();
-    void functionChangeKeepsTheCustomPatternHidden();
+    void functionChangeKeepsTheCustomPattern();
     void fixedPulseModeResetsThePattern();
     void factorsMapInReverse_data();
     void factorsMapInReverse();
@@ -127,7 +139,8 @@ void tst_relayLineWidget::bindingByFunction_data()
     const QString activation = "Параметры активации реле:";
     const QString zone2 = "Зона 2";
     const QString security2 = "Шлейф 2\nохранный";
-    const QString untouched = "PushButton";
+    // A function without buttons captions them as zones.
+    const QString untouched = zone2;
     // On a fire panel (type 1); stored are loop bits 1..3, circuit control, the launch hold and a
     // duration of 5. Binding keeps them all, whatever the function uses.
     QTest::newRow("0 off") << 0 << false << false << false << false << false << false << false << false
@@ -227,6 +240,50 @@ void tst_relayLineWidget::viewingEveryFunctionInTurnKeepsEveryRecord()
     }
 }
 
+void tst_relayLineWidget::showingFollowsOnlyTheShownRelay_data()
+{
+    QTest::addColumn<int>("deviceType");
+    QTest::newRow("fire panel") << 1;
+    QTest::newRow("security panel") << 2;
+    QTest::newRow("K35 panel") << 7;
+}
+
+// Every control, disabled ones included, shows a relay as a page that showed nothing before shows
+// it, whatever function and record the relay shown before had.
+void tst_relayLineWidget::showingFollowsOnlyTheShownRelay()
+{
+    QFETCH(int, deviceType);
+    constexpr int lastFunction = 14;
+    const quint32 records[] = {0, ~0u};
+    RelayParts parts;
+    for (int function = 0; function <= lastFunction; ++function) {
+        for (quint32 mask : records) {
+            RelaySettings& shown = parts.Relay(1);
+            shown.SetType(function);
+            shown.SetMask(mask);
+            shown.SetMode(mask ? 4 : 0);
+            shown.SetDuration(mask ? 15 : 0);
+            relayLineWidget fresh;
+            parts.Bind(fresh, deviceType, 1);
+            const QStringList look = ControlLook(fresh);
+            for (int before = 0; before <= lastFunction; ++before) {
+                RelaySettings& previous = parts.Relay(0);
+                previous.SetType(before);
+                previous.SetMask(~mask);
+                previous.SetMode(mask ? 0 : 4);
+                previous.SetDuration(mask ? 0 : 15);
+                relayLineWidget page;
+                parts.Bind(page, deviceType, 0);
+                parts.Bind(page, deviceType, 1);
+                const QStringList shownAfter = ControlLook(page);
+                if (shownAfter != look)
+                    qWarning("function %d shown after %d, mask %x", function, before, mask);
+                QCOMPARE(shownAfter, look);
+            }
+        }
+    }
+}
+
 // Out of a box's range: shown at its nearest end, kept as stored until the user sets a value.
 void tst_relayLineWidget::bindingShowsValuesOutOfRangeAndKeepsThem()
 {
@@ -269,8 +326,7 @@ void tst_relayLineWidget::fireToAutomaticClearsItsBits()
     QVERIFY(Box(page, "alwaysOnChBx")->isChecked());
     QVERIFY(!Enabled(page, "durationSpinBx"));
 
-    relay.SetType(3);
-    page.SetRelayType(3);
+    parts.Change(page, 3);
     QCOMPARE(relay.GetMask(), 0u);
     for (const char* name : {"controlChBx", "alwaysOnChBx", "dirForceChBx"})
         QVERIFY2(!Box(page, name)->isChecked(), name);
@@ -289,13 +345,13 @@ void tst_relayLineWidget::hiddenBitsGoWithTheirFunction()
     QCOMPARE(relay.GetMask(), 0x80000001u);
     QCOMPARE(Mark(Button(page, 1)), QApplication::palette().color(QPalette::Button));
 
-    relay.SetType(1);
-    page.SetRelayType(1);
+    parts.Change(page, 1);
     QCOMPARE(relay.GetMask() & loopBits, 0u);
     QCOMPARE(Mark(Button(page, 1)), QApplication::palette().color(QPalette::Button));
 }
 
-void tst_relayLineWidget::functionChangeKeepsTheCustomPatternHidden()
+// A pulsing relay made another pulsing one keeps its custom pattern, shown as a fresh show shows it.
+void tst_relayLineWidget::functionChangeKeepsTheCustomPattern()
 {
     RelayParts parts;
     RelaySettings& relay = parts.Relay();
@@ -306,9 +362,8 @@ void tst_relayLineWidget::functionChangeKeepsTheCustomPatternHidden()
     parts.Bind(page, 1);
     QVERIFY(Enabled(page, "expGpBx"));
 
-    relay.SetType(9);
-    page.SetRelayType(9);
-    QVERIFY(!Enabled(page, "expGpBx"));
+    parts.Change(page, 9);
+    QVERIFY(Enabled(page, "expGpBx"));
     QCOMPARE(relay.GetMode(), quint8(4));
     QCOMPARE(relay.GetDurOn(), quint16(500));
 }
@@ -385,8 +440,7 @@ void tst_relayLineWidget::faultFactors()
     for (int factor = 2; factor <= 5; ++factor)
         QVERIFY(Enabled(page, QString("factor%1ChBx").arg(factor)));
 
-    relay.SetType(5);
-    page.SetRelayType(5);
+    parts.Change(page, 5, true);
     QCOMPARE(Box(page, "factor1ChBx")->text(), QString("Тревожная кнопка"));
 }
 
@@ -437,8 +491,7 @@ void tst_relayLineWidget::switchedOffLoopBecomesUnusable()
     QCOMPARE(Mark(Button(page, 2)), activeMark);
 
     CarriedEdit(parts.device, [&] { parts.Loop(1).SetType(0); });
-    page.StateChanged();
-    page.SetName();
+    page.DataFill();
     QVERIFY(!Button(page, 2)->isEnabled());
     QVERIFY(!relay.TestBit(1));
     QCOMPARE(Button(page, 2)->text(), QString("Шлейф 2\nотключен"));
