@@ -331,20 +331,18 @@ void addressLineWidget::SetConfiguration(systemConfiguration* bound, deviceConfi
     const Column pius = PiuColumn();
     for (const Column* column : {&devices, &pius})
         ShowFound(*column);
-    for (const Column* column : {&devices, &pius})
-        FillTable(*column);
     for (bool read : {true, false}) {
         RefreshIdTexts(devices, read);
         RefreshIdTexts(pius, read);
     }
+    for (const Column* column : {&devices, &pius})
+        ShowIdLists(*column);
     UpdateControlsState();
 
     ListSelector(devices);
     ListSelector(pius);
     UpdateDeviceCount();
     UpdatePiuCount();
-    ShowStoredIds(devices);
-    ShowStoredIds(pius);
     UpdateSelectionState(false);
 
     ConnectButtons(true);
@@ -423,63 +421,26 @@ void addressLineWidget::ResetFound(const Column& column)
     column.foundFields[0]->setText(noneFoundText);
 }
 
-void addressLineWidget::FillTable(const Column& column)
+// Every row offers the IDs the configuration holds, in slot order, then those the bus gave, each
+// once, and shows the ID its own slot holds: the lists are built from the IDs held now whenever one
+// changes, so that none keeps offering an ID that was replaced.
+void addressLineWidget::ShowIdLists(const Column& column)
 {
-    QStringList entries{noIdEntry};
-    for (int s = 0; s < column.slotCount; ++s) {
-        const QByteArray id = (configuration->*column.storedId)(quint16(s));
-        if (IsPresent(id)) {
-            column.idTexts[s] = IdToText(id, unsetIdText);
-            entries << column.idTexts[s];
+    QStringList entries;
+    for (const auto id : {column.storedId, column.readId}) {
+        for (int s = 0; s < column.slotCount; ++s) {
+            const QString text = IdToText((configuration->*id)(quint16(s)), QString());
+            if (!text.isEmpty() && !entries.contains(text))
+                entries << text;
         }
     }
-    for (int s = 0; s < column.slotCount; ++s) {
-        const QByteArray id = (configuration->*column.readId)(quint16(s));
-        if (IsPresent(id))
-            entries << IdToText(id, unsetIdText);
-    }
-    for (QComboBox* list : column.rowLists) {
-        list->clear();
-        list->addItems(entries);
-    }
-}
-
-void addressLineWidget::ShowStoredIds(const Column& column)
-{
-    for (int s = 0; s < column.slotCount; ++s) {
-        const QByteArray id = (configuration->*column.storedId)(quint16(s));
-        if (IsPresent(id))
-            column.rowLists[s]->setCurrentText(IdToText(id, unsetIdText));
-    }
-}
-
-void addressLineWidget::UpdateTableEntry(const Column& column, int slot, TableEntryAction action)
-{
     // The page's own changes of the lists are no choice of the user's.
     const QSignalBlocker suspended(column.rowMapper);
-    const QByteArray id = (configuration->*column.storedId)(quint16(slot));
-    if (action != RemoveEntry && !IsPresent(id))
-        return;
-    const QString newText = IdToText(id, unsetIdText);
-    if (action == AddEntry) {
-        column.idTexts[slot] = newText;
-        for (QComboBox* list : column.rowLists)
-            list->addItem(newText);
-        return;
-    }
-    const int position = column.rowLists.first()->findText(column.idTexts[slot]);
-    column.idTexts[slot] = action == RemoveEntry ? unsetIdText : newText;
-    if (position < 0)
-        return;
-    for (QComboBox* list : column.rowLists) {
-        if (action == RenameEntry) {
-            list->setItemText(position, newText);
-            continue;
-        }
-        const bool shown = list->currentIndex() == position;
-        list->removeItem(position);
-        if (shown)
-            list->setCurrentIndex(0);
+    for (int s = 0; s < column.slotCount; ++s) {
+        QComboBox* list = column.rowLists[s];
+        ListItems::Show(list, noIdEntry, entries);
+        const QString held = IdToText((configuration->*column.storedId)(quint16(s)), QString());
+        list->setCurrentIndex(held.isEmpty() ? 0 : list->findText(held));
     }
 }
 
@@ -487,31 +448,37 @@ void addressLineWidget::TableChanged(const Column& column, int row)
 {
     if (!configuration || row < 0 || row >= column.slotCount)
         return;
-    const QSignalBlocker suspended(column.rowMapper);
     const int position = column.rowLists[row]->currentIndex();
     if (position < 0)
         return;
-    if (position == 0)
+    if (position == 0) {
         (configuration->*column.clearId)(quint16(row));
-    else
-        (configuration->*column.storeId)(TextToId(column.rowLists[row]->currentText()), quint16(row));
-    // One ID belongs to one slot: a row that showed it gives it up.
-    for (int s = 0; s < column.slotCount; ++s) {
-        if (s == row || column.rowLists[s]->currentIndex() != position)
-            continue;
-        column.rowLists[s]->setCurrentIndex(0);
-        (configuration->*column.clearId)(quint16(s));
+    } else {
+        const QByteArray id = TextToId(column.rowLists[row]->currentText());
+        // One ID belongs to one slot: a slot that held it gives it up.
+        for (int s = 0; s < column.slotCount; ++s) {
+            if (s != row && (configuration->*column.storedId)(quint16(s)) == id)
+                (configuration->*column.clearId)(quint16(s));
+        }
+        (configuration->*column.storeId)(id, quint16(row));
     }
     RefreshIdTexts(column, false);
-    column.idField->setText(column.idTexts[row]);
+    ShowIdLists(column);
+    ShowChosenId(column);
+}
+
+// The ID box shows the chosen entry's ID, whichever row was changed.
+void addressLineWidget::ShowChosenId(const Column& column)
+{
+    const int s = Selected(column);
+    if (s >= 0)
+        column.idField->setText(column.idTexts[s]);
 }
 
 void addressLineWidget::IdChange(const Column& column, int slot)
 {
     if (!configuration || slot < 0)
         return;
-    const bool had = IsPresent((configuration->*column.storedId)(quint16(slot)));
-
     QStringList parts = column.idField->text().split(' ');
     bool completed = false;
     for (QString& part : parts) {
@@ -531,15 +498,8 @@ void addressLineWidget::IdChange(const Column& column, int slot)
             return;
     }
     (configuration->*column.storeId)(id, quint16(slot));
-    const bool present = IsPresent(id);
-    UpdateTableEntry(column, slot, !had ? AddEntry : present ? RenameEntry : RemoveEntry);
-
-    const QSignalBlocker suspended(column.rowMapper);
-    QComboBox* list = column.rowLists[slot];
-    if (present)
-        list->setCurrentText(IdToText(id, unsetIdText));
-    else
-        list->setCurrentIndex(0);
+    RefreshIdTexts(column, false);
+    ShowIdLists(column);
 }
 
 void addressLineWidget::UpdateDeviceCount()
@@ -711,11 +671,10 @@ void addressLineWidget::Delete(const Column& column)
         return;
     (configuration->*column.setPresent)(quint16(s), false);
     (configuration->*column.clearId)(quint16(s));
-    UpdateTableEntry(column, s, RemoveEntry);
+    RefreshIdTexts(column, false);
+    ShowIdLists(column);
     column.selector->removeItem(column.selector->currentIndex());
     (this->*column.updateCount)();
-    const QSignalBlocker quiet(column.rowLists[s]);
-    column.rowLists[s]->setCurrentIndex(0);
 }
 
 void addressLineWidget::DeviceDel()

@@ -65,8 +65,6 @@ private slots:
     void FormPiuRequest(QString value);
 
 private:
-    enum TableEntryAction { AddEntry = 0, RemoveEntry = 1, RenameEntry = 2 };
-
     // One column of the page: the device side or the panel side, over the bound configuration.
     struct Column;
     Column DeviceColumn();
@@ -82,10 +80,9 @@ private:
     void RefreshIdTexts(const Column& column, bool read);
     void ShowFound(const Column& column);
     static void ResetFound(const Column& column);
-    void FillTable(const Column& column);
+    void ShowIdLists(const Column& column);
+    void ShowChosenId(const Column& column);
     void ListSelector(const Column& column);
-    void ShowStoredIds(const Column& column);
-    void UpdateTableEntry(const Column& column, int slot, TableEntryAction action);
     void TableChanged(const Column& column, int row);
     void IdChange(const Column& column, int slot);
 

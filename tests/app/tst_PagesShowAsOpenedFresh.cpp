@@ -6,6 +6,7 @@
 #include "tests/fixtures/ScenarioExchange.h"
 
 #include "editors/ButtonMark.h"
+#include "editors/addressLineWidget.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -108,6 +109,15 @@ systemConfiguration DirectedConsole()
     return configuration;
 }
 
+QStringList RowEntries(MainWindow& window, int row)
+{
+    auto* list = WindowChild<QComboBox>(window, qPrintable(QString("deviceRowList%1").arg(row)));
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->itemText(i);
+    return entries;
+}
+
 }
 
 // After edits and choices, each page shows what a window freshly opened on the same configuration
@@ -122,6 +132,8 @@ private slots:
     void relayPageFollowsTheShownRelay_data();
     void relayPageFollowsTheShownRelay();
     void reserveListWithoutADirection();
+    void idListsOfferTheIdsHeld_data();
+    void idListsOfferTheIdsHeld();
 };
 
 void tst_PagesShowAsOpenedFresh::relayButtonMarkAfterAPress_data()
@@ -249,6 +261,51 @@ void tst_PagesShowAsOpenedFresh::reserveListWithoutADirection()
     QCOMPARE(reserves->count(), 1);
     QCOMPARE(reserves->currentText(), QString("Не резервировать"));
     const QString difference = UnlikeAFreshWindow(window, fireConsole, "dirTab", "Направления", "dirDevCmBx", "Прибор 2");
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_PagesShowAsOpenedFresh::idListsOfferTheIdsHeld_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QList<int>>("held");
+    // Devices 1 to 3 hold IDs A, B and C; device 2 is chosen on the page.
+    QTest::newRow("row 1 takes B") << 0 << 2 << QList<int>{1, -1, 2};
+    QTest::newRow("row 1 unassigned") << 0 << 0 << QList<int>{-1, 1, 2};
+    QTest::newRow("row 3 takes A") << 2 << 1 << QList<int>{-1, 1, 0};
+}
+
+// A row of the address table given another ID: every row offers the IDs the devices hold now, each
+// once, in the order of their devices, and shows its own device's; the ID box the chosen device's.
+void tst_PagesShowAsOpenedFresh::idListsOfferTheIdsHeld()
+{
+    QFETCH(int, row);
+    QFETCH(int, entry);
+    QFETCH(QList<int>, held);
+    const systemConfiguration installation = KeptInstallation({0, 1, 2}, {});
+    QStringList ids;
+    for (quint16 slot : {0, 1, 2})
+        ids << addressLineWidget::IdToText(installation.GetDeviceId(slot), QString());
+    auto edited = OfflineOn(fireConsole, installation);
+    MainWindow& window = edited->window;
+    ShowEntry(window, "Адресация", "devCmBx", "Прибор 2");
+    QCOMPARE(RowEntries(window, 0), QStringList{"ID не назначен"} + ids);
+
+    Choose(WindowChild<QComboBox>(window, qPrintable(QString("deviceRowList%1").arg(row))),
+           RowEntries(window, row).at(entry));
+
+    QStringList offered{"ID не назначен"};
+    for (int slot = 0; slot < 3; ++slot) {
+        const QString id = held[slot] < 0 ? QString() : ids[held[slot]];
+        QCOMPARE(addressLineWidget::IdToText(window.Configuration().GetDeviceId(quint16(slot)), QString()), id);
+        auto* list = WindowChild<QComboBox>(window, qPrintable(QString("deviceRowList%1").arg(slot)));
+        QCOMPARE(list->currentIndex() > 0 ? list->currentText() : QString(), id);
+        if (!id.isEmpty())
+            offered << id;
+    }
+    for (int slot = 0; slot < 3; ++slot)
+        QCOMPARE(RowEntries(window, slot), offered);
+    const QString difference = UnlikeAFreshWindow(window, fireConsole, "addressTab", "Адресация", "devCmBx", "Прибор 2");
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

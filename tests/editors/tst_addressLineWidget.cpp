@@ -231,16 +231,18 @@ void tst_addressLineWidget::typedIdIsCompletedAndStored()
     const QByteArray expected = QByteArray::fromHex("a00000000000000000000000");
     QCOMPARE(p.configuration.GetDeviceId(0), expected);
     QCOMPARE(p.Find<QLineEdit>("devIDTxtBx")->text(), QString("a0 00 00 00 00 00 00 00 00 00 00 00"));
-    // The new ID joins every row list after the ones there were, and row 0 shows it.
-    QCOMPARE(Items(p.DeviceRow(5)), QStringList({"ID не назначен", Text(Id(0x10)), Text(expected)}));
+    // Every row list offers the IDs in the order of their slots, as a fresh page does, and row 0
+    // shows the new one.
+    QCOMPARE(Items(p.DeviceRow(5)), QStringList({"ID не назначен", Text(expected), Text(Id(0x10))}));
     QCOMPARE(p.DeviceRow(0)->currentText(), Text(expected));
     QCOMPARE(p.DeviceRow(1)->currentText(), Text(Id(0x10)));
 
-    // Renamed in place, then removed by an ID that is not present.
+    // Replaced, then removed by an ID that is not present.
     p.TypeId("devIDTxtBx", "b1");
     p.Click("changeDevBtn");
-    QCOMPARE(Items(p.DeviceRow(5)).at(2), QString("b1 00 00 00 00 00 00 00 00 00 00 00"));
-    QCOMPARE(p.DeviceRow(0)->currentIndex(), 2);
+    QCOMPARE(Items(p.DeviceRow(5)), QStringList({"ID не назначен", QString("b1 00 00 00 00 00 00 00 00 00 00 00"),
+                                                 Text(Id(0x10))}));
+    QCOMPARE(p.DeviceRow(0)->currentIndex(), 1);
     p.TypeId("devIDTxtBx", "0");
     p.Click("changeDevBtn");
     QCOMPARE(p.configuration.GetDeviceId(0), QByteArray(12, '\0'));
@@ -280,16 +282,16 @@ void tst_addressLineWidget::rowChoiceMovesAnIdBetweenSlots()
     QCOMPARE(p.configuration.GetDeviceId(4), Id(0x20));
     QCOMPARE(p.configuration.GetDeviceId(2), QByteArray(12, '\xFF'));
     QCOMPARE(p.DeviceRow(2)->currentIndex(), 0);
-    // The field shows the row chosen in, whatever device the selector shows.
-    QCOMPARE(p.Find<QLineEdit>("devIDTxtBx")->text(), Text(Id(0x20)));
+    // The field shows the ID of the device the selector shows, which gave its ID up.
     QCOMPARE(p.Devices()->currentText(), QString("Прибор 3"));
+    QCOMPARE(p.Find<QLineEdit>("devIDTxtBx")->text(), unsetText);
+    QCOMPARE(Items(p.DeviceRow(2)), QStringList({"ID не назначен", Text(Id(0x20)), Text(Id(0x60))}));
 
-    // "ID не назначен" unsets every row that shows it as well, present or not.
-    p.configuration.SetDeviceId(Id(0x50), 5);
+    // "ID не назначен" unsets that row alone.
     p.DeviceRow(6)->setCurrentIndex(0);
     QCOMPARE(p.configuration.GetDeviceId(6), QByteArray(12, '\xFF'));
-    QCOMPARE(p.configuration.GetDeviceId(5), QByteArray(12, '\xFF'));
     QCOMPARE(p.configuration.GetDeviceId(4), Id(0x20));
+    QCOMPARE(Items(p.DeviceRow(2)), QStringList({"ID не назначен", Text(Id(0x20))}));
 }
 
 void tst_addressLineWidget::deleteMovesTheSelection()
