@@ -12,7 +12,6 @@ constexpr quint16 maxNumber = 65535;
 constexpr quint16 aleseEthPort = 5002;
 constexpr quint16 aleseGsmPort = 4000;
 constexpr int aleseMode = 1;
-constexpr int lastMode = 2;
 constexpr int dhcpBit = 8;
 constexpr int portTop = 10000;
 constexpr int baseKeyTop = 100000;
@@ -112,11 +111,11 @@ void networkLineWidget::DataFill(bool enableOnly)
         return;
     if (!enableOnly)
         FillControls();
+    // A mode the device holds beyond those offered uses the channels as the offered ones do: the
+    // groups follow the record, not the device shown before.
     const int mode = network->GetOptions() & 0xFF;
-    if (mode <= lastMode) {
-        for (QWidget* group : {ui->ethernetGpBx, ui->expGpBx, ui->gsm1GpBx, ui->gsm2GpBx})
-            group->setEnabled(mode != 0);
-    }
+    for (QWidget* group : {ui->ethernetGpBx, ui->expGpBx, ui->gsm1GpBx, ui->gsm2GpBx})
+        group->setEnabled(mode != 0);
     const bool ownAddress = !ui->dhcpChBx->isChecked();
     for (QWidget* control : std::initializer_list<QWidget*>{ui->ipGateLabel, ui->gateIPLine, ui->ipSelfLabel,
                                                             ui->devIPLine, ui->subnetLabel, ui->subnetLine})

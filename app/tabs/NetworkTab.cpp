@@ -65,9 +65,14 @@ NetworkTab::NetworkTab(TabView& view, Ui::MainWindow& ui, QObject* parent) : Tab
     ui.ciRepCountSpBx->setRange(repCountMin, repCountMax);
 }
 
+deviceConfiguration* NetworkTab::ShownDevice()
+{
+    return view.SelectedDevice() == -1 ? nullptr : view.CurrentConfiguration();
+}
+
 ExpandedSettings* NetworkTab::ShownExpandedSettings()
 {
-    deviceConfiguration* dev = view.SelectedDevice() == -1 ? nullptr : view.CurrentConfiguration();
+    deviceConfiguration* dev = ShownDevice();
     return dev ? dev->GetExpanded() : nullptr;
 }
 
@@ -109,25 +114,37 @@ void NetworkTab::Show(const deviceConfiguration& dev, quint16 version)
     const bool usartType = type == deviceConfiguration::FirePanel || type == deviceConfiguration::FireConsole;
     const bool usart = usartType && version >= usartVersion;
     ui.usartChBx->setVisible(usart);
-    ShowNetworkOptions(dev, usart);
+    ShowNetworkOptions(dev);
 }
 
-void NetworkTab::ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart)
+// The channel boxes and the panel number as the device holds them: the number box shows the
+// Tarkesh number while that channel is on and the Contact ID account otherwise, each as a write
+// sends it. A hidden USART box offers no channel and shows none.
+void NetworkTab::ShowNetworkOptions(const deviceConfiguration& dev)
 {
     const QList<QObject*> controls{ui.usartChBx, ui.contactIdChBx, ui.tarkeshChBx, ui.ciPanelNumberTxBx,
                                    ui.ciRepCountSpBx};
     const std::vector<QSignalBlocker> quiet(controls.begin(), controls.end());
     const ExpandedSettings* expanded = dev.GetExpanded();
-    if (withUsart)
-        ui.usartChBx->setChecked(expanded->GetUsart() != 0);
+    ui.usartChBx->setChecked(!ui.usartChBx->isHidden() && expanded->GetUsart() != 0);
     ui.contactIdChBx->setChecked(expanded->contactId != 0);
     ui.tarkeshChBx->setChecked(expanded->tarkesh != 0);
     SetNumberValidator(expanded->tarkesh != 0);
-    if (expanded->tarkesh != 0)
-        ui.ciPanelNumberTxBx->setText(QString::fromUtf8(reinterpret_cast<const char*>(expanded->tarkeshId)));
-    else
+    if (expanded->tarkesh != 0) {
+        const char* number = reinterpret_cast<const char*>(expanded->tarkeshId);
+        ui.ciPanelNumberTxBx->setText(
+            QString::fromUtf8(number, int(qstrnlen(number, ExpandedSettings::tarkeshIdBytes))));
+    } else {
         ui.ciPanelNumberTxBx->setText(QString::number(expanded->cidAccount, 16).toUpper());
+    }
     ui.ciRepCountSpBx->setValue(expanded->cidRepeatCount);
+    ShowChannelFields();
+}
+
+// The panel number is offered while a channel that sends it is ticked, the repeat count while
+// Contact ID is.
+void NetworkTab::ShowChannelFields()
+{
     const bool numbered = ui.contactIdChBx->isChecked() || ui.tarkeshChBx->isChecked();
     ui.ciNumberLabel->setEnabled(numbered);
     ui.ciPanelNumberTxBx->setEnabled(numbered);
@@ -149,43 +166,31 @@ void NetworkTab::UsartChBxChecked(int state)
 
 void NetworkTab::ContactIdChBxChecked(int state)
 {
-    const bool on = state != 0;
-    ShowNumberField(on, false, ui.tarkeshChBx->isChecked());
-    ui.ciNumberOfRepLabel->setEnabled(on);
-    ui.ciRepCountSpBx->setEnabled(on);
-    ChooseChannel(ContactIdChannel, on);
+    ChooseChannel(ContactIdChannel, state != 0);
 }
 
 void NetworkTab::TarkeshChBxChecked(int state)
 {
-    const bool on = state != 0;
-    ShowNumberField(on, true, ui.contactIdChBx->isChecked());
-    ChooseChannel(TarkeshChannel, on);
+    ChooseChannel(TarkeshChannel, state != 0);
 }
 
-void NetworkTab::ShowNumberField(bool on, bool decimal, bool otherChannelOn)
-{
-    if (on)
-        SetNumberValidator(decimal);
-    ui.ciNumberLabel->setEnabled(on || otherChannelOn);
-    ui.ciPanelNumberTxBx->setEnabled(on || otherChannelOn);
-}
-
-// A channel switched on switches the other two off, so that at most one of them is ever set.
+// A channel switched on switches the other two off, so that at most one of them is ever set; the
+// options then show what the device holds, the panel number of the channel now on among them.
 void NetworkTab::ChooseChannel(int channel, bool on)
 {
-    ExpandedSettings* expanded = ShownExpandedSettings();
-    if (!expanded)
+    deviceConfiguration* dev = ShownDevice();
+    if (!dev) {
+        ShowChannelFields();
         return;
-    QCheckBox* const boxes[] = {ui.usartChBx, ui.contactIdChBx, ui.tarkeshChBx};
-    for (int other : {UsartChannel, ContactIdChannel, TarkeshChannel}) {
-        if (other == channel) {
-            StoreChannelFlag(*expanded, other, on);
-        } else if (on) {
-            StoreChannelFlag(*expanded, other, false);
-            boxes[other]->setChecked(false);
-        }
     }
+    ExpandedSettings& expanded = *dev->GetExpanded();
+    for (int other : {UsartChannel, ContactIdChannel, TarkeshChannel}) {
+        if (other == channel)
+            StoreChannelFlag(expanded, other, on);
+        else if (on)
+            StoreChannelFlag(expanded, other, false);
+    }
+    ShowNetworkOptions(*dev);
 }
 
 void NetworkTab::ContactIdPanelNumChanged(const QString& value)
@@ -242,6 +247,6 @@ void NetworkTab::FollowChoice(deviceConfiguration* dev, const QString&, bool)
 {
     if (!dev)
         return;
-    ShowNetworkOptions(*dev, true);
+    ShowNetworkOptions(*dev);
     RefreshNetworkPage();
 }

@@ -25,7 +25,7 @@ public:
 
     // Binds the page to the shown device; the version tells whether it offers the USART channel.
     void Show(const deviceConfiguration& dev, quint16 version);
-    void ShowNetworkOptions(const deviceConfiguration& dev, bool withUsart);
+    void ShowNetworkOptions(const deviceConfiguration& dev);
     void RefreshNetworkPage();
     void SetContactIdVisible(bool visible);
 
@@ -37,10 +37,11 @@ public:
     void NetworkModeChanged(int index);
 
 private:
-    // The extended settings that the network options edit; none while no device is shown.
+    // The device and extended settings that the network options edit; none while no device is shown.
+    deviceConfiguration* ShownDevice();
     ExpandedSettings* ShownExpandedSettings();
     void SetNumberValidator(bool decimal);
     void ShowUsartUsable(int mode);
-    void ShowNumberField(bool on, bool decimal, bool otherChannelOn);
+    void ShowChannelFields();
     void ChooseChannel(int channel, bool on);
 };

@@ -7,10 +7,15 @@
 
 #include "editors/ButtonMark.h"
 #include "editors/addressLineWidget.h"
+#include "model/ExpandedSettings.h"
+#include "model/NetworkSettings.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -118,6 +123,8 @@ QStringList RowEntries(MainWindow& window, int row)
     return entries;
 }
 
+enum NumberEdit { TickContactId, TickTarkesh, UntickTarkesh };
+
 }
 
 // After edits and choices, each page shows what a window freshly opened on the same configuration
@@ -134,6 +141,9 @@ private slots:
     void reserveListWithoutADirection();
     void idListsOfferTheIdsHeld_data();
     void idListsOfferTheIdsHeld();
+    void panelNumberOfTheChannelOn_data();
+    void panelNumberOfTheChannelOn();
+    void networkGroupsOfAModeNotOffered();
 };
 
 void tst_PagesShowAsOpenedFresh::relayButtonMarkAfterAPress_data()
@@ -306,6 +316,64 @@ void tst_PagesShowAsOpenedFresh::idListsOfferTheIdsHeld()
     for (int slot = 0; slot < 3; ++slot)
         QCOMPARE(RowEntries(window, slot), offered);
     const QString difference = UnlikeAFreshWindow(window, fireConsole, "addressTab", "Адресация", "devCmBx", "Прибор 2");
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_PagesShowAsOpenedFresh::panelNumberOfTheChannelOn_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("Contact-ID ticked over a Tarkesh number that is no number") << int(TickContactId) << "0";
+    QTest::newRow("Tarkesh ticked over a Contact-ID account") << int(TickTarkesh) << "12345";
+    QTest::newRow("Tarkesh unticked") << int(UntickTarkesh) << "1F";
+}
+
+// The panel number box shows the number of the channel now on, as the configuration holds it and a
+// write sends it: the Tarkesh number while Tarkesh is on, the Contact ID account otherwise.
+void tst_PagesShowAsOpenedFresh::panelNumberOfTheChannelOn()
+{
+    QFETCH(int, edit);
+    QFETCH(QString, number);
+    systemConfiguration configuration;
+    configuration.GetMainConfiguration()->SetType(firePanel);
+    ExpandedSettings& expanded = *configuration.GetMainConfiguration()->GetExpanded();
+    const bool tarkeshFirst = edit != TickTarkesh;
+    expanded.tarkesh = tarkeshFirst;
+    expanded.contactId = !tarkeshFirst;
+    expanded.cidAccount = edit == TickContactId ? 0 : 0x1F;
+    const char* held = edit == TickContactId ? "\xff\x66?\x69" : "12345";
+    std::memcpy(expanded.tarkeshId, held, std::strlen(held));
+    auto edited = OfflineOn(firePanel, configuration);
+    MainWindow& window = edited->window;
+    ShowTab(window, "Работа в сети");
+    auto* box = WindowChild<QLineEdit>(window, "ciPanelNumberTxBx");
+    QCOMPARE(box->text(), tarkeshFirst ? QString::fromUtf8(held) : QString("1F"));
+
+    WindowChild<QCheckBox>(window, edit == TickContactId ? "contactIdChBx" : "tarkeshChBx")->click();
+
+    QCOMPARE(box->text(), number);
+    const ExpandedSettings& now = *window.Configuration().GetMainConfiguration()->GetExpanded();
+    QCOMPARE(int(now.tarkesh), edit == TickTarkesh ? 1 : 0);
+    QCOMPARE(now.cidAccount, edit == TickContactId ? quint16(0) : quint16(0x1F));
+    const QString difference = UnlikeAFreshWindow(window, firePanel, "networkTab", "Работа в сети");
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Device 3 of a console holds a network mode the list does not offer: its groups show the same
+// whether device 2, in the autonomous mode, or device 1 was shown before it.
+void tst_PagesShowAsOpenedFresh::networkGroupsOfAModeNotOffered()
+{
+    systemConfiguration configuration = KeptInstallation({0, 1, 2}, {});
+    const int modes[] = {1, 0, 3};
+    for (quint16 slot : {0, 1, 2})
+        configuration.GetDevice(slot)->GetNetwork()->SetMode(quint8(modes[slot]));
+    auto edited = OfflineOn(fireConsole, configuration);
+    MainWindow& window = edited->window;
+    for (const char* device : {"Прибор 2", "Прибор 3"})
+        ShowEntry(window, "Работа в сети", "netDevCmBx", device);
+    QVERIFY(WindowChild<QWidget>(window, "ethernetGpBx")->isEnabledTo(&window));
+    const QString difference =
+        UnlikeAFreshWindow(window, fireConsole, "networkTab", "Работа в сети", "netDevCmBx", "Прибор 3");
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
