@@ -284,7 +284,11 @@ void MainWindow::ExternDeviceNumChanged(QString value) { addressTab->ChooseDevic
 
 void MainWindow::DeviceMaskChanged(QBitArray mask) { addressTab->DeviceMaskChanged(mask); }
 
-void MainWindow::PiuMaskChanged(QBitArray mask) { addressTab->PiuMaskChanged(mask); }
+void MainWindow::PiuMaskChanged(QBitArray mask)
+{
+    addressTab->PiuMaskChanged(mask);
+    panelsTab->FollowLists();
+}
 
 void MainWindow::MakePermanentConnections()
 {
