@@ -2,14 +2,20 @@
 
 #include "editors/rulesLineWidget.h"
 
+#include <QLabel>
 
-// The rules tab after edits on other tabs shows what a second window as the program starts it shows
-// on the file the first one saved.
+// The rules tab after edits on its own and on other tabs: it lists what a save keeps, tells the user
+// of a rule that no file or device could keep, and shows what a second window as the program starts
+// it shows on the file the first one saved.
 class tst_RulesAsSaved : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void ruleEndsWithItsTarget_data();
+    void ruleEndsWithItsTarget();
+    void unsetRuleLeavesAtSave_data();
+    void unsetRuleLeavesAtSave();
     void ruleSourcesThroughACarriedEdit_data();
     void ruleSourcesThroughACarriedEdit();
 };
@@ -67,24 +73,122 @@ void ChooseRules(MainWindow& window, const QString& dirRule, const QString& rela
     ShowEntry(window, "Правила", "ruleRelayCmBx", relayRule);
 }
 
-enum Edit { SzuRelay, DirectionAdded };
+enum Edit { RelayNoLongerFire, DirectionDeleted, DeviceDeleted, RuleAdded, TargetWithoutDirection, SzuRelay,
+            DirectionAdded };
 
 void Perform(MainWindow& window, Edit edit)
 {
     switch (edit) {
+    case RelayNoLongerFire:
+        ShowEntry(window, "Реле", "relayDevCmBx", "Прибор 2");
+        ShowEntry(window, "Реле", "relayNumCmBx", "ППКПиУ. Реле 2");
+        Choose(WindowChild<QComboBox>(window, "relayTypeCmBx"), "Реле управления");
+        break;
     case SzuRelay:
         ShowEntry(window, "Реле", "relayDevCmBx", "Прибор 1");
         ShowEntry(window, "Реле", "relayNumCmBx", "ППКПиУ. Реле 1");
         Choose(WindowChild<QComboBox>(window, "relayTypeCmBx"), "Реле СЗУ");
         break;
+    case DirectionDeleted:
+        ShowEntry(window, "Направления", "dirDevCmBx", "Прибор 2");
+        ShowEntry(window, "Направления", "dirCmBx", "Направление 2");
+        WindowChild<QPushButton>(window, "deleteDirBtn")->click();
+        break;
     case DirectionAdded:
         ShowEntry(window, "Направления", "dirDevCmBx", "Прибор 1");
         WindowChild<QPushButton>(window, "addDirBtn")->click();
         break;
+    case DeviceDeleted: {
+        ShowTab(window, "Адресация");
+        auto* addresses = WindowChild<QWidget>(window, "addressLine");
+        Choose(addresses->findChild<QComboBox*>("devCmBx"), "Прибор 2");
+        addresses->findChild<QPushButton*>("delDevBtn")->click();
+        break;
+    }
+    case RuleAdded:
+        ShowTab(window, "Правила");
+        WindowChild<QPushButton>(window, "addDirRuleBtn")->click();
+        break;
+    case TargetWithoutDirection:
+        ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
+        Choose(RulesPageBox(window, "dirDevCmBx"), "Прибор 3");
+        break;
     }
 }
 
+const QString droppedLead = QStringLiteral(
+    "Правила без прибора-назначения, направления или реле не сохраняются ни в файле, ни в приборе. Удалены правила ");
+
 }  // namespace
+
+void tst_RulesAsSaved::ruleEndsWithItsTarget_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("ended");
+    QTest::newRow("fire relay given another function") << int(RelayNoLongerFire) << "для реле \"Пожар\": 1.";
+    QTest::newRow("target direction deleted") << int(DirectionDeleted) << "для направлений: 1.";
+    QTest::newRow("target device deleted") << int(DeviceDeleted) << "для направлений: 1; для реле \"Пожар\": 1.";
+}
+
+// An edit on another tab takes rule 1's target: the rule leaves the lists at once, the user is told
+// which rules went, and the rules tab shows what a window on the saved file shows.
+void tst_RulesAsSaved::ruleEndsWithItsTarget()
+{
+    QFETCH(int, edit);
+    QFETCH(QString, ended);
+    ProgramWindow p;
+    StartOn(p, fireConsole, RuledConsole());
+    MainWindow& window = p.window;
+    ChooseRules(window, "Правило 1", "Правило 1");
+
+    Perform(window, Edit(edit));
+
+    QCOMPARE(TakeBoxes(p), QStringList{"Правила удалены / " + droppedLead + ended});
+    ProgramWindow fresh;
+    QCOMPARE(SaveAndOpen(p, fresh, fireConsole), QStringList{"Сохранение завершено / Конфигурация успешно сохранена."});
+    const systemConfiguration& saved = fresh.window.Configuration();
+    QCOMPARE(saved.GetDirRuleMask(), window.Configuration().GetDirRuleMask());
+    QCOMPARE(saved.GetRelayRuleMask(), window.Configuration().GetRelayRuleMask());
+    for (MainWindow* shown : {&window, &fresh.window})
+        ChooseRules(*shown, "Не выбрано", "Не выбрано");
+    const QString difference = Unlike(*WindowChild<QWidget>(window, "ruleTab"), *WindowChild<QWidget>(fresh.window, "ruleTab"));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    for (const char* list : {"ruleDirCmBx", "ruleRelayCmBx"})
+        QCOMPARE(Items(WindowChild<QComboBox>(window, list)), Items(WindowChild<QComboBox>(fresh.window, list)));
+}
+
+void tst_RulesAsSaved::unsetRuleLeavesAtSave_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("ended");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("rule added, no target chosen") << int(RuleAdded) << "для направлений: 3." << 2;
+    QTest::newRow("target changed to a device without the direction")
+        << int(TargetWithoutDirection) << "для направлений: 1." << 1;
+}
+
+// A rule the user leaves without its target or direction is listed until a save, which cannot keep
+// it: the save says so, and the window then lists what the file does.
+void tst_RulesAsSaved::unsetRuleLeavesAtSave()
+{
+    QFETCH(int, edit);
+    QFETCH(QString, ended);
+    QFETCH(int, kept);
+    ProgramWindow p;
+    StartOn(p, fireConsole, RuledConsole());
+    MainWindow& window = p.window;
+    Perform(window, Edit(edit));
+    QCOMPARE(TakeBoxes(p), QStringList());
+
+    ProgramWindow fresh;
+    QCOMPARE(SaveAndOpen(p, fresh, fireConsole),
+             QStringList{"Сохранение завершено / Конфигурация успешно сохранена.\n" + droppedLead + ended});
+    QCOMPARE(WindowChild<QLabel>(window, "ruleDirLabel")->text(), QString("Всего правил для направлений: %1.").arg(kept));
+    for (MainWindow* shown : {&window, &fresh.window})
+        ChooseRules(*shown, "Не выбрано", "Правило 1");
+    const QString difference = Unlike(*WindowChild<QWidget>(window, "ruleTab"), *WindowChild<QWidget>(fresh.window, "ruleTab"));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
 
 void tst_RulesAsSaved::ruleSourcesThroughACarriedEdit_data()
 {
