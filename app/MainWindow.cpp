@@ -263,7 +263,8 @@ void MainWindow::CarryEdit()
 {
     // The configuration carries the edit to every record; then, in this one pass, every page lists
     // and shows what it holds. A list rebuilt before the carry would drop an entry a record still names.
-    const quint32 ended = offer.Carry(*configuration, CurrentConfiguration());
+    quint32 ended = 0;
+    TellRulesEndedBy([this, &ended] { ended = offer.Carry(*configuration, CurrentConfiguration()); });
     ShowBoardLoops();
     zonesTab->FollowEdit(ended);
     ui->keyLine->AreaMaskChanged();
@@ -275,15 +276,36 @@ void MainWindow::CarryEdit()
     ui->rulesLine->Show();
 }
 
+QString MainWindow::RulesEndedBy(const std::function<void()>& edit)
+{
+    const RulesTab::Listed listed = rulesTab->Held();
+    edit();
+    return rulesTab->ShowEnded(listed);
+}
+
+void MainWindow::TellRulesEndedBy(const std::function<void()>& edit)
+{
+    const QString ended = RulesEndedBy(edit);
+    if (!ended.isEmpty())
+        ShowMessage(MessageBox::Information, "Правила удалены", ended);
+}
+
 ushort MainWindow::PanelBusAddress() const { return ShownDevice::BusAddress(selectedDevice); }
 
 void MainWindow::TabIndexChanged(int index) { keysTab->TabIndexChanged(index); }
 
 void MainWindow::ExternDeviceNumChanged(QString value) { addressTab->ChooseDevice(value); }
 
-void MainWindow::DeviceMaskChanged(QBitArray mask) { addressTab->DeviceMaskChanged(mask); }
+void MainWindow::DeviceMaskChanged(QBitArray mask)
+{
+    TellRulesEndedBy([this, &mask] { addressTab->DeviceMaskChanged(mask); });
+}
 
-void MainWindow::PiuMaskChanged(QBitArray mask) { addressTab->PiuMaskChanged(mask); }
+void MainWindow::PiuMaskChanged(QBitArray mask)
+{
+    addressTab->PiuMaskChanged(mask);
+    panelsTab->FollowLists();
+}
 
 void MainWindow::MakePermanentConnections()
 {
@@ -528,12 +550,12 @@ void MainWindow::DirAdd()
 
 void MainWindow::DirDel()
 {
-    directionsTab->DirDel();
+    TellRulesEndedBy([this] { directionsTab->DirDel(); });
 }
 
 void MainWindow::DirDelAll()
 {
-    directionsTab->DirDelAll();
+    TellRulesEndedBy([this] { directionsTab->DirDelAll(); });
 }
 
 void MainWindow::DirRuleAdd()

@@ -288,6 +288,10 @@ private:
     void ShowBoardLoops();
     // The direction members and the relay buttons show the bound device as it stands.
     void ShowDirectionAndRelay();
+    // The rules an edit ends leave the rule lists; what to tell the user of them, or nothing.
+    QString RulesEndedBy(const std::function<void()>& edit);
+    // The same, with the user told at once.
+    void TellRulesEndedBy(const std::function<void()>& edit);
     // The shown panel's bus address, or the call to all devices for slot devices above the bus.
     ushort PanelBusAddress() const;
     void ResetToDisconnected();

@@ -59,13 +59,19 @@ void MainWindow::SaveConfRequest()
         ShowMessage(MessageBox::Information, saveFailedHeader, "Ошибка открытия файла.");
         return;
     }
+    // A listed rule without its target is listed by no file: the file and the window both leave it,
+    // and the user is told, once the file is safely written.
+    systemConfiguration saved = *configuration;
+    saved.EndUnsetRules();
     ConfigStorage storage;
-    const QByteArray image = storage.BuildConfigFile(*configuration, connectedType);
+    const QByteArray image = storage.BuildConfigFile(saved, connectedType);
     if (storage.HasError() || file.write(image) != image.size() || !file.commit()) {
         ShowMessage(MessageBox::Information, saveFailedHeader, "Возникла ошибка. Конфигурация не сохранена.");
         return;
     }
-    ShowMessage(MessageBox::Information, savedHeader, "Конфигурация успешно сохранена.");
+    const QString ended = RulesEndedBy([this] { configuration->EndUnsetRules(); });
+    ShowMessage(MessageBox::Information, savedHeader,
+                "Конфигурация успешно сохранена." + (ended.isEmpty() ? QString() : "\n" + ended));
 }
 
 void MainWindow::LoadConfRequest()
@@ -102,7 +108,8 @@ void MainWindow::LoadConfRequest()
     zonesTab->ClearUsedAreas();
     directionsTab->ForgetUsedDirs();
     AreaDelAll();
-    DirDelAll();
+    // The configuration goes as a whole: what the deletions end of its rules is nothing to tell.
+    directionsTab->DirDelAll();
     addressTab->ClearLists();
 
     // In place: the pages hold pointers into the working configuration.

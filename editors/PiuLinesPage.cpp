@@ -200,8 +200,8 @@ void PiuLinesPage::SetPiuNumber(int slot)
 }
 
 // The configuration has carried what an edit took away, a device that left included; the lines
-// only show what it now holds. Without a panel nothing is stored: a line keeps the device and item
-// it shows while the installation has them, its lists kept up to date.
+// only show what it now holds. Without a panel no line names anything: what a panel left behind
+// is no longer anybody's.
 void PiuLinesPage::Show()
 {
     if (!ready)
@@ -209,12 +209,17 @@ void PiuLinesPage::Show()
     TakeDeviceList();
     itemListTaken.fill(false);
     const PiuSettings* panel = piuNumber == -1 ? nullptr : Panel();
-    for (int i = 0; i < deviceBoxes.size(); ++i) {
-        if (panel)
-            ShowLine(*panel, i);
-        else
-            ShowUnboundLine(i);
-    }
+    for (int i = 0; i < deviceBoxes.size(); ++i)
+        ShowLine(i, panel ? Entry(*panel, i) : PiuSettings::LineEntry{});
+}
+
+void PiuLinesPage::ShowChangedLine(int line)
+{
+    const int device = Entry(*Panel(), line).device;
+    TakeDeviceList();
+    if (device > 0 && device <= deviceSlots)
+        itemListTaken.clearBit(device - 1);
+    ShowLine(line, Entry(*Panel(), line));
 }
 
 // A list that reads as before stays the one the lines were compared with, so that comparing a line's
@@ -257,13 +262,9 @@ void PiuLinesPage::DeviceChanged(int index)
 {
     if (piuNumber == -1 || !ready)
         return;
-    QComboBox* items = itemBoxes[index];
-    const QSignalBlocker quiet(items);
     const int device = ListItems::Number(ListItems::devicePrefix, deviceBoxes[index]->currentText());
-    items->setCurrentIndex(0);
-    ListItems::ShowListed(items, listedItemEntries[index],
-                          device > 0 ? ItemEntries(device - 1, QString()) : QStringList());
     SetEntry(*Panel(), index, {0, 0, quint8(device)});
+    ShowChangedLine(index);
 }
 
 void PiuLinesPage::ItemChanged(int index)
@@ -285,6 +286,7 @@ void PiuLinesPage::ItemChanged(int index)
         entry.type = InfoOf(kind).type;
     }
     SetEntry(*Panel(), index, entry);
+    ShowChangedLine(index);
 }
 
 PiuSettings* PiuLinesPage::Panel() const
@@ -348,13 +350,12 @@ QStringList PiuLinesPage::ItemEntries(int slot, const QString& named) const
 
 // Showing a line stores nothing: a device or an item that its list does not offer, as a device
 // may hold, is listed at its place as the line names it and kept until the user chooses another.
-void PiuLinesPage::ShowLine(const PiuSettings& panel, int line)
+void PiuLinesPage::ShowLine(int line, const PiuSettings::LineEntry& entry)
 {
     QComboBox* devices = deviceBoxes[line];
     QComboBox* items = itemBoxes[line];
     const QSignalBlocker quietDevices(devices);
     const QSignalBlocker quietItems(items);
-    const PiuSettings::LineEntry entry = Entry(panel, line);
     const int device = entry.device;
     ListItems::ShowListed(devices, listedDeviceEntries[line],
                           device == 0 || HasDevice(device - 1) ? deviceList : DeviceEntries(device));
@@ -368,20 +369,4 @@ void PiuLinesPage::ShowLine(const PiuSettings& panel, int line)
     }
     ListItems::ShowListed(items, listedItemEntries[line], wanted);
     items->setCurrentIndex(at + 1);
-}
-
-void PiuLinesPage::ShowUnboundLine(int line)
-{
-    QComboBox* devices = deviceBoxes[line];
-    QComboBox* items = itemBoxes[line];
-    const QSignalBlocker quietDevices(devices);
-    const QSignalBlocker quietItems(items);
-    const int device = ListItems::Number(ListItems::devicePrefix, devices->currentText());
-    const QString item = items->currentIndex() > 0 ? items->currentText() : QString();
-    const bool listed = device > 0 && HasDevice(device - 1);
-    ListItems::ShowListed(devices, listedDeviceEntries[line], deviceList);
-    devices->setCurrentIndex(listed ? deviceList.indexOf(DeviceText(device)) + 1 : 0);
-    const QStringList wanted = listed ? ItemList(device - 1) : QStringList();
-    ListItems::ShowListed(items, listedItemEntries[line], wanted);
-    items->setCurrentIndex(item.isEmpty() ? 0 : wanted.indexOf(item) + 1);
 }

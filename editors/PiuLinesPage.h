@@ -26,8 +26,9 @@ public:
 
     void SetConfiguration(systemConfiguration* configuration);
     void SetPiuNumber(int slot);
-    // Every line shows what the configuration holds; a line already showing it is not touched, so
-    // that a show after each edit costs next to nothing however many lines name the edited device.
+    // Every line shows what the configuration holds, none without a panel; a line already showing it
+    // is not touched, so that a show after each edit costs next to nothing however many lines name
+    // the edited device.
     void Show();
 
 protected:
@@ -58,8 +59,9 @@ private:
     // The lists a show gives the lines, each made once per show and kept while it reads the same.
     void TakeDeviceList();
     const QStringList& ItemList(int slot);
-    void ShowLine(const PiuSettings& panel, int line);
-    void ShowUnboundLine(int line);
+    void ShowLine(int line, const PiuSettings::LineEntry& entry);
+    // A line the user changed shows what it now names, with lists built for that alone.
+    void ShowChangedLine(int line);
 
     const QList<ItemKind> kinds;
     QList<QComboBox*> deviceBoxes;

@@ -424,6 +424,7 @@ void rulesLineWidget::ShowDeviceLists(Section section)
 void rulesLineWidget::ClearSectionView(Section section)
 {
     SectionView& view = View(section);
+    view.sourcesOpen = false;
     CutToFirst(view.target, ListItems::noDevices);
     CutToFirst(view.items, view.noItems);
     for (Kind kind : KindsOf(section)) {
@@ -458,10 +459,10 @@ void rulesLineWidget::RuleFill(Section section, bool anew)
     const int item = TargetItem(section);
     const int itemIndex = item >= 1 && item <= view.itemCount ? view.items->findText(ItemText(section, item)) : -1;
     view.items->setCurrentIndex(itemIndex > 0 ? itemIndex : 0);
-    SetSourcesEnabled(section, hasTarget && ItemNumber(section, view.items->currentText()) > 0);
+    EnableSources(section, hasTarget && ItemNumber(section, view.items->currentText()) > 0);
     ConnectTargets(section);
     for (Kind kind : KindsOf(section))
-        ListSources(kind, 1, anew);
+        ListSources(kind, 1, anew || !view.sourcesOpen);
 }
 
 // Where the shown source goes, or the rule is shown anew, the entry at the fallback (or the last)
@@ -539,6 +540,14 @@ void rulesLineWidget::ItemChanged(Section section, const QString& value)
 
 void rulesLineWidget::SetSourcesEnabled(Section section, bool enabled)
 {
+    EnableSources(section, enabled);
+    for (Kind kind : KindsOf(section))
+        ListSources(kind, 1, !enabled);
+}
+
+void rulesLineWidget::EnableSources(Section section, bool enabled)
+{
+    View(section).sourcesOpen = enabled;
     QList<QWidget*> controls;
     if (section == DirSection)
         controls = {ui->areaDirRuleLabel, ui->zoneDirRuleLabel, ui->addAreDevLabel, ui->addZoneDevLabel,
@@ -549,12 +558,6 @@ void rulesLineWidget::SetSourcesEnabled(Section section, bool enabled)
         controls << Sources(kind).sources << Sources(kind).candidates;
     for (QWidget* control : controls)
         control->setEnabled(enabled);
-    if (enabled)
-        return;
-    for (Kind kind : KindsOf(section)) {
-        if (Sources(kind).sources->currentIndex() != 0)
-            Sources(kind).sources->setCurrentIndex(0);
-    }
 }
 
 // The target leaving a kind's sources shows the next source the rule holds, whatever the list
@@ -630,7 +633,7 @@ void rulesLineWidget::SourceChanged(Kind kind, const QString& value)
         view.group->setEnabled(false);
         return;
     }
-    view.group->setEnabled(true);
+    view.group->setEnabled(View(view.section).sourcesOpen);
     if (kind == DirLoops) {
         for (int j = 0; j < buttonCount; ++j)
             UpdateLoopButton(device - 1, j);

@@ -78,6 +78,8 @@ private:
         int itemCount;
         int ruleIndex = -1;
         QList<QMetaObject::Connection> targetLinks;
+        // The rule has its target and its direction or relay: its sources are open to change.
+        bool sourcesOpen = false;
     };
     struct SourceView
     {
@@ -119,7 +121,9 @@ private:
     void FillItemList(Section section);
     void TargetChanged(Section section, const QString& value);
     void ItemChanged(Section section, const QString& value);
+    // Closed sources show the rule's first source, as the rule shown anew does, out of reach.
     void SetSourcesEnabled(Section section, bool enabled);
+    void EnableSources(Section section, bool enabled);
     void DropFromSources(Section section, quint8 device);
     void SourceAdd(Kind kind);
     void SourceDel(Kind kind);

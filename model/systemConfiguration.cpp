@@ -369,6 +369,32 @@ void systemConfiguration::UpdateRuleMasks()
     }
 }
 
+void systemConfiguration::EndUnsetRules()
+{
+    for (int r = 0; r < ruleCount; ++r) {
+        if (HasDirRule(quint16(r)) && !dirRules[r].IsSet())
+            EndDirRule(quint16(r));
+        if (HasRelayRule(quint16(r)) && !relayRules[r].IsSet())
+            EndRelayRule(quint16(r));
+    }
+}
+
+void systemConfiguration::EndDirRule(quint16 r)
+{
+    if (r >= ruleCount)
+        return;
+    dirRules[r].Clear();
+    dirRuleMask.clearBit(r);
+}
+
+void systemConfiguration::EndRelayRule(quint16 r)
+{
+    if (r >= ruleCount)
+        return;
+    relayRules[r].Clear();
+    relayRuleMask.clearBit(r);
+}
+
 int systemConfiguration::SlotOf(const deviceConfiguration *dev) const
 {
     for (int s = 0; s < deviceSlots; ++s) {
@@ -409,9 +435,9 @@ void systemConfiguration::ForgetDirection(deviceConfiguration *dev, quint16 dire
         return;
     const quint8 device = quint8(slot + 1);
     const quint8 number = quint8(direction + 1);
-    for (DirRuleSettings &rule : dirRules) {
-        if (rule.GetDevice() == device && rule.GetDirection() == number)
-            rule.SetDirection(0);
+    for (int r = 0; r < ruleCount; ++r) {
+        if (dirRules[r].GetDevice() == device && dirRules[r].GetDirection() == number)
+            EndDirRule(quint16(r));
     }
     for (PiuSettings &piu : pius) {
         piu.ClearLinesOf(directionLine, device, number);
@@ -425,8 +451,14 @@ void systemConfiguration::ForgetDevice(quint16 slot)
         return;
     const quint8 device = quint8(slot + 1);
     for (int r = 0; r < ruleCount; ++r) {
-        dirRules[r].ForgetDevice(device);
-        relayRules[r].ForgetDevice(device);
+        if (dirRules[r].GetDevice() == device)
+            EndDirRule(quint16(r));
+        else
+            dirRules[r].ForgetSource(device);
+        if (relayRules[r].GetDevice() == device)
+            EndRelayRule(quint16(r));
+        else
+            relayRules[r].ForgetSource(device);
     }
     for (PiuSettings &piu : pius) {
         piu.ClearLinesOf(0, device, 0);
@@ -517,9 +549,9 @@ void systemConfiguration::CarryRelayEdit(deviceConfiguration *dev, int slot, qui
     if (leavesAccess)
         keys.ClearVpuOwnerSkdRelay(device, number);
     if (was == RelayFunctions::fire && now != RelayFunctions::fire) {
-        for (RelayRuleSettings &rule : relayRules) {
-            if (rule.GetDevice() == device && rule.GetRelay() == number)
-                rule.SetRelay(0);
+        for (int r = 0; r < ruleCount; ++r) {
+            if (relayRules[r].GetDevice() == device && relayRules[r].GetRelay() == number)
+                EndRelayRule(quint16(r));
         }
     }
     if (was != RelayFunctions::off && now == RelayFunctions::off) {

@@ -127,11 +127,20 @@ public:
 
     // Rule masks are not stored in files: they follow whether each rule is set.
     void UpdateRuleMasks();
+    // A rule ends whole: unlisted, and cleared, so that the rule added next in its place starts
+    // empty. Out of range nothing happens.
+    void EndDirRule(quint16 r);
+    void EndRelayRule(quint16 r);
+    // Listed rules without their target or its direction or relay end: no file lists them again
+    // and no device keeps them.
+    void EndUnsetRules();
     // A deletion reaches everything that names the deleted item. dev is the main configuration or a
     // slot's; rules, panel lines and console keys name only a slot's zones and directions.
     void ForgetArea(deviceConfiguration *dev, quint16 zone);
     void ForgetDirection(deviceConfiguration *dev, quint16 direction);
-    // Rules and panel lines of a deleted subordinate device.
+    // Rules and panel lines of a deleted subordinate device; a rule it was the target of ends, as
+    // does one whose target direction or fire relay an edit takes: half a target is of no use to a
+    // device, and no file lists it.
     void ForgetDevice(quint16 slot);
     // An edit of dev's loops, zones, relays or address loop reaches everything that named what the
     // edit took away, as a deletion does; before is what dev offered when the edit began. What dev
@@ -147,6 +156,7 @@ private:
     void CarryLoopEdit(deviceConfiguration *dev, int slot, quint16 loop, const DeviceOffer::Loop &was,
                        const DeviceOffer::Loop &now);
     void CarryRelayEdit(deviceConfiguration *dev, int slot, quint16 relay, int was, int now);
+
     static QByteArray EmptyId() { return QByteArray(idBytes, '\xFF'); }
     static QByteArray IdOf(const QVector<QByteArray> &ids, quint16 i);
     static void StoreId(QVector<QByteArray> &ids, const QByteArray &id, quint16 i);

@@ -318,13 +318,8 @@ void KeysTab::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, usho
             if (visible)
                 FillKeyRow(r, type, keys, index, device);
         }
-        if (connected == deviceConfiguration::FirePanel || connected == deviceConfiguration::FireConsole
-            || connected == deviceConfiguration::CombinedPanel || connected == deviceConfiguration::CombinedConsole) {
-            for (int r = 0; r < keyRows; ++r) {
-                KeyFlagBox(r, resetColumn)->setChecked(keys.GetKeyTableFlag(quint16(r), resetFlagBit));
-                KeyFlagBox(r, soundColumn)->setChecked(keys.GetKeyTableFlag(quint16(r), soundFlagBit));
-            }
-        }
+        for (int r = 0; r < keyRows; ++r)
+            ShowKeyFlags(r, keys);
     }
 
     if (type != lastRepaintedKeyType) {
@@ -338,6 +333,24 @@ void KeysTab::KeyTableRepaint(KeySettings::KeyType type, KeySettings& keys, usho
         table->setCurrentCell(0, codeColumn);
     HoldKeyColumns(table);
     table->setUpdatesEnabled(true);
+}
+
+void KeysTab::ShowKeyFlags(int row, const KeySettings& keys)
+{
+    switch (view.ConnectedType()) {
+    case deviceConfiguration::FirePanel:
+    case deviceConfiguration::FireConsole:
+    case deviceConfiguration::CombinedPanel:
+    case deviceConfiguration::CombinedConsole:
+        break;
+    default:
+        return;
+    }
+    // Showing the flags is no edit: the check boxes must not write them back.
+    const QSignalBlocker resetRows(keyRowMappers[0]);
+    const QSignalBlocker soundRows(keyRowMappers[1]);
+    KeyFlagBox(row, resetColumn)->setChecked(keys.GetKeyTableFlag(quint16(row), resetFlagBit));
+    KeyFlagBox(row, soundColumn)->setChecked(keys.GetKeyTableFlag(quint16(row), soundFlagBit));
 }
 
 void KeysTab::FillKeyRow(int r, KeySettings::KeyType type, const KeySettings& keys,
@@ -404,10 +417,13 @@ void KeysTab::KeySoundChanged(int index)
                                                                KeyFlagBox(index, soundColumn)->isChecked());
 }
 
+// A key set or deleted: its row shows it, and the flags that went with a deleted key.
 void KeysTab::KeyCodeChanged(ushort row, QString value)
 {
-    if (ui.keyTableWidget->columnCount() > 0 && row < keyRows)
-        ui.keyTableWidget->item(row, codeColumn)->setText(value);
+    if (ui.keyTableWidget->columnCount() == 0 || row >= keyRows)
+        return;
+    ui.keyTableWidget->item(row, codeColumn)->setText(value);
+    ShowKeyFlags(row, *view.Configuration().GetKeySettings());
 }
 
 void KeysTab::KeyChannelAreaChanged(ushort keyNum, ushort channel, QString value)

@@ -60,6 +60,9 @@ private:
     void KeyColumnsByType(int type);
     void BindKeyPage(deviceConfiguration& dev, int type);
     QCheckBox* KeyFlagBox(int row, int column) const;
+    // A key-table row's reset and sound boxes as the table holds its flags; nothing for the lists
+    // of other types, which have no flags.
+    void ShowKeyFlags(int row, const KeySettings& keys);
     void FillKeyRow(int r, KeySettings::KeyType type, const KeySettings& keys,
                     const QVector<KeySettings::DeviceKeys>& index, ushort device);
 

@@ -46,6 +46,12 @@ void PanelsTab::AutPiuNumChanged(const QString& value)
     ui.piuAutLine->SetPiuNumber(slot);
 }
 
+void PanelsTab::FollowLists()
+{
+    BasePiuNumChanged(ui.piuBaseCmBx->currentText());
+    AutPiuNumChanged(ui.piuAutCmBx->currentText());
+}
+
 void PanelsTab::BindPages()
 {
     ui.piuLine->SetConfiguration(&view.Configuration());

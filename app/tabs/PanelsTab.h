@@ -22,6 +22,8 @@ public:
     void AutPiuNumChanged(const QString& value);
     // Both pages edit the window's configuration.
     void BindPages();
+    // Each page edits the panel its list shows: a panel taken off the address table is edited no more.
+    void FollowLists();
     // Once the lists are filled, each page edits its first panel, or is disabled without one.
     void ShowFirstPanels();
 };

@@ -25,19 +25,20 @@ struct RuleList
     {
         return dirRules ? configuration.GetDirRuleMask() : configuration.GetRelayRuleMask();
     }
-    void Mark(int i, bool on) const
+    // A rule added is only listed: its settings stay as they are.
+    void Mark(int i) const
     {
         if (dirRules)
-            configuration.SetDirRule(quint16(i), on);
+            configuration.SetDirRule(quint16(i), true);
         else
-            configuration.SetRelayRule(quint16(i), on);
+            configuration.SetRelayRule(quint16(i), true);
     }
-    void ClearSettings(int i) const
+    void End(int i) const
     {
         if (dirRules)
-            configuration.GetDirRule(quint16(i))->Clear();
+            configuration.EndDirRule(quint16(i));
         else
-            configuration.GetRelayRule(quint16(i))->Clear();
+            configuration.EndRelayRule(quint16(i));
     }
     void Show(int i) const
     {
@@ -75,11 +76,22 @@ void FillList(const RuleList& list)
     ListItems::Show(list.box, rulePrefix, list.Mask());
 }
 
+// The numbers of the rules listed before and no longer.
+QStringList Ended(const QBitArray& before, const QBitArray& now)
+{
+    QStringList numbers;
+    for (int i = 0; i < before.size(); ++i) {
+        if (before.testBit(i) && !(i < now.size() && now.testBit(i)))
+            numbers << QString::number(i + 1);
+    }
+    return numbers;
+}
+
 void AddRule(const RuleList& list)
 {
     const int i = ListItems::FirstClearBit(list.Mask(), ruleCount);
     if (i >= 0) {
-        list.Mark(i, true);
+        list.Mark(i);
         ListItems::Show(list.box, rulePrefix, list.Mask());
         list.box->setCurrentText(ListItems::Item(rulePrefix, i));
     }
@@ -90,9 +102,7 @@ void DeleteRule(const RuleList& list)
 {
     if (list.box->currentIndex() == 0)
         return;
-    const int i = ListItems::Number(rulePrefix, list.box->currentText()) - 1;
-    list.Mark(i, false);
-    list.ClearSettings(i);
+    list.End(ListItems::Number(rulePrefix, list.box->currentText()) - 1);
     list.box->removeItem(list.box->currentIndex());
     UpdateCounter(list);
 }
@@ -133,6 +143,30 @@ void RulesTab::FillRuleLists()
     FillList(RelayRules(ui, view.Configuration()));
     UpdateCounter(DirRules(ui, view.Configuration()));
     UpdateCounter(RelayRules(ui, view.Configuration()));
+}
+
+RulesTab::Listed RulesTab::Held() const
+{
+    return {view.Configuration().GetDirRuleMask(), view.Configuration().GetRelayRuleMask()};
+}
+
+QString RulesTab::ShowEnded(const Listed& before)
+{
+    const QStringList dirRules = Ended(before.dirRules, view.Configuration().GetDirRuleMask());
+    const QStringList relayRules = Ended(before.relayRules, view.Configuration().GetRelayRuleMask());
+    if (dirRules.isEmpty() && relayRules.isEmpty())
+        return QString();
+    for (const RuleList& list : {DirRules(ui, view.Configuration()), RelayRules(ui, view.Configuration())}) {
+        ListItems::Show(list.box, {noRulesItem, noRuleChosenItem}, rulePrefix, list.Mask());
+        UpdateCounter(list);
+    }
+    QStringList ended;
+    if (!dirRules.isEmpty())
+        ended << "для направлений: " + dirRules.join(", ");
+    if (!relayRules.isEmpty())
+        ended << "для реле \"Пожар\": " + relayRules.join(", ");
+    return "Правила без прибора-назначения, направления или реле не сохраняются ни в файле, ни в приборе. "
+           "Удалены правила " + ended.join("; ") + ".";
 }
 
 void RulesTab::ListKeepingChoice()

@@ -424,9 +424,9 @@ void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote_data()
         << false << QStringList{"Правило 1", "Правило 2"} << QStringList{};
 }
 
-// An edit leaves rules that the write clears: the only source emptied, or the target relay no
-// longer a fire relay. Once written, the lists and counters hold the rules the console holds, each
-// list on the rule it showed while that rule is still there.
+// An edit leaves rules that the write clears, the only source emptied, or ends them itself, the
+// target relay no longer a fire relay. Once written, the lists and counters hold the rules the
+// console holds, each list on the rule it showed while that rule is still there.
 void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote()
 {
     QFETCH(bool, deleteZone);
@@ -436,6 +436,8 @@ void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote()
                                                           DeviceContent::OfConsole(RuledConsole(), fireConsole, version));
     WindowOnDevice& w = shared.Take();
     MainWindow& window = w.f.window;
+    ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
+    ShowEntry(window, "Правила", "ruleRelayCmBx", "Правило 2");
     if (deleteZone) {
         ShowEntry(window, "Зоны", "areaDevCmBx", "Прибор 1");
         ShowEntry(window, "Зоны", "areaDelCmBx", "Зона 2");
@@ -445,8 +447,8 @@ void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote()
         ShowEntry(window, "Реле", "relayNumCmBx", "ППКПиУ. Реле 1");
         Choose(WindowChild<QComboBox>(window, "relayTypeCmBx"), "Реле управления");
     }
-    ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
-    ShowEntry(window, "Правила", "ruleRelayCmBx", "Правило 2");
+    // Rules the edit itself ended are told of at once.
+    WindowFixture::CloseBoxesOf(window);
     auto* dirList = WindowChild<QComboBox>(window, "ruleDirCmBx");
     auto* relayList = WindowChild<QComboBox>(window, "ruleRelayCmBx");
 

@@ -97,7 +97,7 @@ private slots:
     void devicesInsertedInOrderAndDeletedEverywhere();
     void refillShowsEveryEntryAndKeepsIt();
     void rebindingWithFewerDevices();
-    void noPanelKeepsWhatTheLinesShow();
+    void noPanelShowsNoLine();
     void autonomousLines();
     void autonomousDirectionDeleted();
     void painting();
@@ -283,8 +283,9 @@ void tst_piuPages::rebindingWithFewerDevices()
     QVERIFY(Same(first.Panel(0)->GetLine(0), {0, 0, 1}));
 }
 
-// Without a panel nothing is stored and the lines keep what they show, their lists kept up to date.
-void tst_piuPages::noPanelKeepsWhatTheLinesShow()
+// Without a panel no line names anything, whatever a panel shown before named, and nothing is
+// stored; the device lists list the installation.
+void tst_piuPages::noPanelShowsNoLine()
 {
     Installation installation;
     installation.Panel(0)->SetLine({3, 1, 5}, 0);
@@ -293,16 +294,14 @@ void tst_piuPages::noPanelKeepsWhatTheLinesShow()
     Bind(page, installation);
 
     page.SetPiuNumber(-1);
-    installation.Device(5)->SetRelayType(0, 1);
     installation.configuration.GetDeviceMask().clearBit(0);
     page.Show();
 
-    QCOMPARE(DeviceBox(page, 0)->currentText(), QString("Прибор 5"));
-    QCOMPARE(ItemBox(page, 0)->currentText(), QString("Шлейф 3"));
-    QCOMPARE(ItemBox(page, 0)->itemText(4), QString("Реле 1"));
-    QCOMPARE(Items(DeviceBox(page, 1)), QStringList({"Не выбран", "Прибор 5"}));
-    QCOMPARE(DeviceBox(page, 1)->currentIndex(), 0);
-    QCOMPARE(Items(ItemBox(page, 1)), QStringList({"Не выбран"}));
+    for (int line : {0, 1}) {
+        QCOMPARE(Items(DeviceBox(page, line)), QStringList({"Не выбран", "Прибор 5"}));
+        QCOMPARE(DeviceBox(page, line)->currentIndex(), 0);
+        QCOMPARE(Items(ItemBox(page, line)), QStringList({"Не выбран"}));
+    }
     Choose(DeviceBox(page, 2), "Прибор 5");
     QVERIFY(Same(installation.Panel(0)->GetLine(0), {3, 1, 5}));
     QVERIFY(Same(installation.Panel(0)->GetLine(1), {3, 1, 1}));

@@ -340,6 +340,8 @@ void tst_rulesLineWidget::loopModesThatCannotJoin()
     QCOMPARE(Mark(Button(page, "areaButton4")), DefaultMark());
 }
 
+// A rule whose direction goes ends whole, as a deleted rule does: no device keeps it and no file
+// lists it. The page shows the device's rules without the direction.
 void tst_rulesLineWidget::deletedDirectionLeavesEveryRule()
 {
     Installation installation;
@@ -349,20 +351,25 @@ void tst_rulesLineWidget::deletedDirectionLeavesEveryRule()
     installation.Dir(5)->SetDirection(2);
     installation.Dir(6)->SetDevice(3);
     installation.Dir(6)->SetDirection(2);
+    installation.Dir(7)->SetDevice(2);
+    installation.Dir(7)->SetDirection(1);
+    installation.configuration.UpdateRuleMasks();
     rulesLineWidget page;
     Show(page, installation);
     QCOMPARE(Combo(page, "dirNumCmBx")->currentText(), QString("Направление 2"));
 
     installation.Device(2)->GetDir(1).SetMode(DirSettings::ModeNone);
     installation.configuration.ForgetDirection(installation.Device(2), 1);
-    page.Show();
 
-    QCOMPARE(Items(Combo(page, "dirNumCmBx")), QStringList({"Не выбрано", "Направление 1"}));
-    QCOMPARE(Combo(page, "dirNumCmBx")->currentIndex(), 0);
-    QCOMPARE(installation.Dir(0)->GetDirection(), quint8(0));
-    QCOMPARE(installation.Dir(5)->GetDirection(), quint8(0));
+    for (int r : {0, 5}) {
+        QCOMPARE(installation.Dir(r)->Encode(), DirRuleSettings().Encode());
+        QVERIFY(!installation.configuration.HasDirRule(quint16(r)));
+    }
     QCOMPARE(installation.Dir(6)->GetDirection(), quint8(2));
-    QVERIFY(!Combo(page, "dirSourceAreaCmBx")->isEnabled());
+    QVERIFY(installation.configuration.HasDirRule(6) && installation.configuration.HasDirRule(7));
+    page.SetDirRule(7);
+    QCOMPARE(Items(Combo(page, "dirNumCmBx")), QStringList({"Не выбрано", "Направление 1"}));
+    QCOMPARE(Combo(page, "dirNumCmBx")->currentText(), QString("Направление 1"));
 
     installation.Device(2)->GetDir(1).SetMode(DirSettings::ModeManual);
     page.Show();
@@ -415,6 +422,7 @@ void tst_rulesLineWidget::relayTargetWithoutFireRelays()
     QVERIFY(!Find<QPushButton>(page, "addRelayAreaDevBtn")->isEnabled());
 }
 
+// A rule whose relay is a fire relay no more ends whole, every rule of that device and relay with it.
 void tst_rulesLineWidget::relayLeavingFireFunction()
 {
     Installation installation;
@@ -424,18 +432,24 @@ void tst_rulesLineWidget::relayLeavingFireFunction()
     installation.Relay(3)->SetRelay(7);
     installation.Relay(4)->SetDevice(1);
     installation.Relay(4)->SetRelay(7);
+    installation.Relay(5)->SetDevice(2);
+    installation.Relay(5)->SetRelay(1);
+    installation.configuration.UpdateRuleMasks();
     rulesLineWidget page;
     Show(page, installation);
     QCOMPARE(Combo(page, "relayNumCmBx")->currentText(), QString("ЛТ-К70/3. Реле 2"));
 
     installation.Carry(2, [&] { installation.Device(2)->SetRelayType(6, 2); });
-    page.Show();
 
-    QCOMPARE(Items(Combo(page, "relayNumCmBx")), QStringList({"Не выбрано", "ППКПиУ. Реле 1"}));
-    QCOMPARE(Combo(page, "relayNumCmBx")->currentIndex(), 0);
-    QCOMPARE(installation.Relay(0)->GetRelay(), quint8(0));
-    QCOMPARE(installation.Relay(3)->GetRelay(), quint8(0));
+    for (int r : {0, 3}) {
+        QCOMPARE(installation.Relay(r)->Encode(), RelayRuleSettings().Encode());
+        QVERIFY(!installation.configuration.HasRelayRule(quint16(r)));
+    }
     QCOMPARE(installation.Relay(4)->GetRelay(), quint8(7));
+    QVERIFY(installation.configuration.HasRelayRule(4) && installation.configuration.HasRelayRule(5));
+    page.SetRelayRule(5);
+    QCOMPARE(Items(Combo(page, "relayNumCmBx")), QStringList({"Не выбрано", "ППКПиУ. Реле 1"}));
+    QCOMPARE(Combo(page, "relayNumCmBx")->currentIndex(), 1);
 }
 
 void tst_rulesLineWidget::relayNamesAndStoredRelay11()

@@ -194,6 +194,10 @@ QStringList References(const systemConfiguration &s)
         const RelayRuleSettings &relayRule = *s.GetRelayRule(r);
         found << QString("dir rule %1 target %2 dir %3").arg(r).arg(dirRule.GetDevice()).arg(dirRule.GetDirection());
         found << QString("relay rule %1 target %2 relay %3").arg(r).arg(relayRule.GetDevice()).arg(relayRule.GetRelay());
+        if (s.HasDirRule(r))
+            found << QString("dir rule %1 listed").arg(r);
+        if (s.HasRelayRule(r))
+            found << QString("relay rule %1 listed").arg(r);
         for (quint16 j = 0; j < 10; ++j) {
             for (quint16 k = 0; k < 24; ++k) {
                 if (dirRule.HasArea(j, k))
@@ -554,11 +558,13 @@ private slots:
             << QStringList{"slot -1 dir 1 zone 3", "slot -1 dir 2 zone 3", "slot -1 relay 1 bit 3",
                            "panel key channel 1 zone 3"}
             << QStringList();
+        // A rule that loses its target ends whole, its sources with it.
         QTest::newRow("direction of a device") << "direction" << 4
             << QStringList{"slot 4 dir 1 interlock 2", "slot 4 dir 1 launch after 2", "slot 4 dir 1 reserve 2",
                            "line 2 device 5 type 3 number 2", "aut line 0 device 5 dir 2",
-                           "dir rule 0 target 5 dir 2"}
-            << QStringList{"dir rule 0 target 5 dir 0"};
+                           "dir rule 0 target 5 dir 2", "dir rule 0 device 5 zone 3", "dir rule 0 device 5 zone 6",
+                           "dir rule 0 device 5 loop 3", "dir rule 0 device 9 zone 3", "dir rule 0 listed"}
+            << QStringList{"dir rule 0 target 0 dir 0"};
         QTest::newRow("direction of a panel") << "direction" << -1
             << QStringList{"slot -1 dir 1 interlock 2", "slot -1 dir 1 launch after 2", "slot -1 dir 1 reserve 2"}
             << QStringList();
@@ -567,7 +573,8 @@ private slots:
                            "dir rule 0 device 5 zone 6", "dir rule 0 device 5 loop 3", "relay rule 0 device 5 zone 3",
                            "relay rule 0 device 5 zone 6", "line 0 device 5 type 4 number 3",
                            "line 1 device 5 type 4 number 6", "line 2 device 5 type 3 number 2",
-                           "line 3 device 5 type 1 number 3", "aut line 0 device 5 dir 2", "aut line 1 device 5 dir 1"}
+                           "line 3 device 5 type 1 number 3", "aut line 0 device 5 dir 2", "aut line 1 device 5 dir 1",
+                           "dir rule 0 device 9 zone 3", "dir rule 0 listed", "relay rule 0 listed"}
             << QStringList{"dir rule 0 target 0 dir 0", "relay rule 0 target 0 relay 0"};
     }
 

@@ -1,0 +1,203 @@
+#include "SavedAndOpened.h"
+
+#include "editors/piuLineWidget.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableWidget>
+
+// After a key deleted on the key table or a panel line or panel changed, the keys and panel tabs
+// show what a second window as the program starts it shows on the file the first one saved.
+class tst_KeysAndPanelsAsSaved : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyFlagsGoWithADeletedKey_data();
+    void keyFlagsGoWithADeletedKey();
+    void removedPanelLeavesItsLines();
+    void changedPanelLineListsWhatItNames_data();
+    void changedPanelLineListsWhatItNames();
+};
+
+namespace
+{
+constexpr int firePanel = deviceConfiguration::FirePanel;
+constexpr int fireConsole = deviceConfiguration::FireConsole;
+constexpr int codeColumn = 6;
+constexpr quint8 resetFlag = 7;
+constexpr quint8 soundFlag = 6;
+constexpr quint8 loopKind = 1;
+constexpr quint8 zoneKind = 4;
+
+// Key-table rows 1 and 2 hold a key each with both flags set.
+systemConfiguration KeyedTable()
+{
+    systemConfiguration configuration;
+    KeySettings& keys = *configuration.GetKeySettings();
+    for (quint16 row : {0, 1}) {
+        keys.SetKeyTableItem(QByteArray::fromHex("011020304050") + char(row + 1), row);
+        keys.SetKeyTableFlag(row, resetFlag, true);
+        keys.SetKeyTableFlag(row, soundFlag, true);
+    }
+    return configuration;
+}
+
+QCheckBox* FlagBox(MainWindow& window, const QString& name)
+{
+    return window.findChild<QTableWidget*>("keyTableWidget")->findChild<QCheckBox*>(name);
+}
+
+// Devices 1 to 3 with zones 1 to 3 on fire loops 1 to 3; base panels 1 and 2. On panel 1, line 1
+// names zone 1 of device 1, line 2 zone 2 of device 5, which the installation lacks, and line 3
+// loop 20 of device 1, which device 1 lacks.
+systemConfiguration Panels()
+{
+    systemConfiguration configuration;
+    for (quint16 slot : {0, 1, 2}) {
+        configuration.SetDevice(slot, true);
+        deviceConfiguration* device = configuration.GetDevice(slot);
+        for (quint16 loop = 0; loop < 3; ++loop) {
+            device->GetZone(loop).SetType(1);
+            device->GetZone(loop).SetMode(0);
+            device->GetAreas()->SetZone(loop, loop, true);
+        }
+    }
+    configuration.SetPiu(0, true);
+    configuration.SetPiu(1, true);
+    PiuSettings& panel = *configuration.GetPiu(0);
+    panel.SetLine({1, zoneKind, 1}, 0);
+    panel.SetLine({2, zoneKind, 5}, 1);
+    panel.SetLine({20, loopKind, 1}, 2);
+    return configuration;
+}
+
+QList<QComboBox*> LineBoxes(MainWindow& window)
+{
+    return window.findChild<piuLineWidget*>("piuLine")->findChildren<QComboBox*>();
+}
+
+}  // namespace
+
+void tst_KeysAndPanelsAsSaved::keyFlagsGoWithADeletedKey_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QList<int>>("deleted");
+    QTest::newRow("fire panel, the current key") << firePanel << "delKeyBtn" << QList<int>{0};
+    QTest::newRow("fire panel, every key") << firePanel << "delAllKeyBtn" << QList<int>{0, 1};
+    QTest::newRow("fire console, the current key") << fireConsole << "delKeyBtn" << QList<int>{0};
+    QTest::newRow("fire console, every key") << fireConsole << "delAllKeyBtn" << QList<int>{0, 1};
+}
+
+// A deleted key takes its reset and sound flags with it, on its row's boxes as in the table; a code
+// entered on the row then shows the flags it is written with.
+void tst_KeysAndPanelsAsSaved::keyFlagsGoWithADeletedKey()
+{
+    QFETCH(int, type);
+    QFETCH(QString, button);
+    QFETCH(QList<int>, deleted);
+    ProgramWindow p;
+    StartOn(p, type, KeyedTable());
+    MainWindow& window = p.window;
+    ShowTab(window, "Ключи");
+    auto* table = window.findChild<QTableWidget*>("keyTableWidget");
+    QVERIFY(FlagBox(window, "chBxT0")->isChecked() && FlagBox(window, "chBxS1")->isChecked());
+
+    table->setCurrentCell(0, codeColumn);
+    window.findChild<QPushButton*>(button)->click();
+    for (int row : {0, 1}) {
+        const bool kept = !deleted.contains(row);
+        QCOMPARE(FlagBox(window, QString("chBxT%1").arg(row))->isChecked(), kept);
+        QCOMPARE(FlagBox(window, QString("chBxS%1").arg(row))->isChecked(), kept);
+    }
+    table->setCurrentCell(0, codeColumn);
+    window.findChild<QLineEdit*>("keyTxtBx")->setText("01 77 66 55 44 33 22");
+    window.findChild<QPushButton*>("setKeyBtn")->click();
+    QCOMPARE(table->item(0, codeColumn)->text(), QString("01 77 66 55 44 33 22"));
+
+    ProgramWindow fresh;
+    QCOMPARE(SaveAndOpen(p, fresh, type), QStringList{"Сохранение завершено / Конфигурация успешно сохранена."});
+    const KeySettings& saved = *fresh.window.Configuration().GetKeySettings();
+    QVERIFY(!saved.GetKeyTableFlag(0, resetFlag) && !saved.GetKeyTableFlag(0, soundFlag));
+    ShowTab(fresh.window, "Ключи");
+    for (const char* box : {"chBxT0", "chBxS0", "chBxT1", "chBxS1"})
+        QVERIFY2(FlagBox(window, box)->isChecked() == FlagBox(fresh.window, box)->isChecked(), box);
+}
+
+// Base panel 1, shown, taken off the address table: its page edits nothing and shows no line; the
+// base panel added next in its place starts empty, as a window on the saved file shows it.
+void tst_KeysAndPanelsAsSaved::removedPanelLeavesItsLines()
+{
+    ProgramWindow p;
+    StartOn(p, fireConsole, Panels());
+    MainWindow& window = p.window;
+    ShowEntry(window, "ПИУ-К70Б", "piuBaseCmBx", "Панель-Б 1");
+    auto* page = window.findChild<piuLineWidget*>("piuLine");
+    QCOMPARE(LineBoxes(window).at(1)->currentText(), QString("Зона 1"));
+
+    ShowTab(window, "Адресация");
+    auto* addresses = WindowChild<QWidget>(window, "addressLine");
+    Choose(addresses->findChild<QComboBox*>("piuCmBx"), "ПИУ-Б 1");
+    addresses->findChild<QPushButton*>("deletePiuBtn")->click();
+    ShowTab(window, "ПИУ-К70Б");
+
+    QVERIFY(!page->isEnabledTo(&window));
+    const QList<QComboBox*> boxes = LineBoxes(window);
+    for (QComboBox* box : boxes)
+        QVERIFY2(box->currentIndex() == 0, qPrintable(box->currentText()));
+    // What a line's list is told now reaches no panel.
+    Choose(boxes.at(6), "Прибор 1");
+    addresses->findChild<QPushButton*>("addPiuBaseBtn")->click();
+    QVERIFY(window.Configuration().HasPiu(0));
+    for (quint16 line = 0; line < 4; ++line)
+        QCOMPARE(window.Configuration().GetPiu(0)->GetLine(line).device, quint8(0));
+
+    ProgramWindow fresh;
+    SaveAndOpen(p, fresh, fireConsole);
+    for (MainWindow* shown : {&window, &fresh.window})
+        ShowEntry(*shown, "ПИУ-К70Б", "piuBaseCmBx", "Панель-Б 1");
+    const QString difference = Unlike(*page, *fresh.window.findChild<piuLineWidget*>("piuLine"));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_KeysAndPanelsAsSaved::changedPanelLineListsWhatItNames_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("deviceList");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("gone");
+    QTest::newRow("an absent device replaced") << 1 << true << "Прибор 1" << "Прибор 5";
+    QTest::newRow("an absent device given up") << 1 << true << "Не выбран" << "Прибор 5";
+    QTest::newRow("an absent item replaced") << 2 << false << "Зона 2" << "Шлейф 20";
+    QTest::newRow("an absent item given up") << 2 << false << "Не выбран" << "Шлейф 20";
+}
+
+// A line that named what the installation lacks, changed: its lists offer what the configuration
+// holds and the line names now, as a window on the saved file shows them.
+void tst_KeysAndPanelsAsSaved::changedPanelLineListsWhatItNames()
+{
+    QFETCH(int, line);
+    QFETCH(bool, deviceList);
+    QFETCH(QString, chosen);
+    QFETCH(QString, gone);
+    ProgramWindow p;
+    StartOn(p, fireConsole, Panels());
+    MainWindow& window = p.window;
+    ShowEntry(window, "ПИУ-К70Б", "piuBaseCmBx", "Панель-Б 1");
+    QComboBox* box = LineBoxes(window).at(2 * line + (deviceList ? 0 : 1));
+    QVERIFY(box->findText(gone) > 0);
+
+    Choose(box, chosen);
+
+    QCOMPARE(box->findText(gone), -1);
+    ProgramWindow fresh;
+    SaveAndOpen(p, fresh, fireConsole);
+    ShowEntry(fresh.window, "ПИУ-К70Б", "piuBaseCmBx", "Панель-Б 1");
+    const QString difference =
+        Unlike(*window.findChild<piuLineWidget*>("piuLine"), *fresh.window.findChild<piuLineWidget*>("piuLine"));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+PROGRAM_WINDOW_TEST_MAIN(tst_KeysAndPanelsAsSaved)
+#include "tst_KeysAndPanelsAsSaved.moc"
