@@ -257,6 +257,7 @@ void MainWindow::ShowDirectionAndRelay()
 {
     ui->dirLine->ShowMembers();
     ui->relayLine->StateChanged();
+    ui->relayLine->SetName();
 }
 
 void MainWindow::CarryEdit()
@@ -270,7 +271,6 @@ void MainWindow::CarryEdit()
     ui->keyLine->RelayTypeChanged();
     keysTab->RepaintShownKeys();
     ShowDirectionAndRelay();
-    ui->relayLine->SetName();
     ui->piuLine->Show();
     ui->piuAutLine->Show();
     ui->rulesLine->Show();

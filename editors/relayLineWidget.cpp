@@ -1,6 +1,7 @@
 #include "editors/relayLineWidget.h"
 
 #include "editors/ButtonMark.h"
+#include "editors/LoopCaption.h"
 #include "model/AreaSettings.h"
 #include "model/RelaySettings.h"
 #include "model/ZoneSettings.h"
@@ -116,7 +117,6 @@ void ApplyToBox(QCheckBox* box, Control control)
 
 const QStringList loopSuffixes = {"\nпожарный", "\nтехнолог.",     "\nконтрол.",   "\nохранный",  "\nтревожный",
                                   "\nкруглосут.", "\nкнопка подтв.", "\nтамперный", "\nкнопка СКД"};
-const QString loopOffSuffix = "\nотключен";
 
 const QStringList faultFactorCaptions = {"Любая неисправность", "Разряд АКБ", "Отсутствие основного питания",
                                          "Вскрытие, не на охране", "Отсутствие связи с ПЦН"};
@@ -439,12 +439,7 @@ void relayLineWidget::SetName()
             buttons[i]->setText("Зона " + number);
             continue;
         }
-        const ZoneSettings& loop = (*loops)[i];
-        const int mode = loop.GetMode();
-        QString suffix = loopOffSuffix;
-        if (loop.GetType() != 0)
-            suffix = mode >= 0 && mode < loopSuffixes.size() ? loopSuffixes[mode] : QString();
-        buttons[i]->setText("Шлейф " + number + suffix);
+        buttons[i]->setText("Шлейф " + number + LoopCaption::Suffix((*loops)[i], (boardLoops >> i) & 1u, loopSuffixes));
     }
 }
 

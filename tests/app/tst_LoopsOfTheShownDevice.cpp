@@ -123,6 +123,28 @@ QString LoopsOnPage(QWidget* page, const QString& button)
     return "offered: " + offered.join(", ") + "; held: " + held.join(", ");
 }
 
+// The pages that show the loops of a device holding loops beyond its offer; the base panel's lines
+// list loops by number alone.
+void BeyondOfferPages(bool panelLines)
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("security panel, zone 2") << securityPanel << 3 << "Зоны" << "" << "" << "areaLine2" << "pushButton%1";
+    QTest::newRow("security panel, relay 1") << securityPanel << 3 << "Реле" << "relayNumCmBx" << "ППКО. Реле 1"
+                                             << "relayLine" << "pushButton%1";
+    QTest::newRow("fire panel, direction 1") << firePanel << 1 << "Направления" << "dirCmBx" << "Направление 1" << "dirLine"
+                                             << "zoneButton%1";
+    QTest::newRow("fire console, direction rule 1") << fireConsole << 1 << "Правила" << "ruleDirCmBx" << "Правило 1"
+                                                    << "rulesLine" << "areaButton%1";
+    if (panelLines)
+        QTest::newRow("fire console, base panel lines") << fireConsole << 1 << "ПИУ-К70Б" << "" << "" << "piuLine" << "";
+}
+
 QStringList ShownLoops(MainWindow& window)
 {
     QStringList shown;
@@ -157,6 +179,13 @@ private slots:
     void addressLoopIsOneNotion();
     void pagesOfferOnlyTheLoopsTabsLoops_data();
     void pagesOfferOnlyTheLoopsTabsLoops();
+    void heldLoopsReadAsSwitchedOffOnEveryPage_data();
+    void heldLoopsReadAsSwitchedOffOnEveryPage();
+
+private:
+    // The page of the row's case shown, on the device that holds loops beyond its offer; loopRows
+    // takes the loops tab's rows on the way.
+    QWidget* ShowBeyondOffer(QStringList& loopRows);
 };
 
 void tst_LoopsOfTheShownDevice::loopEditReachesOnlyTheShownDevice_data()
@@ -232,26 +261,10 @@ void tst_LoopsOfTheShownDevice::addressLoopIsOneNotion()
 
 void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheLoopsTabsLoops_data()
 {
-    QTest::addColumn<int>("type");
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("tab");
-    QTest::addColumn<QString>("list");
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("button");
-    QTest::newRow("security panel, zone 2") << securityPanel << 3 << "Зоны" << "" << "" << "areaLine2" << "pushButton%1";
-    QTest::newRow("security panel, relay 1") << securityPanel << 3 << "Реле" << "relayNumCmBx" << "ППКО. Реле 1"
-                                             << "relayLine" << "pushButton%1";
-    QTest::newRow("fire panel, direction 1") << firePanel << 1 << "Направления" << "dirCmBx" << "Направление 1" << "dirLine"
-                                             << "zoneButton%1";
-    QTest::newRow("fire console, direction rule 1") << fireConsole << 1 << "Правила" << "ruleDirCmBx" << "Правило 1"
-                                                    << "rulesLine" << "areaButton%1";
-    QTest::newRow("fire console, base panel lines") << fireConsole << 1 << "ПИУ-К70Б" << "" << "" << "piuLine" << "";
+    BeyondOfferPages(true);
 }
 
-// On "К70/4" with "ЗВ-К70/8" and the address loop on, the loops tab shows loops 3, 4 and 9 to 16; no
-// other page offers loops 1, 2 or 5, and loops 1 and 5, held as read, stay shown where they were.
-void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheLoopsTabsLoops()
+QWidget* tst_LoopsOfTheShownDevice::ShowBeyondOffer(QStringList& loopRows)
 {
     QFETCH(int, type);
     QFETCH(int, mode);
@@ -259,7 +272,6 @@ void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheLoopsTabsLoops()
     QFETCH(QString, list);
     QFETCH(QString, entry);
     QFETCH(QString, page);
-    QFETCH(QString, button);
     const bool console = deviceConfiguration::IsConsole(type);
     shared.Take().ConnectHolding(console ? consoleAddress : panelAddress, type, version, BeyondOffer(type, mode));
     MainWindow& window = shared.Take().f.window;
@@ -267,17 +279,46 @@ void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheLoopsTabsLoops()
         ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
     else
         ShowTab(window, "Шлейфы");
-    QStringList offered{"Шлейф 3", "Шлейф 4"};
-    for (int loop = 9; loop <= 16; ++loop)
-        offered << QString("Шлейф %1").arg(loop);
-    QCOMPARE(ShownLoops(window), offered);
-
+    loopRows = ShownLoops(window);
     if (list.isEmpty())
         ShowTab(window, tab);
     else
         ShowEntry(window, tab, qPrintable(list), entry);
-    QCOMPARE(LoopsOnPage(WindowChild<QWidget>(window, qPrintable(page)), button),
-             QString("offered: Шлейф 3, Шлейф 9; held: Шлейф 1, Шлейф 5"));
+    return WindowChild<QWidget>(window, qPrintable(page));
+}
+
+// On "К70/4" with "ЗВ-К70/8" and the address loop on, the loops tab shows loops 3, 4 and 9 to 16; no
+// other page offers loops 1, 2 or 5, and loops 1 and 5, held as read, stay shown where they were.
+void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheLoopsTabsLoops()
+{
+    QFETCH(QString, button);
+    QStringList loopRows;
+    QWidget* page = ShowBeyondOffer(loopRows);
+    QStringList offered{"Шлейф 3", "Шлейф 4"};
+    for (int loop = 9; loop <= 16; ++loop)
+        offered << QString("Шлейф %1").arg(loop);
+    QCOMPARE(loopRows, offered);
+    QCOMPARE(LoopsOnPage(page, button), QString("offered: Шлейф 3, Шлейф 9; held: Шлейф 1, Шлейф 5"));
+}
+
+void tst_LoopsOfTheShownDevice::heldLoopsReadAsSwitchedOffOnEveryPage_data()
+{
+    BeyondOfferPages(false);
+}
+
+// A loop held beyond what the device offers is captioned as switched off wherever a page shows it,
+// as the zone rows show it; a loop the device offers, by its mode.
+void tst_LoopsOfTheShownDevice::heldLoopsReadAsSwitchedOffOnEveryPage()
+{
+    QFETCH(QString, button);
+    QStringList loopRows;
+    QWidget* page = ShowBeyondOffer(loopRows);
+    QStringList captions;
+    for (int loop : {1, 3, 5})
+        captions << page->findChild<QPushButton*>(button.arg(loop))->text().section('\n', 1);
+    QCOMPARE(captions.at(0), QString("отключен"));
+    QVERIFY2(captions.at(1) != "отключен", qPrintable(captions.at(1)));
+    QCOMPARE(captions.at(2), QString("отключен"));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_LoopsOfTheShownDevice)
