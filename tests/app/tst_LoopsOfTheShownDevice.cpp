@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSpinBox>
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr int version = 203;
 constexpr int fireConsole = deviceConfiguration::FireConsole;
 constexpr int firePanel = deviceConfiguration::FirePanel;
 constexpr int securityPanel = deviceConfiguration::SecurityPanel;
+constexpr int securityConsole = deviceConfiguration::SecurityConsole;
 constexpr quint16 shownFirst = 3;
 constexpr quint16 shownNext = 17;
 constexpr quint16 sensorAddress = 4;
@@ -95,6 +97,28 @@ DeviceContent BeyondOffer(int type, int mode)
     for (quint16 line = 0; line < 2; ++line)
         configuration.GetPiu(0)->SetLine({quint8(heldLoops[line] + 1), loopKind, 1}, line);
     return DeviceContent::OfConsole(configuration, type, version);
+}
+
+// Loop 1 of devices 1 and 2 of a security console: device 1's in security mode with entry and exit
+// times 30 and 40, device 2's in the mode given with 5 and 6.
+DeviceContent TwoSecurityLoops(int mode)
+{
+    systemConfiguration configuration = KeptInstallation({0, 1}, {});
+    const struct
+    {
+        quint16 slot;
+        int mode;
+        quint8 entry, exit;
+    } loops[] = {{0, 3, 30, 40}, {1, mode, 5, 6}};
+    for (const auto& held : loops) {
+        ZoneSettings& loop = configuration.GetDevice(held.slot)->GetZone(0);
+        loop.SetDevType(ZoneSettings::KindSecurity);
+        loop.SetType(1);
+        loop.SetMode(held.mode);
+        loop.SetEntryTime(held.entry);
+        loop.SetExitTime(held.exit);
+    }
+    return DeviceContent::OfConsole(configuration, securityConsole, version);
 }
 
 // Of the loops held on, "Шлейф n" for those the page offers and for those it shows held: a button
@@ -181,6 +205,8 @@ private slots:
     void pagesOfferOnlyTheLoopsTabsLoops();
     void heldLoopsReadAsSwitchedOffOnEveryPage_data();
     void heldLoopsReadAsSwitchedOffOnEveryPage();
+    void disabledTimesShowTheShownDevicesLoop_data();
+    void disabledTimesShowTheShownDevicesLoop();
 
 private:
     // The page of the row's case shown, on the device that holds loops beyond its offer; loopRows
@@ -319,6 +345,34 @@ void tst_LoopsOfTheShownDevice::heldLoopsReadAsSwitchedOffOnEveryPage()
     QCOMPARE(captions.at(0), QString("отключен"));
     QVERIFY2(captions.at(1) != "отключен", qPrintable(captions.at(1)));
     QCOMPARE(captions.at(2), QString("отключен"));
+}
+
+void tst_LoopsOfTheShownDevice::disabledTimesShowTheShownDevicesLoop_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("alarm") << 4;
+    QTest::newRow("confirm button") << 6;
+    QTest::newRow("access button") << 8;
+}
+
+// Device 1 shown, then device 2: loop 1's times, the ones its mode leaves disabled too, are device 2's.
+void tst_LoopsOfTheShownDevice::disabledTimesShowTheShownDevicesLoop()
+{
+    QFETCH(int, mode);
+    shared.Take().ConnectHolding(consoleAddress, securityConsole, version, TwoSecurityLoops(mode));
+    MainWindow& window = shared.Take().f.window;
+    ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
+    ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 2");
+    auto* row = WindowChild<zoneLineWidget>(window, "zoneLine1");
+    QStringList times;
+    for (const char* spin : {"spinBox1", "spinBox2"}) {
+        const auto* box = row->findChild<QSpinBox*>(spin);
+        times << QString("%1 %2").arg(box->text(), box->isEnabled() ? "enabled" : "disabled");
+    }
+    const bool entryUsed = mode == 6;
+    const bool exitUsed = mode == 8;
+    QCOMPARE(times, (QStringList{QString("5 %1").arg(entryUsed ? "enabled" : "disabled"),
+                                 QString("6 %1").arg(exitUsed ? "enabled" : "disabled")}));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_LoopsOfTheShownDevice)
