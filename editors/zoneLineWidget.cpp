@@ -229,12 +229,6 @@ void zoneLineWidget::ReserveParameterRoom(int firstMode, int lastMode)
     ui->cmBx4->setMinimumWidth(qMax(ui->cmBx4->minimumWidth(), widest4));
 }
 
-void zoneLineWidget::ResetTypes()
-{
-    ui->cmBx1->setCurrentIndex(0);
-    ui->cmBx2->setCurrentIndex(0);
-}
-
 void zoneLineWidget::ShowCodes()
 {
     const Mute mute = MuteAll({ui->cmBx1, ui->cmBx2, ui->spinBox3});

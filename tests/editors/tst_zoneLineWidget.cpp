@@ -70,7 +70,6 @@ private slots:
     void everyTimeShowsTheLoopsOwnValue_data();
     void everyTimeShowsTheLoopsOwnValue();
     void pasteTakesOnlyItsOwnLoop();
-    void resetTypesWritesAndSignals();
     void unboundRowEditsNothing();
 };
 
@@ -358,25 +357,12 @@ void tst_zoneLineWidget::pasteTakesOnlyItsOwnLoop()
     QCOMPARE(pasteAsked.first().at(0).toInt(), 4);
 }
 
-void tst_zoneLineWidget::resetTypesWritesAndSignals()
-{
-    Row f;
-    ZoneSettings loop = Loop(ZoneSettings::KindCombined, 2, 4);
-    f.row.SetSettings(loop, 2);
-    QSignalSpy changed(&f.row, &zoneLineWidget::ZoneModeTypeChanged);
-    f.row.ResetTypes();
-    QCOMPARE(loop.GetType(), 0);
-    QCOMPARE(loop.GetMode(), 0);
-    QCOMPARE(changed.count(), 2);
-    QVERIFY(!f.combo(2)->isEnabled());
-}
-
 void tst_zoneLineWidget::unboundRowEditsNothing()
 {
     Row f;
     QSignalSpy changed(&f.row, &zoneLineWidget::ZoneModeTypeChanged);
     QSignalSpy copied(&f.row, &zoneLineWidget::CopyButtonPressed);
-    f.row.ResetTypes();
+    f.combo(1)->setCurrentIndex(0);
     f.spin(3)->setValue(100);
     f.get<QPushButton>("copyButton")->click();
     ZoneSettings loop = Loop(ZoneSettings::KindFire, 1, 0);
