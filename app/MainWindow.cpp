@@ -264,9 +264,9 @@ void MainWindow::CarryEdit()
 {
     // The configuration carries the edit to every record; then, in this one pass, every page lists
     // and shows what it holds. A list rebuilt before the carry would drop an entry a record still names.
-    const quint32 ended = offer.Carry(*configuration, CurrentConfiguration());
+    const ConfigurationOffer::Carried carried = offer.Carry(*configuration, CurrentConfiguration());
     ShowBoardLoops();
-    zonesTab->FollowEdit(ended);
+    zonesTab->FollowEdit(carried.ended, carried.zonesChanged);
     ui->keyLine->AreaMaskChanged();
     ui->keyLine->RelayTypeChanged();
     keysTab->RepaintShownKeys();

@@ -62,6 +62,7 @@ areaLineWidget::areaLineWidget(QWidget* parent)
         auto* button = findChild<QPushButton*>(QString("pushButton%1").arg(i + 1));
         buttons.append(button);
         kindTexts.append(QString());
+        paintedColours.append(QColor());
         mapper->setMapping(button, i);
         connect(button, &QPushButton::clicked, mapper, QOverload<>::of(&QSignalMapper::map));
     }
@@ -111,7 +112,7 @@ void areaLineWidget::ShowVisibleButtons(int count)
             continue;
         buttons[i]->setText(QString());
         buttons[i]->setEnabled(false);
-        PaintButton(buttons[i], defaultColour);
+        Paint(i, defaultColour);
     }
 }
 
@@ -187,9 +188,10 @@ void areaLineWidget::ShowMember(int member, quint64 own, quint64 held)
         kindTexts[member] = kind;
         button->setText(prefix + " " + QString::number(member + 1) + " " + kind);
     }
-    button->setEnabled(enabled);
+    if (button->isEnabled() != enabled)
+        button->setEnabled(enabled);
     const quint64 bit = quint64(1) << member;
-    PaintButton(button, (own & bit) ? memberColour : (held & bit) ? takenColour : defaultColour);
+    Paint(member, (own & bit) ? memberColour : (held & bit) ? takenColour : defaultColour);
 }
 
 // A flag that fewer than two members leave without meaning is shown as stored, the box disabled:
@@ -204,6 +206,14 @@ void areaLineWidget::ShowConnectBox()
     }
     ui->connectChkBx->setEnabled(confirmMode || areas->MayLink(areaIndex, *loops));
     ui->connectChkBx->setChecked(confirmMode ? areas->IsDisarmConfirm(areaIndex) : areas->IsLinked(areaIndex));
+}
+
+void areaLineWidget::Paint(int member, const QColor& colour)
+{
+    if (paintedColours[member] == colour)
+        return;
+    paintedColours[member] = colour;
+    PaintButton(buttons[member], colour);
 }
 
 void areaLineWidget::PaintButton(QPushButton* button, const QColor& colour)
@@ -253,7 +263,7 @@ void areaLineWidget::ConnectChBxChanged(int state)
 void areaLineWidget::AnnounceMembers()
 {
     for (int i = 0; i < buttonCount; ++i) {
-        PaintButton(buttons[i], defaultColour);
+        Paint(i, defaultColour);
         if (i >= loopMembers)
             buttons[i]->hide();
     }

@@ -64,6 +64,8 @@ private:
     void ShowVisibleButtons(int count);
     void ShowMember(int member, quint64 own, quint64 held);
     void ShowConnectBox();
+    // Paints a member's button unless the row painted it so last.
+    void Paint(int member, const QColor& colour);
     static void PaintButton(QPushButton* button, const QColor& colour);
 
     const QColor memberColour;
@@ -78,6 +80,8 @@ private:
     QString prefix;
     // The kind each button's text shows, so that a show builds only the texts that change.
     QStringList kindTexts;
+    // The colour each button was last painted, invalid before its first painting.
+    QVector<QColor> paintedColours;
     LineType lineType = LoopLine;
     bool confirmMode = false;
     Ui::areaLineWidget* ui;

@@ -34,6 +34,17 @@ DeviceOffer::DeviceOffer(const deviceConfiguration &dev)
         sensorTypes.append(map.GetSensorType(address));
 }
 
+bool DeviceOffer::SameZones(const DeviceOffer &other) const
+{
+    if (loops.size() != other.loops.size())
+        return false;
+    for (int k = 0; k < loops.size(); ++k) {
+        if (!SameLoop(loops.at(k), other.loops.at(k)) || loops.at(k).offered != other.loops.at(k).offered)
+            return false;
+    }
+    return areaLoops == other.areaLoops && areaSensors == other.areaSensors && sensorTypes == other.sensorTypes;
+}
+
 DeviceOffer::Loop DeviceOffer::Counted(const Loop &was, const Loop &now)
 {
     return now.offered || !was.offered ? now : Loop{};

@@ -36,6 +36,8 @@ public:
     // offer before and after stays as held until an edit of its own.
     static Loop Counted(const Loop &was, const Loop &now);
     static bool SameLoop(const Loop &a, const Loop &b) { return a.type == b.type && a.mode == b.mode; }
+    // The same loops, offered alike, the same zones of the same members, the same sensors.
+    bool SameZones(const DeviceOffer &other) const;
     // A zone takes loops that are switched on, in any mode but technological, control and
     // access-control button.
     static bool AreaLoop(const Loop &loop);

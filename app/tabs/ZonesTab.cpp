@@ -158,7 +158,7 @@ void ZonesTab::AreasDeleted()
     view.CarryEdit();
 }
 
-void ZonesTab::FollowEdit(quint32 ended)
+void ZonesTab::FollowEdit(quint32 ended, bool zonesChanged)
 {
     deviceConfiguration* dev = view.CurrentConfiguration();
     if (!dev)
@@ -170,7 +170,7 @@ void ZonesTab::FollowEdit(quint32 ended)
             DeleteArea(i, *dev);
         else if (SensorRow(*dev, i) != (zoneRows[i]->GetLineType() == areaLineWidget::SensorLine))
             BuildAreaRow(i, *dev);
-        else
+        else if (zonesChanged)
             zoneRows[i]->Show();
     }
     AreaFill(*dev);

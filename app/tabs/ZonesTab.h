@@ -58,8 +58,9 @@ public:
     void AreasDeleted();
     // After an edit: zones it ended (bit i for zone i) leave the list as a deleted zone does, a zone
     // left with sensors only shows them, a zone the edit made (sensors the address loop now counts)
-    // joins the list, and every listed row shows what its zone holds.
-    void FollowEdit(quint32 ended);
+    // joins the list, and, when the edit changed the device's loops, zones or sensors, every listed
+    // row shows what its zone holds.
+    void FollowEdit(quint32 ended, bool zonesChanged);
     // The loops the shown device's boards give it (bit k = loop k): the zone rows offer no other, and
     // line up again for the captions that shows.
     void SetBoardLoops(quint32 loops);

@@ -371,6 +371,34 @@ private slots:
         CompareCarried(HeldLoops(addressLoop), edit, gone, QStringList());
     }
 
+    void sameZonesFollowLoopsZonesAndSensors_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("relay function") << Edit([](deviceConfiguration &d) { d.SetRelayType(2, 1); }) << true;
+        QTest::newRow("direction's loop") << Edit([](deviceConfiguration &d) { d.GetDir(0).SetTechZone(1, false); })
+                                          << true;
+        QTest::newRow("loop mode") << Edit([](deviceConfiguration &d) { d.GetZone(3).SetMode(4); }) << false;
+        QTest::newRow("zone member") << Edit([](deviceConfiguration &d) { d.GetAreas()->SetZone(0, 9, true); })
+                                     << false;
+        QTest::newRow("sensor kind") << Edit([](deviceConfiguration &d) {
+            d.GetAddrZones()->SetSensorType(addrZoneSettings::HeatSensor, 0);
+        }) << false;
+        QTest::newRow("board") << Edit([](deviceConfiguration &d) { d.SetMainBoardRealiz(2); }) << false;
+    }
+
+    // What the zone rows show changes with the device's loops, their offer, zones and sensors only.
+    void sameZonesFollowLoopsZonesAndSensors()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(bool, same);
+        systemConfiguration s = Installation();
+        deviceConfiguration &dev = *s.GetDevice(slot);
+        const DeviceOffer before(dev);
+        edit(dev);
+        QCOMPARE(DeviceOffer(dev).SameZones(before), same);
+    }
+
     // On a panel the zone's end reaches its own directions and the panel's owner keys; rules and
     // panel lines name only a console's devices.
     void panelZoneEndReachesItsKeys()
