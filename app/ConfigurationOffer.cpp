@@ -10,12 +10,17 @@ void ConfigurationOffer::Take(const systemConfiguration &configuration)
         offers.insert(configuration.GetDevice(slot), DeviceOffer(*configuration.GetDevice(slot)));
 }
 
-quint32 ConfigurationOffer::Carry(systemConfiguration &configuration, deviceConfiguration *dev)
+ConfigurationOffer::Carried ConfigurationOffer::Carry(systemConfiguration &configuration, deviceConfiguration *dev)
 {
     if (!dev)
-        return 0;
-    const auto known = offers.constFind(dev);
-    const quint32 ended = known != offers.constEnd() ? configuration.CarryEdit(dev, *known) : 0;
-    offers.insert(dev, DeviceOffer(*dev));
-    return ended;
+        return {};
+    Carried carried;
+    const DeviceOffer before = offers.value(dev);
+    const bool known = offers.contains(dev);
+    if (known)
+        carried.ended = configuration.CarryEdit(dev, before);
+    const DeviceOffer now(*dev);
+    carried.zonesChanged = !known || !now.SameZones(before);
+    offers.insert(dev, now);
+    return carried;
 }

@@ -263,10 +263,10 @@ void MainWindow::CarryEdit()
 {
     // The configuration carries the edit to every record; then, in this one pass, every page lists
     // and shows what it holds. A list rebuilt before the carry would drop an entry a record still names.
-    quint32 ended = 0;
-    TellRulesEndedBy([this, &ended] { ended = offer.Carry(*configuration, CurrentConfiguration()); });
+    ConfigurationOffer::Carried carried;
+    TellRulesEndedBy([this, &carried] { carried = offer.Carry(*configuration, CurrentConfiguration()); });
     ShowBoardLoops();
-    zonesTab->FollowEdit(ended);
+    zonesTab->FollowEdit(carried.ended, carried.zonesChanged);
     ui->keyLine->AreaMaskChanged();
     ui->keyLine->RelayTypeChanged();
     keysTab->RepaintShownKeys();
@@ -312,8 +312,6 @@ void MainWindow::MakePermanentConnections()
     addrZoneWidget* addrZonePage = loopsTab->AddressLoopPage();
     connect(loopsTab, &LoopsTab::ZoneBufferChanged, this, &MainWindow::ZoneBufferChanged);
     connect(loopsTab, &LoopsTab::ZonePasteSend, this, &MainWindow::ZonePasteSend);
-    connect(loopsTab, &LoopsTab::AddrLoopLeaving, zonesTab, &ZonesTab::DeleteSensorAreas);
-    connect(loopsTab, &LoopsTab::AddrLoopLeft, zonesTab, &ZonesTab::AreasDeleted);
     connect(this, &MainWindow::ConnectLostStateChanged, addrZonePage, &addrZoneWidget::ConnectLostStateChanged);
     connect(ui->keyLine, &keyLineWidget::ReplaceConnectPassword, this, &MainWindow::SerialChangeConnectPassword);
     connect(ui->monitoringTable, &journalWidget::DirToAutoRequest, this, &MainWindow::SerialVpuDirToAutoReq);
@@ -361,17 +359,8 @@ void MainWindow::ConnectUi()
     const QList<zoneLineWidget*>& loopRows = loopsTab->Rows();
     addrZoneWidget* addrZonePage = loopsTab->AddressLoopPage();
     const QList<areaLineWidget*>& zoneRows = zonesTab->Rows();
-    // Every zone row lets go of a loop or sensor before anything else hears of the change, so that
-    // what follows sees the zones as the edit left them.
-    for (int i = 0; i < rowCount; ++i) {
-        for (int j = 0; j < rowCount; ++j) {
-            Link(connect(loopRows[j], &zoneLineWidget::ZoneModeTypeChanged, zoneRows[i], &areaLineWidget::ZoneChanged));
-            if (j != i)
-                Link(connect(zoneRows[j], &areaLineWidget::AreaIntersection, zoneRows[i], &areaLineWidget::AreaChanged));
-        }
-        Link(connect(addrZonePage, &addrZoneWidget::SensorTypeChanged, zoneRows[i], &areaLineWidget::SensorChanged));
-    }
-    // Each chain ends by carrying the edit to every record that named what it took away.
+    // An edit of a loop, a zone's members or a sensor is carried to every record, zones included,
+    // and then shown by every page.
     for (int i = 0; i < rowCount; ++i) {
         zoneLineWidget* loop = loopRows[i];
         areaLineWidget* zone = zoneRows[i];

@@ -1,13 +1,15 @@
 #include "editors/areaLineWidget.h"
 
+#include "editors/LoopCaption.h"
 #include "model/AreaSettings.h"
+#include "model/BitMask.h"
+#include "model/DeviceOffer.h"
 #include "model/ZoneSettings.h"
 #include "model/addrZoneSettings.h"
 #include "ui_areaLineWidget.h"
 
 #include <QSignalBlocker>
 #include <QSignalMapper>
-#include <iterator>
 
 namespace {
 
@@ -16,22 +18,6 @@ constexpr int buttonCount = 72;
 constexpr int loopMembers = 24;
 constexpr int sensorMembers = 64;
 constexpr int zoneCount = 24;
-constexpr int linkedMinimum = 2;
-constexpr int fireMode = 0;
-
-struct Kind
-{
-    const char* text;
-    bool offered;
-};
-
-const Kind loopOff = {"\nотключен", false};
-// By mode code 0..8.
-const Kind loopKinds[] = {
-    {"\nпожарный", true},  {"\nтехнологический", false}, {"\nконтрольный", false},
-    {"\nохранный", true},  {"\nтревожный", true},        {"\nкруглосут.", true},
-    {"\nкнопка подтв.", true}, {"\nтамперный", true},    {"\nкнопка СКД", false},
-};
 
 struct SensorKind
 {
@@ -45,11 +31,20 @@ const SensorKind sensorKinds[] = {
     {addrZoneSettings::ManualCallPoint, "\nручной"},
     {addrZoneSettings::SecurityTag, "\nохр.метка"},
 };
-const Kind sensorOff = {"\nотключен", false};
+const char* const sensorOff = "\nотключен";
 
 const char* const linkedCaption = "Связанные\n  шлейфы";
 const char* const confirmCaption = "Подтверждение\n снятия";
 const char* const twoSensorsCaption = "Пожар от\nдвух датчиков";
+
+QString SensorText(int code)
+{
+    for (const SensorKind& sensor : sensorKinds) {
+        if (sensor.code == code)
+            return sensor.text;
+    }
+    return sensorOff;
+}
 
 }
 
@@ -67,6 +62,7 @@ areaLineWidget::areaLineWidget(QWidget* parent)
         auto* button = findChild<QPushButton*>(QString("pushButton%1").arg(i + 1));
         buttons.append(button);
         kindTexts.append(QString());
+        paintedColours.append(QColor());
         mapper->setMapping(button, i);
         connect(button, &QPushButton::clicked, mapper, QOverload<>::of(&QSignalMapper::map));
     }
@@ -98,43 +94,26 @@ int areaLineWidget::MemberCount() const
     return lineType == LoopLine ? loopMembers : sensorMembers;
 }
 
-bool areaLineWidget::HoldsMember(int zone, int member) const
+quint64 areaLineWidget::Members(int zone) const
 {
     if (lineType == LoopLine)
-        return areas->GetZones(quint16(zone)).testBit(member);
-    return (addrZones->GetAreaMembers(quint16(zone)) >> member) & 1U;
+        return BitMask::FromBits(areas->GetZones(quint16(zone)));
+    return addrZones->GetAreaMembers(quint16(zone));
 }
 
-void areaLineWidget::SetMembership(int member, bool on)
-{
-    if (lineType == LoopLine)
-        areas->SetZone(areaIndex, quint16(member), on);
-    else
-        addrZones->SetMember(areaIndex, quint16(member), on);
-}
-
-int areaLineWidget::FireLoopCount() const
-{
-    const QBitArray zone = areas->GetZones(areaIndex);
-    int n = 0;
-    for (int k = 0; k < loopMembers && k < loops->size(); ++k) {
-        if (zone.testBit(k) && loops->at(k).GetMode() == fireMode)
-            ++n;
-    }
-    return n;
-}
-
-QBitArray areaLineWidget::MaskOf(int member) const
-{
-    QBitArray mask(buttonCount);
-    mask.setBit(member);
-    return mask;
-}
-
+// The buttons beyond the line's members stay hidden, and blank whatever another binding put there.
 void areaLineWidget::ShowVisibleButtons(int count)
 {
-    for (int i = 0; i < buttonCount; ++i)
+    for (int i = 0; i < buttonCount; ++i) {
         buttons[i]->setVisible(i < count);
+        // The prefix may change with the binding: every member's text is built anew.
+        kindTexts[i].clear();
+        if (i < MemberCount())
+            continue;
+        buttons[i]->setText(QString());
+        buttons[i]->setEnabled(false);
+        Paint(i, defaultColour);
+    }
 }
 
 void areaLineWidget::SetLoopLine(QVector<ZoneSettings>* loopList, AreaSettings* areaTable, const QString& caption,
@@ -149,8 +128,7 @@ void areaLineWidget::SetLoopLine(QVector<ZoneSettings>* loopList, AreaSettings* 
     prefix = prefixText;
     // A row that showed sensors before takes its loop caption back.
     ui->connectChkBx->setText(confirmMode ? confirmCaption : linkedCaption);
-    if (IsBound())
-        RelabelLoops();
+    Show();
 }
 
 void areaLineWidget::SetSensorLine(addrZoneSettings* map, const QString& caption, quint16 zoneIndex,
@@ -163,8 +141,7 @@ void areaLineWidget::SetSensorLine(addrZoneSettings* map, const QString& caption
     addrZones = map;
     prefix = prefixText;
     ui->connectChkBx->setText(twoSensorsCaption);
-    if (IsBound())
-        RelabelSensors();
+    Show();
 }
 
 void areaLineWidget::SetBoardLoops(quint32 loops)
@@ -172,89 +149,70 @@ void areaLineWidget::SetBoardLoops(quint32 loops)
     if (loops == boardLoops)
         return;
     boardLoops = loops;
-    if (lineType == LoopLine && IsBound())
-        RelabelLoops();
+    if (lineType == LoopLine)
+        Show();
 }
 
-void areaLineWidget::RelabelLoops()
+void areaLineWidget::Show()
 {
-    for (int i = 0; i < loopMembers; ++i) {
-        ReadKind(i);
-        RetextButton(i);
-    }
-    for (int i = 0; i < loopMembers; ++i)
-        PaintMember(i);
+    if (!IsBound())
+        return;
+    const quint64 own = Members(areaIndex);
+    quint64 held = 0;
+    for (int zone = 0; zone < zoneCount; ++zone)
+        held |= Members(zone);
+    for (int i = 0; i < MemberCount(); ++i)
+        ShowMember(i, own, held);
     ShowConnectBox();
 }
 
-void areaLineWidget::RelabelSensors()
+// A member held that no zone may take (a technological loop, a loop the device does not offer, a
+// sensor of another kind) is shown disabled in its colour, as the configuration holds it.
+void areaLineWidget::ShowMember(int member, quint64 own, quint64 held)
 {
-    for (int i = 0; i < sensorMembers; ++i) {
-        ReadKind(i);
-        RetextButton(i);
+    QPushButton* button = buttons[member];
+    QString kind;
+    bool enabled = false;
+    if (lineType == LoopLine) {
+        static const ZoneSettings none;
+        const ZoneSettings& loop = member < loops->size() ? loops->at(member) : none;
+        const bool offered = (boardLoops >> member) & 1u;
+        kind = LoopCaption::Suffix(loop, offered);
+        enabled = offered && DeviceOffer::AreaLoop({loop.GetType(), loop.GetMode(), offered});
+    } else {
+        const int code = addrZones->GetSensorType(quint16(member));
+        kind = SensorText(code);
+        enabled = addrZoneSettings::AreaSensor(code);
     }
-    for (int i = 0; i < sensorMembers; ++i)
-        PaintMember(i);
-    ShowConnectBox();
+    if (kind != kindTexts[member]) {
+        kindTexts[member] = kind;
+        button->setText(prefix + " " + QString::number(member + 1) + " " + kind);
+    }
+    if (button->isEnabled() != enabled)
+        button->setEnabled(enabled);
+    const quint64 bit = quint64(1) << member;
+    Paint(member, (own & bit) ? memberColour : (held & bit) ? takenColour : defaultColour);
 }
 
 // A flag that fewer than two members leave without meaning is shown as stored, the box disabled:
-// only the user's taking a member away drops it.
+// the configuration drops it when the zone loses a member.
 void areaLineWidget::ShowConnectBox()
 {
     const QSignalBlocker quiet(ui->connectChkBx);
     if (lineType == SensorLine) {
-        ui->connectChkBx->setEnabled(qPopulationCount(addrZones->GetAreaMembers(areaIndex)) >= linkedMinimum);
+        ui->connectChkBx->setEnabled(addrZones->MayLink(areaIndex));
         ui->connectChkBx->setChecked(addrZones->IsLinked(areaIndex));
         return;
     }
-    ui->connectChkBx->setEnabled(confirmMode || FireLoopCount() >= linkedMinimum);
+    ui->connectChkBx->setEnabled(confirmMode || areas->MayLink(areaIndex, *loops));
     ui->connectChkBx->setChecked(confirmMode ? areas->IsDisarmConfirm(areaIndex) : areas->IsLinked(areaIndex));
 }
 
-bool areaLineWidget::ReadKind(int member)
+void areaLineWidget::Paint(int member, const QColor& colour)
 {
-    Kind kind = sensorOff;
-    if (lineType == LoopLine) {
-        if (member >= loops->size())
-            return false;
-        const ZoneSettings& loop = loops->at(member);
-        if (loop.GetType() == 0 || !((boardLoops >> member) & 1u))
-            kind = loopOff;
-        else if (loop.GetMode() < int(std::size(loopKinds)))
-            kind = loopKinds[loop.GetMode()];
-        else
-            return false;
-    } else {
-        const int code = addrZones->GetSensorType(quint16(member));
-        for (const SensorKind& sensor : sensorKinds) {
-            if (sensor.code == code)
-                kind = {sensor.text, true};
-        }
-    }
-    kindTexts[member] = kind.text;
-    buttons[member]->setEnabled(kind.offered);
-    return true;
-}
-
-void areaLineWidget::RetextButton(int member)
-{
-    buttons[member]->setText(prefix + " " + QString::number(member + 1) + " " + kindTexts[member]);
-}
-
-void areaLineWidget::PaintMember(int member)
-{
-    QColor colour = defaultColour;
-    if (HoldsMember(areaIndex, member)) {
-        colour = memberColour;
-    } else {
-        for (int zone = 0; zone < zoneCount; ++zone) {
-            if (HoldsMember(zone, member)) {
-                colour = takenColour;
-                break;
-            }
-        }
-    }
+    if (paintedColours[member] == colour)
+        return;
+    paintedColours[member] = colour;
     PaintButton(buttons[member], colour);
 }
 
@@ -269,51 +227,25 @@ void areaLineWidget::PaintButton(QPushButton* button, const QColor& colour)
     button->setPalette(palette);
 }
 
+// A member joins this zone and leaves any other, or leaves this one; the rows show the result once
+// the edit is carried.
 void areaLineWidget::ButtonPressed(int index)
 {
     if (!IsBound() || index < 0 || index >= MemberCount())
         return;
-    QPushButton* button = buttons[index];
-    const QColor colour = button->palette().color(QPalette::Button);
-    if (colour == memberColour) {
-        SetMembership(index, false);
-        PaintMember(index);
-        emit AreaIntersection(MaskOf(index), Released, lineType);
+    const bool member = (Members(areaIndex) >> index) & 1u;
+    if (lineType == LoopLine) {
+        if (member)
+            areas->SetZone(areaIndex, quint16(index), false);
+        else
+            areas->TakeZone(areaIndex, quint16(index));
     } else {
-        SetMembership(index, true);
-        emit AreaIntersection(MaskOf(index), colour == takenColour ? TakenOver : Taken, lineType);
-        PaintButton(button, memberColour);
+        if (member)
+            addrZones->SetMember(areaIndex, quint16(index), false);
+        else
+            addrZones->TakeMember(areaIndex, quint16(index));
     }
-    UpdateConnectBox();
     emit AreaChangeRequest();
-}
-
-void areaLineWidget::AreaChanged(QBitArray mask, areaLineWidget::Actions action, areaLineWidget::LineType senderType)
-{
-    if (senderType != lineType || !IsBound())
-        return;
-    for (int i = 0; i < mask.size() && i < MemberCount(); ++i) {
-        if (!mask.testBit(i))
-            continue;
-        if (action == Released) {
-            // Another zone may still hold it, as a device can have it.
-            PaintMember(i);
-        } else if (action == Taken || action == TakenOver) {
-            PaintButton(buttons[i], takenColour);
-            SetMembership(i, false);
-        }
-    }
-    UpdateConnectBox();
-}
-
-void areaLineWidget::UpdateConnectBox()
-{
-    const bool enabled = lineType == SensorLine
-        ? qPopulationCount(addrZones->GetAreaMembers(areaIndex)) >= linkedMinimum
-        : confirmMode || FireLoopCount() >= linkedMinimum;
-    if (!enabled)
-        ui->connectChkBx->setChecked(false);
-    ui->connectChkBx->setEnabled(enabled);
 }
 
 void areaLineWidget::ConnectChBxChanged(int state)
@@ -328,55 +260,10 @@ void areaLineWidget::ConnectChBxChanged(int state)
         areas->SetLinked(areaIndex, state != 0);
 }
 
-void areaLineWidget::ZoneChanged(ushort index)
-{
-    if (lineType == LoopLine)
-        RelabelMember(index);
-}
-
-void areaLineWidget::SensorChanged(ushort index)
-{
-    if (lineType == SensorLine)
-        RelabelMember(index);
-}
-
-void areaLineWidget::RelabelMember(int member)
-{
-    if (!IsBound() || member >= MemberCount())
-        return;
-    if (!ReadKind(member))
-        return;
-    if (!buttons[member]->isEnabled())
-        ReleaseMember(member);
-    RetextButton(member);
-    if (!buttons[member]->isEnabled())
-        PaintButton(buttons[member], defaultColour);
-    // A loop's new mode can give the zone its second fire loop, or take it.
-    ShowConnectBox();
-}
-
-void areaLineWidget::ReleaseMember(int member)
-{
-    for (int zone = 0; zone < zoneCount; ++zone) {
-        if (lineType == SensorLine) {
-            if (!addrZones->AreaHasMembers(quint16(zone)))
-                continue;
-            addrZones->SetMember(quint16(zone), quint16(member), false);
-        } else {
-            if (!areas->GetExisting().testBit(zone))
-                continue;
-            areas->SetZone(quint16(zone), quint16(member), false);
-        }
-        emit AreaIntersection(MaskOf(member), Released, lineType);
-    }
-}
-
 void areaLineWidget::AnnounceMembers()
 {
     for (int i = 0; i < buttonCount; ++i) {
-        if (buttons[i]->palette().color(QPalette::Button) == memberColour)
-            emit AreaIntersection(MaskOf(i), Released, lineType);
-        PaintButton(buttons[i], defaultColour);
+        Paint(i, defaultColour);
         if (i >= loopMembers)
             buttons[i]->hide();
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QBitArray>
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -17,14 +16,14 @@ namespace Ui {
 class areaLineWidget;
 }
 
-// One zone row of the zones tab: the loops or addressable sensors that belong to one zone.
+// One zone row of the zones tab: the loops or addressable sensors that belong to one zone. A click
+// changes the zone's members and asks for the edit to be carried; what that takes from other zones
+// and records is the configuration's to carry, and every row then shows what it holds.
 class areaLineWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    enum Actions { Taken = 0, Released = 1, TakenOver = 2 };
-    Q_ENUM(Actions)
     enum LineType { LoopLine = 0, SensorLine = 1 };
     Q_ENUM(LineType)
 
@@ -35,9 +34,12 @@ public:
                      const QString& prefix, quint16 visibleCount);
     void SetSensorLine(addrZoneSettings* map, const QString& caption, quint16 zoneIndex, const QString& prefix,
                        quint16 visibleCount);
+    // Every member's caption, enabled state and mark and the zone's flag box, from the bound data.
+    void Show();
+    // Back to a neutral look once the row's zone is deleted.
     void AnnounceMembers();
-    // The loops the device's boards give it (bit k = loop k): a loop line offers no other loop. The
-    // captions change only with the loops.
+    // The loops the device offers (bit k = loop k): a loop line offers no other loop. The captions
+    // change only with the loops.
     void SetBoardLoops(quint32 loops);
     void SetConnectMode(bool on);
     void SetConnectVisible(bool on);
@@ -46,14 +48,10 @@ public:
     QColor DefaultColour() const { return defaultColour; }
 
 signals:
-    void AreaIntersection(QBitArray mask, areaLineWidget::Actions action, areaLineWidget::LineType senderType);
     void AreaChangeRequest();
 
 public slots:
     void ButtonPressed(int index);
-    void ZoneChanged(ushort index);
-    void SensorChanged(ushort index);
-    void AreaChanged(QBitArray mask, areaLineWidget::Actions action, areaLineWidget::LineType senderType);
 
 private slots:
     void ConnectChBxChanged(int state);
@@ -61,22 +59,14 @@ private slots:
 private:
     bool IsBound() const;
     int MemberCount() const;
-    bool HoldsMember(int zone, int member) const;
-    void SetMembership(int member, bool on);
-    int FireLoopCount() const;
+    // The members zone holds, bit i for member i.
+    quint64 Members(int zone) const;
     void ShowVisibleButtons(int count);
-    void RelabelLoops();
-    void RelabelSensors();
-    // Kind text and enabled state of one member from the bound data; false when they stay as they were.
-    bool ReadKind(int member);
-    void RelabelMember(int member);
-    void ReleaseMember(int member);
-    void UpdateConnectBox();
+    void ShowMember(int member, quint64 own, quint64 held);
     void ShowConnectBox();
-    void PaintMember(int member);
-    void RetextButton(int member);
+    // Paints a member's button unless the row painted it so last.
+    void Paint(int member, const QColor& colour);
     static void PaintButton(QPushButton* button, const QColor& colour);
-    QBitArray MaskOf(int member) const;
 
     const QColor memberColour;
     const QColor takenColour;
@@ -88,7 +78,10 @@ private:
     AreaSettings* areas = nullptr;
     addrZoneSettings* addrZones = nullptr;
     QString prefix;
+    // The kind each button's text shows, so that a show builds only the texts that change.
     QStringList kindTexts;
+    // The colour each button was last painted, invalid before its first painting.
+    QVector<QColor> paintedColours;
     LineType lineType = LoopLine;
     bool confirmMode = false;
     Ui::areaLineWidget* ui;

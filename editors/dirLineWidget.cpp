@@ -1,6 +1,7 @@
 #include "editors/dirLineWidget.h"
 
 #include "editors/ButtonMark.h"
+#include "editors/LoopCaption.h"
 #include "editors/ListItems.h"
 #include "model/AreaSettings.h"
 #include "model/DirSettings.h"
@@ -35,10 +36,6 @@ constexpr uint notActivateBit = 15;
 
 constexpr int technologicalMode = 1;
 constexpr int controlMode = 2;
-const QStringList loopSuffixes = {"\nпожарный",    "\nтехнологический", "\nконтрольный",
-                                  "\nохранный",    "\nтревожный",       "\nкруглосут.",
-                                  "\nкнопка подтв.", "\nтамперный",     "\nкнопка СКД"};
-const QString loopOffSuffix = "\nотключен";
 
 struct RelaySuffix
 {
@@ -461,14 +458,9 @@ void dirLineWidget::ShowMembers()
 void dirLineWidget::ShowLoop(int index)
 {
     const ZoneSettings& loop = (*loops)[index];
-    QString suffix = loopOffSuffix;
-    if (loop.GetType() != 0) {
-        const int mode = loop.GetMode();
-        suffix = mode >= 0 && mode < loopSuffixes.size() ? loopSuffixes[mode] : QString();
-    }
     QPushButton* button = loopButtons[index];
     button->setEnabled(LoopCanJoin(index));
-    button->setText("Шлейф " + QString::number(index + 1) + " " + suffix);
+    button->setText("Шлейф " + QString::number(index + 1) + " " + LoopCaption::Suffix(loop, (boardLoops >> index) & 1u));
     const quint16 i = quint16(index);
     const bool chosen = directionIndex != noDirection;
     QColor mark = defaultColor;

@@ -2,6 +2,7 @@
 
 #include "editors/ButtonMark.h"
 #include "editors/ListItems.h"
+#include "editors/LoopCaption.h"
 #include "model/AreaSettings.h"
 #include "model/RelayFunctions.h"
 #include "model/RelaySettings.h"
@@ -86,7 +87,6 @@ void SetEnabled(std::initializer_list<QWidget*> widgets, bool on)
 
 const QStringList loopSuffixes = {"\nпожарный", "\nтехнолог.",     "\nконтрол.",   "\nохранный",  "\nтревожный",
                                   "\nкруглосут.", "\nкнопка подтв.", "\nтамперный", "\nкнопка СКД"};
-const QString loopOffSuffix = "\nотключен";
 
 const QStringList faultFactorCaptions = {"Любая неисправность", "Разряд АКБ", "Отсутствие основного питания",
                                          "Вскрытие, не на охране", "Отсутствие связи с ПЦН"};
@@ -313,12 +313,7 @@ void relayLineWidget::SetName()
             buttons[i]->setText(ListItems::zonePrefix + number);
             continue;
         }
-        const ZoneSettings& loop = (*loops)[i];
-        const int mode = loop.GetMode();
-        QString suffix = loopOffSuffix;
-        if (loop.GetType() != 0)
-            suffix = mode >= 0 && mode < loopSuffixes.size() ? loopSuffixes[mode] : QString();
-        buttons[i]->setText("Шлейф " + number + suffix);
+        buttons[i]->setText("Шлейф " + number + LoopCaption::Suffix((*loops)[i], (boardLoops >> i) & 1u, loopSuffixes));
     }
 }
 

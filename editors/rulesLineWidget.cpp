@@ -1,8 +1,10 @@
 #include "editors/rulesLineWidget.h"
 
 #include "editors/ButtonMark.h"
+#include "editors/LoopCaption.h"
 #include "editors/ListItems.h"
 #include "model/BoardLoops.h"
+#include "model/DeviceOffer.h"
 #include "model/systemConfiguration.h"
 #include "ui_rulesLineWidget.h"
 
@@ -62,16 +64,6 @@ QStringList RelayNames(deviceConfiguration::Type type)
             "ЗВ-K70/8(16). Реле 1", "ЗВ-K70/8(16). Реле 2"};
 }
 
-// Suffix and selectability of a loop by its mode; fire, control and access-button loops never join.
-struct LoopMode
-{
-    const char* suffix;
-    bool selectable;
-};
-const LoopMode loopModes[] = {{"\nпожарный", false},     {"\nтехнологический", true}, {"\nконтрольный", false},
-                              {"\nохранный", true},      {"\nтревожный", true},       {"\nкруглосут.", true},
-                              {"\nкнопка подтв.", true}, {"\nтамперный", true},       {"\nкнопка СКД", false}};
-
 template<typename Slot>
 void MapButtons(rulesLineWidget* page, const QList<QPushButton*>& buttons, Slot slot)
 {
@@ -98,7 +90,6 @@ rulesLineWidget::rulesLineWidget(QWidget* parent)
         loopButtons.last()->setText(QStringLiteral("Шлейф %1").arg(i));
         dirAreaButtons.last()->setText(QStringLiteral("Зона %1").arg(i));
         relayAreaButtons.last()->setText(QStringLiteral("Зона %1").arg(i));
-        loopSuffixes << QString();
     }
     relayNames = RelayNames(deviceConfiguration::UnknownType);
     for (QComboBox* box : {ui->dirDevCmBx, ui->dirSourceAreaCmBx, ui->dirSourceZoneCmBx, ui->dirSourceAreaAddCmBx,
@@ -682,18 +673,8 @@ void rulesLineWidget::UpdateLoopButton(int slot, int loop)
 {
     const deviceConfiguration& device = *configuration->GetDevice(quint16(slot));
     const ZoneSettings& settings = device.GetZones()->at(loop);
-    bool selectable;
-    // A loop the device does not offer is shown as one switched off.
-    if (settings.GetType() == 0 || !BoardLoops::Offers(device, device.GetType(), loop)) {
-        loopSuffixes[loop] = "\nотключен";
-        selectable = false;
-    } else if (settings.GetMode() >= 0 && settings.GetMode() < int(std::size(loopModes))) {
-        loopSuffixes[loop] = loopModes[settings.GetMode()].suffix;
-        selectable = loopModes[settings.GetMode()].selectable;
-    } else {
-        return;
-    }
+    const bool offered = BoardLoops::Offers(device, device.GetType(), loop);
     QPushButton* button = loopButtons[loop];
-    button->setText(loopWord + " " + QString::number(loop + 1) + " " + loopSuffixes[loop]);
-    button->setEnabled(selectable);
+    button->setText(loopWord + " " + QString::number(loop + 1) + " " + LoopCaption::Suffix(settings, offered));
+    button->setEnabled(offered && DeviceOffer::RuleSourceLoop({settings.GetType(), settings.GetMode(), offered}));
 }

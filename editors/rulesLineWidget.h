@@ -140,7 +140,6 @@ private:
     const QColor memberColor = QColor(29, 140, 16);
     QColor defaultColor;
     const QString loopWord = QStringLiteral("Шлейф");
-    QStringList loopSuffixes;
     QStringList relayNames;
     QList<QPushButton*> loopButtons;
     QList<QPushButton*> dirAreaButtons;

@@ -42,8 +42,7 @@ const FamilyCodes familyCodes[] = {
     {ZoneSettings::KindCombined, 0, 2, 0, 8},
 };
 
-enum Mode { FireMode = 0, TechnologicalMode = 1, ControlMode = 2, SecurityMode = 3, ConfirmButtonMode = 6,
-            AccessButtonMode = 8, parameterModes = 3 };
+enum Mode { FireMode = 0, TechnologicalMode = 1, ControlMode = 2, parameterModes = 3 };
 
 // The parameter combos of the three modes that have parameters.
 const char* const param3Captions[parameterModes] = {"Сработка от:", "Запуск независимо от режима направления:",
@@ -74,9 +73,11 @@ constexpr int minReactionMs = 60;
 constexpr int maxReactionMs = 750;
 
 enum Use { Off, On, WhileVerified };
-enum Sight { Hide, Show, Keep };
+enum Sight { Hide, Show };
 
-// What each mode offers: the parameter combos, the entry/reset and exit/re-query times.
+// What each mode offers: the parameter combos, the entry/reset and exit/re-query times. The times a
+// security mode does not use stay in sight, disabled with what the loop holds, so that a row looks
+// the same whichever loop or device it showed before.
 struct ModeLayout
 {
     Use g3, g4, s1, s2;
@@ -88,11 +89,11 @@ const ModeLayout modeLayouts[] = {
     {On, Off, Off, Off, Show, Hide, Hide, Hide},
     {On, On, Off, Off, Show, Show, Hide, Hide},
     {Off, Off, On, On, Hide, Hide, Show, Show},
-    {Off, Off, Off, Off, Hide, Hide, Keep, Keep},
-    {Off, Off, Off, Off, Hide, Hide, Keep, Keep},
-    {Off, Off, On, Off, Hide, Hide, Show, Keep},
-    {Off, Off, Off, Off, Hide, Hide, Keep, Keep},
-    {Off, Off, Off, On, Hide, Hide, Keep, Show},
+    {Off, Off, Off, Off, Hide, Hide, Show, Show},
+    {Off, Off, Off, Off, Hide, Hide, Show, Show},
+    {Off, Off, On, Off, Hide, Hide, Show, Show},
+    {Off, Off, Off, Off, Hide, Hide, Show, Show},
+    {Off, Off, Off, On, Hide, Hide, Show, Show},
 };
 
 int CodeOf(const CodeItem* items, int count, const QString& text)
@@ -125,8 +126,7 @@ void ShowIndex(QComboBox* combo, int index)
 
 void Apply(QWidget* widget, Sight sight)
 {
-    if (sight != Keep)
-        widget->setVisible(sight == Show);
+    widget->setVisible(sight == Show);
 }
 
 using Mute = std::vector<QSignalBlocker>;
@@ -193,10 +193,8 @@ void zoneLineWidget::SetSettings(ZoneSettings& bound, int familyIndex)
     settings = &bound;
     const Mute mute = MuteAll({ui->cmBx1, ui->cmBx2, ui->cmBx3, ui->cmBx4, ui->spinBox1, ui->spinBox2, ui->spinBox3,
                                ui->disableLaunchChBx});
-    // The row's family decides what an edit may set; showing the loop leaves what it holds, a code
-    // its family does not offer included, until the user sets another.
-    if (family != LastFamily)
-        settings->SetDevType(familyCodes[family].deviceKind);
+    // Showing the loop leaves what it holds, a code its family does not offer included, until the
+    // user sets another.
     FillCombos();
     UpdateModeFields(false);
 }
@@ -229,12 +227,6 @@ void zoneLineWidget::ReserveParameterRoom(int firstMode, int lastMode)
     }
     ui->cmBx3->setMinimumWidth(qMax(ui->cmBx3->minimumWidth(), widest3));
     ui->cmBx4->setMinimumWidth(qMax(ui->cmBx4->minimumWidth(), widest4));
-}
-
-void zoneLineWidget::ResetTypes()
-{
-    ui->cmBx1->setCurrentIndex(0);
-    ui->cmBx2->setCurrentIndex(0);
 }
 
 void zoneLineWidget::ShowCodes()
@@ -359,20 +351,18 @@ void zoneLineWidget::ShowForMode(int mode)
     Apply(ui->cmBx3Label, layout.g3Seen);
     Apply(ui->cmBx4, layout.g4Seen);
     Apply(ui->cmBx4Label, layout.g4Seen);
-    if (layout.s1Seen != Keep)
-        ShowSpin(0, layout.s1Seen == Show);
-    if (layout.s2Seen != Keep)
-        ShowSpin(1, layout.s2Seen == Show);
+    ShowSpin(0, layout.s1Seen == Show);
+    ShowSpin(1, layout.s2Seen == Show);
 }
 
+// Every time box shows what it would write, enabled or not: the loop's own value, never one another
+// loop or device left there.
 void zoneLineWidget::LoadValues(int mode)
 {
     switch (mode) {
     case FireMode:
         ShowIndex(ui->cmBx3, settings->GetTrigger());
         ShowIndex(ui->cmBx4, settings->GetVerification());
-        ui->spinBox1->setValue(settings->GetResetTime());
-        ui->spinBox2->setValue(settings->GetRequeryTime());
         break;
     case TechnologicalMode:
         ShowIndex(ui->cmBx3, settings->GetIndependentLaunch() & lowByte);
@@ -381,19 +371,12 @@ void zoneLineWidget::LoadValues(int mode)
         ShowIndex(ui->cmBx3, settings->GetLaunchSuccessCond());
         ShowIndex(ui->cmBx4, settings->GetAutoLaunchCond());
         break;
-    case SecurityMode:
-        ui->spinBox1->setValue(settings->GetEntryTime());
-        ui->spinBox2->setValue(settings->GetExitTime());
-        break;
-    case ConfirmButtonMode:
-        ui->spinBox1->setValue(settings->GetEntryTime());
-        break;
-    case AccessButtonMode:
-        ui->spinBox2->setValue(settings->GetExitTime());
-        break;
     default:
         break;
     }
+    const bool fire = mode == FireMode;
+    ui->spinBox1->setValue(fire ? settings->GetResetTime() : settings->GetEntryTime());
+    ui->spinBox2->setValue(fire ? settings->GetRequeryTime() : settings->GetExitTime());
 }
 
 void zoneLineWidget::CmBx1IndexChanged(const QString& str)
@@ -409,6 +392,9 @@ void zoneLineWidget::CmBx2IndexChanged(const QString& str)
 {
     if (!settings || str.isEmpty())
         return;
+    // The row's family decides what the edit may set.
+    if (family != LastFamily)
+        settings->SetDevType(familyCodes[family].deviceKind);
     settings->SetMode(CodeOf(modeItems, int(std::size(modeItems)), str));
     emit ZoneModeTypeChanged(ushort(loopIndex));
     UpdateModeFields(true);

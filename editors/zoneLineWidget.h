@@ -23,7 +23,6 @@ public:
 
     void SetCaption(const QString& text, int index);
     void SetSettings(ZoneSettings& settings, int family);
-    void ResetTypes();
     void UpdateModeFields(bool afterEdit);
 
 signals:

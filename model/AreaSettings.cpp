@@ -5,6 +5,8 @@
 
 namespace {
 const int defaultAckTimeS = 10;
+const int fireMode = 0;
+const int linkedMinimum = 2;
 
 QByteArray MaskBytes(const QBitArray &bits)
 {
@@ -34,6 +36,29 @@ void AreaSettings::SetZone(quint16 a, quint16 k, bool on)
         return;
     zones[a].setBit(k, on);
     UpdateExists(a);
+}
+
+void AreaSettings::TakeZone(quint16 a, quint16 k)
+{
+    if (a >= areaCount || k >= loopCount)
+        return;
+    for (quint16 other = 0; other < areaCount; ++other) {
+        if (other != a && zones[other].testBit(k))
+            SetZone(other, k, false);
+    }
+    SetZone(a, k, true);
+}
+
+bool AreaSettings::MayLink(quint16 a, const QVector<ZoneSettings> &loops) const
+{
+    if (a >= areaCount)
+        return false;
+    int fireLoops = 0;
+    for (int k = 0; k < loopCount && k < loops.size(); ++k) {
+        if (zones[a].testBit(k) && loops.at(k).GetMode() == fireMode)
+            ++fireLoops;
+    }
+    return fireLoops >= linkedMinimum;
 }
 
 QBitArray AreaSettings::GetZones(quint16 a) const

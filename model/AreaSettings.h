@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BitMask.h"
+#include "model/ZoneSettings.h"
 
 #include <QBitArray>
 #include <QByteArray>
@@ -19,12 +20,16 @@ public:
 
     void SetZones(quint32 mask, quint16 a);
     void SetZone(quint16 a, quint16 k, bool on);
+    // Loop k joins zone a and leaves every other: a loop belongs to one zone at most.
+    void TakeZone(quint16 a, quint16 k);
     QBitArray GetZones(quint16 a) const;
     QBitArray GetExisting() const { return exists; }
     bool Exists(quint16 a) const { return BitMask::TestBit(exists, a); }
     void SetLinked(quint16 a, bool on) { BitMask::SetBit(linked, a, on); }
     void SetLinkedMask(quint32 mask) { linked = BitMask::ToBits(mask, areaCount); }
     bool IsLinked(quint16 a) const { return BitMask::TestBit(linked, a); }
+    // Zone a's loops can be linked while two of them are fire loops (mode 0, whatever their type).
+    bool MayLink(quint16 a, const QVector<ZoneSettings> &loops) const;
     void SetDisarmConfirm(quint16 a, bool on) { BitMask::SetBit(disarmConfirm, a, on); }
     void SetDisarmConfirmMask(quint32 mask) { disarmConfirm = BitMask::ToBits(mask, disarmConfirmCount); }
     bool IsDisarmConfirm(quint16 a) const { return BitMask::TestBit(disarmConfirm, a); }

@@ -1,5 +1,6 @@
 #include "model/DeviceOffer.h"
 
+#include "model/BitMask.h"
 #include "model/BoardLoops.h"
 #include "model/deviceConfiguration.h"
 
@@ -14,23 +15,44 @@ constexpr int accessButtonMode = 8;
 
 DeviceOffer::DeviceOffer(const deviceConfiguration &dev)
 {
+    const AreaSettings &zones = *dev.GetAreas();
+    const addrZoneSettings &map = *dev.GetAddrZones();
     for (quint16 zone = 0; zone < deviceConfiguration::zoneCount; ++zone) {
         if (dev.AreaAvailable(zone))
             areas |= 1u << zone;
+        areaLoops.append(quint32(BitMask::FromBits(zones.GetZones(zone))));
+        areaSensors.append(map.GetAreaMembers(zone));
     }
-    // A loop the device does not offer (its boards lack it, or the address loop took it) is offered
-    // nowhere, whatever it holds.
     const quint32 offered = BoardLoops::Offered(dev, dev.GetType());
     for (int k = 0; k < dev.GetZones()->size(); ++k) {
         const ZoneSettings &loop = dev.GetZones()->at(k);
-        loops.append((offered >> k) & 1u ? Loop{loop.GetType(), loop.GetMode()} : Loop{});
+        loops.append(Loop{loop.GetType(), loop.GetMode(), bool((offered >> k) & 1u)});
     }
     for (const RelaySettings &relay : *dev.GetRelays())
         relayFunctions.append(relay.GetType());
-    for (quint16 address = 0; address < addrZoneSettings::addressCount; ++address) {
-        if (dev.GetAddrZones()->GetSensorType(address) != addrZoneSettings::NoSensor)
-            sensors |= quint64(1) << address;
+    for (quint16 address = 0; address < addrZoneSettings::addressCount; ++address)
+        sensorTypes.append(map.GetSensorType(address));
+}
+
+bool DeviceOffer::SameZones(const DeviceOffer &other) const
+{
+    if (loops.size() != other.loops.size())
+        return false;
+    for (int k = 0; k < loops.size(); ++k) {
+        if (!SameLoop(loops.at(k), other.loops.at(k)) || loops.at(k).offered != other.loops.at(k).offered)
+            return false;
     }
+    return areaLoops == other.areaLoops && areaSensors == other.areaSensors && sensorTypes == other.sensorTypes;
+}
+
+DeviceOffer::Loop DeviceOffer::Counted(const Loop &was, const Loop &now)
+{
+    return now.offered || !was.offered ? now : Loop{};
+}
+
+bool DeviceOffer::AreaLoop(const Loop &loop)
+{
+    return loop.type != 0 && loop.mode != technologicalMode && loop.mode != controlMode && loop.mode != accessButtonMode;
 }
 
 bool DeviceOffer::TechnologicalLoop(const Loop &loop)

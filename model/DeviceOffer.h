@@ -5,10 +5,10 @@
 
 class deviceConfiguration;
 
-// What one device offers, at one moment, to the records that name its parts: which zones exist,
-// each loop's type and mode (a loop the device does not offer counts as off), each relay's function
-// and which addresses hold a sensor. Two of them, taken before and after an edit, tell what the edit
-// took away.
+// What one device holds, at one moment, of the parts that records name: which zones exist and the
+// loops and sensors of each, each loop's type and mode and whether the device offers it, each relay's
+// function and each address's sensor kind. Two of them, taken before and after an edit, tell what
+// the edit took away.
 class DeviceOffer
 {
 public:
@@ -16,6 +16,8 @@ public:
     {
         int type = 0;
         int mode = 0;
+        // Its boards give it and the address loop leaves it.
+        bool offered = false;
     };
 
     DeviceOffer() = default;
@@ -23,10 +25,22 @@ public:
 
     // A zone exists in the zone table or has addressable sensors.
     bool HasArea(int zone) const { return (areas >> zone) & 1u; }
+    quint32 AreaLoops(int zone) const { return areaLoops.value(zone); }
+    quint64 AreaSensors(int zone) const { return areaSensors.value(zone); }
     Loop LoopAt(int loop) const { return loops.value(loop); }
     int RelayFunction(int relay) const { return relayFunctions.value(relay); }
-    bool HasSensor(int address) const { return (sensors >> address) & 1u; }
+    int SensorType(int address) const { return sensorTypes.value(address); }
 
+    // What a loop held as now counts as for the records that name it, after an edit that found it as
+    // was: one the edit took out of the device's offer counts as switched off; one held beyond the
+    // offer before and after stays as held until an edit of its own.
+    static Loop Counted(const Loop &was, const Loop &now);
+    static bool SameLoop(const Loop &a, const Loop &b) { return a.type == b.type && a.mode == b.mode; }
+    // The same loops, offered alike, the same zones of the same members, the same sensors.
+    bool SameZones(const DeviceOffer &other) const;
+    // A zone takes loops that are switched on, in any mode but technological, control and
+    // access-control button.
+    static bool AreaLoop(const Loop &loop);
     // A direction holds technological loops (mode 1) and control loops (mode 2) that are switched on.
     static bool TechnologicalLoop(const Loop &loop);
     static bool ControlLoop(const Loop &loop);
@@ -35,7 +49,9 @@ public:
 
 private:
     quint32 areas = 0;
+    QVector<quint32> areaLoops;
+    QVector<quint64> areaSensors;
     QVector<Loop> loops;
     QVector<int> relayFunctions;
-    quint64 sensors = 0;
+    QVector<int> sensorTypes;
 };

@@ -3,6 +3,8 @@
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 
+#include <QtAlgorithms>
+
 void addrZoneSettings::SetSensorType(AddrSensorType type, quint16 address)
 {
     if (address < addressCount)
@@ -21,11 +23,25 @@ void addrZoneSettings::SetEnabled(bool on)
         *this = addrZoneSettings();
 }
 
+bool addrZoneSettings::AreaSensor(int type)
+{
+    return type == SmokeSensor || type == HeatSensor || type == ManualCallPoint || type == SecurityTag;
+}
+
 void addrZoneSettings::SetMember(quint16 area, quint16 address, bool on)
 {
     if (area >= areaCount || address >= addressCount)
         return;
     SetBit(members[area], address, on);
+}
+
+void addrZoneSettings::TakeMember(quint16 area, quint16 address)
+{
+    if (area >= areaCount || address >= addressCount)
+        return;
+    for (quint64 &zone : members)
+        SetBit(zone, address, false);
+    SetBit(members[area], address, true);
 }
 
 void addrZoneSettings::ClearArea(quint16 area)
@@ -40,6 +56,12 @@ quint32 addrZoneSettings::GetUsedAreas() const
     for (quint16 area = 0; area < areaCount; ++area)
         SetBit(used, area, AreaHasMembers(area));
     return used;
+}
+
+bool addrZoneSettings::MayLink(quint16 area) const
+{
+    constexpr int linkedMinimum = 2;
+    return qPopulationCount(GetAreaMembers(area)) >= linkedMinimum;
 }
 
 void addrZoneSettings::SetLinked(quint16 area, bool on)

@@ -33,7 +33,11 @@ public:
     // The device's own switch decides whether the map counts. What the block brought is kept aside
     // either way, so a switch that comes after the block still finds it.
     void FollowSwitch(bool on) { enabled = on ? 1 : 0; }
+    // The kinds a zone takes: smoke, heat, manual call point and security tag.
+    static bool AreaSensor(int type);
     void SetMember(quint16 area, quint16 address, bool on);
+    // The address joins the zone and leaves every other: a sensor belongs to one zone at most.
+    void TakeMember(quint16 area, quint16 address);
     void ClearArea(quint16 area);
     bool AreaHasMembers(quint16 area) const { return GetAreaMembers(area) != 0; }
     // What a map that is off holds is not held: the map goes out as zeros.
@@ -41,6 +45,8 @@ public:
     quint32 GetUsedAreas() const;
     void SetLinked(quint16 area, bool on);
     bool IsLinked(quint16 area) const { return area < areaCount && TestBit(linked, area); }
+    // A zone of two sensors or more can fire only from two of them.
+    bool MayLink(quint16 area) const;
 
     // 260 zero bytes while the loop is off.
     QByteArray Encode() const;

@@ -16,6 +16,21 @@ const quint8 relayLine = 2;
 const quint8 directionLine = 3;
 const quint8 zoneLine = 4;
 
+// A zone that lost a member keeps its linked flag only while it can still be linked; one whose
+// members stayed keeps it as stored, whatever their modes became.
+void UnlinkLeftZones(deviceConfiguration &dev, const DeviceOffer &before)
+{
+    AreaSettings &zones = *dev.GetAreas();
+    addrZoneSettings &map = *dev.GetAddrZones();
+    for (quint16 zone = 0; zone < deviceConfiguration::zoneCount; ++zone) {
+        const quint32 loops = quint32(BitMask::FromBits(zones.GetZones(zone)));
+        if ((before.AreaLoops(zone) & ~loops) && !zones.MayLink(zone, *dev.GetZones()))
+            zones.SetLinked(zone, false);
+        if ((before.AreaSensors(zone) & ~map.GetAreaMembers(zone)) && !map.MayLink(zone))
+            map.SetLinked(zone, false);
+    }
+}
+
 bool AnyBit(const QBitArray &bits, int from, int to)
 {
     for (int k = from; k < to; ++k) {
@@ -470,35 +485,36 @@ quint32 systemConfiguration::CarryEdit(deviceConfiguration *dev, const DeviceOff
 {
     if (!dev)
         return 0;
-    const DeviceOffer after(*dev);
+    const DeviceOffer held(*dev);
     const int slot = SlotOf(dev);
+    for (quint16 loop = 0; loop < deviceConfiguration::loopCount; ++loop) {
+        const DeviceOffer::Loop was = before.LoopAt(loop);
+        CarryLoopEdit(dev, slot, loop, was, DeviceOffer::Counted(was, held.LoopAt(loop)));
+    }
+    for (quint16 address = 0; address < addrZoneSettings::addressCount; ++address)
+        CarrySensorEdit(dev, slot, address, before.SensorType(address), held.SensorType(address));
+    UnlinkLeftZones(*dev, before);
+    // Only now, with every member gone that the edit sent away, is it known which zones it ended.
     quint32 ended = 0;
     for (quint16 zone = 0; zone < deviceConfiguration::zoneCount; ++zone) {
-        if (before.HasArea(zone) && !after.HasArea(zone)) {
+        if (before.HasArea(zone) && !dev->AreaAvailable(zone)) {
             ForgetArea(dev, zone);
             ended |= 1u << zone;
         }
     }
-    for (quint16 loop = 0; loop < deviceConfiguration::loopCount; ++loop)
-        CarryLoopEdit(dev, slot, loop, before.LoopAt(loop), after.LoopAt(loop));
     for (quint16 relay = 0; relay < deviceConfiguration::relayCount; ++relay)
-        CarryRelayEdit(dev, slot, relay, before.RelayFunction(relay), after.RelayFunction(relay));
-    if (slot < 0)
-        return ended;
-    const quint8 device = quint8(slot + 1);
-    for (quint16 address = 0; address < addrZoneSettings::addressCount; ++address) {
-        if (!before.HasSensor(address) || after.HasSensor(address))
-            continue;
-        const PiuSettings::LineEntry line = PiuSettings::SensorLine(quint16(address + 1));
-        for (PiuSettings &piu : pius)
-            piu.ClearLinesOf(line.type, device, line.number);
-    }
+        CarryRelayEdit(dev, slot, relay, before.RelayFunction(relay), held.RelayFunction(relay));
     return ended;
 }
 
 void systemConfiguration::CarryLoopEdit(deviceConfiguration *dev, int slot, quint16 loop, const DeviceOffer::Loop &was,
                                         const DeviceOffer::Loop &now)
 {
+    // A loop an edit made one that no zone takes leaves every zone; one held that way as read stays.
+    if (!DeviceOffer::SameLoop(was, now) && !DeviceOffer::AreaLoop(now)) {
+        for (quint16 zone = 0; zone < deviceConfiguration::zoneCount; ++zone)
+            dev->GetAreas()->SetZone(zone, loop, false);
+    }
     // A loop that a direction could take, in either set, leaves the sets its new state does not
     // allow: one read into the set of the other mode as well, since its button no longer reaches it.
     const bool techWas = DeviceOffer::TechnologicalLoop(was);
@@ -530,6 +546,19 @@ void systemConfiguration::CarryLoopEdit(deviceConfiguration *dev, int slot, quin
         for (PiuSettings &piu : pius)
             piu.ClearLinesOf(loopLine, device, quint8(loop + 1));
     }
+}
+
+void systemConfiguration::CarrySensorEdit(deviceConfiguration *dev, int slot, quint16 address, int was, int now)
+{
+    if (was != now && !addrZoneSettings::AreaSensor(now)) {
+        for (quint16 zone = 0; zone < addrZoneSettings::areaCount; ++zone)
+            dev->GetAddrZones()->SetMember(zone, address, false);
+    }
+    if (slot < 0 || was == addrZoneSettings::NoSensor || now != addrZoneSettings::NoSensor)
+        return;
+    const PiuSettings::LineEntry line = PiuSettings::SensorLine(quint16(address + 1));
+    for (PiuSettings &piu : pius)
+        piu.ClearLinesOf(line.type, quint8(slot + 1), line.number);
 }
 
 void systemConfiguration::CarryRelayEdit(deviceConfiguration *dev, int slot, quint16 relay, int was, int now)

@@ -142,10 +142,11 @@ public:
     // does one whose target direction or fire relay an edit takes: half a target is of no use to a
     // device, and no file lists it.
     void ForgetDevice(quint16 slot);
-    // An edit of dev's loops, zones, relays or address loop reaches everything that named what the
-    // edit took away, as a deletion does; before is what dev offered when the edit began. What dev
-    // held beyond its offer before the edit stays as it was. Returns the zones the edit ended, bit z
-    // for zone index z.
+    // An edit of dev's loops, zones, sensors, relays, boards or address loop reaches everything that
+    // named what the edit took away, zones included, as a deletion does; before is what dev held when
+    // the edit began. A loop the edit took out of dev's offer counts as switched off; what dev held
+    // beyond its offer before the edit and still holds stays as it was. Returns the zones the edit
+    // ended, bit z for zone index z.
     quint32 CarryEdit(deviceConfiguration *dev, const DeviceOffer &before);
     // Frees every console key of subordinate device slot d.
     void DeleteDeviceKeys(quint16 d);
@@ -155,6 +156,7 @@ private:
     int SlotOf(const deviceConfiguration *dev) const;
     void CarryLoopEdit(deviceConfiguration *dev, int slot, quint16 loop, const DeviceOffer::Loop &was,
                        const DeviceOffer::Loop &now);
+    void CarrySensorEdit(deviceConfiguration *dev, int slot, quint16 address, int was, int now);
     void CarryRelayEdit(deviceConfiguration *dev, int slot, quint16 relay, int was, int now);
 
     static QByteArray EmptyId() { return QByteArray(idBytes, '\xFF'); }

@@ -19,10 +19,10 @@ constexpr int rowCount = deviceConfiguration::loopCount;
 const char* const emptyBufferText = "Пустой буфер";
 // The K35's loops beyond its board are its tamper and button, which no row shows.
 constexpr int k35BoardLoops = 12;
+// Loops 1 and 2 carry the address loop when it is on.
+constexpr int addrLoopLoops = 2;
 // Firmware from 2.02 on knows the address loop.
 constexpr int addrLoopVersion = 201;
-// Loops 1 and 2 carry the address loop when it is on.
-constexpr int addrLoopRows = 2;
 
 // The loop row's own family code: fire rows, security rows, combined rows.
 int RowFamily(int type)
@@ -38,6 +38,12 @@ int RowFamily(int type)
     default:
         return 0;
     }
+}
+
+// The loops a row may show: the K35's board loops, every loop of the others.
+int LoopsOnBoards(int type)
+{
+    return type == deviceConfiguration::K35Panel ? k35BoardLoops : rowCount;
 }
 
 // A box without a current item stands for the variant as read: the two-loop board a security
@@ -92,14 +98,6 @@ void LoopsTab::BindLoop(int row, int loop, deviceConfiguration& dev, int family)
     TextRoom::Fit(loopRows[row]);
 }
 
-void LoopsTab::ResetLoop(int loop, deviceConfiguration& dev)
-{
-    const int before = dev.GetZone(quint16(loop)).GetType();
-    dev.InitZone(quint16(loop), view.ConnectedType());
-    if (before != 0)
-        emit loopRows[loop]->ZoneModeTypeChanged(ushort(loop));
-}
-
 void LoopsTab::SwitchAddrLoopOff(deviceConfiguration& dev, bool chosen)
 {
     const QSignalBlocker blocker(ui.addrLineChBx);
@@ -110,9 +108,20 @@ void LoopsTab::SwitchAddrLoopOff(deviceConfiguration& dev, bool chosen)
     ui.addrLineChBx->hide();
 }
 
+// Resets, in the shown device, the loops its boards and address loop no longer leave it.
+void LoopsTab::ResetLoopsOutOfOffer(deviceConfiguration& dev)
+{
+    const deviceConfiguration::Type type = view.ConnectedType();
+    const quint32 offered = BoardLoops::Offered(dev, type);
+    for (int k = 0; k < LoopsOnBoards(type); ++k) {
+        if (!((offered >> k) & 1u))
+            dev.InitZone(quint16(k), type);
+    }
+}
+
 // Only a variant the user chose resets the loops it lacks; showing a device's variant lays the rows
 // out and leaves every loop as stored. Every path binds the rows to the shown device, whose variant
-// may be one no list has.
+// may be one no list has, after the model took the choice: a row shows what the loop holds.
 void LoopsTab::LayOutLoops(bool chosen)
 {
     deviceConfiguration* dev = view.CurrentConfiguration();
@@ -126,25 +135,30 @@ void LoopsTab::LayOutLoops(bool chosen)
         dev->SetMainBoardRealiz(HeldOr(ui.mainBoardRealizCmBx, dev->GetMainBoardRealiz()));
         if (!k35)
             dev->SetExpBoardRealiz(HeldOr(ui.expBoardRealizCmBx, dev->GetExpBoardRealiz()));
+        ResetLoopsOutOfOffer(*dev);
     }
+    ShowLoopRows(*dev);
+    if (chosen)
+        view.CarryEdit();
+}
+
+void LoopsTab::ShowLoopRows(deviceConfiguration& dev)
+{
+    const deviceConfiguration::Type type = view.ConnectedType();
     const int family = RowFamily(type);
-    const quint32 given = BoardLoops::Given(*dev, type);
-    const quint32 shown = BoardLoops::Offered(*dev, type);
+    const quint32 given = BoardLoops::Given(dev, type);
+    const quint32 shown = BoardLoops::Offered(dev, type);
     // The expansion's loops follow the main board's on screen without a gap, keeping their numbers.
     int row = 0;
-    for (int k = 0; k < (k35 ? k35BoardLoops : rowCount); ++k) {
+    for (int k = 0; k < LoopsOnBoards(type); ++k) {
         if ((given >> k) & 1u) {
             // Loops 1 and 2 stay bound behind the address loop.
-            BindLoop(row, k, *dev, family);
+            BindLoop(row, k, dev, family);
             loopRows[row++]->setVisible((shown >> k) & 1u);
         }
-        if (chosen && !((shown >> k) & 1u))
-            ResetLoop(k, *dev);
     }
     for (int p = row; p < rowCount; ++p)
         loopRows[p]->hide();
-    if (chosen)
-        view.CarryEdit();
     AlignLoopRows();
 }
 
@@ -184,6 +198,9 @@ void LoopsTab::ZonePaste(int index)
         emit ZonePasteSend(index, zoneBuffer);
 }
 
+// Switched on, the address loop takes loops 1 and 2, which are reset; switched off, it takes its
+// map along. Either way the configuration carries what went to every record, and the rows show
+// the loops as the switch left them.
 void LoopsTab::AddrZoneStateChanged(int state)
 {
     const bool on = state != 0;
@@ -191,20 +208,13 @@ void LoopsTab::AddrZoneStateChanged(int state)
     deviceConfiguration* dev = view.CurrentConfiguration();
     if (!dev)
         return;
-    if (on) {
-        for (int k = 0; k < addrLoopRows; ++k)
-            loopRows[k]->ResetTypes();
-    } else if (view.SelectedDevice() >= 0) {
-        emit AddrLoopLeaving(*dev);
-    }
     dev->SetAddressLoop(on);
-    for (int k = 0; k < addrLoopRows; ++k)
-        loopRows[k]->setVisible(!on);
+    for (int k = 0; on && k < addrLoopLoops; ++k)
+        dev->InitZone(quint16(k), view.ConnectedType());
     ui.addAddrAreaBtn->setVisible(on);
-    if (!on) {
+    if (!on)
         addrZonePage->Reset();
-        emit AddrLoopLeft();
-    }
+    ShowLoopRows(*dev);
     view.CarryEdit();
 }
 

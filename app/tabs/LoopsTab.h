@@ -43,17 +43,15 @@ public:
 signals:
     void ZoneBufferChanged(bool state);
     void ZonePasteSend(int index, ZoneSettings& settings);
-    // The address loop goes off on the shown device: its sensor zones go first.
-    void AddrLoopLeaving(deviceConfiguration& dev);
-    // The address loop went off and took its zones along.
-    void AddrLoopLeft();
 
 private:
     void BuildZoneLines();
     void BindLoop(int row, int loop, deviceConfiguration& dev, int family);
     void AlignLoopRows();
     void LayOutLoops(bool chosen);
-    void ResetLoop(int loop, deviceConfiguration& dev);
+    void ResetLoopsOutOfOffer(deviceConfiguration& dev);
+    // Binds a row to each loop the device's boards give it, shown while the device offers the loop.
+    void ShowLoopRows(deviceConfiguration& dev);
     void SwitchAddrLoopOff(deviceConfiguration& dev, bool chosen);
     bool AddrLoopOffered() const;
 

@@ -153,20 +153,12 @@ void ZonesTab::DeleteArea(int i, deviceConfiguration& dev)
     ui.areaDelCmBx->removeItem(ui.areaDelCmBx->findText(AreaCaption(i)));
 }
 
-void ZonesTab::DeleteSensorAreas(deviceConfiguration& dev)
-{
-    for (int i = 0; i < rowCount; ++i) {
-        if (ShownMask().testBit(i) && zoneRows[i]->GetLineType() == areaLineWidget::SensorLine)
-            DeleteArea(i, dev);
-    }
-}
-
 void ZonesTab::AreasDeleted()
 {
     view.CarryEdit();
 }
 
-void ZonesTab::FollowEdit(quint32 ended)
+void ZonesTab::FollowEdit(quint32 ended, bool zonesChanged)
 {
     deviceConfiguration* dev = view.CurrentConfiguration();
     if (!dev)
@@ -178,6 +170,8 @@ void ZonesTab::FollowEdit(quint32 ended)
             DeleteArea(i, *dev);
         else if (SensorRow(*dev, i) != (zoneRows[i]->GetLineType() == areaLineWidget::SensorLine))
             BuildAreaRow(i, *dev);
+        else if (zonesChanged)
+            zoneRows[i]->Show();
     }
     AreaFill(*dev);
 }

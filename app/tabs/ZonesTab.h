@@ -55,14 +55,12 @@ public:
     void SetConnectVisible(bool visible);
     // A K35's acknowledgement time, brought into its range when it is out of it.
     void ShowAckTime(const deviceConfiguration& dev);
-    // The zones made of address sensors go as the delete button takes them; AreasDeleted then tells
-    // the other pages.
-    void DeleteSensorAreas(deviceConfiguration& dev);
     void AreasDeleted();
     // After an edit: zones it ended (bit i for zone i) leave the list as a deleted zone does, a zone
-    // left with sensors only shows them, and a zone the edit made (sensors the address loop now
-    // counts) joins the list.
-    void FollowEdit(quint32 ended);
+    // left with sensors only shows them, a zone the edit made (sensors the address loop now counts)
+    // joins the list, and, when the edit changed the device's loops, zones or sensors, every listed
+    // row shows what its zone holds.
+    void FollowEdit(quint32 ended, bool zonesChanged);
     // The loops the shown device's boards give it (bit k = loop k): the zone rows offer no other, and
     // line up again for the captions that shows.
     void SetBoardLoops(quint32 loops);

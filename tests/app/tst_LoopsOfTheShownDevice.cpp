@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSpinBox>
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr int version = 203;
 constexpr int fireConsole = deviceConfiguration::FireConsole;
 constexpr int firePanel = deviceConfiguration::FirePanel;
 constexpr int securityPanel = deviceConfiguration::SecurityPanel;
+constexpr int securityConsole = deviceConfiguration::SecurityConsole;
 constexpr quint16 shownFirst = 3;
 constexpr quint16 shownNext = 17;
 constexpr quint16 sensorAddress = 4;
@@ -97,6 +99,28 @@ DeviceContent BeyondOffer(int type, int mode)
     return DeviceContent::OfConsole(configuration, type, version);
 }
 
+// Loop 1 of devices 1 and 2 of a security console: device 1's in security mode with entry and exit
+// times 30 and 40, device 2's in the mode given with 5 and 6.
+DeviceContent TwoSecurityLoops(int mode)
+{
+    systemConfiguration configuration = KeptInstallation({0, 1}, {});
+    const struct
+    {
+        quint16 slot;
+        int mode;
+        quint8 entry, exit;
+    } loops[] = {{0, 3, 30, 40}, {1, mode, 5, 6}};
+    for (const auto& held : loops) {
+        ZoneSettings& loop = configuration.GetDevice(held.slot)->GetZone(0);
+        loop.SetDevType(ZoneSettings::KindSecurity);
+        loop.SetType(1);
+        loop.SetMode(held.mode);
+        loop.SetEntryTime(held.entry);
+        loop.SetExitTime(held.exit);
+    }
+    return DeviceContent::OfConsole(configuration, securityConsole, version);
+}
+
 // Of the loops held on, "Шлейф n" for those the page offers and for those it shows held: a button
 // page offers a loop on an enabled button and shows it held by its mark; the panel lines offer a
 // loop in line 1's list and show loops held as lines 1 and 2.
@@ -121,6 +145,28 @@ QString LoopsOnPage(QWidget* page, const QString& button)
         }
     }
     return "offered: " + offered.join(", ") + "; held: " + held.join(", ");
+}
+
+// The pages that show the loops of a device holding loops beyond its offer; the base panel's lines
+// list loops by number alone.
+void BeyondOfferPages(bool panelLines)
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("security panel, zone 2") << securityPanel << 3 << "Зоны" << "" << "" << "areaLine2" << "pushButton%1";
+    QTest::newRow("security panel, relay 1") << securityPanel << 3 << "Реле" << "relayNumCmBx" << "ППКО. Реле 1"
+                                             << "relayLine" << "pushButton%1";
+    QTest::newRow("fire panel, direction 1") << firePanel << 1 << "Направления" << "dirCmBx" << "Направление 1" << "dirLine"
+                                             << "zoneButton%1";
+    QTest::newRow("fire console, direction rule 1") << fireConsole << 1 << "Правила" << "ruleDirCmBx" << "Правило 1"
+                                                    << "rulesLine" << "areaButton%1";
+    if (panelLines)
+        QTest::newRow("fire console, base panel lines") << fireConsole << 1 << "ПИУ-К70Б" << "" << "" << "piuLine" << "";
 }
 
 QStringList ShownLoops(MainWindow& window)
@@ -157,6 +203,15 @@ private slots:
     void addressLoopIsOneNotion();
     void pagesOfferOnlyTheLoopsTabsLoops_data();
     void pagesOfferOnlyTheLoopsTabsLoops();
+    void heldLoopsReadAsSwitchedOffOnEveryPage_data();
+    void heldLoopsReadAsSwitchedOffOnEveryPage();
+    void disabledTimesShowTheShownDevicesLoop_data();
+    void disabledTimesShowTheShownDevicesLoop();
+
+private:
+    // The page of the row's case shown, on the device that holds loops beyond its offer; loopRows
+    // takes the loops tab's rows on the way.
+    QWidget* ShowBeyondOffer(QStringList& loopRows);
 };
 
 void tst_LoopsOfTheShownDevice::loopEditReachesOnlyTheShownDevice_data()
@@ -232,26 +287,10 @@ void tst_LoopsOfTheShownDevice::addressLoopIsOneNotion()
 
 void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheLoopsTabsLoops_data()
 {
-    QTest::addColumn<int>("type");
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("tab");
-    QTest::addColumn<QString>("list");
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("button");
-    QTest::newRow("security panel, zone 2") << securityPanel << 3 << "Зоны" << "" << "" << "areaLine2" << "pushButton%1";
-    QTest::newRow("security panel, relay 1") << securityPanel << 3 << "Реле" << "relayNumCmBx" << "ППКО. Реле 1"
-                                             << "relayLine" << "pushButton%1";
-    QTest::newRow("fire panel, direction 1") << firePanel << 1 << "Направления" << "dirCmBx" << "Направление 1" << "dirLine"
-                                             << "zoneButton%1";
-    QTest::newRow("fire console, direction rule 1") << fireConsole << 1 << "Правила" << "ruleDirCmBx" << "Правило 1"
-                                                    << "rulesLine" << "areaButton%1";
-    QTest::newRow("fire console, base panel lines") << fireConsole << 1 << "ПИУ-К70Б" << "" << "" << "piuLine" << "";
+    BeyondOfferPages(true);
 }
 
-// On "К70/4" with "ЗВ-К70/8" and the address loop on, the loops tab shows loops 3, 4 and 9 to 16; no
-// other page offers loops 1, 2 or 5, and loops 1 and 5, held as read, stay shown where they were.
-void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheLoopsTabsLoops()
+QWidget* tst_LoopsOfTheShownDevice::ShowBeyondOffer(QStringList& loopRows)
 {
     QFETCH(int, type);
     QFETCH(int, mode);
@@ -259,7 +298,6 @@ void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheLoopsTabsLoops()
     QFETCH(QString, list);
     QFETCH(QString, entry);
     QFETCH(QString, page);
-    QFETCH(QString, button);
     const bool console = deviceConfiguration::IsConsole(type);
     shared.Take().ConnectHolding(console ? consoleAddress : panelAddress, type, version, BeyondOffer(type, mode));
     MainWindow& window = shared.Take().f.window;
@@ -267,17 +305,74 @@ void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheLoopsTabsLoops()
         ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
     else
         ShowTab(window, "Шлейфы");
-    QStringList offered{"Шлейф 3", "Шлейф 4"};
-    for (int loop = 9; loop <= 16; ++loop)
-        offered << QString("Шлейф %1").arg(loop);
-    QCOMPARE(ShownLoops(window), offered);
-
+    loopRows = ShownLoops(window);
     if (list.isEmpty())
         ShowTab(window, tab);
     else
         ShowEntry(window, tab, qPrintable(list), entry);
-    QCOMPARE(LoopsOnPage(WindowChild<QWidget>(window, qPrintable(page)), button),
-             QString("offered: Шлейф 3, Шлейф 9; held: Шлейф 1, Шлейф 5"));
+    return WindowChild<QWidget>(window, qPrintable(page));
+}
+
+// On "К70/4" with "ЗВ-К70/8" and the address loop on, the loops tab shows loops 3, 4 and 9 to 16; no
+// other page offers loops 1, 2 or 5, and loops 1 and 5, held as read, stay shown where they were.
+void tst_LoopsOfTheShownDevice::pagesOfferOnlyTheLoopsTabsLoops()
+{
+    QFETCH(QString, button);
+    QStringList loopRows;
+    QWidget* page = ShowBeyondOffer(loopRows);
+    QStringList offered{"Шлейф 3", "Шлейф 4"};
+    for (int loop = 9; loop <= 16; ++loop)
+        offered << QString("Шлейф %1").arg(loop);
+    QCOMPARE(loopRows, offered);
+    QCOMPARE(LoopsOnPage(page, button), QString("offered: Шлейф 3, Шлейф 9; held: Шлейф 1, Шлейф 5"));
+}
+
+void tst_LoopsOfTheShownDevice::heldLoopsReadAsSwitchedOffOnEveryPage_data()
+{
+    BeyondOfferPages(false);
+}
+
+// A loop held beyond what the device offers is captioned as switched off wherever a page shows it,
+// as the zone rows show it; a loop the device offers, by its mode.
+void tst_LoopsOfTheShownDevice::heldLoopsReadAsSwitchedOffOnEveryPage()
+{
+    QFETCH(QString, button);
+    QStringList loopRows;
+    QWidget* page = ShowBeyondOffer(loopRows);
+    QStringList captions;
+    for (int loop : {1, 3, 5})
+        captions << page->findChild<QPushButton*>(button.arg(loop))->text().section('\n', 1);
+    QCOMPARE(captions.at(0), QString("отключен"));
+    QVERIFY2(captions.at(1) != "отключен", qPrintable(captions.at(1)));
+    QCOMPARE(captions.at(2), QString("отключен"));
+}
+
+void tst_LoopsOfTheShownDevice::disabledTimesShowTheShownDevicesLoop_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("alarm") << 4;
+    QTest::newRow("confirm button") << 6;
+    QTest::newRow("access button") << 8;
+}
+
+// Device 1 shown, then device 2: loop 1's times, the ones its mode leaves disabled too, are device 2's.
+void tst_LoopsOfTheShownDevice::disabledTimesShowTheShownDevicesLoop()
+{
+    QFETCH(int, mode);
+    shared.Take().ConnectHolding(consoleAddress, securityConsole, version, TwoSecurityLoops(mode));
+    MainWindow& window = shared.Take().f.window;
+    ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
+    ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 2");
+    auto* row = WindowChild<zoneLineWidget>(window, "zoneLine1");
+    QStringList times;
+    for (const char* spin : {"spinBox1", "spinBox2"}) {
+        const auto* box = row->findChild<QSpinBox*>(spin);
+        times << QString("%1 %2").arg(box->text(), box->isEnabled() ? "enabled" : "disabled");
+    }
+    const bool entryUsed = mode == 6;
+    const bool exitUsed = mode == 8;
+    QCOMPARE(times, (QStringList{QString("5 %1").arg(entryUsed ? "enabled" : "disabled"),
+                                 QString("6 %1").arg(exitUsed ? "enabled" : "disabled")}));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_LoopsOfTheShownDevice)

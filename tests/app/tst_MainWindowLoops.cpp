@@ -1,5 +1,6 @@
 #include "FreshWindow.h"
 #include "OfflineWindow.h"
+#include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
 #include "model/AreaSettings.h"
 #include "model/ExpandedSettings.h"
@@ -7,7 +8,6 @@
 #include "model/addrZoneSettings.h"
 
 #include <QCheckBox>
-#include <QSignalSpy>
 
 namespace {
 
@@ -62,7 +62,7 @@ private slots:
     void cleanupTestCase();
     void boardVariantsChooseTheRows_data();
     void boardVariantsChooseTheRows();
-    void droppedLoopsAreResetAndAnnounced();
+    void droppedLoopsAreResetAndLeaveTheirZones();
     void addressLoopOnAndOff();
     void addressLoopOffDropsSensorZonesOnly();
     void addressLoopNotOfferedToK35();
@@ -123,31 +123,32 @@ void tst_MainWindowLoops::boardVariantsChooseTheRows()
         QCOMPARE(int(dev->GetExpBoardRealiz()), expIndex);
 }
 
-void tst_MainWindowLoops::droppedLoopsAreResetAndAnnounced()
+// Loops 5..8 go with the smaller board, loop 17 with the smaller module: each is reset, and each
+// leaves the zone it formed at once; loops already off and the loops kept stay as they were.
+void tst_MainWindowLoops::droppedLoopsAreResetAndLeaveTheirZones()
 {
     OfflineWindow& f = Offline(deviceConfiguration::FirePanel);
     systemConfiguration configuration;
     deviceConfiguration* main = configuration.GetMainConfiguration();
-    for (quint16 k : {4, 5, 6, 7, 16})
+    for (quint16 k : {0, 4, 5, 6, 7, 16})
         main->GetZone(k).SetType(1);
+    main->GetAreas()->SetZone(0, 0, true);
+    main->GetAreas()->SetZone(1, 4, true);
+    main->GetAreas()->SetZone(2, 16, true);
     f.Load(configuration);
 
-    QList<QSharedPointer<QSignalSpy>> spies;
-    for (int p = 1; p <= 24; ++p)
-        spies << QSharedPointer<QSignalSpy>::create(Row(f, p), &zoneLineWidget::ZoneModeTypeChanged);
     f.Find<QComboBox>("mainBoardRealizCmBx")->setCurrentIndex(2);
     f.Find<QComboBox>("expBoardRealizCmBx")->setCurrentIndex(1);
 
-    // Loops 5..8 go with the smaller board, loop 17 with the smaller module; loops already off stay quiet.
-    for (int p = 0; p < 24; ++p) {
-        const bool announced = (p >= 4 && p <= 7) || p == 16;
-        QCOMPARE(spies[p]->count(), announced ? 1 : 0);
-        if (announced)
-            QCOMPARE(spies[p]->first().at(0).value<ushort>(), ushort(p));
-    }
+    QCOMPARE(Items(f.Find<QComboBox>("areaDelCmBx")).mid(1), QStringList{"Зона 1"});
+    auto* zone1 = f.Find<areaLineWidget>("areaLine1");
+    QCOMPARE(zone1->findChild<QPushButton*>("pushButton5")->text(), QString("Шлейф 5 \nотключен"));
+    QCOMPARE(zone1->findChild<QPushButton*>("pushButton17")->text(), QString("Шлейф 17 \nотключен"));
     systemConfiguration saved = f.Saved();
     for (quint16 k : {4, 5, 6, 7, 16})
         QCOMPARE(saved.GetMainConfiguration()->GetZone(k).GetType(), 0);
+    QCOMPARE(saved.GetMainConfiguration()->GetZone(0).GetType(), 1);
+    QCOMPARE(saved.GetMainConfiguration()->GetAreas()->GetExisting().count(true), 1);
 }
 
 void tst_MainWindowLoops::addressLoopOnAndOff()

@@ -1,9 +1,8 @@
 #include "app/DarkStyle.h"
 #include "editors/areaLineWidget.h"
 #include "editors/zoneLineWidget.h"
-#include "model/AreaSettings.h"
-#include "model/ZoneSettings.h"
-#include "model/addrZoneSettings.h"
+#include "model/DeviceOffer.h"
+#include "model/systemConfiguration.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,22 +19,21 @@ constexpr int zoneA = 2;
 constexpr int zoneB = 4;
 constexpr int zoneC = 6;
 
-// Three zone rows of one device, shown and wired to each other as the main window wires them.
+// Three zone rows of one device, shown and wired as the main window wires them: a click, or an edit
+// told to Carry, is carried by the configuration, and then every row shows what it holds.
 struct Zones
 {
     Zones()
+        : dev(*configuration.GetMainConfiguration()), loops(*dev.GetZones()), areas(*dev.GetAreas()),
+          map(*dev.GetAddrZones())
     {
         for (int k = 0; k < 24; ++k) {
-            loops.append(ZoneSettings(ZoneSettings::KindCombined, quint16(k)));
+            loops[k].SetDevType(ZoneSettings::KindCombined);
             loops[k].SetType(1);
             loops[k].SetMode(0);
         }
-        for (auto* row : rows) {
-            for (auto* other : rows) {
-                if (other != row)
-                    QObject::connect(row, &areaLineWidget::AreaIntersection, other, &areaLineWidget::AreaChanged);
-            }
-        }
+        for (auto* row : rows)
+            QObject::connect(row, &areaLineWidget::AreaChangeRequest, [this] { Carry(); });
     }
     void BindLoops()
     {
@@ -44,6 +42,7 @@ struct Zones
             rows[i]->SetLoopLine(&loops, &areas, QString("Зона %1").arg(zones[i] + 1), quint16(zones[i]), "Шлейф", 24);
             rows[i]->show();
         }
+        before = DeviceOffer(dev);
     }
     void BindSensors()
     {
@@ -52,6 +51,14 @@ struct Zones
             rows[i]->SetSensorLine(&map, QString("Зона %1").arg(zones[i] + 1), quint16(zones[i]), "Датчик", 64);
             rows[i]->show();
         }
+        before = DeviceOffer(dev);
+    }
+    void Carry()
+    {
+        configuration.CarryEdit(&dev, before);
+        before = DeviceOffer(dev);
+        for (auto* row : rows)
+            row->Show();
     }
     static QPushButton* Button(areaLineWidget* row, int member)
     {
@@ -69,9 +76,12 @@ struct Zones
         return colours;
     }
 
-    QVector<ZoneSettings> loops;
-    AreaSettings areas;
-    addrZoneSettings map;
+    systemConfiguration configuration;
+    deviceConfiguration& dev;
+    QVector<ZoneSettings>& loops;
+    AreaSettings& areas;
+    addrZoneSettings& map;
+    DeviceOffer before;
     areaLineWidget a, b, c;
     areaLineWidget* const rows[3] = {&a, &b, &c};
 };
@@ -117,13 +127,11 @@ void tst_areaLineWidget::takeTakeOverAndRelease()
     QVERIFY(QTest::qWaitForWindowExposed(&z.a));
     QCOMPARE(z.Colours(0), QString("ddd"));
     QSignalSpy changeA(&z.a, &areaLineWidget::AreaChangeRequest);
-    QSignalSpy sentA(&z.a, &areaLineWidget::AreaIntersection);
 
     Zones::Button(&z.a, 0)->click();
     QVERIFY(z.areas.GetZones(zoneA).testBit(0));
     QVERIFY(z.areas.Exists(zoneA));
     QCOMPARE(z.Colours(0), QString("mtt"));
-    QCOMPARE(sentA.last().at(1).value<areaLineWidget::Actions>(), areaLineWidget::Taken);
     QCOMPARE(changeA.count(), 1);
 
     Zones::Button(&z.b, 0)->click();
@@ -155,6 +163,12 @@ void tst_areaLineWidget::bindingPaintsAndLabelsFromTheConfiguration()
     QVERIFY(Zones::Button(&z.a, 6)->isEnabled());
     QVERIFY(!Zones::Button(&z.a, 23)->isHidden());
     QVERIFY(Zones::Button(&z.a, 24)->isHidden());
+
+    // A loop the device does not offer reads as one switched off, its membership shown as held.
+    z.b.SetBoardLoops(~0u << 2);
+    QCOMPARE(Zones::Button(&z.b, 1)->text(), QString("Шлейф 2 \nотключен"));
+    QVERIFY(!Zones::Button(&z.b, 1)->isEnabled());
+    QCOMPARE(Zones::Button(&z.b, 1)->palette().color(QPalette::Button), memberColour);
 }
 
 void tst_areaLineWidget::linkedBoxNeedsTwoFireLoops()
@@ -188,11 +202,11 @@ void tst_areaLineWidget::linkedBoxNeedsTwoFireLoops()
     // A member's new mode gives the zone its second fire loop, or takes it: the flag as stored.
     z.areas.SetLinked(zoneA, true);
     z.loops[1].SetMode(0);
-    z.a.ZoneChanged(1);
+    z.Carry();
     QVERIFY(box->isEnabled());
     QVERIFY(box->isChecked());
     z.loops[1].SetMode(3);
-    z.a.ZoneChanged(1);
+    z.Carry();
     QVERIFY(!box->isEnabled());
     QVERIFY(box->isChecked());
     QVERIFY(z.areas.IsLinked(zoneA));
@@ -234,9 +248,7 @@ void tst_areaLineWidget::aLoopTurnedTechnologicalLeavesEveryZone()
     zoneLineWidget loopRow;
     loopRow.SetCaption("Шлейф 4", 3);
     loopRow.SetSettings(z.loops[3], 2);
-    for (auto* row : z.rows)
-        connect(&loopRow, &zoneLineWidget::ZoneModeTypeChanged, row, &areaLineWidget::ZoneChanged);
-    QSignalSpy released(&z.a, &areaLineWidget::AreaIntersection);
+    connect(&loopRow, &zoneLineWidget::ZoneModeTypeChanged, [&z] { z.Carry(); });
 
     auto* mode = loopRow.findChild<QComboBox*>("cmBx2");
     mode->setCurrentIndex(mode->findText("Технологический"));
@@ -249,8 +261,6 @@ void tst_areaLineWidget::aLoopTurnedTechnologicalLeavesEveryZone()
     QVERIFY(!z.areas.Exists(zoneA));
     QVERIFY(z.areas.GetZones(zoneB).testBit(5));
     QCOMPARE(z.Colours(5), QString("tmt"));
-    QVERIFY(released.count() >= 1);
-    QCOMPARE(released.first().at(1).value<areaLineWidget::Actions>(), areaLineWidget::Released);
 }
 
 void tst_areaLineWidget::sensorLineOffersOnlySensorsWithAZoneKind()
@@ -275,8 +285,7 @@ void tst_areaLineWidget::sensorLineOffersOnlySensorsWithAZoneKind()
     QCOMPARE(z.map.GetAreaMembers(zoneA), quint64(1));
     QCOMPARE(z.Colours(0), QString("mtt"));
     z.map.SetSensorType(addrZoneSettings::FlameSensor, 0);
-    for (auto* row : z.rows)
-        row->SensorChanged(0);
+    z.Carry();
     QVERIFY(!z.map.AreaHasMembers(zoneA));
     QCOMPARE(z.Colours(0), QString("ddd"));
 }
@@ -314,12 +323,9 @@ void tst_areaLineWidget::announceMembersFreesTheRow()
     z.areas.SetZone(zoneA, 7, true);
     z.BindLoops();
     z.a.SetConnectMode(true);
-    QSignalSpy sent(&z.a, &areaLineWidget::AreaIntersection);
     z.areas.DeleteArea(zoneA);
     z.a.AnnounceMembers();
-    QCOMPARE(sent.count(), 2);
-    for (const QList<QVariant>& args : qAsConst(sent))
-        QCOMPARE(args.at(1).value<areaLineWidget::Actions>(), areaLineWidget::Released);
+    z.Carry();
     QCOMPARE(z.Colours(0), QString("ddd"));
     QCOMPARE(z.Colours(7), QString("ddd"));
     QVERIFY(Zones::Button(&z.a, 24)->isHidden());

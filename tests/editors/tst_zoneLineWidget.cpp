@@ -60,14 +60,16 @@ class tst_zoneLineWidget : public QObject
 private slots:
     void bindingKeepsTheRecordAndFillsTheCombos_data();
     void bindingKeepsTheRecordAndFillsTheCombos();
+    void aModeEditTakesTheFamilysKind();
     void captionsAndUnitsAreExact();
     void aModeChangeResetsTheParametersTheSameModeKeepsThem();
     void stopLaunchAndLaunchSuccessExcludeEachOther();
     void enablingAndVisibilityFollowTheMode_data();
     void enablingAndVisibilityFollowTheMode();
     void aStoredValueOutOfRangeIsShownClampedNotWritten();
+    void everyTimeShowsTheLoopsOwnValue_data();
+    void everyTimeShowsTheLoopsOwnValue();
     void pasteTakesOnlyItsOwnLoop();
-    void resetTypesWritesAndSignals();
     void unboundRowEditsNothing();
 };
 
@@ -119,10 +121,20 @@ void tst_zoneLineWidget::bindingKeepsTheRecordAndFillsTheCombos()
     QCOMPARE(f.combo(1)->currentText(), types.contains(typeText) ? typeText : QString());
     QCOMPARE(f.combo(2)->currentText(), modes.contains(modeText) ? modeText : QString());
     QCOMPARE(changed.count(), 0);
-    // The record now carries the family's kind: a fire loop refuses the security modes.
+    QCOMPARE(loop, Loop(kind, type, mode, quint16(word)));
+}
+
+// The row's family decides what an edit of the mode may set, whatever kind the record had.
+void tst_zoneLineWidget::aModeEditTakesTheFamilysKind()
+{
+    Row f;
+    ZoneSettings loop = Loop(ZoneSettings::KindFire, 1, 0);
+    f.row.SetSettings(loop, 1);
+    f.choose(2, "Тревожный");
+    QCOMPARE(loop.GetMode(), 4);
     ZoneSettings probe = loop;
-    probe.SetMode(3);
-    QCOMPARE(probe.GetMode(), family == 0 ? 0 : 3);
+    probe.SetMode(0);
+    QCOMPARE(probe.GetMode(), 3);
 }
 
 void tst_zoneLineWidget::captionsAndUnitsAreExact()
@@ -229,12 +241,13 @@ void tst_zoneLineWidget::enablingAndVisibilityFollowTheMode_data()
     QTest::newRow("technological") << -1 << 1 << 1 << 0 << "eddde" << "shhhs";
     QTest::newRow("control") << -1 << 1 << 2 << 0 << "eedde" << "sshhs";
     QTest::newRow("security") << -1 << 1 << 3 << 0 << "ddeee" << "hhsss";
-    QTest::newRow("alarm keeps the shown times") << 3 << 1 << 4 << 0 << "dddde" << "hhsss";
-    QTest::newRow("alarm keeps the hidden times") << 1 << 1 << 4 << 0 << "dddde" << "hhhhs";
-    QTest::newRow("round the clock") << 1 << 1 << 5 << 0 << "dddde" << "hhhhs";
+    // A mode that leaves a time unused shows it disabled, whatever the row showed before.
+    QTest::newRow("alarm after security") << 3 << 1 << 4 << 0 << "dddde" << "hhsss";
+    QTest::newRow("alarm after technological") << 1 << 1 << 4 << 0 << "dddde" << "hhsss";
+    QTest::newRow("round the clock after technological") << 1 << 1 << 5 << 0 << "dddde" << "hhsss";
     QTest::newRow("tamper") << 3 << 1 << 7 << 0 << "dddde" << "hhsss";
-    QTest::newRow("confirm button after technological") << 1 << 1 << 6 << 0 << "ddede" << "hhshs";
-    QTest::newRow("access button after technological") << 1 << 1 << 8 << 0 << "dddee" << "hhhss";
+    QTest::newRow("confirm button after technological") << 1 << 1 << 6 << 0 << "ddede" << "hhsss";
+    QTest::newRow("access button after technological") << 1 << 1 << 8 << 0 << "dddee" << "hhsss";
     QTest::newRow("loop out of use, security") << -1 << 0 << 3 << 0 << "ddddd" << "hhsss";
     QTest::newRow("loop out of use, fire") << -1 << 0 << 0 << 2 << "ddddd" << "sssss";
 }
@@ -283,6 +296,35 @@ void tst_zoneLineWidget::aStoredValueOutOfRangeIsShownClampedNotWritten()
     QCOMPARE(int(loop.GetReactionTime()), 61);
 }
 
+void tst_zoneLineWidget::everyTimeShowsTheLoopsOwnValue_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("alarm") << 4;
+    QTest::newRow("round the clock") << 5;
+    QTest::newRow("confirm button") << 6;
+    QTest::newRow("tamper") << 7;
+    QTest::newRow("access button") << 8;
+}
+
+// A time the mode leaves disabled shows the loop's own value, not the one the row showed before.
+void tst_zoneLineWidget::everyTimeShowsTheLoopsOwnValue()
+{
+    QFETCH(int, mode);
+    Row f;
+    ZoneSettings shownBefore = Loop(ZoneSettings::KindSecurity, 1, 3);
+    shownBefore.SetEntryTime(30);
+    shownBefore.SetExitTime(40);
+    f.row.SetSettings(shownBefore, 1);
+    ZoneSettings loop = Loop(ZoneSettings::KindSecurity, 1, mode);
+    loop.SetEntryTime(5);
+    loop.SetExitTime(6);
+    f.row.SetSettings(loop, 1);
+    QCOMPARE(f.spin(1)->value(), 5);
+    QCOMPARE(f.spin(2)->value(), 6);
+    QCOMPARE(int(loop.GetEntryTime()), 5);
+    QCOMPARE(int(loop.GetExitTime()), 6);
+}
+
 void tst_zoneLineWidget::pasteTakesOnlyItsOwnLoop()
 {
     Row f;
@@ -315,25 +357,12 @@ void tst_zoneLineWidget::pasteTakesOnlyItsOwnLoop()
     QCOMPARE(pasteAsked.first().at(0).toInt(), 4);
 }
 
-void tst_zoneLineWidget::resetTypesWritesAndSignals()
-{
-    Row f;
-    ZoneSettings loop = Loop(ZoneSettings::KindCombined, 2, 4);
-    f.row.SetSettings(loop, 2);
-    QSignalSpy changed(&f.row, &zoneLineWidget::ZoneModeTypeChanged);
-    f.row.ResetTypes();
-    QCOMPARE(loop.GetType(), 0);
-    QCOMPARE(loop.GetMode(), 0);
-    QCOMPARE(changed.count(), 2);
-    QVERIFY(!f.combo(2)->isEnabled());
-}
-
 void tst_zoneLineWidget::unboundRowEditsNothing()
 {
     Row f;
     QSignalSpy changed(&f.row, &zoneLineWidget::ZoneModeTypeChanged);
     QSignalSpy copied(&f.row, &zoneLineWidget::CopyButtonPressed);
-    f.row.ResetTypes();
+    f.combo(1)->setCurrentIndex(0);
     f.spin(3)->setValue(100);
     f.get<QPushButton>("copyButton")->click();
     ZoneSettings loop = Loop(ZoneSettings::KindFire, 1, 0);

@@ -252,6 +252,65 @@ private slots:
         QCOMPARE(mainBoard, 0);
         QCOMPARE(expBoard, 1);
     }
+
+    // A loop taken into a zone leaves the zone that held it, which ends when it had no other.
+    void takenLoopLeavesEveryOtherZone_data()
+    {
+        QTest::addColumn<int>("zone");
+        QTest::addColumn<int>("loop");
+        QTest::addColumn<quint32>("zone2");
+        QTest::addColumn<quint32>("zone3");
+        QTest::addColumn<quint32>("zone9");
+        QTest::newRow("from zone 3, which ends") << 9 << 7 << 0x21u << 0u << 0x80u;
+        QTest::newRow("from zone 2, which keeps its other loop") << 3 << 5 << 0x01u << 0xA0u << 0u;
+        QTest::newRow("a free loop") << 9 << 12 << 0x21u << 0x80u << 0x1000u;
+        QTest::newRow("the zone's own loop") << 2 << 0 << 0x21u << 0x80u << 0u;
+        QTest::newRow("loop 24 ignored") << 9 << 24 << 0x21u << 0x80u << 0u;
+        QTest::newRow("zone 24 ignored") << 24 << 7 << 0x21u << 0x80u << 0u;
+    }
+
+    void takenLoopLeavesEveryOtherZone()
+    {
+        QFETCH(int, zone);
+        QFETCH(int, loop);
+        QFETCH(quint32, zone2);
+        QFETCH(quint32, zone3);
+        QFETCH(quint32, zone9);
+        AreaSettings table = StartTable();
+        table.TakeZone(quint16(zone), quint16(loop));
+        QCOMPARE(Loops(table, 2), zone2);
+        QCOMPARE(Loops(table, 3), zone3);
+        QCOMPARE(Loops(table, 9), zone9);
+        QCOMPARE(table.Exists(3), Loops(table, 3) != 0);
+        QCOMPARE(table.Exists(9), Loops(table, 9) != 0);
+    }
+
+    // Two fire loops of the zone, whatever their type; the modes of loops outside it do not count.
+    void linkingNeedsTwoFireLoops_data()
+    {
+        QTest::addColumn<QVector<int>>("modes");
+        QTest::addColumn<bool>("mayLink");
+        QTest::newRow("two fire loops") << QVector<int>{0, 0} << true;
+        QTest::newRow("fire and security") << QVector<int>{0, 3} << false;
+        QTest::newRow("one fire loop, a fire loop outside") << QVector<int>{0, 3, 0} << false;
+        QTest::newRow("two fire loops, one switched off") << QVector<int>{0, -1} << true;
+    }
+
+    void linkingNeedsTwoFireLoops()
+    {
+        QFETCH(QVector<int>, modes);
+        QFETCH(bool, mayLink);
+        QVector<ZoneSettings> loops(AreaSettings::loopCount, ZoneSettings(ZoneSettings::KindCombined, 0));
+        AreaSettings table;
+        for (int k = 0; k < modes.size(); ++k) {
+            loops[k].SetType(modes[k] < 0 ? 0 : 1);
+            loops[k].SetMode(qMax(modes[k], 0));
+            // The third loop stands outside the zone.
+            table.SetZone(4, quint16(k), k < 2);
+        }
+        QCOMPARE(table.MayLink(4, loops), mayLink);
+        QVERIFY(!table.MayLink(24, loops));
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_AreaSettings)

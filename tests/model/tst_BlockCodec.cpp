@@ -121,6 +121,13 @@ private slots:
         QVERIFY(bits.testBit(0) && bits.testBit(2) && bits.testBit(23));
         QCOMPARE(BitMask::FromBits(bits), quint64(0x800005));
         QCOMPARE(BitMask::FromBits(BitMask::ToBits(0x8000000000000001, 64)), quint64(0x8000000000000001));
+        // Entries past 64 are dropped; a set of any length reads no bit past its own end.
+        QCOMPARE(BitMask::FromBits(QBitArray(70, true)), ~quint64(0));
+        QCOMPARE(BitMask::FromBits(QBitArray(13, true)), quint64(0x1FFF));
+        QCOMPARE(BitMask::FromBits(QBitArray()), quint64(0));
+        QBitArray shrunk(16, true);
+        shrunk.resize(5);
+        QCOMPARE(BitMask::FromBits(shrunk), quint64(0x1F));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "model/BoardLoops.h"
 #include "model/DeviceOffer.h"
 #include "model/systemConfiguration.h"
 
@@ -12,10 +13,11 @@ constexpr int slot = 4;
 constexpr quint8 device = slot + 1;
 
 // Device 5 of a combined console: loop 1 fire, alone in zone 1; loop 2 technological, loop 3 control,
-// loop 4 security, alone in zone 2; loop 5 access-control button; zone 3 of address sensor 1, its
-// map counted under the switch, which takes no loops from a combined device. Directions,
-// relays, rules, a key and panel lines name each of them, and direction 2 also names zone 20 and
-// relay 8, which the device does not offer: what a device held that way is kept.
+// loop 4 security, alone in zone 2; loop 5 access-control button; fire loops 6 and 7 in zone 4,
+// linked; zone 3 of address sensor 1, and zone 5 of sensors 2 and 3, linked, the map counted under
+// the switch, which takes no loops from a combined device. Directions, relays, rules, a key and
+// panel lines name each of them, and direction 2 also names zone 20 and relay 8, which the device
+// does not offer: what a device held that way is kept.
 systemConfiguration Installation()
 {
     systemConfiguration s;
@@ -29,11 +31,22 @@ systemConfiguration Installation()
         dev.GetZone(k).SetType(1);
         dev.GetZone(k).SetMode(modes[k]);
     }
+    for (quint16 k : {5, 6}) {
+        dev.GetZone(k).SetType(1);
+        dev.GetAreas()->SetZone(3, k, true);
+    }
+    dev.GetAreas()->SetLinked(3, true);
     dev.GetAreas()->SetZone(0, 0, true);
     dev.GetAreas()->SetZone(1, 3, true);
     dev.SetAddressLoop(true);
-    dev.GetAddrZones()->SetSensorType(addrZoneSettings::SmokeSensor, 0);
-    dev.GetAddrZones()->SetMember(2, 0, true);
+    addrZoneSettings &map = *dev.GetAddrZones();
+    map.SetSensorType(addrZoneSettings::SmokeSensor, 0);
+    map.SetMember(2, 0, true);
+    for (quint16 address : {1, 2}) {
+        map.SetSensorType(addrZoneSettings::HeatSensor, address);
+        map.SetMember(4, address, true);
+    }
+    map.SetLinked(4, true);
 
     const int functions[] = {1, 8, 2, 3, 5, 6};
     for (quint16 r = 0; r < 6; ++r)
@@ -88,6 +101,21 @@ QStringList References(const systemConfiguration &s)
 {
     QStringList found;
     const deviceConfiguration &dev = *s.GetDevice(slot);
+    for (quint16 z = 0; z < 24; ++z) {
+        const QString name = QString("zone %1 ").arg(z + 1);
+        for (int k = 0; k < 24; ++k) {
+            if (dev.GetAreas()->GetZones(z).testBit(k))
+                found << name + QString("loop %1").arg(k + 1);
+        }
+        for (int a = 0; a < 64; ++a) {
+            if ((dev.GetAddrZones()->GetAreaMembers(z) >> a) & 1u)
+                found << name + QString("sensor %1").arg(a + 1);
+        }
+        if (dev.GetAreas()->IsLinked(z))
+            found << name + "linked";
+        if (dev.GetAddrZones()->IsLinked(z))
+            found << name + "sensors linked";
+    }
     for (quint16 d = 0; d < 2; ++d) {
         const DirSettings &dir = dev.GetDirs()->at(d);
         for (quint16 i = 0; i < 24; ++i) {
@@ -132,7 +160,76 @@ QStringList References(const systemConfiguration &s)
     return found;
 }
 
+// Device 5 of a fire console on "К70/8" with "ЗВ-К70/16", its address loop switch as given, loops 1
+// and 2 held as a device may have read them under the switch: loop 1 technological, in direction 1
+// and rule 1; loop 2 fire, alone in zone 1 and in relay 1's fire loops; loop 3 control in direction
+// 1; loop 7 fire, alone in zone 2 and in relay 1's loops; loop 20 technological, in direction 1 and
+// rule 1. Panel lines 1 to 4 name loops 1, 2, 7 and 20.
+systemConfiguration HeldLoops(bool addressLoop)
+{
+    systemConfiguration s;
+    s.SetDevice(slot, true);
+    deviceConfiguration &dev = *s.GetDevice(slot);
+    dev.SetType(deviceConfiguration::FireConsole);
+    dev.SetAddressLoop(addressLoop);
+    const struct
+    {
+        quint16 loop;
+        int mode;
+    } loops[] = {{0, 1}, {1, 0}, {2, 2}, {6, 0}, {19, 1}};
+    for (const auto &loop : loops) {
+        dev.GetZone(loop.loop).SetType(1);
+        dev.GetZone(loop.loop).SetMode(loop.mode);
+    }
+    dev.GetAreas()->SetZone(0, 1, true);
+    dev.GetAreas()->SetZone(1, 6, true);
+    dev.SetRelayType(0, 8);
+    dev.GetRelay(0).SetMask(1u << 1 | 1u << 6);
+    dev.GetDir(0).SetTechZone(0, true);
+    dev.GetDir(0).SetTechZone(19, true);
+    dev.GetDir(0).SetControlZone(2, true);
+    DirRuleSettings &rule = *s.GetDirRule(0);
+    rule.SetDevice(7);
+    rule.SetDirection(1);
+    rule.SetZoneSource(0, device);
+    rule.SetZoneMask(0, 1u << 0 | 1u << 19);
+    const quint8 lineLoops[] = {1, 2, 7, 20};
+    for (quint16 line = 0; line < 4; ++line)
+        s.GetPiu(0)->SetLine({lineLoops[line], 1, device}, line);
+    s.UpdateRuleMasks();
+    return s;
+}
+
+// As the loops tab takes the user's board choice: every loop the device no longer offers is reset.
+void ChooseBoards(deviceConfiguration &dev, int main, int exp)
+{
+    dev.SetMainBoardRealiz(main);
+    dev.SetExpBoardRealiz(exp);
+    const quint32 offered = BoardLoops::Offered(dev, dev.GetType());
+    for (quint16 loop = 0; loop < deviceConfiguration::loopCount; ++loop) {
+        if (!((offered >> loop) & 1u))
+            dev.InitZone(loop, dev.GetType());
+    }
+}
+
 using Edit = std::function<void(deviceConfiguration &)>;
+
+// What the installation names once the edit of device 5 is carried: what it named before, less gone,
+// with changed.
+void CompareCarried(systemConfiguration s, const Edit &edit, const QStringList &gone, const QStringList &changed)
+{
+    QStringList expected = References(s);
+    for (const QString &reference : gone)
+        QVERIFY2(expected.removeAll(reference) == 1, qPrintable(reference));
+    expected += changed;
+    std::sort(expected.begin(), expected.end());
+    deviceConfiguration *dev = s.GetDevice(slot);
+    const DeviceOffer before(*dev);
+    edit(*dev);
+    s.CarryEdit(dev, before);
+    const QStringList left = References(s);
+    QVERIFY2(left == expected, qPrintable(left.join(", ") + "\n expected: " + expected.join(", ")));
+}
 
 } // namespace
 
@@ -151,7 +248,7 @@ private slots:
         QTest::addColumn<QStringList>("gone");
         QTest::addColumn<QStringList>("changed");
         const QStringList zone1{"dir 1 zone 1", "dir 2 zone 1", "relay 1 bit 1", "key channel 1 zone 1", "rule zone 1",
-                                "line 3 type 4 number 1"};
+                                "line 3 type 4 number 1", "zone 1 loop 1"};
         QTest::newRow("zone released its only loop")
             << Edit([](deviceConfiguration &d) { d.GetAreas()->SetZone(0, 0, false); }) << zone1 << QStringList();
         QTest::newRow("zone lost its only loop to another")
@@ -159,10 +256,11 @@ private slots:
                    d.GetAreas()->SetZone(0, 0, false);
                    d.GetAreas()->SetZone(1, 0, true);
                })
-            << zone1 << QStringList();
-        QTest::newRow("fire loop switched off")
+            << zone1
+            << QStringList{"zone 2 loop 1"};
+        QTest::newRow("fire loop switched off: it leaves its zone, which ends")
             << Edit([](deviceConfiguration &d) { d.GetZone(0).SetType(0); })
-            << QStringList{"relay 2 bit 1", "line 0 type 1 number 1"} << QStringList();
+            << zone1 + QStringList{"relay 2 bit 1", "line 0 type 1 number 1"} << QStringList();
         QTest::newRow("technological loop made control")
             << Edit([](deviceConfiguration &d) { d.GetZone(1).SetMode(2); })
             << QStringList{"dir 1 tech loop 2", "dir 2 tech loop 2", "rule loop 2"} << QStringList();
@@ -173,9 +271,28 @@ private slots:
             << Edit([](deviceConfiguration &d) { d.GetZone(2).SetMode(3); })
             << QStringList{"dir 1 control loop 3", "dir 2 tech loop 3"}
             << QStringList();
-        QTest::newRow("security loop made fire")
+        QTest::newRow("security loop made fire: it stays in its zone")
             << Edit([](deviceConfiguration &d) { d.GetZone(3).SetMode(0); })
             << QStringList{"relay 5 bit 4", "rule loop 4"} << QStringList();
+        QTest::newRow("security loop made technological: it leaves its zone, which ends")
+            << Edit([](deviceConfiguration &d) { d.GetZone(3).SetMode(1); })
+            << QStringList{"relay 5 bit 4", "zone 2 loop 4", "dir 1 zone 2", "dir 2 zone 2", "relay 1 bit 2",
+                           "rule zone 2"}
+            << QStringList();
+        QTest::newRow("linked zone released a fire loop: one is not linked")
+            << Edit([](deviceConfiguration &d) { d.GetAreas()->SetZone(3, 5, false); })
+            << QStringList{"zone 4 loop 6", "zone 4 linked"} << QStringList();
+        QTest::newRow("linked zone's fire loop taken into another zone")
+            << Edit([](deviceConfiguration &d) {
+                   d.GetAreas()->SetZone(3, 5, false);
+                   d.GetAreas()->SetZone(1, 5, true);
+               })
+            << QStringList{"zone 4 loop 6", "zone 4 linked"} << QStringList{"zone 2 loop 6"};
+        QTest::newRow("linked zone's fire loop switched off")
+            << Edit([](deviceConfiguration &d) { d.GetZone(5).SetType(0); })
+            << QStringList{"zone 4 loop 6", "zone 4 linked"} << QStringList();
+        QTest::newRow("linked zone's fire loop made security: the flag stays as stored")
+            << Edit([](deviceConfiguration &d) { d.GetZone(5).SetMode(3); }) << QStringList() << QStringList();
         QTest::newRow("control relay made fire")
             << Edit([](deviceConfiguration &d) { d.SetRelayType(2, 1); }) << QStringList{"dir 1 relay 3"}
             << QStringList();
@@ -187,15 +304,27 @@ private slots:
             << QStringList{"key channel 2 relay 6", "line 1 type 2 number 6"} << QStringList();
         QTest::newRow("last sensor left its zone")
             << Edit([](deviceConfiguration &d) { d.GetAddrZones()->SetMember(2, 0, false); })
-            << QStringList{"dir 1 zone 3", "dir 2 zone 3"} << QStringList();
-        QTest::newRow("sensor removed, its address still in the zone")
+            << QStringList{"zone 3 sensor 1", "dir 1 zone 3", "dir 2 zone 3"} << QStringList();
+        QTest::newRow("sensor removed: it leaves its zone, which ends")
             << Edit([](deviceConfiguration &d) { d.GetAddrZones()->SetSensorType(addrZoneSettings::NoSensor, 0); })
-            << QStringList{"line 2 type 5 number 1"} << QStringList();
+            << QStringList{"zone 3 sensor 1", "dir 1 zone 3", "dir 2 zone 3", "line 2 type 5 number 1"}
+            << QStringList();
+        QTest::newRow("linked sensor zone's sensor given a kind no zone takes")
+            << Edit([](deviceConfiguration &d) { d.GetAddrZones()->SetSensorType(addrZoneSettings::FlameSensor, 1); })
+            << QStringList{"zone 5 sensor 2", "zone 5 sensors linked"} << QStringList();
+        QTest::newRow("linked sensor zone's sensor taken into another zone")
+            << Edit([](deviceConfiguration &d) {
+                   d.GetAddrZones()->SetMember(4, 1, false);
+                   d.GetAddrZones()->SetMember(2, 1, true);
+               })
+            << QStringList{"zone 5 sensor 2", "zone 5 sensors linked"} << QStringList{"zone 3 sensor 2"};
         QTest::newRow("address loop switched off")
             << Edit([](deviceConfiguration &d) { d.SetAddressLoop(false); })
-            << QStringList{"dir 1 zone 3", "dir 2 zone 3", "line 2 type 5 number 1"} << QStringList();
+            << QStringList{"zone 3 sensor 1", "zone 5 sensor 2", "zone 5 sensor 3", "zone 5 sensors linked",
+                           "dir 1 zone 3", "dir 2 zone 3", "line 2 type 5 number 1"}
+            << QStringList();
         QTest::newRow("an edit that takes nothing away")
-            << Edit([](deviceConfiguration &d) { d.GetZone(5).SetType(1); }) << QStringList() << QStringList();
+            << Edit([](deviceConfiguration &d) { d.GetZone(9).SetType(1); }) << QStringList() << QStringList();
     }
 
     void editReachesEveryRecord()
@@ -203,20 +332,71 @@ private slots:
         QFETCH(Edit, edit);
         QFETCH(QStringList, gone);
         QFETCH(QStringList, changed);
+        const systemConfiguration s = Installation();
+        QVERIFY(References(s).contains("dir 2 zone 20"));
+        QVERIFY(References(s).contains("dir 2 relay 8"));
+        CompareCarried(s, edit, gone, changed);
+    }
+
+    void editEndingHeldLoopsReachesEveryRecord_data()
+    {
+        QTest::addColumn<bool>("addressLoop");
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QStringList>("gone");
+        const QStringList loop1{"dir 1 tech loop 1", "rule loop 1", "line 0 type 1 number 1"};
+        const QStringList loop2{"zone 1 loop 2", "relay 1 bit 2", "line 1 type 1 number 2"};
+        const QStringList loop7{"zone 2 loop 7", "relay 1 bit 7", "line 2 type 1 number 7"};
+        const QStringList loop20{"dir 1 tech loop 20", "rule loop 20", "line 3 type 1 number 20"};
+        QTest::newRow("main board К70/4 chosen under the address loop")
+            << true << Edit([](deviceConfiguration &d) { ChooseBoards(d, 2, 0); }) << loop1 + loop2 + loop7;
+        QTest::newRow("expansion ЗВ-К70/8 chosen under the address loop")
+            << true << Edit([](deviceConfiguration &d) { ChooseBoards(d, 0, 1); }) << loop1 + loop2 + loop20;
+        QTest::newRow("main board К70/4 chosen, the address loop off")
+            << false << Edit([](deviceConfiguration &d) { ChooseBoards(d, 2, 0); }) << loop7;
+        QTest::newRow("address loop switched on")
+            << false << Edit([](deviceConfiguration &d) { d.SetAddressLoop(true); }) << loop1 + loop2;
+        QTest::newRow("address loop switched off")
+            << true << Edit([](deviceConfiguration &d) { d.SetAddressLoop(false); }) << QStringList();
+        QTest::newRow("another loop switched on under the address loop")
+            << true << Edit([](deviceConfiguration &d) { d.GetZone(9).SetType(1); }) << QStringList();
+    }
+
+    // Loops 1 and 2 held beyond what the address loop leaves the device stay named until an edit
+    // ends them: then, as a loop the edit takes out of the offer, they leave every record at once.
+    void editEndingHeldLoopsReachesEveryRecord()
+    {
+        QFETCH(bool, addressLoop);
+        QFETCH(Edit, edit);
+        QFETCH(QStringList, gone);
+        CompareCarried(HeldLoops(addressLoop), edit, gone, QStringList());
+    }
+
+    void sameZonesFollowLoopsZonesAndSensors_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("relay function") << Edit([](deviceConfiguration &d) { d.SetRelayType(2, 1); }) << true;
+        QTest::newRow("direction's loop") << Edit([](deviceConfiguration &d) { d.GetDir(0).SetTechZone(1, false); })
+                                          << true;
+        QTest::newRow("loop mode") << Edit([](deviceConfiguration &d) { d.GetZone(3).SetMode(4); }) << false;
+        QTest::newRow("zone member") << Edit([](deviceConfiguration &d) { d.GetAreas()->SetZone(0, 9, true); })
+                                     << false;
+        QTest::newRow("sensor kind") << Edit([](deviceConfiguration &d) {
+            d.GetAddrZones()->SetSensorType(addrZoneSettings::HeatSensor, 0);
+        }) << false;
+        QTest::newRow("board") << Edit([](deviceConfiguration &d) { d.SetMainBoardRealiz(2); }) << false;
+    }
+
+    // What the zone rows show changes with the device's loops, their offer, zones and sensors only.
+    void sameZonesFollowLoopsZonesAndSensors()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(bool, same);
         systemConfiguration s = Installation();
-        QStringList expected = References(s);
-        QVERIFY(expected.contains("dir 2 zone 20"));
-        QVERIFY(expected.contains("dir 2 relay 8"));
-        for (const QString &reference : gone)
-            QVERIFY2(expected.removeAll(reference) == 1, qPrintable(reference));
-        expected += changed;
-        std::sort(expected.begin(), expected.end());
-        deviceConfiguration *dev = s.GetDevice(slot);
-        const DeviceOffer before(*dev);
-        edit(*dev);
-        s.CarryEdit(dev, before);
-        const QStringList left = References(s);
-        QVERIFY2(left == expected, qPrintable(left.join(", ") + "\n expected: " + expected.join(", ")));
+        deviceConfiguration &dev = *s.GetDevice(slot);
+        const DeviceOffer before(dev);
+        edit(dev);
+        QCOMPARE(DeviceOffer(dev).SameZones(before), same);
     }
 
     // On a panel the zone's end reaches its own directions and the panel's owner keys; rules and

@@ -107,6 +107,37 @@ private slots:
         QCOMPARE(zones.GetUsedAreas(), quint32(0x800000));
     }
 
+    // A sensor belongs to one zone at most; a zone of two sensors may fire only from two of them.
+    void takenSensorLeavesEveryOtherZone()
+    {
+        addrZoneSettings zones;
+        zones.SetEnabled(true);
+        zones.SetMember(2, 5, true);
+        zones.SetMember(2, 6, true);
+        zones.SetMember(4, 9, true);
+        QVERIFY(zones.MayLink(2));
+        zones.TakeMember(4, 5);
+        QCOMPARE(zones.GetAreaMembers(2), quint64(1) << 6);
+        QCOMPARE(zones.GetAreaMembers(4), quint64(1) << 5 | quint64(1) << 9);
+        QVERIFY(!zones.MayLink(2));
+        QVERIFY(zones.MayLink(4));
+        zones.TakeMember(24, 9);
+        zones.TakeMember(4, 64);
+        QCOMPARE(zones.GetAreaMembers(4), quint64(1) << 5 | quint64(1) << 9);
+        QVERIFY(!zones.MayLink(24));
+    }
+
+    void zonesTakeFourSensorKinds()
+    {
+        QList<int> taken;
+        for (int type = 0; type < 256; ++type) {
+            if (addrZoneSettings::AreaSensor(type))
+                taken << type;
+        }
+        QCOMPARE(taken, (QList<int>{addrZoneSettings::SmokeSensor, addrZoneSettings::HeatSensor,
+                                    addrZoneSettings::ManualCallPoint, addrZoneSettings::SecurityTag}));
+    }
+
     void switchingOffForgetsEverything()
     {
         addrZoneSettings zones;
