@@ -12,7 +12,10 @@ using namespace DeviceEvents;
 namespace {
 
 // What an event raises or ends, each for the object its parameter names.
-enum Condition { launched, inFire, inAttention, broken, mainsLost, switchedOff, deviceLost, panelLost, conditionCount };
+enum Condition { launched, inFire, inAttention, broken, mainsLost, housingOpen, switchedOff, deviceLost, panelLost, conditionCount };
+// What the fault counter sums: what the journal records as a fault (mains, a housing, a lost link)
+// and a broken loop, which a panel's own state counts as a malfunction too.
+const Condition faults[] = {broken, mainsLost, housingOpen, deviceLost, panelLost};
 enum Change { raises, ends, resets, switches };
 constexpr quint16 switchByte = 0xFF;
 constexpr int deviceShift = 8;
@@ -25,16 +28,16 @@ struct Rule
 };
 
 // A zone's attention passes into its fire; the reset ends every fire and launch, and the
-// attentions with them. The mains event carries the device in its high byte, 0 (lost) or 1 in
-// its low one.
+// attentions with them. The mains and housing events carry the device in their high byte (0 for
+// the console's own housing), 0 (lost, opened) or 1 in their low one.
 const Rule rules[] = {
     {dirLaunched, launched, raises},       {dirStopped, launched, ends},          {zoneFire, inFire, raises},
     {zoneFire, inAttention, ends},         {zoneNormal, inFire, ends},            {zoneAttention, inAttention, raises},
     {zoneNormal, inAttention, ends},       {stateReset, launched, resets},        {stateReset, inFire, resets},
     {stateReset, inAttention, resets},     {loopBreak, broken, raises},           {loopNormal, broken, ends},
-    {mains, mainsLost, switches},          {loopOff, switchedOff, raises},        {loopOn, switchedOff, ends},
-    {deviceLinkLost, deviceLost, raises},  {deviceLinkBack, deviceLost, ends},    {panelLinkLost, panelLost, raises},
-    {panelLinkBack, panelLost, ends},
+    {mains, mainsLost, switches},          {housing, housingOpen, switches},      {loopOff, switchedOff, raises},
+    {loopOn, switchedOff, ends},           {deviceLinkLost, deviceLost, raises},  {deviceLinkBack, deviceLost, ends},
+    {panelLinkLost, panelLost, raises},    {panelLinkBack, panelLost, ends},
 };
 
 using Raised = QSet<quint16>[conditionCount];
@@ -77,12 +80,15 @@ ConsoleState::ConsoleState(const systemConfiguration &installation, const EventS
         panels += installation.HasPiu(s);
     // The nine counters in the record's order.
     const auto record = [devices, panels](const Raised &raised) {
+        int faulty = 0;
+        for (const Condition fault : faults)
+            faulty += raised[fault].size();
         QByteArray bytes;
         ByteWriter out(bytes);
         out.U16(quint16(raised[launched].size()));
         out.U16(quint16(raised[inFire].size()));
         out.U16(quint16(raised[inAttention].size()));
-        out.U16(quint16(raised[broken].size() + raised[mainsLost].size()));
+        out.U16(quint16(faulty));
         out.U16(quint16(raised[switchedOff].size()));
         out.U16(quint16(devices - raised[deviceLost].size()));
         out.U16(quint16(devices));

@@ -9,8 +9,9 @@ class systemConfiguration;
 
 // A fire console's state record as its monitoring poll carries it, telling what its journal's story
 // has raised so far: directions launched and zones in fire until the reset, zones in attention,
-// broken loops and lost mains, loops switched off, and the devices and indication panels of its
-// address table, less those whose link is lost.
+// faults (broken loops, lost mains, an opened housing, a device's or a panel's lost link), loops
+// switched off, and the devices and indication panels of its address table, less those whose link
+// is lost.
 class ConsoleState
 {
 public:

@@ -1,3 +1,4 @@
+#include "ConsoleState.h"
 #include "DeviceContent.h"
 #include "DeviceEvents.h"
 #include "EmulatedConsole.h"
@@ -14,6 +15,7 @@
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 #include "model/DeviceTime.h"
+#include "model/JournalRecordList.h"
 #include "model/StateSummary.h"
 
 #include <QDateTime>
@@ -396,6 +398,71 @@ private slots:
                                              [](const EngineReports::Info &info) { return info.address == consoleAddress; }),
                                  scanMs);
         QVERIFY(!reports.presence.join(' ').contains("lost"));
+    }
+
+    // The console's state after each event of its story, as the status line reads it: what its
+    // journal records as a fault (a device's or a panel's link lost, a device's mains lost, its
+    // own housing opened) and a broken loop count in "Неисправность" until they end, a lost link
+    // also less in the connected count; what is no fault counts elsewhere.
+    void consoleStateCountsItsFaults_data()
+    {
+        QTest::addColumn<quint16>("code");
+        QTest::addColumn<QString>("rises");
+        QTest::addColumn<QString>("falls");
+        const QString faults = "Неисправность";
+        QTest::newRow("device link lost") << quint16(DeviceEvents::deviceLinkLost) << faults << "Подключено приборов";
+        QTest::newRow("panel link lost") << quint16(DeviceEvents::panelLinkLost) << faults << "Подключено ПИУ";
+        QTest::newRow("own housing opened") << quint16(DeviceEvents::housing) << faults << QString();
+        QTest::newRow("device mains lost") << quint16(DeviceEvents::mains) << faults << QString();
+        QTest::newRow("loop broken") << quint16(DeviceEvents::loopBreak) << faults << QString();
+        QTest::newRow("loop switched off") << quint16(DeviceEvents::loopOff) << "Отключение" << QString();
+        QTest::newRow("zone in attention") << quint16(DeviceEvents::zoneAttention) << "Внимание" << QString();
+    }
+
+    void consoleStateCountsItsFaults()
+    {
+        QFETCH(quint16, code);
+        QFETCH(QString, rises);
+        QFETCH(QString, falls);
+        const EventStory story = Installation().At(consoleAddress).story;
+        const ConsoleState state(EmulatorInstallation::Console(), story);
+        const auto &events = story.Events();
+        const int at = int(std::find_if(events.begin(), events.end(), [code](const StoryEvent &event) { return event.code == code; })
+                           - events.begin());
+        QVERIFY(at + 1 < events.size());
+        // Readable where they differ, as QCOMPARE would not print the captions.
+        const auto same = [](const QHash<QString, int> &got, const QHash<QString, int> &expected) {
+            QStringList differences;
+            for (auto counter = expected.begin(); counter != expected.end(); ++counter)
+                if (got.value(counter.key()) != counter.value())
+                    differences << QString("%1 %2, expected %3").arg(counter.key()).arg(got.value(counter.key())).arg(counter.value());
+            return differences.join("; ");
+        };
+        QHash<QString, int> expected = Counters(state.After(quint64(at)));
+        const QHash<QString, int> before = expected;
+        ++expected[rises];
+        if (!falls.isEmpty())
+            --expected[falls];
+        const QString raised = same(Counters(state.After(quint64(at + 1))), expected);
+        QVERIFY2(raised.isEmpty(), qPrintable(raised));
+        // The story ends each at once.
+        const QString ended = same(Counters(state.After(quint64(at + 2))), before);
+        QVERIFY2(ended.isEmpty(), qPrintable(ended));
+    }
+
+    // Every event the console's journal shows as a fault moves the state's fault counter.
+    void everyFaultOfTheJournalCountsInTheState()
+    {
+        const EventStory story = Installation().At(consoleAddress).story;
+        const ConsoleState state(EmulatorInstallation::Console(), story);
+        for (int at = 0; at < story.Events().size(); ++at) {
+            const StoryEvent event = story.Events().at(at);
+            if (JournalMessages::KindText(JournalRecordList::GetKind(event.code)) != "Неисправность")
+                continue;
+            const QString text = JournalMessages::Message(event.code, EmulatorInstallation::consoleType, event.parameter);
+            QVERIFY2(Counters(state.After(quint64(at + 1)))["Неисправность"] != Counters(state.After(quint64(at)))["Неисправность"],
+                     qPrintable(QString("event %1: %2").arg(at).arg(text)));
+        }
     }
 
     void journalWatching_data()
