@@ -24,6 +24,16 @@ void ViewEverything::Walk(const Seen& seen, const QStringList& onlyTabs, const Q
     }
 }
 
+void ViewEverything::ChooseFirstEntries(const QStringList& onlyTabs)
+{
+    QStringList lists;
+    for (const QList<QList<QStringList>>& nests : Lists())
+        for (const QList<QStringList>& nest : nests)
+            for (const QStringList& level : nest)
+                lists << level;
+    Walk({}, onlyTabs, {}, lists);
+}
+
 QHash<QString, QList<QList<QStringList>>> ViewEverything::Lists()
 {
     return {

@@ -27,6 +27,10 @@ public:
     void Walk(const Seen& seen = {}, const QStringList& onlyTabs = {}, const QStringList& passOver = {},
               const QStringList& firstOnly = {});
 
+    // Every list of every tab, or of the tabs named, set to its first entry, tab by tab in the walk's
+    // order: two windows then make the walk from the same choices.
+    void ChooseFirstEntries(const QStringList& onlyTabs = {});
+
 private:
     // By tab, the lists that choose what its page shows, outer first; those of one level are gone
     // through one after the other within each entry of the level above.

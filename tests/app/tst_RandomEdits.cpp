@@ -105,6 +105,7 @@ struct Look
     explicit Look(MainWindow& window)
     {
         auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+        ViewEverything(window).ChooseFirstEntries(configurationTabs);
         ViewEverything(window).Walk(
             [this, tabs](QWidget& page, const QString& where) {
                 for (const QString& name : pointers)
@@ -462,10 +463,14 @@ private:
         const QStringList firstSave = Records(FileBytes(first));
         found << RecordDifferences("saves", firstSave, Records(FileBytes(second)));
 
-        MessageBox* result = Written(w, DrawnContent::address);
+        QStringList warned;
+        MessageBox* result = Written(w, DrawnContent::address, &warned);
         if (!result || WindowFixture::BoxText(result) != written)
             return found << Finding{"write", "no write: " + WindowFixture::Boxes().join("; ")};
         WindowFixture::Accept(result);
+        // What the window said it leaves out is not read back.
+        if (!warned.isEmpty())
+            done << "written after the warning: " + warned.join("; ");
         const bool console = deviceConfiguration::IsConsole(type);
         if (console)
             for (const QString& broken : OtherDevicesAsDrawn(drawn, device, edited))
@@ -477,6 +482,8 @@ private:
                              "written dangling: " + reference};
         if (!ReadBack(w, DrawnContent::address))
             return found << Finding{"read back", "no read back"};
+        if (!warned.isEmpty())
+            return found;
         // A console's write clears the rules that name what the installation lacks.
         ConfigStorage storage;
         const QList<int> rules{int(ConfigSection::DirRules), int(ConfigSection::RelayRules)};
