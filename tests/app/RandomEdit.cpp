@@ -155,7 +155,7 @@ QString RandomEdit::ShowTab(const char* tab, const char* picker)
         return QString();
     devices->setCurrentIndex(listed.at(Pick(listed.size())));
     Settle();
-    editedDevice = devices->currentText();
+    editedDevices = QStringList{devices->currentText()};
     return "on " + devices->currentText();
 }
 
@@ -216,7 +216,7 @@ QString RandomEdit::Make()
     const int first = Pick(kindCount);
     for (int i = 0; i < kindCount; ++i) {
         const Kind kind = Kind((first + i) % kindCount);
-        editedDevice.clear();
+        editedDevices.clear();
         const QString done = MakeKind(kind);
         if (!done.isEmpty()) {
             made = kind;
@@ -521,7 +521,7 @@ QString RandomEdit::DeleteDevice()
     devices->setCurrentIndex(1 + Pick(devices->count() - 1));
     Settle();
     const QString device = devices->currentText();
-    editedDevice = device;
+    editedDevices = QStringList{device};
     page->findChild<QPushButton*>("delDevBtn")->click();
     return device;
 }
@@ -796,6 +796,10 @@ QString RandomEdit::ChangeDeviceId()
     auto* line = page ? Find<QWidget>("addressLine") : nullptr;
     if (!line)
         return QString();
+    // A device's ID may move to another slot: every device's blocks may then be written anew.
+    auto* devices = line->findChild<QComboBox*>("devCmBx");
+    for (int i : DeviceEntries(devices))
+        editedDevices << devices->itemText(i);
     if (Chance(50))
         return ActOnOne(line, QStringLiteral("deviceRow(List\\d+)"));
     const QString device = ChooseEntry(line, "devCmBx", 1);

@@ -40,9 +40,9 @@ public:
     Kind Made() const { return made; }
     // What the edit found the window doing otherwise than the user asked; empty when nothing.
     const QStringList& Broken() const { return broken; }
-    // The console device the edit was made on ("Прибор N"); empty on a panel or for an edit of the
-    // installation.
-    QString EditedDevice() const { return editedDevice; }
+    // The console devices the edit was made on ("Прибор N"): the one shown, or where an ID moved
+    // every device listed; none on a panel or for an edit of the installation.
+    const QStringList& EditedDevices() const { return editedDevices; }
     static QString KindName(int kind);
 
 private:
@@ -105,5 +105,5 @@ private:
     QRandomGenerator random;
     Kind made = kindCount;
     QStringList broken;
-    QString editedDevice;
+    QStringList editedDevices;
 };

@@ -433,8 +433,8 @@ private:
             done << QStringLiteral("step %1: %2").arg(step).arg(made);
             if (kinds)
                 *kinds << RandomEdit::KindName(edit.Made());
-            if (!edit.EditedDevice().isEmpty())
-                edited << edit.EditedDevice();
+            for (const QString& device : edit.EditedDevices())
+                edited << device;
             for (const QString& broken : edit.Broken())
                 found << Finding{"step " + RandomEdit::KindName(edit.Made()), QStringLiteral("step %1: %2").arg(step).arg(broken)};
         }
