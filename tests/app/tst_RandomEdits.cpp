@@ -336,6 +336,16 @@ QList<Finding> RecordDifferences(const QString& check, const QStringList& was, c
     return found;
 }
 
+// References with their key codes left out: a key given another code keeps what its channels name.
+QSet<QString> WithoutKeyCodes(const QSet<QString>& references)
+{
+    static const QRegularExpression code(QStringLiteral("\\b[0-9a-f]{%1}\\b").arg(2 * KeySettings::codeSize));
+    QSet<QString> kept;
+    for (QString reference : references)
+        kept << reference.replace(code, "(code)");
+    return kept;
+}
+
 QStringList Sorted(const QSet<QString>& items)
 {
     QStringList list(items.cbegin(), items.cend());
@@ -475,10 +485,9 @@ private:
         if (console)
             for (const QString& broken : OtherDevicesAsDrawn(drawn, device, edited))
                 found << Finding{"written loops", broken};
-        const QSet<QString> before = DanglingReferences(drawn.Content(), type);
-        for (const QString& reference : Sorted(DanglingReferences(DeviceContent::Of(device), type) - before))
-            found << Finding{"dangling " + QString(reference).replace(QRegularExpression("\\b[0-9a-f]{14}\\b"), "(code)")
-                                                   .replace(QRegularExpression("\\d+"), "#"),
+        const QSet<QString> before = WithoutKeyCodes(DanglingReferences(drawn.Content(), type));
+        for (const QString& reference : Sorted(WithoutKeyCodes(DanglingReferences(DeviceContent::Of(device), type)) - before))
+            found << Finding{"dangling " + QString(reference).replace(QRegularExpression("\\d+"), "#"),
                              "written dangling: " + reference};
         if (!ReadBack(w, DrawnContent::address))
             return found << Finding{"read back", "no read back"};
