@@ -233,7 +233,7 @@ QMap<QString, QString> ByPath(const QStringList& lines)
 }
 
 // Where the edited window shows otherwise than the fresh one: each control once, where it first
-// differs, with how many places it differs at.
+// differs, with how many places more it differs at.
 QList<Finding> Differences(const Look& edited, const Look& fresh)
 {
     QList<Finding> found;
@@ -252,13 +252,15 @@ QList<Finding> Differences(const Look& edited, const Look& fresh)
         QStringList paths = was.keys() + now.keys();
         paths.sort();
         const PageStates states(place, was, now);
+        // A widget shown in one window and hidden in the other differs once, not again in each child.
+        QString differing;
         for (const QString& path : paths) {
             const QString a = was.value(path, path + " (nothing)");
             const QString b = now.value(path, path + " (nothing)");
-            if (a != b && states.Of(path).isEmpty()) {
-                add(Finding{"look " + ControlOf(place, a), "at " + place + Contrast(a, b)});
-                break;
-            }
+            if (a == b || !states.Of(path).isEmpty() || (!differing.isEmpty() && path.startsWith(differing + '/')))
+                continue;
+            differing = path;
+            add(Finding{"look " + ControlOf(place, a), "at " + place + Contrast(a, b)});
         }
     }
     for (const QString& place : fresh.places)
