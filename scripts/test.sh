@@ -51,9 +51,10 @@ fi
 # Only the tests are built here: the benchmarks are built above and not run.
 stage "sanitizer build" bash "$root/scripts/build.sh" "$root/build-asan" -DK70_SANITIZE=address,undefined "${checked[@]}" -- k70_tests
 # Every test looks for leaks (a scenario snapshot nobody frees shows there); only what the toolkit
-# itself leaves at exit is suppressed (tests/lsan.supp). The random-edit property draws its 200
-# devices a type in the plain run; here a few of them find what the sanitizers look for.
-K70_PROPERTY_SEEDS=10 ASAN_OPTIONS="detect_leaks=1:$symbolize" LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:$symbolize" \
+# itself leaves at exit is suppressed (tests/lsan.supp). The random-edit property makes its runs of
+# edits on 48 to 60 devices a type in the plain run; here three runs a type, each of up to 30
+# edits, find what the sanitizers look for.
+K70_PROPERTY_SEEDS=3 ASAN_OPTIONS="detect_leaks=1:$symbolize" LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:$symbolize" \
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:$symbolize" \
   stage "sanitizer tests" ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 

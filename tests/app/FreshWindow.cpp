@@ -14,10 +14,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -160,10 +162,98 @@ QStringList WindowLook(MainWindow& window)
     return lines + widgets;
 }
 
+namespace {
+
+// What a shown widget holds, enabled or not: a disabled control is read too, and must not keep what
+// an earlier show put there.
+QString ShownContent(const QWidget& widget)
+{
+    QString content;
+    if (!widget.styleSheet().isEmpty())
+        content += " sheet " + QString::number(qHash(widget.styleSheet()));
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        content += " '" + label->text() + "'";
+    } else if (const auto* group = qobject_cast<const QGroupBox*>(&widget)) {
+        content += " title '" + group->title() + "'";
+        if (group->isCheckable())
+            content += QString(" checked %1").arg(group->isChecked());
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        content += QString(" '%1'").arg(button->text());
+        if (button->isCheckable())
+            content += QString(" checked %1").arg(button->isChecked());
+        if (!button->toolTip().isEmpty())
+            content += " tip '" + button->toolTip() + "'";
+        // The pages mark a member by the button's own colour.
+        if (qobject_cast<const QPushButton*>(button))
+            content += " mark " + button->palette().color(QPalette::Button).name();
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(&widget)) {
+        content += " '" + edit->text() + "'";
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        content += QString(" %1 of %2 '%3' in [%4]").arg(combo->currentIndex()).arg(combo->count())
+                       .arg(combo->currentText(), items.join('|'));
+    } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(&widget)) {
+        content += " '" + spin->text() + "'";
+    } else if (const auto* tabs = qobject_cast<const QTabWidget*>(&widget)) {
+        content += QString(" tab %1").arg(tabs->currentIndex());
+        for (int t = 0; t < tabs->count(); ++t)
+            content += QString(" '%1' %2%3").arg(tabs->tabText(t)).arg(tabs->isTabEnabled(t) ? "on" : "off")
+                           .arg(tabs->isTabVisible(t) ? "" : " hidden");
+    } else if (const auto* table = qobject_cast<const QTableWidget*>(&widget)) {
+        content += QString(" at %1,%2").arg(table->currentRow()).arg(table->currentColumn());
+        // A hidden row or column keeps the text it last showed: no user reads it.
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->isRowHidden(row))
+                continue;
+            QStringList cells;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                if (table->isColumnHidden(column))
+                    continue;
+                const QTableWidgetItem* cell = table->item(row, column);
+                cells << QString("%1:'%2'").arg(column).arg(cell ? cell->text() : QString());
+            }
+            content += QString(" | row %1 %2").arg(row).arg(cells.join(' '));
+        }
+    }
+    return content;
+}
+
+void ShownLines(const QWidget& parent, const QString& parentPath, bool parentVisible, QStringList& lines)
+{
+    // Siblings of one name (or of one class, without a name) are told apart by their order.
+    QHash<QString, int> named;
+    for (const QObject* child : parent.children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (!widget || widget->inherits("QComboBoxPrivateContainer"))
+            continue;
+        QString name = widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName();
+        // A scroll bar comes and goes with the window's size, not with what the page shows.
+        if (name.startsWith("qt_scrollarea_") && name.endsWith("container"))
+            continue;
+        if (const int earlier = named[name]++; earlier > 0)
+            name += '#' + QString::number(earlier);
+        const QString path = parentPath.isEmpty() ? name : parentPath + '/' + name;
+        const bool visible = !widget->isHidden() && (widget->isWindow() || parentVisible);
+        // Neither what a hidden widget holds nor whether it is enabled is shown.
+        if (!visible) {
+            lines << path + " hidden";
+            continue;
+        }
+        lines << path + (widget->isEnabled() ? " on" : " off") + ShownContent(*widget);
+        ShownLines(*widget, path, visible, lines);
+    }
+}
+
+}
+
 QStringList WidgetLook(const QWidget& top)
 {
     QStringList lines;
-    WidgetLines(top, QString(), true, lines);
+    ShownLines(top, QString(), true, lines);
+    // A page raises a popup over its rows, which reorders them.
+    lines.sort();
     return lines;
 }
 

@@ -15,7 +15,10 @@
 // that no case passes on what the one before left.
 QStringList WindowLook(MainWindow& window);
 
-// What the widgets under top show, as lines of the same form: a page's share of the window's look.
+// What the widgets under top show a user, one line a widget named by its path, in the order of the
+// paths: whether it is enabled and shown, and for a shown one what it holds, a disabled one too
+// (text, checked state, member mark, current entry and every entry of a list, a group's title, a
+// table's shown cells). Two windows that show the same give the same lines.
 QStringList WidgetLook(const QWidget& top);
 
 // The first line where the two looks differ, or an empty string where they agree.

@@ -36,9 +36,22 @@ void ProgramWindow::Resize(const QSize& size)
     QCOMPARE(frame.size(), size);
 }
 
-void ProgramWindow::Connect(int type, quint16 address)
+void ProgramWindow::Connect(int type, quint16 address, quint16 version, const systemConfiguration* held)
 {
-    WindowFixture::Connect(window, type, address, WindowFixture::connectPassword);
+    const auto bring = [held](Scenario& read) {
+        read.SetSystemConfiguration(*held);
+        read.SetDeviceConfiguration(*held->GetMainConfiguration());
+        read.SetKeySettings(*held->GetKeySettings());
+    };
+    WindowFixture::Connect(window, type, address, WindowFixture::connectPassword, version,
+                           held ? std::function<void(Scenario&)>(bring) : nullptr);
+    Settle();
+}
+
+void ProgramWindow::Open(const QString& file)
+{
+    path = file;
+    window.findChild<QPushButton*>("loadBtn")->click();
     Settle();
 }
 

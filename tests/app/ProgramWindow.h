@@ -29,8 +29,14 @@ struct ProgramWindow
     // maximised or a user drags its edge.
     void Resize(const QSize& size);
 
-    // Connected to the device of that type found at the address, as a user connects.
-    void Connect(int type, quint16 address);
+    // Connected to the device of that type and firmware found at the address, as a user connects; the
+    // read brings what the window holds, or the configuration given.
+    void Connect(int type, quint16 address, quint16 version = WindowFixture::readableVersion,
+                 const systemConfiguration* held = nullptr);
+
+    // The file opened through the load button, as a user opens it; the message box the load shows is
+    // left open.
+    void Open(const QString& file);
 
     // Offline through the offline button and the type box, as a user starts it.
     void GoOffline(int type);

@@ -13,8 +13,13 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
+
+#include <iterator>
 
 namespace {
 
@@ -26,6 +31,28 @@ const QColor takenColour(0, 80, 255);
 const QString devicePrefix = QStringLiteral("Прибор ");
 constexpr int firstChannelColumn = 2;
 constexpr int keyCodeColumn = 6;
+constexpr int keyCodeBytes = KeySettings::codeSize;
+constexpr int idBytes = systemConfiguration::idBytes;
+// The family of a plain key: the one a user types without the device.
+constexpr int plainKeyFamily = 0x01;
+constexpr int longestTypedNumber = 100000;
+
+// The lists a user chooses an entry in before editing, by the tab that shows them.
+struct Chooser
+{
+    const char* tab;
+    const char* list;
+};
+const Chooser choosers[] = {
+    {"zoneTab", "zoneDevCmBx"},       {"areaTab", "areaDevCmBx"},         {"relayTab", "relayDevCmBx"},
+    {"relayTab", "relayNumCmBx"},     {"dirTab", "dirDevCmBx"},           {"dirTab", "dirCmBx"},
+    {"keyTab", "keyTypeCmBx"},        {"keyTab", "devCmBx"},              {"keyTab", "keyTableWidget"},
+    {"keyTab", "channelCmBx"},        {"piuBaseTab", "piuBaseCmBx"},      {"piuAutomaticTab", "piuAutCmBx"},
+    {"ruleTab", "ruleDirCmBx"},       {"ruleTab", "ruleRelayCmBx"},       {"ruleTab", "dirSourceAreaCmBx"},
+    {"ruleTab", "dirSourceZoneCmBx"}, {"ruleTab", "relaySourceCmBx"},     {"addressTab", "devCmBx"},
+    {"addressTab", "piuCmBx"},        {"networkTab", "netDevCmBx"},       {"expTab", "expDevCmBx"},
+};
+constexpr int mostChoices = 2;
 
 // The keys of a type that a console device holds, in list order: the code, and an owner key's
 // channel zones and relays after it.
@@ -79,7 +106,11 @@ QString RandomEdit::KindName(int kind)
 {
     static const QStringList names{"relay function", "address loop", "sensor out of its zone", "zone membership",
                                    "loop mode", "loop type", "board variant", "zone deleted", "direction deleted",
-                                   "relay off", "device deleted", "key page's device"};
+                                   "relay off", "device deleted", "key page's device", "direction added",
+                                   "direction member", "direction setting", "relay setting", "key code", "key flag",
+                                   "key deleted", "rule added or deleted", "rule target", "rule source", "panel line",
+                                   "panel added or removed", "device ID", "network option", "zone added",
+                                   "phone added"};
     return names.value(kind, "none");
 }
 
@@ -114,13 +145,8 @@ int RandomEdit::OtherEntry(QComboBox* list)
 
 QString RandomEdit::ShowTab(const char* tab, const char* picker)
 {
-    auto* tabs = window.findChild<QTabWidget*>("tabWidget");
-    QWidget* page = tabs->findChild<QWidget*>(tab);
-    const int index = tabs->indexOf(page);
-    if (index < 0 || !tabs->isTabEnabled(index) || !tabs->isTabVisible(index))
+    if (!ShowPage(tab))
         return QString();
-    tabs->setCurrentIndex(index);
-    Settle();
     auto* devices = picker ? Find<QComboBox>(picker) : nullptr;
     if (!Usable(devices))
         return QStringLiteral("on the device");
@@ -129,35 +155,134 @@ QString RandomEdit::ShowTab(const char* tab, const char* picker)
         return QString();
     devices->setCurrentIndex(listed.at(Pick(listed.size())));
     Settle();
-    editedDevice = devices->currentText();
+    editedDevices = QStringList{devices->currentText()};
     return "on " + devices->currentText();
 }
 
-QString RandomEdit::ShowSomeDirection()
+QWidget* RandomEdit::ShowPage(const char* tab)
 {
-    const QString device = ShowTab("dirTab", "dirDevCmBx");
-    auto* directions = Find<QComboBox>("dirCmBx");
-    if (device.isEmpty() || !Usable(directions))
-        return QString();
-    directions->setCurrentIndex(Pick(directions->count()));
+    auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+    QWidget* page = tabs->findChild<QWidget*>(tab);
+    const int index = tabs->indexOf(page);
+    if (index < 0 || !tabs->isTabEnabled(index) || !tabs->isTabVisible(index))
+        return nullptr;
+    tabs->setCurrentIndex(index);
     Settle();
-    return QStringLiteral("%1 shown %2").arg(directions->currentText(), device);
+    return page;
+}
+
+QString RandomEdit::ChooseEntry(QWidget* page, const char* list, int from)
+{
+    auto* box = page ? page->findChild<QComboBox*>(list) : nullptr;
+    if (!Usable(box) || box->count() <= from)
+        return QString();
+    box->setCurrentIndex(from + Pick(box->count() - from));
+    Settle();
+    return QStringLiteral("%1 \"%2\"").arg(list, box->currentText());
+}
+
+int RandomEdit::ChooseKeyRow()
+{
+    auto* table = Find<QTableWidget>("keyTableWidget");
+    const QList<int> rows = ShownTableRows(table);
+    if (!Usable(table) || rows.isEmpty())
+        return -1;
+    const int row = rows.at(Pick(rows.size()));
+    table->setCurrentCell(row, keyCodeColumn);
+    Settle();
+    return row;
+}
+
+QString RandomEdit::Choose()
+{
+    const Chooser& chooser = choosers[Pick(int(std::size(choosers)))];
+    QWidget* page = ShowPage(chooser.tab);
+    if (!page)
+        return QString();
+    if (qstrcmp(chooser.list, "keyTableWidget") == 0) {
+        const int row = ChooseKeyRow();
+        return row < 0 ? QString() : QStringLiteral("key row %1").arg(row + 1);
+    }
+    return ChooseEntry(page, chooser.list);
 }
 
 QString RandomEdit::Make()
 {
+    QStringList chosen;
+    for (int n = Pick(mostChoices + 1); n > 0; --n)
+        if (const QString choice = Choose(); !choice.isEmpty())
+            chosen << choice;
+    const QString choices = chosen.isEmpty() ? QString() : "chosen " + chosen.join(", ") + "; ";
     const int first = Pick(kindCount);
     for (int i = 0; i < kindCount; ++i) {
         const Kind kind = Kind((first + i) % kindCount);
-        editedDevice.clear();
+        editedDevices.clear();
         const QString done = MakeKind(kind);
         if (!done.isEmpty()) {
             made = kind;
             Settle();
-            return KindName(kind) + ": " + done;
+            return choices + KindName(kind) + ": " + done;
         }
     }
-    return QStringLiteral("no edit");
+    return choices + QStringLiteral("no edit");
+}
+
+QString RandomEdit::ActOnOne(const QWidget* top, const QString& names)
+{
+    if (!top)
+        return QString();
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(names));
+    QList<QWidget*> offered;
+    for (QWidget* control : top->findChildren<QWidget*>(pattern))
+        if (Usable(control))
+            offered << control;
+    // Tried in a drawn order: a control may offer nothing to change (a list of one entry).
+    const int first = Pick(offered.size());
+    for (int i = 0; i < offered.size(); ++i)
+        if (const QString done = Act(offered.at((first + i) % offered.size())); !done.isEmpty())
+            return done;
+    return QString();
+}
+
+QString RandomEdit::Act(QWidget* control)
+{
+    const QString name = control->objectName();
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->click();
+        return QStringLiteral("%1 \"%2\" %3").arg(name, box->text(), box->isChecked() ? "ticked" : "cleared");
+    }
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        const QString text = button->text().simplified();
+        const QString mark = Colour(button) == memberColour ? "a member" : Colour(button) == takenColour ? "taken" : "free";
+        button->click();
+        return QStringLiteral("%1 \"%2\" pressed, %3 before").arg(name, text, mark);
+    }
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        const QString was = list->currentText();
+        const int other = OtherEntry(list);
+        if (other < 0)
+            return QString();
+        list->setCurrentIndex(other);
+        return QStringLiteral("%1 from \"%2\" to \"%3\"").arg(name, was, list->currentText());
+    }
+    if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        const int was = spin->value();
+        if (spin->minimum() == spin->maximum())
+            return QString();
+        int value = spin->minimum() + int(random.bounded(quint32(spin->maximum() - spin->minimum()) + 1));
+        if (value == was)
+            value = value == spin->maximum() ? spin->minimum() : value + 1;
+        spin->setValue(value);
+        return QStringLiteral("%1 from %2 to %3").arg(name).arg(was).arg(spin->value());
+    }
+    if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        const QString was = field->text();
+        field->selectAll();
+        QTest::keyClicks(field, QString::number(Pick(longestTypedNumber)));
+        QTest::keyClick(field, Qt::Key_Return);
+        return QStringLiteral("%1 from \"%2\" typed \"%3\"").arg(name, was, field->text());
+    }
+    return QString();
 }
 
 QString RandomEdit::MakeKind(Kind kind)
@@ -187,6 +312,39 @@ QString RandomEdit::MakeKind(Kind kind)
         return DeleteDevice();
     case KeyDevice:
         return ChooseKeyDevice();
+    case DirectionAdded:
+        return AddDirection();
+    case DirectionMember:
+        return DirectionControl(QStringLiteral("(relay|zone|area)Button\\d+"));
+    case DirectionSetting:
+        return DirectionControl(QStringLiteral("modeCmBx|channelCmBx|reserveCmBx|keyNumTxtBx|silenceChBx|autoOffChBx|"
+                                               "alwaysAutoChBx|launchOnlyChBx|notActivateChBx|launch\\dChBx|notAct\\dChBx"));
+    case RelaySetting:
+        return RelayControl();
+    case KeyCode:
+        return SetKeyCode();
+    case KeyFlag:
+        return TickKeyFlag();
+    case KeyDeleted:
+        return DeleteKey();
+    case RuleAddedOrDeleted:
+        return AddOrDeleteRule();
+    case RuleTarget:
+        return RuleControl(QStringLiteral("dirDevCmBx|dirNumCmBx|relayDevCmBx|relayNumCmBx"));
+    case RuleSource:
+        return RuleControl(QStringLiteral("zoneButton\\d+_[23]|areaButton\\d+|(add|del)(Area|Zone|RelayArea)DevBtn"));
+    case PanelLine:
+        return ChangePanelLine();
+    case PanelAddedOrRemoved:
+        return AddOrRemovePanel();
+    case DeviceId:
+        return ChangeDeviceId();
+    case NetworkOption:
+        return NetworkControl();
+    case ZoneAdded:
+        return AddZone();
+    case PhoneAdded:
+        return AddPhone();
     case kindCount:
         break;
     }
@@ -363,7 +521,7 @@ QString RandomEdit::DeleteDevice()
     devices->setCurrentIndex(1 + Pick(devices->count() - 1));
     Settle();
     const QString device = devices->currentText();
-    editedDevice = device;
+    editedDevices = QStringList{device};
     page->findChild<QPushButton*>("delDevBtn")->click();
     return device;
 }
@@ -431,5 +589,292 @@ QString RandomEdit::ChooseKeyDevice()
         for (int t = KeySettings::OwnerKeyType; d != slot && t <= KeySettings::InstallerKeyType; ++t)
             if (KeyItems(after.at(d), t) != KeyItems(before.at(d), t))
                 broken << QStringLiteral("%1: device %2's keys changed").arg(done).arg(d + 1);
+    return done;
+}
+
+QString RandomEdit::AddDirection()
+{
+    const QString device = ShowTab("dirTab", "dirDevCmBx");
+    auto* add = Find<QPushButton>("addDirBtn");
+    if (device.isEmpty() || !Usable(add))
+        return QString();
+    add->click();
+    Settle();
+    return QStringLiteral("%1, \"%2\" shown").arg(device, Find<QComboBox>("dirCmBx")->currentText());
+}
+
+QString RandomEdit::DirectionControl(const QString& names)
+{
+    const QString device = ShowTab("dirTab", "dirDevCmBx");
+    if (device.isEmpty())
+        return QString();
+    // Entry 0 is no direction.
+    const QString direction = ChooseEntry(Find<QWidget>("dirTab"), "dirCmBx", 1);
+    const QString done = direction.isEmpty() ? QString() : ActOnOne(Find<QWidget>("dirLine"), names);
+    return done.isEmpty() ? QString() : QStringLiteral("%1 %2: %3").arg(device, direction, done);
+}
+
+QString RandomEdit::RelayControl()
+{
+    const QString device = ShowTab("relayTab", "relayDevCmBx");
+    if (device.isEmpty())
+        return QString();
+    const QString relay = ChooseEntry(Find<QWidget>("relayTab"), "relayNumCmBx");
+    const QString done = relay.isEmpty() ? QString()
+                                         : ActOnOne(Find<QWidget>("relayLine"),
+                                                    QStringLiteral("delaySpinBx|durationSpinBx|modeCmBx|alwaysOnChBx|controlChBx|"
+                                                                   "dirForceChBx|modeDurOnSpinBx|modeDurOffSpinBx|repeatSpinBx|"
+                                                                   "pauseSpinBx|factor\\dChBx|pushButton\\d+"));
+    return done.isEmpty() ? QString() : QStringLiteral("%1 %2: %3").arg(device, relay, done);
+}
+
+// On the key page: now and then another key type, a console's device or a key slot added, then a
+// shown row chosen and a code typed and set there.
+QString RandomEdit::SetKeyCode()
+{
+    QWidget* page = ShowPage("keyTab");
+    auto* line = page ? window.findChild<keyLineWidget*>("keyLine") : nullptr;
+    if (!line)
+        return QString();
+    QStringList done;
+    if (Chance(30))
+        done << ChooseEntry(line, "keyTypeCmBx");
+    done << ChooseEntry(line, "devCmBx", 1);
+    if (auto* add = line->findChild<QPushButton*>("AddKeyBtn"); Usable(add) && Chance(30)) {
+        add->click();
+        Settle();
+        done << "a key added";
+    }
+    const int row = ChooseKeyRow();
+    auto* field = line->findChild<QLineEdit*>("keyTxtBx");
+    auto* set = line->findChild<QPushButton*>("setKeyBtn");
+    if (row < 0 || !Usable(field) || !Usable(set))
+        return QString();
+    QString code = QStringLiteral("%1").arg(plainKeyFamily, 2, 16, QChar('0'));
+    for (int i = 1; i < keyCodeBytes; ++i)
+        code += QStringLiteral("%1").arg(Pick(256), 2, 16, QChar('0')).toUpper();
+    field->clear();
+    field->setCursorPosition(0);
+    QTest::keyClicks(field, code);
+    set->click();
+    Settle();
+    done << QStringLiteral("row %1 set to %2").arg(row + 1).arg(code);
+    done.removeAll(QString());
+    return done.join(", ");
+}
+
+QString RandomEdit::TickKeyFlag()
+{
+    if (!ShowPage("keyTab"))
+        return QString();
+    const int row = ChooseKeyRow();
+    return row < 0 ? QString() : TickKeyFlag(row, Chance(50) ? "T" : "S");
+}
+
+QString RandomEdit::TickKeyFlag(int row, const char* flag)
+{
+    const QString name = QStringLiteral("chBx%1%2").arg(flag).arg(row);
+    auto* box = Find<QTableWidget>("keyTableWidget")->findChild<QCheckBox*>(name);
+    if (!Usable(box))
+        return QString();
+    box->click();
+    Settle();
+    return QStringLiteral("row %1 %2 %3").arg(row + 1).arg(name, box->isChecked() ? "ticked" : "cleared");
+}
+
+// A key row chosen, its reset and sound boxes now and then ticked, and the key deleted, or every key.
+QString RandomEdit::DeleteKey()
+{
+    QWidget* page = ShowPage("keyTab");
+    auto* line = page ? window.findChild<keyLineWidget*>("keyLine") : nullptr;
+    if (!line)
+        return QString();
+    QStringList done;
+    done << ChooseEntry(line, "devCmBx", 1);
+    const int row = ChooseKeyRow();
+    auto* button = line->findChild<QPushButton*>(Chance(70) ? "delKeyBtn" : "delAllKeyBtn");
+    if (row < 0 || !Usable(button))
+        return QString();
+    for (const char* flag : {"T", "S"})
+        if (Chance(50))
+            done << TickKeyFlag(row, flag);
+    button->click();
+    Settle();
+    done << QStringLiteral("row %1: \"%2\" pressed").arg(row + 1).arg(button->text().simplified());
+    done.removeAll(QString());
+    return done.join(", ");
+}
+
+QString RandomEdit::AddOrDeleteRule()
+{
+    QWidget* page = ShowPage("ruleTab");
+    if (!page)
+        return QString();
+    const bool directions = Chance(50);
+    const bool add = Chance(50);
+    const QString chosen = add ? QString() : ChooseEntry(page, directions ? "ruleDirCmBx" : "ruleRelayCmBx");
+    auto* button = Find<QPushButton>(directions ? (add ? "addDirRuleBtn" : "delDirRuleBtn")
+                                                : (add ? "addRelayRuleBtn" : "delRelayRuleBtn"));
+    if (!Usable(button) || (!add && chosen.isEmpty()))
+        return QString();
+    button->click();
+    Settle();
+    return QStringLiteral("%1\"%2\" pressed, %3 shown")
+        .arg(chosen.isEmpty() ? QString() : chosen + ", ", button->text().simplified(),
+             Find<QComboBox>(directions ? "ruleDirCmBx" : "ruleRelayCmBx")->currentText());
+}
+
+// A rule chosen, now and then a source device, then a control of the rule acted on.
+QString RandomEdit::RuleControl(const QString& names)
+{
+    QWidget* page = ShowPage("ruleTab");
+    if (!page)
+        return QString();
+    QStringList done;
+    done << ChooseEntry(page, Chance(50) ? "ruleDirCmBx" : "ruleRelayCmBx");
+    if (Chance(50)) {
+        static const char* const sources[] = {"dirSourceAreaCmBx", "dirSourceZoneCmBx", "relaySourceCmBx",
+                                              "dirSourceAreaAddCmBx", "dirSourceZoneAddCmBx", "relaySourceAddCmBx"};
+        done << ChooseEntry(page, sources[Pick(int(std::size(sources)))]);
+    }
+    const QString acted = ActOnOne(Find<QWidget>("rulesLine"), names);
+    if (acted.isEmpty())
+        return QString();
+    done << acted;
+    done.removeAll(QString());
+    return done.join(", ");
+}
+
+// On a panel page, a panel chosen, then a line's device and now and then its item.
+QString RandomEdit::ChangePanelLine()
+{
+    const bool base = Chance(50);
+    QWidget* page = ShowPage(base ? "piuBaseTab" : "piuAutomaticTab");
+    if (!page)
+        return QString();
+    const QString panel = ChooseEntry(page, base ? "piuBaseCmBx" : "piuAutCmBx");
+    const QWidget* lines = Find<QWidget>(base ? "piuLine" : "piuAutLine");
+    // Each line is a device list and an item list, in line order.
+    const QList<QComboBox*> boxes = lines->findChildren<QComboBox*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<int> usable;
+    for (int line = 0; 2 * line + 1 < boxes.size(); ++line)
+        if (Usable(boxes.at(2 * line)))
+            usable << line;
+    if (usable.isEmpty())
+        return QString();
+    const int line = usable.at(Pick(usable.size()));
+    QStringList done{panel, QStringLiteral("line %1").arg(line + 1)};
+    done << Act(boxes.at(2 * line));
+    Settle();
+    if (QComboBox* item = boxes.at(2 * line + 1); Usable(item) && Chance(80))
+        done << Act(item);
+    done.removeAll(QString());
+    return done.size() > 2 ? done.join(", ") : QString();
+}
+
+QString RandomEdit::AddOrRemovePanel()
+{
+    QWidget* page = ShowPage("addressTab");
+    auto* line = page ? Find<QWidget>("addressLine") : nullptr;
+    if (!line)
+        return QString();
+    const char* names[] = {"deletePiuBtn", "addPiuBaseBtn", "addPiuAutBtn"};
+    const char* name = names[Pick(int(std::size(names)))];
+    const QString chosen = qstrcmp(name, "deletePiuBtn") == 0 ? ChooseEntry(line, "piuCmBx", 1) : QString();
+    auto* button = line->findChild<QPushButton*>(name);
+    if (!Usable(button))
+        return QString();
+    button->click();
+    Settle();
+    return QStringLiteral("%1%2 pressed").arg(chosen.isEmpty() ? QString() : chosen + ", ", name);
+}
+
+// A device chosen and another ID typed for it, or another ID chosen on a row of the address table.
+QString RandomEdit::ChangeDeviceId()
+{
+    QWidget* page = ShowPage("addressTab");
+    auto* line = page ? Find<QWidget>("addressLine") : nullptr;
+    if (!line)
+        return QString();
+    // A device's ID may move to another slot: every device's blocks may then be written anew.
+    auto* devices = line->findChild<QComboBox*>("devCmBx");
+    for (int i : DeviceEntries(devices))
+        editedDevices << devices->itemText(i);
+    if (Chance(50))
+        return ActOnOne(line, QStringLiteral("deviceRow(List\\d+)"));
+    const QString device = ChooseEntry(line, "devCmBx", 1);
+    auto* field = line->findChild<QLineEdit*>("devIDTxtBx");
+    auto* change = line->findChild<QPushButton*>("changeDevBtn");
+    if (device.isEmpty() || !Usable(field) || !Usable(change))
+        return QString();
+    QString id;
+    for (int i = 0; i < idBytes; ++i)
+        id += QStringLiteral("%1").arg(Pick(256), 2, 16, QChar('0'));
+    field->clear();
+    field->setCursorPosition(0);
+    QTest::keyClicks(field, id);
+    change->click();
+    Settle();
+    return QStringLiteral("%1 given ID %2").arg(device, field->text());
+}
+
+QString RandomEdit::NetworkControl()
+{
+    QWidget* page = ShowPage("networkTab");
+    if (!page)
+        return QString();
+    const QString device = Chance(40) ? ChooseEntry(page, "netDevCmBx", 1) : QString();
+    const QString done =
+        ActOnOne(page, QStringLiteral("netModeCmBx|usartChBx|tarkeshChBx|contactIdChBx|ciPanelNumberTxBx|ciRepCountSpBx"));
+    return done.isEmpty() ? QString() : (device.isEmpty() ? done : device + ", " + done);
+}
+
+// A zone added, and now and then its first loop taken.
+QString RandomEdit::AddZone()
+{
+    const QString device = ShowTab("areaTab", "areaDevCmBx");
+    auto* add = Find<QPushButton>("addAreaBtn");
+    if (device.isEmpty() || !Usable(add))
+        return QString();
+    const QList<QWidget*> before = ShownRows("areaLine", rows);
+    add->click();
+    Settle();
+    for (QWidget* row : ShownRows("areaLine", rows)) {
+        if (before.contains(row))
+            continue;
+        QString done = QStringLiteral("%1 added %2").arg(row->objectName(), device);
+        if (Chance(50))
+            if (const QString taken = ActOnOne(row, QStringLiteral("pushButton\\d+")); !taken.isEmpty())
+                done += ", " + taken;
+        return done;
+    }
+    return QStringLiteral("no zone added %1").arg(device);
+}
+
+// A phone row added on the extended page, and now and then its number set.
+QString RandomEdit::AddPhone()
+{
+    QWidget* page = ShowPage("expTab");
+    if (!page)
+        return QString();
+    const QString device = ChooseEntry(page, "expDevCmBx", 1);
+    auto* add = Find<QPushButton>("smsNewPhoneBtn");
+    if (!Usable(add))
+        return QString();
+    const QList<QWidget*> before = ShownRows("smsLine", SmsSettings::entryCount);
+    add->click();
+    Settle();
+    QString done = (device.isEmpty() ? QString() : device + ", ") + "phone row added";
+    for (QWidget* row : ShownRows("smsLine", SmsSettings::entryCount)) {
+        auto* field = row->findChild<QLineEdit*>("phoneTxtBx");
+        auto* apply = row->findChild<QPushButton*>("applyButton");
+        if (before.contains(row) || !Chance(50) || !Usable(field) || !Usable(apply))
+            continue;
+        const QString number = QStringLiteral("79%1").arg(Pick(longestTypedNumber), 9, 10, QChar('0'));
+        field->clear();
+        QTest::keyClicks(field, number);
+        apply->click();
+        done += " and set to " + number;
+    }
     return done;
 }

@@ -10,34 +10,43 @@ class QComboBox;
 class QPushButton;
 class QWidget;
 
-// One edit drawn at random and made through the window's controls as a user makes it, on the device
-// the window has read: a relay's function, the address loop switched on (with a sensor and an
-// address zone) or off, a sensor taken out of its zone, a loop taken into or out of a zone, a loop's
-// mode or type, a board variant, the deletion of a zone, a direction, a relay's function or a
-// console's device, or on a console's key page a device chosen, then none, then a device again and
-// a key code set there. The same seed draws the same edit on the same device.
+// One step of a run of edits, drawn at random from the step's own seed and made through the window's
+// controls as a user makes it, on the device the window has read: a few choices of a device or an
+// entry on the pages (a device on a picker, a direction, a relay, a panel, a rule or its source, a
+// key row), then one edit. The edits: a relay's function, timing, options or activating loops; the
+// address loop switched on (with a sensor and an address zone) or off; a sensor taken out of its
+// zone; a loop taken into or out of a zone; a zone added; a loop's mode or type; a board variant;
+// the deletion of a zone, a direction, a relay's function or a console's device; a direction added,
+// its relay, loop and zone buttons and its settings; a key code set, a key's reset and sound ticks,
+// a key deleted or every key; on a console's key page a device chosen, then none, then a device again
+// and a key's zone set there; a rule added or deleted, its target and its sources; a panel line's
+// device and item; a panel added or removed; a device given another ID; the network page's options;
+// a phone row added. The same seed makes the same step on the same window.
 class RandomEdit
 {
 public:
     enum Kind { RelayFunction, AddressLoop, SensorOut, ZoneMembership, LoopMode, LoopType, BoardVariant,
-                ZoneDeleted, DirectionDeleted, RelayOff, DeviceDeleted, KeyDevice, kindCount };
+                ZoneDeleted, DirectionDeleted, RelayOff, DeviceDeleted, KeyDevice, DirectionAdded, DirectionMember,
+                DirectionSetting, RelaySetting, KeyCode, KeyFlag, KeyDeleted, RuleAddedOrDeleted, RuleTarget,
+                RuleSource, PanelLine, PanelAddedOrRemoved, DeviceId, NetworkOption, ZoneAdded, PhoneAdded,
+                kindCount };
 
     RandomEdit(MainWindow& window, quint32 seed);
 
-    // Looks at a direction drawn at random, as a user does before editing elsewhere.
-    QString ShowSomeDirection();
-
-    // Makes the drawn edit, or the next kind that has something to act on; what was done.
+    // Makes the step's choices and its edit, or the next kind of edit that has something to act on;
+    // what was chosen and done.
     QString Make();
 
     Kind Made() const { return made; }
     // What the edit found the window doing otherwise than the user asked; empty when nothing.
     const QStringList& Broken() const { return broken; }
-    // The console device the edit was made on ("Прибор N"); empty on a panel.
-    QString EditedDevice() const { return editedDevice; }
+    // The console devices the edit was made on ("Прибор N"): the one shown, or where an ID moved
+    // every device listed; none on a panel or for an edit of the installation.
+    const QStringList& EditedDevices() const { return editedDevices; }
     static QString KindName(int kind);
 
 private:
+    QString Choose();
     QString MakeKind(Kind kind);
     QString Relay(bool off);
     QString SwitchAddressLoop();
@@ -51,14 +60,43 @@ private:
     QString DeleteDirection();
     QString DeleteDevice();
     QString ChooseKeyDevice();
+    QString AddDirection();
+    QString DirectionControl(const QString& names);
+    QString RelayControl();
+    QString SetKeyCode();
+    QString TickKeyFlag();
+    // The row's reset ("T") or sound ("S") box ticked or cleared.
+    QString TickKeyFlag(int row, const char* flag);
+    QString DeleteKey();
+    QString AddOrDeleteRule();
+    QString RuleControl(const QString& names);
+    QString ChangePanelLine();
+    QString AddOrRemovePanel();
+    QString ChangeDeviceId();
+    QString NetworkControl();
+    QString AddZone();
+    QString AddPhone();
 
     // The tab shown, and on a console one of its devices chosen in the tab's picker; what was chosen.
     QString ShowTab(const char* tab, const char* picker);
+    // The page of the tab, shown; null where the window does not offer it.
+    QWidget* ShowPage(const char* tab);
+    // On the page shown, an entry of the list chosen at random, from the first entry given on;
+    // what was chosen, or an empty string where the list is not offered.
+    QString ChooseEntry(QWidget* page, const char* list, int from = 0);
+    // A shown row of the key table chosen; its number, -1 where none is shown.
+    int ChooseKeyRow();
+    // A usable control under top whose name matches the pattern, acted on as a user does: a button
+    // pressed, a box ticked or cleared, another entry chosen, another value set or typed; what was
+    // done, or an empty string where none is usable.
+    QString ActOnOne(const QWidget* top, const QString& names);
+    QString Act(QWidget* control);
     template <class T>
     T* Find(const QString& name) const;
     // The visible rows named prefix1..prefix<count>.
     QList<QWidget*> ShownRows(const QString& prefix, int count) const;
     int Pick(int count) { return count > 0 ? int(random.bounded(quint32(count))) : -1; }
+    bool Chance(int percent) { return Pick(100) < percent; }
     // An entry of the list other than the current one; -1 when there is none.
     int OtherEntry(QComboBox* list);
     void Settle() const;
@@ -67,5 +105,5 @@ private:
     QRandomGenerator random;
     Kind made = kindCount;
     QStringList broken;
-    QString editedDevice;
+    QStringList editedDevices;
 };

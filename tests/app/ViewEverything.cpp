@@ -1,9 +1,13 @@
 #include "ViewEverything.h"
 
-void ViewEverything::Walk(const Seen& seen, const QStringList& onlyTabs, const QStringList& passOver)
+#include <climits>
+
+void ViewEverything::Walk(const Seen& seen, const QStringList& onlyTabs, const QStringList& passOver,
+                          const QStringList& firstOnly)
 {
     this->seen = seen;
     this->passOver = passOver;
+    this->firstOnly = firstOnly;
     auto* tabs = window.findChild<QTabWidget*>("tabWidget");
     for (int t = 0; t < tabs->count(); ++t) {
         QWidget* page = tabs->widget(t);
@@ -18,6 +22,16 @@ void ViewEverything::Walk(const Seen& seen, const QStringList& onlyTabs, const Q
         for (const QList<QStringList>& nest : nests)
             Visit(page, nest, 0, name);
     }
+}
+
+void ViewEverything::ChooseFirstEntries(const QStringList& onlyTabs)
+{
+    QStringList lists;
+    for (const QList<QList<QStringList>>& nests : Lists())
+        for (const QList<QStringList>& nest : nests)
+            for (const QStringList& level : nest)
+                lists << level;
+    Walk({}, onlyTabs, {}, lists);
 }
 
 QHash<QString, QList<QList<QStringList>>> ViewEverything::Lists()
@@ -47,7 +61,8 @@ void ViewEverything::Visit(QWidget* page, const QList<QStringList>& nest, int le
     bool chosen = false;
     for (const QString& name : nest.at(level)) {
         QWidget* list = passOver.contains(name) ? nullptr : Shown(page, name);
-        for (int entry = 0; list && entry < Entries(list); ++entry) {
+        const int most = firstOnly.contains(name) ? 1 : INT_MAX;
+        for (int entry = 0; list && entry < qMin(most, Entries(list)); ++entry) {
             Choose(list, entry);
             chosen = true;
             // A choice may take the window to another tab ("no device" on a console): the user comes

@@ -22,8 +22,14 @@ public:
 
     explicit ViewEverything(QWidget& window) : window(window) {}
 
-    // Every tab, or only the tabs named; the lists named in passOver are left as they are.
-    void Walk(const Seen& seen = {}, const QStringList& onlyTabs = {}, const QStringList& passOver = {});
+    // Every tab, or only the tabs named; the lists named in passOver are left as they are, those named
+    // in firstOnly are set to their first entry and to no other.
+    void Walk(const Seen& seen = {}, const QStringList& onlyTabs = {}, const QStringList& passOver = {},
+              const QStringList& firstOnly = {});
+
+    // Every list of every tab, or of the tabs named, set to its first entry, tab by tab in the walk's
+    // order: two windows then make the walk from the same choices.
+    void ChooseFirstEntries(const QStringList& onlyTabs = {});
 
 private:
     // By tab, the lists that choose what its page shows, outer first; those of one level are gone
@@ -46,4 +52,5 @@ private:
     QWidget& window;
     Seen seen;
     QStringList passOver;
+    QStringList firstOnly;
 };

@@ -72,12 +72,13 @@ void WindowFixture::StartOffline(MainWindow& window, int type)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void WindowFixture::Connect(MainWindow& window, int type, quint16 address, const QString& password, quint16 version)
+void WindowFixture::Connect(MainWindow& window, int type, quint16 address, const QString& password, quint16 version,
+                            const std::function<void(Scenario&)>& shape)
 {
     PressConnect(window, type, address, version);
     if (MessageBox* box = FindBox("Авторизация"))
         Accept(box, password);
-    EndScenario(window, address);
+    EndScenario(window, address, shape);
     MessageBox* result = FindBox("Соединение установлено");
     QVERIFY(result);
     Accept(result);

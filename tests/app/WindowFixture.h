@@ -52,9 +52,10 @@ struct WindowFixture
 
     // Connected as a user connects: the scan lists the device, its row's connect button is pressed
     // and the password typed; the fixture, in the engine's place, ends the read at once, bringing
-    // back the working configuration as it stands, and the user takes the result.
+    // back the working configuration as it stands, changed by shape where a test wants other data
+    // read, and the user takes the result.
     static void Connect(MainWindow& window, int type, quint16 address, const QString& password,
-                        quint16 version = readableVersion);
+                        quint16 version = readableVersion, const std::function<void(Scenario&)>& shape = {});
 
     // The scan lists the device and the user presses its row's connect button.
     static void PressConnect(MainWindow& window, int type, quint16 address, quint16 version = readableVersion);

@@ -1,12 +1,17 @@
 #include "WrittenAndReadBack.h"
 
-MessageBox* Written(WindowOnDevice& w, quint16 address)
+MessageBox* Written(WindowOnDevice& w, quint16 address, QStringList* warned)
 {
     // A security device is written only once the scan has brought its guard state after the
     // connection: until then the press is refused, and the user presses again.
-    const auto confirmation = [&w, address] {
+    const auto confirmation = [&w, address, warned] {
         w.f.CloseBoxes();
         w.Press("GetInfo", address);
+        if (MessageBox* warning = WindowFixture::FindBox("Запись списка приборов")) {
+            if (warned)
+                *warned << WindowFixture::BoxText(warning);
+            WindowFixture::Accept(warning);
+        }
         return WindowFixture::FindBox("Запись конфигурации устройства") != nullptr;
     };
     for (int waited = 0; !confirmation(); waited += pressAgainMs) {

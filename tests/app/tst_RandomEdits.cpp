@@ -1,167 +1,352 @@
 #include "DanglingReferences.h"
 #include "FreshWindow.h"
 #include "ProgramTestMain.h"
+#include "ProgramWindow.h"
 #include "RandomEdit.h"
 #include "RoundTrip.h"
 
-#include "editors/ButtonMark.h"
+#include "model/ConfigStorage.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace {
 
 // The drawn devices report a firmware one step past the one that brings every block: the read
 // brings the same blocks, and the loops page offers the address loop.
 constexpr int firmware = DrawnContent::version + 1;
-constexpr int defaultSeeds = 200;
-const QColor memberMark(29, 140, 16);
+// A run makes 1..longestRun edits.
+constexpr int longestRun = 30;
+// How many runs a failing seed makes while it looks for a shorter run that still fails.
+constexpr int mostShrinkRuns = 40;
 const QString written = QStringLiteral("Операция завершена / Конфигурация успешно записана.");
-// The tabs that show the configuration: the others show the link and the device's state. Those of
-// the first list show the device chosen in any device list; the others choose their own.
-const QStringList deviceTabs{"zoneTab", "areaTab", "relayTab", "dirTab"};
-const QStringList installationTabs{"addressTab", "keyTab", "piuBaseTab", "piuAutomaticTab", "ruleTab"};
-// A console's device lists, one on each tab of the first list, all choosing the same device. The
-// keys are seen in their table, whose cells show every key's reader channels: the walk does not
-// choose each key and channel in turn.
-const QStringList passedOver{"zoneDevCmBx", "areaDevCmBx", "relayDevCmBx", "dirDevCmBx", "keyTableWidget", "channelCmBx"};
+const QString saved = QStringLiteral("Сохранение завершено / Конфигурация успешно сохранена.");
+const QString loaded = QStringLiteral("Загрузка завершена / Конфигурация успешно загружена.");
 const QString devicePrefix = QStringLiteral("Прибор ");
-// What a console's write changes in the window: the rules it clears.
-const QStringList writtenTabs{"ruleTab"};
+// The tabs that show the configuration: the others show the link and the device's state.
+const QStringList configurationTabs{"addressTab", "zoneTab", "areaTab", "relayTab", "dirTab", "keyTab",
+                                    "piuBaseTab", "piuAutomaticTab", "ruleTab", "networkTab", "expTab"};
+// The key table and the reader channel choose which key the key page shows: the walk shows the
+// first, and every key in the table's cells.
+const QStringList firstOnly{"keyTableWidget", "channelCmBx"};
+// Lists that point at what a button acts on (the zone to delete, a rule's source device to add or
+// delete): set to their first entry in both windows before a page is seen.
+const QStringList pointers{"areaDelCmBx", "dirSourceAreaAddCmBx", "dirSourceZoneAddCmBx", "relaySourceAddCmBx"};
 
-int SeedCount()
+// The property's entries: each device type's seeds, in ranges that each take well within a third
+// of an entry's time limit.
+struct Entry
 {
-    bool ok = false;
-    const int seeds = qEnvironmentVariableIntValue("K70_PROPERTY_SEEDS", &ok);
-    return ok && seeds > 0 ? seeds : defaultSeeds;
+    const char* tag;
+    int type;
+    quint32 first;
+    quint32 last;
+};
+const Entry entries[] = {
+    {"type1_seeds1-30", deviceConfiguration::FirePanel, 1, 30},
+    {"type1_seeds31-60", deviceConfiguration::FirePanel, 31, 60},
+    {"type2_seeds1-30", deviceConfiguration::SecurityPanel, 1, 30},
+    {"type2_seeds31-60", deviceConfiguration::SecurityPanel, 31, 60},
+    {"type4_seeds1-16", deviceConfiguration::FireConsole, 1, 16},
+    {"type4_seeds17-32", deviceConfiguration::FireConsole, 17, 32},
+    {"type4_seeds33-48", deviceConfiguration::FireConsole, 33, 48},
+    {"type5_seeds1-16", deviceConfiguration::SecurityConsole, 1, 16},
+    {"type5_seeds17-32", deviceConfiguration::SecurityConsole, 17, 32},
+    {"type5_seeds33-48", deviceConfiguration::SecurityConsole, 33, 48},
+    {"type7_seeds1-30", deviceConfiguration::K35Panel, 1, 30},
+    {"type7_seeds31-60", deviceConfiguration::K35Panel, 31, 60},
+};
+
+// Each step of a run draws from its own seed, so that a step is made alone as it was in the run.
+quint32 StepSeed(quint32 seed, int step)
+{
+    return seed * 0x9E3779B1u + quint32(step) * 0x85EBCA6Bu;
 }
 
-// What the walk through every tab and list showed, page by page, with the buttons' member marks
-// that the lines of a look leave out; and the member marks on the direction page's disabled
-// buttons, which no click can take out.
-struct Looks
+// The steps of a seed's run, numbered from 1.
+QList<int> RunOf(quint32 seed)
 {
-    QStringList lines;
-    // By where and button, what the button says: a relay or loop keeps its button as its function or
-    // mode changes.
-    QMap<QString, QString> strayMarks;
+    QRandomGenerator random(seed ^ 0x52554e53u);
+    QList<int> steps;
+    const int length = 1 + int(random.bounded(quint32(longestRun)));
+    for (int step = 1; step <= length; ++step)
+        steps << step;
+    return steps;
+}
 
-    // The tabs of a device are walked device by device, each chosen once.
-    explicit Looks(MainWindow& window, const QStringList& tabs = deviceTabs + installationTabs)
-    {
-        auto* devices = WindowChild<QComboBox>(window, "zoneDevCmBx");
-        QStringList chosen;
-        for (int i = 0; deviceConfiguration::IsConsole(window.State().connectedType) && i < devices->count(); ++i)
-            if (devices->itemText(i).startsWith(devicePrefix))
-                chosen << devices->itemText(i);
-        if (chosen.isEmpty())
-            chosen << QString();
-        QStringList ofDevice = deviceTabs;
-        QStringList ofInstallation = installationTabs;
-        for (QStringList* part : {&ofDevice, &ofInstallation})
-            part->erase(std::remove_if(part->begin(), part->end(), [&tabs](const QString& tab) { return !tabs.contains(tab); }),
-                        part->end());
-        for (const QString& device : chosen) {
-            if (!device.isEmpty()) {
-                devices->setCurrentText(device);
-                QCoreApplication::processEvents();
-            }
-            Walk(window, ofDevice, device);
-        }
-        Walk(window, ofInstallation, QString());
-    }
+QString StepList(const QList<int>& steps)
+{
+    if (steps.isEmpty())
+        return "0";
+    QStringList numbers;
+    for (int step : steps)
+        numbers << QString::number(step);
+    return numbers.join(',');
+}
 
-    void Walk(MainWindow& window, const QStringList& tabs, const QString& device)
-    {
-        if (!tabs.isEmpty())
-            ViewEverything(window).Walk(
-                [this, &device](QWidget& page, const QString& where) { See(page, device.isEmpty() ? where : device + ' ' + where); },
-                tabs, passedOver);
-    }
+// Where and how a run broke: the check and what it compared, without the entry's numbers, so that
+// a shorter run breaking the same way is told from one breaking otherwise.
+struct Finding
+{
+    QString signature;
+    QString text;
+};
 
-    // What the edits govern: the zone list and rows, the direction page's relay, loop and zone
-    // buttons, the board variants, the member marks of every page but the loop rows', the key
-    // table. Lists of directions and which controls a relay's function enables are outside them.
-    static bool Governed(const QString& where, const QString& line)
-    {
-        static const QRegularExpression directionButton(QStringLiteral("/dirLine/.*/(relayButton|zoneButton|areaButton)\\d+ "));
-        static const QRegularExpression boardVariant(QStringLiteral("/(main|exp)BoardRealizCmBx "));
-        return where.contains("areaTab") || line.contains(directionButton) || line.contains(boardVariant);
-    }
+// What a window shows, place by place, walked as a user looks through the configuration: every
+// device on every picker, every direction, relay, panel and rule with each of its sources.
+struct Look
+{
+    QStringList places;
+    QMap<QString, QStringList> lines;
 
-    void See(QWidget& page, const QString& where)
+    explicit Look(MainWindow& window)
     {
-        lines << "@ " + where;
-        for (const QString& line : WidgetLook(page)) {
-            if (!Governed(where, line))
-                continue;
-            // What a hidden widget holds is not shown.
-            if (line.section(' ', 1, 2).split(' ').contains("hidden"))
-                continue;
-            // The sensor setup speaks of the sensor on the line now, not of the configuration.
-            if (line.contains("/addrZoneWidget/") && !line.section(' ', 0, 0).section('/', -1).startsWith("button"))
-                continue;
-            // The zone to delete is the user's pointer, not the configuration.
-            lines << (line.contains("/areaDelCmBx ") ? line.section(' ', 0, 1) + " of " + line.section(' ', 4, 4) : line);
-        }
-        // A hidden row keeps the text it last showed: no user reads it.
-        for (const QTableWidget* table : page.findChildren<QTableWidget*>())
-            for (int row = 0; row < table->rowCount(); ++row)
-                for (int column = 0; column < table->columnCount(); ++column)
-                    if (const QTableWidgetItem* cell = table->item(row, column);
-                        cell && !table->isRowHidden(row) && !table->isColumnHidden(column))
-                        lines << QStringLiteral("cell %1 %2,%3 '%4'").arg(table->objectName()).arg(row).arg(column).arg(cell->text());
-        // A button on a disabled part of the page keeps whatever it last showed: no user reads it.
-        for (const QPushButton* button : page.findChildren<QPushButton*>())
-            if (button->isVisibleTo(&page) && button->parentWidget()->isEnabled() && !where.contains("zoneTab"))
-                lines << QStringLiteral("mark %1/%2 %3").arg(button->parentWidget()->objectName(), button->objectName(),
-                                                             ButtonMark::Get(button).name());
-        // Only a chosen direction binds the page.
-        if (!where.contains(QRegularExpression("dirCmBx=Направление \\d")))
-            return;
-        const QWidget* direction = page.findChild<QWidget*>("dirLine");
-        for (const QPushButton* button : direction->findChildren<QPushButton*>())
-            if (!button->isEnabledTo(direction) && ButtonMark::Get(button) == memberMark)
-                strayMarks.insert(where + ": " + button->objectName(), where + ": " + button->text().simplified());
-    }
-
-    // The walk's lines by the place they were seen.
-    static QMap<QString, QStringList> Places(const QStringList& lines)
-    {
-        QMap<QString, QStringList> places;
-        QString where;
-        for (const QString& line : lines) {
-            if (line.startsWith("@ "))
-                where = line;
-            else
-                places[where] << line;
-        }
-        return places;
-    }
-
-    // Where the two walks first show otherwise, place by place; empty where they agree. A place
-    // that only one walk showed is no part of what the edits govern.
-    static QString FirstDifference(const Looks& was, const Looks& now)
-    {
-        const QMap<QString, QStringList> before = Places(was.lines);
-        const QMap<QString, QStringList> after = Places(now.lines);
-        for (auto place = before.cbegin(); place != before.cend(); ++place) {
-            const QStringList& then = place.value();
-            const QStringList later = after.value(place.key());
-            if (then.isEmpty() || later.isEmpty())
-                continue;
-            for (int i = 0; i < qMax(then.size(), later.size()); ++i) {
-                if (then.value(i, "(nothing)") != later.value(i, "(nothing)"))
-                    return QStringLiteral("%1\n      was: %2\n      now: %3")
-                        .arg(place.key(), then.value(i, "(nothing)"), later.value(i, "(nothing)"));
-            }
-        }
-        return QString();
+        auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+        ViewEverything(window).ChooseFirstEntries(configurationTabs);
+        ViewEverything(window).Walk(
+            [this, tabs](QWidget& page, const QString& where) {
+                for (const QString& name : pointers)
+                    if (auto* list = page.findChild<QComboBox*>(name); list && list->isEnabled() && list->currentIndex() > 0) {
+                        list->setCurrentIndex(0);
+                        QCoreApplication::processEvents();
+                    }
+                QString place = where;
+                for (int n = 2; lines.contains(place); ++n)
+                    place = QStringLiteral("%1 (%2)").arg(where).arg(n);
+                places << place;
+                QStringList& seen = lines[place];
+                QStringList offered;
+                for (int t = 0; t < tabs->count(); ++t)
+                    offered << QStringLiteral("%1 %2%3").arg(tabs->widget(t)->objectName(), tabs->isTabEnabled(t) ? "on" : "off",
+                                                             tabs->isTabVisible(t) ? "" : " hidden");
+                seen << "tabs " + offered.join(' ');
+                seen << WidgetLook(page);
+            },
+            configurationTabs, {}, firstOnly);
     }
 };
+
+// The two lines where they first part, cut around that place.
+QString Contrast(const QString& was, const QString& now)
+{
+    int at = 0;
+    while (at < was.size() && at < now.size() && was.at(at) == now.at(at))
+        ++at;
+    const int path = was.indexOf(' ');
+    constexpr int before = 80;
+    constexpr int after = 160;
+    const int from = qMax(path, at - before);
+    const auto cut = [from](const QString& line) {
+        return line.left(qMax(0, line.indexOf(' '))) + " …" + line.mid(from, before + after);
+    };
+    return QStringLiteral("\n      edited: %1\n      fresh:  %2").arg(cut(was), cut(now));
+}
+
+// The control where two lines part, its numbers left out: "dirTab dirLine/relayButton#".
+QString ControlOf(const QString& place, const QString& line)
+{
+    QString control = place.section(' ', 0, 0) + ' ' + line.section(' ', 0, 0);
+    return control.replace(QRegularExpression("\\d+"), "#");
+}
+
+// The page states that may show otherwise than a window freshly opened on the same file does: each
+// is the page's own until the user ends what was begun, and no part of the configuration. A line
+// that differs is one of them when it names it; an empty string when it is none.
+class PageStates
+{
+public:
+    PageStates(const QString& place, const QMap<QString, QString>& edited, const QMap<QString, QString>& fresh)
+        : place(place), edited(edited), fresh(fresh)
+    {
+        if (!place.startsWith("areaTab"))
+            return;
+        for (auto line = edited.cbegin(); line != edited.cend(); ++line) {
+            const QRegularExpressionMatch row = QRegularExpression("/areaLine(\\d+)$").match(line.key());
+            if (row.hasMatch() && !line.value().endsWith(" hidden") && fresh.value(line.key()).endsWith(" hidden")
+                && !HasMember(line.key()))
+                waitingZones << row.captured(1).toInt();
+        }
+    }
+
+    QString Of(const QString& path) const
+    {
+        const QString was = edited.value(path);
+        const QString now = fresh.value(path);
+        // Typing not yet taken by its button.
+        static const QRegularExpression typed("/(keyTxtBx|masterKeyTxtBx|devIDTxtBx|piuIDTxtBx|phoneTxtBx)$");
+        if (path.contains(typed) && was.startsWith(path + " on") && Unquoted(was) == Unquoted(now))
+            return "typing";
+        // A phone row added on the extended page before its number is set.
+        const QRegularExpressionMatch phone = QRegularExpression("^.*/smsLine\\d+").match(path);
+        if (phone.hasMatch() && edited.value(phone.captured(0) + "/phoneStateLabel").contains("'Номер не установлен'")
+            && fresh.value(phone.captured(0)).endsWith(" hidden"))
+            return "phone row";
+        // A zone added and waiting for its first loop: its row, the zone list and the count.
+        const QRegularExpressionMatch zone = QRegularExpression("/areaLine(\\d+)(/|$)").match(path);
+        if (zone.hasMatch() && waitingZones.contains(zone.captured(1).toInt()))
+            return "zone waiting";
+        if (!waitingZones.isEmpty() && path.endsWith("/areaDelCmBx") && WithoutWaiting(Items(was)) == Items(now))
+            return "zone waiting";
+        if (!waitingZones.isEmpty() && path.endsWith("/areaTotalLabel") && Number(was) == Number(now) + waitingZones.size())
+            return "zone waiting";
+        // Device tabs off while "Не выбран" is chosen.
+        if (path == "tabs" && place.contains(QStringLiteral("=Не выбран")))
+            return "device tabs off";
+        return QString();
+    }
+
+private:
+    bool HasMember(const QString& row) const
+    {
+        for (auto line = edited.lowerBound(row + '/'); line != edited.cend() && line.key().startsWith(row + '/'); ++line)
+            if (line.value().contains(" mark " + QColor(29, 140, 16).name()))
+                return true;
+        return false;
+    }
+
+    static QString Unquoted(const QString& line) { return line.left(line.indexOf(" '")); }
+    static QStringList Items(const QString& line) { return line.section(" in [", 1).chopped(1).split('|'); }
+    static int Number(const QString& line) { return line.section(' ', -1).remove('\'').toInt(); }
+
+    QStringList WithoutWaiting(QStringList items) const
+    {
+        for (int zone : waitingZones)
+            items.removeAll(QStringLiteral("Зона %1").arg(zone));
+        return items;
+    }
+
+    const QString& place;
+    const QMap<QString, QString>& edited;
+    const QMap<QString, QString>& fresh;
+    QList<int> waitingZones;
+};
+
+QMap<QString, QString> ByPath(const QStringList& lines)
+{
+    QMap<QString, QString> paths;
+    for (const QString& line : lines)
+        paths.insert(line.section(' ', 0, 0), line);
+    return paths;
+}
+
+// Where the edited window shows otherwise than the fresh one: each control once, where it first
+// differs, with how many places more it differs at.
+QList<Finding> Differences(const Look& edited, const Look& fresh)
+{
+    QList<Finding> found;
+    QMap<QString, int> places;
+    const auto add = [&found, &places](const Finding& finding) {
+        if (places[finding.signature]++ == 0)
+            found << finding;
+    };
+    for (const QString& place : edited.places) {
+        if (!fresh.lines.contains(place)) {
+            add(Finding{"look " + ControlOf(place, "place"), "only the edited window shows " + place});
+            continue;
+        }
+        const QMap<QString, QString> was = ByPath(edited.lines.value(place));
+        const QMap<QString, QString> now = ByPath(fresh.lines.value(place));
+        QStringList paths = was.keys() + now.keys();
+        paths.sort();
+        const PageStates states(place, was, now);
+        // A widget shown in one window and hidden in the other differs once, not again in each child.
+        QString differing;
+        for (const QString& path : paths) {
+            const QString a = was.value(path, path + " (nothing)");
+            const QString b = now.value(path, path + " (nothing)");
+            if (a == b || !states.Of(path).isEmpty() || (!differing.isEmpty() && path.startsWith(differing + '/')))
+                continue;
+            differing = path;
+            add(Finding{"look " + ControlOf(place, a), "at " + place + Contrast(a, b)});
+        }
+    }
+    for (const QString& place : fresh.places)
+        if (!edited.lines.contains(place))
+            add(Finding{"look " + ControlOf(place, "place"), "only the fresh window shows " + place});
+    for (Finding& finding : found)
+        if (const int more = places.value(finding.signature) - 1; more > 0)
+            finding.text += QStringLiteral("\n      (and at %1 more places)").arg(more);
+    return found;
+}
+
+// An ID table with every absent ID as zeros: an ID of 0x00 and 0xFF bytes alone is none, whichever.
+QByteArray AbsentIdsAsZeros(QByteArray ids)
+{
+    constexpr int size = systemConfiguration::idBytes;
+    for (int at = 0; at + size <= ids.size(); at += size) {
+        const QByteArray id = ids.mid(at, size);
+        if (id.count('\0') + id.count('\xFF') == size)
+            ids.replace(at, size, QByteArray(size, '\0'));
+    }
+    return ids;
+}
+
+// A file's records, as its sections and payloads read in hex.
+QStringList Records(const QByteArray& file)
+{
+    ConfigStorage storage;
+    storage.ParseFile(file);
+    QStringList records;
+    for (const ConfigRecord& record : storage.GetRecords()) {
+        const bool ids = record.Is(ConfigSection::DeviceIds) || record.Is(ConfigSection::PiuIds);
+        records << QStringLiteral("section %1 index %2: %3").arg(record.section).arg(record.index)
+                       .arg(QString((ids ? AbsentIdsAsZeros(record.payload) : record.payload).toHex()));
+    }
+    return records;
+}
+
+// Where two files' records part: each section once, at its first record that differs, the bytes in
+// hex from a little before the first byte they part at.
+QList<Finding> RecordDifferences(const QString& check, const QStringList& was, const QStringList& now,
+                                 const QList<int>& sectionsLeftOut = {})
+{
+    const auto kept = [&sectionsLeftOut](QStringList records) {
+        records.erase(std::remove_if(records.begin(), records.end(),
+                                     [&sectionsLeftOut](const QString& record) {
+                                         return sectionsLeftOut.contains(record.section(' ', 1, 1).toInt());
+                                     }),
+                      records.end());
+        return records;
+    };
+    const QStringList first = kept(was);
+    const QStringList second = kept(now);
+    QList<Finding> found;
+    QSet<QString> sections;
+    for (int i = 0; i < qMax(first.size(), second.size()); ++i) {
+        const QString one = first.value(i, "(nothing): ");
+        const QString other = second.value(i, "(nothing): ");
+        const QString head = (one == "(nothing): " ? other : one).section(": ", 0, 0);
+        if (one == other || sections.contains(head.section(' ', 0, 1)))
+            continue;
+        sections << head.section(' ', 0, 1);
+        const QString a = one.section(": ", 1);
+        const QString b = other.section(": ", 1);
+        int at = 0;
+        while (at < a.size() && at < b.size() && a.at(at) == b.at(at))
+            ++at;
+        constexpr int shownBytes = 48;
+        const int from = qMax(0, at / 2 - shownBytes / 4);
+        found << Finding{check + ' ' + head.section(' ', 0, 1),
+                         QStringLiteral("%1 part in %2 from byte %3 on (of %4 and %5 bytes):\n      first:  %6\n"
+                                        "      second: %7")
+                             .arg(check, head).arg(at / 2).arg(a.size() / 2).arg(b.size() / 2)
+                             .arg(a.mid(2 * from, 2 * shownBytes), b.mid(2 * from, 2 * shownBytes))};
+    }
+    return found;
+}
+
+// References with their key codes left out: a key given another code keeps what its channels name.
+QSet<QString> WithoutKeyCodes(const QSet<QString>& references)
+{
+    static const QRegularExpression code(QStringLiteral("\\b[0-9a-f]{%1}\\b").arg(2 * KeySettings::codeSize));
+    QSet<QString> kept;
+    for (QString reference : references)
+        kept << reference.replace(code, "(code)");
+    return kept;
+}
 
 QStringList Sorted(const QSet<QString>& items)
 {
@@ -170,158 +355,313 @@ QStringList Sorted(const QSet<QString>& items)
     return list;
 }
 
-// A console's devices other than the one edited: their loops are written as drawn, whichever device
+// A console's devices that no edit was made on: their loops are written as drawn, whichever device
 // the pages showed before.
-QStringList OtherDevicesAsDrawn(const DrawnContent& drawn, const EmulatedDevice& device, const QString& edited)
+QStringList OtherDevicesAsDrawn(const DrawnContent& drawn, const EmulatedDevice& device, const QSet<QString>& edited)
 {
     QStringList broken;
     const DeviceContent& content = drawn.Content();
     for (auto block = content.blocks.cbegin(); block != content.blocks.cend(); ++block) {
         const quint16 item = block.key().first;
         const int slot = block.key().second;
-        if ((item != BlockItem::loopTypes && item != BlockItem::loopParams) || devicePrefix + QString::number(slot + 1) == edited)
+        if ((item != BlockItem::loopTypes && item != BlockItem::loopParams) || edited.contains(devicePrefix + QString::number(slot + 1)))
             continue;
         if (device.blocks.value(block.key()) != HeldOtherwise::AsHeld(item, slot, block.value(), drawn.Type(), content))
-            broken << QStringLiteral("item %1 of %2%3 written otherwise, the edit made on %4")
-                          .arg(item).arg(devicePrefix).arg(slot + 1).arg(edited.isEmpty() ? "the console" : edited);
+            broken << QStringLiteral("item %1 of %2%3 written otherwise, no edit made on it").arg(item).arg(devicePrefix).arg(slot + 1);
     }
     return broken;
 }
 
-// One seed: the drawn device read in the window, one edit drawn and made, the walk, the write and
-// the read back. What broke, each on a line; empty when nothing did.
-QStringList Trial(WindowOnDevice& w, int type, quint32 seed, RandomEdit& edit, QString& done)
+QByteArray FileBytes(const QString& path)
 {
-    const DrawnContent drawn(type, seed);
-    EmulatedDevice& device = w.AddDevice(DrawnContent::address, type, firmware);
-    drawn.Content().LoadInto(device);
-    // Off guard: a security device is written only once it has said so.
-    if (deviceConfiguration::DeviceKind(type) == ZoneSettings::KindSecurity)
-        device.presenceItems[RoundTrip::guardItem] = QByteArray(8, '\0');
-    w.Open();
-    if (!w.Found(DrawnContent::address) || !w.ConnectTo(DrawnContent::address))
-        return {"no connection"};
-    MainWindow& window = w.f.window;
-    const Looks unedited(window, {"dirTab"});
-    const QString shown = edit.ShowSomeDirection();
-    done = edit.Make() + (shown.isEmpty() ? QString() : " (" + shown + ")");
-    w.f.CloseBoxes();
-    // A console's write clears rules that name what it lacks, and the window then holds what it
-    // wrote: its rules are seen once the write has ended.
-    const bool console = deviceConfiguration::IsConsole(type);
-    QStringList seenBefore = deviceTabs + installationTabs;
-    if (console)
-        for (const QString& tab : writtenTabs)
-            seenBefore.removeAll(tab);
-    Looks edited(window, seenBefore);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
-    QStringList broken = edit.Broken();
-    for (auto mark = edited.strayMarks.cbegin(); mark != edited.strayMarks.cend(); ++mark)
-        if (!unedited.strayMarks.contains(mark.key()))
-            broken << "marked on a disabled button: " + mark.value();
-    MessageBox* result = Written(w, DrawnContent::address);
-    if (!result || WindowFixture::BoxText(result) != written)
-        return broken << "no write: " + WindowFixture::Boxes().join("; ");
-    if (console) {
-        // Seen as a read leaves the rule lists, each on its first rule shown anew with its first
-        // source: a section shows the rule of its own list while the other list is walked.
-        for (const char* list : {"ruleDirCmBx", "ruleRelayCmBx"})
-            if (auto* rules = WindowChild<QComboBox>(window, list); rules->count() > 1) {
-                rules->setCurrentIndex(0);
-                rules->setCurrentIndex(1);
-            }
-        edited.lines << Looks(window, writtenTabs).lines;
+// Presses the window's save button with the file name given; the box it shows, closed.
+QString SaveThroughButton(MainWindow& window, const QString& path)
+{
+    QFile::remove(path);
+    window.findChild<QPushButton*>("saveBtn")->click();
+    QCoreApplication::processEvents();
+    const QString box = WindowFixture::Boxes().join("; ");
+    WindowFixture::CloseBoxesOf(window);
+    return box;
+}
+
+// The first window: as the window tests join it to the engine on emulated devices, shown as the
+// program shows it, so that the pages' lists and controls are visible to a user.
+struct ShownWindow : WindowOnDevice
+{
+    ShownWindow() { f.window.show(); }
+};
+
+// The second window: built by the program and shown in its frame.
+struct ShownProgramWindow : ProgramWindow
+{
+    ShownProgramWindow() { Show(); }
+};
+
+// One run on the drawn device, each in windows of its own, so that a run gives the same alone as
+// after others: read in the first window, the run's steps made, the window's save opened in a
+// second window as the program starts it, both walked and compared, the second window's save
+// compared with the first's, then the write, the dangling references and the read back.
+class Trial
+{
+public:
+    Trial(const QString& dir, int type, quint32 seed) : dir(dir), type(type), seed(seed) {}
+
+    // What broke, in the order found; empty when nothing did. done holds each step as it was made,
+    // kinds the kind of each edit.
+    QList<Finding> Run(const QList<int>& steps, QStringList& done, QStringList* kinds = nullptr) const
+    {
+        ShownWindow w;
+        QList<Finding> found = Steps(w, steps, done, kinds);
+        w.f.CloseBoxes();
+        return found;
     }
-    WindowFixture::Accept(result);
-    if (console)
-        broken << OtherDevicesAsDrawn(drawn, device, edit.EditedDevice());
-    const QSet<QString> before = DanglingReferences(drawn.Content(), type);
-    for (const QString& reference : Sorted(DanglingReferences(DeviceContent::Of(device), type) - before))
-        broken << "written dangling: " + reference;
-    if (!ReadBack(w, DrawnContent::address))
-        return broken << "no read back";
-    if (const QString difference = Looks::FirstDifference(edited, Looks(window)); !difference.isEmpty())
-        broken << "read back shows otherwise: " + difference;
-    return broken;
+
+private:
+    QList<Finding> Steps(WindowOnDevice& w, const QList<int>& steps, QStringList& done, QStringList* kinds) const
+    {
+        const DrawnContent drawn(type, seed);
+        EmulatedDevice& device = w.AddDevice(DrawnContent::address, type, firmware);
+        drawn.Content().LoadInto(device);
+        // Off guard: a security device is written only once it has said so.
+        if (deviceConfiguration::DeviceKind(type) == ZoneSettings::KindSecurity)
+            device.presenceItems[RoundTrip::guardItem] = QByteArray(8, '\0');
+        w.Open();
+        if (!w.Found(DrawnContent::address) || !w.ConnectTo(DrawnContent::address))
+            return {Finding{"no connection", "no connection"}};
+        MainWindow& window = w.f.window;
+        QList<Finding> found;
+        QSet<QString> edited;
+        for (const int step : steps) {
+            RandomEdit edit(window, StepSeed(seed, step));
+            QString made = edit.Make();
+            if (const QStringList boxes = WindowFixture::Boxes(); !boxes.isEmpty())
+                made += " (boxes: " + boxes.join("; ") + ")";
+            w.f.CloseBoxes();
+            done << QStringLiteral("step %1: %2").arg(step).arg(made);
+            if (kinds)
+                *kinds << RandomEdit::KindName(edit.Made());
+            for (const QString& device : edit.EditedDevices())
+                edited << device;
+            for (const QString& broken : edit.Broken())
+                found << Finding{"step " + RandomEdit::KindName(edit.Made()), QStringLiteral("step %1: %2").arg(step).arg(broken)};
+        }
+
+        const QString first = dir + "/first";
+        const QString second = dir + "/second";
+        window.SetFileNames({[first](QWidget*, const QString&, const QString&) { return first; },
+                             [first](QWidget*, const QString&, const QString&) { return first; }});
+        if (const QString box = SaveThroughButton(window, first); box != saved)
+            return found << Finding{"save", "the save showed " + box};
+        const Look editedLook(window);
+        {
+            ShownProgramWindow fresh;
+            // Connected to a device that holds what the first window does, as the device does once
+            // the first window has written it.
+            fresh.Connect(type, DrawnContent::address, firmware, &window.Configuration());
+            fresh.Open(first);
+            if (const QString box = WindowFixture::Boxes().join("; "); box != loaded)
+                return found << Finding{"load", "the load showed " + box};
+            fresh.CloseBoxes();
+            found << Differences(editedLook, Look(fresh.window));
+            fresh.path = second;
+            if (const QString box = SaveThroughButton(fresh.window, second); box != saved)
+                return found << Finding{"save", "the second window's save showed " + box};
+        }
+        const QStringList firstSave = Records(FileBytes(first));
+        found << RecordDifferences("saves", firstSave, Records(FileBytes(second)));
+
+        QStringList warned;
+        MessageBox* result = Written(w, DrawnContent::address, &warned);
+        if (!result || WindowFixture::BoxText(result) != written)
+            return found << Finding{"write", "no write: " + WindowFixture::Boxes().join("; ")};
+        WindowFixture::Accept(result);
+        // What the window said it leaves out is not read back.
+        if (!warned.isEmpty())
+            done << "written after the warning: " + warned.join("; ");
+        const bool console = deviceConfiguration::IsConsole(type);
+        if (console)
+            for (const QString& broken : OtherDevicesAsDrawn(drawn, device, edited))
+                found << Finding{"written loops", broken};
+        const QSet<QString> before = WithoutKeyCodes(DanglingReferences(drawn.Content(), type));
+        for (const QString& reference : Sorted(WithoutKeyCodes(DanglingReferences(DeviceContent::Of(device), type)) - before))
+            found << Finding{"dangling " + QString(reference).replace(QRegularExpression("\\d+"), "#"),
+                             "written dangling: " + reference};
+        if (!ReadBack(w, DrawnContent::address))
+            return found << Finding{"read back", "no read back"};
+        if (!warned.isEmpty())
+            return found;
+        // A console's write clears the rules that name what the installation lacks.
+        ConfigStorage storage;
+        const QList<int> rules{int(ConfigSection::DirRules), int(ConfigSection::RelayRules)};
+        found << RecordDifferences("read back", firstSave, Records(storage.BuildConfigFile(window.Configuration(), type)),
+                                   console ? rules : QList<int>());
+        return found;
+    }
+
+    QString dir;
+    int type;
+    quint32 seed;
+};
+
+// Runs that leave steps out of a failing run and keep each shorter one that still breaks as the
+// whole run first did; the shortest found, with its steps as made and what broke.
+struct Shrunk
+{
+    QList<int> steps;
+    QStringList done;
+    QList<Finding> found;
+    int runs = 0;
+};
+
+Shrunk Shrink(const Trial& trial, const QList<int>& steps, const QStringList& done, const QList<Finding>& found,
+              const QString& signature)
+{
+    Shrunk best{steps, done, found};
+    const auto tryRun = [&](const QList<int>& candidate) {
+        if (best.runs >= mostShrinkRuns)
+            return false;
+        ++best.runs;
+        QStringList made;
+        const QList<Finding> broke = trial.Run(candidate, made);
+        const bool same = std::any_of(broke.cbegin(), broke.cend(), [&](const Finding& f) { return f.signature == signature; });
+        if (same) {
+            best.steps = candidate;
+            best.done = made;
+            best.found = broke;
+        }
+        return same;
+    };
+    // No edit at all first: the window may show what it read otherwise than a file of it. Then the
+    // last steps left out: the shortest run often ends early.
+    for (int length = 0; length < best.steps.size(); length = qMax(1, 2 * length))
+        if (tryRun(best.steps.mid(0, length)))
+            break;
+    // Then pieces left out, halves first, down to single steps.
+    for (int piece = best.steps.size() / 2; piece >= 1; piece /= 2)
+        for (int at = 0; at + piece <= best.steps.size() && best.runs < mostShrinkRuns;) {
+            QList<int> candidate = best.steps;
+            candidate.erase(candidate.begin() + at, candidate.begin() + at + piece);
+            if (!tryRun(candidate))
+                at += piece;
+        }
+    return best;
+}
+
+// The steps named ("3,7"); "0" names none, a run without edits.
+QList<int> StepsOf(const QString& list)
+{
+    QList<int> steps;
+    for (const QString& number : list.split(',', Qt::SkipEmptyParts))
+        if (number.toInt() > 0)
+            steps << number.toInt();
+    return steps;
 }
 
 }
 
-// Over devices drawn at random, one edit drawn at random and made as a user makes it reaches every
-// record it touches at once: nothing written names what the device no longer has or can no longer
-// hold it beyond what the device held as drawn, no member stays on a disabled direction button, and
-// what the window shows before the write (a console's rules: once the write has ended) it shows
-// again after reading the device back. Each
-// failing seed is printed with its edit; K70_PROPERTY_SEED replays one seed alone, and
-// K70_PROPERTY_SEEDS sets how many run.
+// Over devices drawn at random, a run of edits drawn at random and made as a user makes them, with
+// choices of devices and entries in between, leaves every page showing what a window as the program
+// starts it shows once it has opened the file the edited window saved, walked the same way through
+// every device, direction, relay, panel and rule; the second window's save holds what the first's
+// does; the write names nothing the device no longer has or holds, and reading the device back gives
+// what the save holds. A failing seed is printed with the shortest run found that still fails, each
+// step as made. K70_PROPERTY_SEED replays one seed alone, K70_PROPERTY_STEPS ("3,7") only those steps
+// of its run, and K70_PROPERTY_SEEDS sets how many seeds each type runs.
 class tst_RandomEdits : public QObject
 {
     Q_OBJECT
 
-    // Shown as the program shows it: the pages' lists and controls are then visible to a user.
-    struct ShownWindow : WindowOnDevice
-    {
-        ShownWindow() { f.window.show(); }
-    };
-
-    SharedWindow<ShownWindow> shared;
+    QTemporaryDir dir;
 
 private slots:
-    void initTestCase() { shared.Build(); }
-    void cleanup()
-    {
-        const QString difference = shared.Reset();
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    }
-    void cleanupTestCase() { shared.Drop(); }
-    void editReachesEveryRecord_data();
-    void editReachesEveryRecord();
+    void runOfEditsShowsWhatIsHeld_data();
+    void runOfEditsShowsWhatIsHeld();
 };
 
-void tst_RandomEdits::editReachesEveryRecord_data()
+void tst_RandomEdits::runOfEditsShowsWhatIsHeld_data()
 {
     QTest::addColumn<int>("type");
-    for (const int type : {deviceConfiguration::FirePanel, deviceConfiguration::SecurityPanel, deviceConfiguration::FireConsole,
-                           deviceConfiguration::SecurityConsole, deviceConfiguration::K35Panel})
-        QTest::addRow("type%d", type) << type;
+    QTest::addColumn<quint32>("first");
+    QTest::addColumn<quint32>("last");
+    for (const Entry& entry : entries)
+        QTest::newRow(entry.tag) << entry.type << entry.first << entry.last;
 }
 
-void tst_RandomEdits::editReachesEveryRecord()
+void tst_RandomEdits::runOfEditsShowsWhatIsHeld()
 {
     QFETCH(int, type);
-    WindowOnDevice& w = shared.Take();
+    QFETCH(quint32, first);
+    QFETCH(quint32, last);
     bool replay = false;
     const quint32 only = quint32(qEnvironmentVariableIntValue("K70_PROPERTY_SEED", &replay));
-    const quint32 first = replay ? only : 1;
-    const quint32 last = replay ? only : quint32(SeedCount());
+    bool capped = false;
+    const int cap = qEnvironmentVariableIntValue("K70_PROPERTY_SEEDS", &capped);
+    if (replay)
+        first = last = only;
+    else if (capped && cap > 0)
+        last = qMin(last, quint32(cap));
+    if (first > last)
+        QSKIP("K70_PROPERTY_SEEDS leaves this entry's seeds out");
+    const bool stepsChosen = replay && qEnvironmentVariableIsSet("K70_PROPERTY_STEPS");
+    const QList<int> chosenSteps = StepsOf(qEnvironmentVariable("K70_PROPERTY_STEPS"));
     QMap<QString, int> made;
-    QMap<QString, int> failed;
     QStringList failures;
+    QSet<QString> shrunk;
+    int edits = 0;
+    int runs = 0;
     QElapsedTimer clock;
     clock.start();
     for (quint32 seed = first; seed <= last; ++seed) {
-        RandomEdit edit(w.f.window, seed);
-        QString done;
-        const QStringList broken = Trial(w, type, seed, edit, done);
-        const QString kind = RandomEdit::KindName(edit.Made());
-        ++made[kind];
-        if (!broken.isEmpty()) {
-            ++failed[kind];
-            failures << QStringLiteral("type %1 seed %2, %3:\n    %4").arg(type).arg(seed).arg(done, broken.join("\n    "));
-            qWarning("%s", qPrintable(failures.last()));
+        const Trial trial(dir.path(), type, seed);
+        const QList<int> steps = stepsChosen ? chosenSteps : RunOf(seed);
+        QStringList done;
+        QStringList kinds;
+        const QList<Finding> found = trial.Run(steps, done, &kinds);
+        ++runs;
+        edits += steps.size();
+        for (const QString& kind : kinds)
+            ++made[kind];
+        if (found.isEmpty())
+            continue;
+        // The run is shortened for the first way of breaking that no seed before has shown.
+        const auto unseen = std::find_if(found.cbegin(), found.cend(), [&shrunk](const Finding& f) { return !shrunk.contains(f.signature); });
+        QStringList broke;
+        if (unseen == found.cend() || stepsChosen) {
+            for (const Finding& finding : found)
+                broke << finding.text;
+            failures << QStringLiteral("type %1 seed %2: %3 steps fail%4 (K70_PROPERTY_SEED=%2 K70_PROPERTY_STEPS=%5):"
+                                       "\n  %6\n  broke:\n    %7")
+                            .arg(type).arg(seed).arg(steps.size())
+                            .arg(unseen == found.cend() ? " only as seeds before did" : "", StepList(steps), done.join("\n  "),
+                                 broke.join("\n    "));
+        } else {
+            shrunk << unseen->signature;
+            const Shrunk shortest = Shrink(trial, steps, done, found, unseen->signature);
+            runs += shortest.runs;
+            for (const Finding& finding : shortest.found)
+                broke << finding.text;
+            failures << QStringLiteral("type %1 seed %2: %3 of %4 steps still fail as \"%5\" (K70_PROPERTY_SEED=%2 "
+                                       "K70_PROPERTY_STEPS=%6):\n  %7\n  broke:\n    %8")
+                            .arg(type).arg(seed).arg(shortest.steps.size()).arg(steps.size())
+                            .arg(unseen->signature, StepList(shortest.steps), shortest.done.join("\n  "), broke.join("\n    "));
         }
-        w.ResetAsUser();
+        qWarning("%s", qPrintable(failures.last()));
     }
     const qint64 ms = clock.elapsed();
-    const int seeds = int(last - first + 1);
+    const int seeds = int(last + 1 - first);
     QStringList tally;
     for (auto kind = made.cbegin(); kind != made.cend(); ++kind)
-        tally << QStringLiteral("%1 %2/%3").arg(kind.key()).arg(failed.value(kind.key())).arg(kind.value());
-    qInfo("type %d: %d seeds in %.1f s, %.0f ms a seed; failed/made by edit: %s", type, seeds, ms / 1000.0,
-          double(ms) / seeds, qPrintable(tally.join(", ")));
+        tally << QStringLiteral("%1 %2").arg(kind.key()).arg(kind.value());
+    qInfo("type %d: %d seeds, %d edits, %d runs in %.1f s; edits made: %s", type, seeds, edits, runs, ms / 1000.0,
+          qPrintable(tally.join(", ")));
     QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 of %2 seeds failed (replay one with K70_PROPERTY_SEED=<seed> "
-                                                           "and the data tag type%3)")
-                                                .arg(failures.size()).arg(seeds).arg(type)));
+                                                           "and K70_PROPERTY_STEPS=<steps> on its data tag)")
+                                                .arg(failures.size()).arg(seeds)));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_RandomEdits)
