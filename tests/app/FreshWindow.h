@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WidgetLook.h"
+
 #include "app/MainWindow.h"
 
 #include <QString>
@@ -14,12 +16,6 @@
 // brought through the same reset (closing the link colours the status line's caption for good), so
 // that no case passes on what the one before left.
 QStringList WindowLook(MainWindow& window);
-
-// What the widgets under top show a user, one line a widget named by its path, in the order of the
-// paths: whether it is enabled and shown, and for a shown one what it holds, a disabled one too
-// (text, checked state, member mark, current entry and every entry of a list, a group's title, a
-// table's shown cells). Two windows that show the same give the same lines.
-QStringList WidgetLook(const QWidget& top);
 
 // The first line where the two looks differ, or an empty string where they agree.
 QString FirstDifference(const QStringList& fresh, const QStringList& now);

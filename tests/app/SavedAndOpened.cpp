@@ -2,11 +2,7 @@
 
 #include "FreshWindow.h"
 
-#include "editors/ButtonMark.h"
-
-#include <QCheckBox>
 #include <QFile>
-#include <QLabel>
 #include <QPushButton>
 
 void StartOn(ProgramWindow& p, int type, systemConfiguration configuration)
@@ -40,27 +36,7 @@ QStringList SaveAndOpen(ProgramWindow& edited, ProgramWindow& fresh, int type)
     return told;
 }
 
-QStringList ControlLines(const QWidget& top)
-{
-    QStringList lines;
-    for (const QWidget* widget : top.findChildren<QWidget*>()) {
-        QString line = QString("%1 %2%3")
-                           .arg(widget->objectName(), widget->isEnabledTo(&top) ? "on" : "off",
-                                widget->isVisibleTo(&top) ? "" : " hidden");
-        if (const auto* combo = qobject_cast<const QComboBox*>(widget))
-            line += QString(" [%1] at %2").arg(Items(combo).join('|')).arg(combo->currentIndex());
-        else if (const auto* button = qobject_cast<const QPushButton*>(widget))
-            line += QString(" '%1' %2").arg(button->text(), ButtonMark::Get(button).name());
-        else if (const auto* box = qobject_cast<const QCheckBox*>(widget))
-            line += QString(" '%1' %2").arg(box->text()).arg(box->isChecked());
-        else if (const auto* label = qobject_cast<const QLabel*>(widget))
-            line += " '" + label->text() + "'";
-        lines << line;
-    }
-    return lines;
-}
-
 QString Unlike(const QWidget& edited, const QWidget& fresh)
 {
-    return FirstDifference(ControlLines(fresh), ControlLines(edited));
+    return FirstDifference(WidgetLook(fresh), WidgetLook(edited));
 }

@@ -18,10 +18,6 @@ QStringList TakeBoxes(ProgramWindow& p);
 // file through its own. What the save told the user is returned.
 QStringList SaveAndOpen(ProgramWindow& edited, ProgramWindow& fresh, int type);
 
-// The controls under top as a user sees them: enabled and shown, text, entries and the chosen one,
-// ticks and member marks.
-QStringList ControlLines(const QWidget& top);
-
 // The first control where the page shows otherwise in the edited window than in the fresh one, or
 // nothing.
 QString Unlike(const QWidget& edited, const QWidget& fresh);

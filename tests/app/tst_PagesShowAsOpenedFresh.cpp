@@ -2,7 +2,6 @@
 #include "ProgramWindow.h"
 #include "WindowTestSupport.h"
 
-#include "tests/fixtures/ControlLook.h"
 #include "tests/fixtures/ScenarioExchange.h"
 
 #include "editors/ButtonMark.h"
@@ -56,8 +55,8 @@ QString UnlikeAFreshWindow(MainWindow& edited, int type, const char* tab, const 
         ShowEntry(fresh->window, title, list, entry);
     else
         ShowTab(fresh->window, title);
-    return FirstDifference(ControlLook(*WindowChild<QWidget>(fresh->window, tab)),
-                           ControlLook(*WindowChild<QWidget>(edited, tab)));
+    return FirstDifference(WidgetLook(*WindowChild<QWidget>(fresh->window, tab)),
+                           WidgetLook(*WindowChild<QWidget>(edited, tab)));
 }
 
 QPushButton* PageButton(MainWindow& window, const char* page, const QString& name)

@@ -2,7 +2,7 @@
 #include "app/DarkStyle.h"
 #include "editors/dirLineWidget.h"
 #include "tests/fixtures/CarriedEdit.h"
-#include "tests/fixtures/ControlLook.h"
+#include "tests/fixtures/WidgetLook.h"
 #include "model/deviceConfiguration.h"
 
 #include <QCheckBox>
@@ -517,7 +517,7 @@ void tst_dirLineWidget::clickLeavesWhatAFreshShowShows()
 
     dirLineWidget fresh;
     parts.Bind(fresh, 2);
-    QCOMPARE(ControlLook(page), ControlLook(fresh));
+    QCOMPARE(WidgetLook(page), WidgetLook(fresh));
 }
 
 // With no direction chosen the page shows the device's captions and a direction holding nothing,
@@ -539,7 +539,7 @@ void tst_dirLineWidget::noDirectionShowsAsOnAFreshPage()
     dirLineWidget fresh;
     parts.Unbind(fresh);
     QCOMPARE(Items(Find<QComboBox>(page, "reserveCmBx")), QStringList{noReserve});
-    QCOMPARE(ControlLook(page), ControlLook(fresh));
+    QCOMPARE(WidgetLook(page), WidgetLook(fresh));
 }
 
 void tst_dirLineWidget::technologicalLoopIsSharedByDirections()

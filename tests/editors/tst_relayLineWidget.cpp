@@ -1,7 +1,7 @@
 #include "tests/fixtures/CarriedEdit.h"
 #include "app/DarkStyle.h"
 #include "editors/relayLineWidget.h"
-#include "tests/fixtures/ControlLook.h"
+#include "tests/fixtures/WidgetLook.h"
 #include "model/RelayFunctions.h"
 #include "model/deviceConfiguration.h"
 
@@ -265,7 +265,7 @@ void tst_relayLineWidget::showingFollowsOnlyTheShownRelay()
             shown.SetDuration(mask ? 15 : 0);
             relayLineWidget fresh;
             parts.Bind(fresh, deviceType, 1);
-            const QStringList look = ControlLook(fresh);
+            const QStringList look = WidgetLook(fresh);
             for (int before = 0; before <= lastFunction; ++before) {
                 RelaySettings& previous = parts.Relay(0);
                 previous.SetType(before);
@@ -275,7 +275,7 @@ void tst_relayLineWidget::showingFollowsOnlyTheShownRelay()
                 relayLineWidget page;
                 parts.Bind(page, deviceType, 0);
                 parts.Bind(page, deviceType, 1);
-                const QStringList shownAfter = ControlLook(page);
+                const QStringList shownAfter = WidgetLook(page);
                 if (shownAfter != look)
                     qWarning("function %d shown after %d, mask %x", function, before, mask);
                 QCOMPARE(shownAfter, look);
