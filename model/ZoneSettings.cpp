@@ -117,11 +117,13 @@ void ZoneSettings::SetStopLaunch(int v)
 void ZoneSettings::Reset(int deviceType)
 {
     type = 0;
-    mode = deviceType == securityPanelType ? modeSecurity : modeFire;
+    // A security loop holds no fire mode: a file or the device would read it back as a security one.
+    mode = deviceType == securityPanelType || deviceKind == KindSecurity ? modeSecurity : modeFire;
     paramWord = 0;
     entryTime = 0;
     exitTime = 0;
-    reactionTime = 0;
+    // The shortest time a loop keeps: 0 would read back from a file or the device as this.
+    reactionTime = minReactionMs;
     ClearCachedFields();
 }
 

@@ -197,18 +197,21 @@ private slots:
 
     void resetKeepsIndexAndKind_data()
     {
+        QTest::addColumn<int>("kind");
         QTest::addColumn<int>("deviceType");
         QTest::addColumn<int>("mode");
-        QTest::newRow("security panel") << 2 << 3;
-        QTest::newRow("security console is not type 2") << 5 << 0;
-        QTest::newRow("fire panel") << 1 << 0;
+        QTest::newRow("security panel") << 3 << 2 << 3;
+        QTest::newRow("security console is not type 2") << 3 << 5 << 0;
+        QTest::newRow("fire panel") << 3 << 1 << 0;
+        QTest::newRow("a security loop of a security console") << 2 << 5 << 3;
     }
 
     void resetKeepsIndexAndKind()
     {
+        QFETCH(int, kind);
         QFETCH(int, deviceType);
         QFETCH(int, mode);
-        ZoneSettings loop(3, 17);
+        ZoneSettings loop(kind, 17);
         loop.SetType(2);
         loop.SetMode(8);
         loop.SetParamWord(0x1234);
@@ -216,9 +219,11 @@ private slots:
         loop.SetReactionTime(300);
         loop.SetTrigger(1);
         loop.Reset(deviceType);
-        ZoneSettings expected(3, 17);
+        ZoneSettings expected(kind, 17);
         expected.SetMode(mode);
+        expected.SetReactionTime(0);
         QCOMPARE(loop, expected);
+        QCOMPARE(loop.GetReactionTime(), quint16(60));
     }
 
     void resetParamsGivesModeZeroItsDefaultWord()
