@@ -467,12 +467,15 @@ void addressLineWidget::TableChanged(const Column& column, int row)
     ShowChosenId(column);
 }
 
-// The ID box shows the chosen entry's ID, whichever row was changed.
+// The ID box shows the chosen entry's ID, whichever row was changed; with none chosen it is empty,
+// not the ID of the entry shown before, which may be gone.
 void addressLineWidget::ShowChosenId(const Column& column)
 {
     const int s = Selected(column);
     if (s >= 0)
         column.idField->setText(column.idTexts[s]);
+    else
+        column.idField->clear();
 }
 
 void addressLineWidget::IdChange(const Column& column, int slot)
@@ -594,21 +597,18 @@ void addressLineWidget::DeviceChanged(QString value)
             if (ui->devCmBx->currentIndex() != 0)
                 ui->devCmBx->setCurrentIndex(0);
         } else if (const int s = DeviceSlot(value); s >= 0) {
-            ui->devIDTxtBx->setText(deviceIdTexts[s]);
             const QString entry = DeviceEntry(s);
             if (ui->devCmBx->currentText() != entry)
                 ui->devCmBx->setCurrentText(entry);
         }
     }
+    ShowChosenId(DeviceColumn());
     UpdateSelectionState(true);
 }
 
-void addressLineWidget::PiuChanged(QString value)
+void addressLineWidget::PiuChanged(QString)
 {
-    if (ui->piuCmBx->currentIndex() > 0) {
-        if (const int s = PiuSlot(value); s >= 0)
-            ui->piuIDTxtBx->setText(piuIdTexts[s]);
-    }
+    ShowChosenId(PiuColumn());
     UpdateSelectionState(true);
 }
 

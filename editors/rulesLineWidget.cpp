@@ -87,7 +87,6 @@ rulesLineWidget::rulesLineWidget(QWidget* parent)
         loopButtons << findChild<QPushButton*>(QStringLiteral("areaButton%1").arg(i));
         dirAreaButtons << findChild<QPushButton*>(QStringLiteral("zoneButton%1_2").arg(i));
         relayAreaButtons << findChild<QPushButton*>(QStringLiteral("zoneButton%1_3").arg(i));
-        loopButtons.last()->setText(QStringLiteral("Шлейф %1").arg(i));
         dirAreaButtons.last()->setText(QStringLiteral("Зона %1").arg(i));
         relayAreaButtons.last()->setText(QStringLiteral("Зона %1").arg(i));
     }
@@ -113,6 +112,8 @@ rulesLineWidget::rulesLineWidget(QWidget* parent)
     sourceViews = {{DirSection, ui->dirSourceAreaCmBx, ui->dirSourceAreaAddCmBx, ui->dirAreaGpBx, dirAreaButtons},
                    {DirSection, ui->dirSourceZoneCmBx, ui->dirSourceZoneAddCmBx, ui->dirZoneGpBx, loopButtons},
                    {RelaySection, ui->relaySourceCmBx, ui->relaySourceAddCmBx, ui->relayAreaGpBx, relayAreaButtons}};
+    for (Kind kind : {DirAreas, DirLoops, RelayAreas})
+        ShowNoSource(kind);
     ui->dirGpBx->setEnabled(false);
     ui->relayGpBx->setEnabled(false);
 
@@ -421,8 +422,7 @@ void rulesLineWidget::ClearSectionView(Section section)
     for (Kind kind : KindsOf(section)) {
         CutToFirst(Sources(kind).sources, ListItems::noDevices);
         CutToFirst(Sources(kind).candidates, ListItems::noDevices);
-        for (QPushButton* button : Sources(kind).buttons)
-            ButtonMark::Set(button, defaultColor);
+        ShowNoSource(kind);
     }
 }
 
@@ -619,8 +619,7 @@ void rulesLineWidget::SourceChanged(Kind kind, const QString& value)
         return;
     const int device = DeviceNumber(value);
     if (device < 1 || device > deviceSlots) {
-        for (QPushButton* button : view.buttons)
-            ButtonMark::Set(button, defaultColor);
+        ShowNoSource(kind);
         view.group->setEnabled(false);
         return;
     }
@@ -632,6 +631,24 @@ void rulesLineWidget::SourceChanged(Kind kind, const QString& value)
         UpdateAreaButtons(kind, device - 1);
     }
     ShowMembers(kind, device);
+}
+
+// No source device shown, the buttons describe no device's zones or loops: the plain captions,
+// unmarked, whichever source was shown before.
+void rulesLineWidget::ShowNoSource(Kind kind)
+{
+    const QList<QPushButton*>& buttons = Sources(kind).buttons;
+    for (int j = 0; j < buttons.size(); ++j) {
+        ButtonMark::Set(buttons[j], defaultColor);
+        buttons[j]->setEnabled(true);
+        if (kind == DirLoops)
+            buttons[j]->setText(LoopText(j));
+    }
+}
+
+QString rulesLineWidget::LoopText(int loop) const
+{
+    return loopWord + " " + QString::number(loop + 1);
 }
 
 void rulesLineWidget::ShowMembers(Kind kind, int device)
@@ -675,6 +692,6 @@ void rulesLineWidget::UpdateLoopButton(int slot, int loop)
     const ZoneSettings& settings = device.GetZones()->at(loop);
     const bool offered = BoardLoops::Offers(device, device.GetType(), loop);
     QPushButton* button = loopButtons[loop];
-    button->setText(loopWord + " " + QString::number(loop + 1) + " " + LoopCaption::Suffix(settings, offered));
+    button->setText(LoopText(loop) + " " + LoopCaption::Suffix(settings, offered));
     button->setEnabled(offered && DeviceOffer::RuleSourceLoop({settings.GetType(), settings.GetMode(), offered}));
 }

@@ -131,6 +131,9 @@ private:
     void SourceButtonPressed(Kind kind, int index);
     void UpdateAreaButtons(Kind kind, int slot);
     void UpdateLoopButton(int slot, int loop);
+    void ShowNoSource(Kind kind);
+    // A loop button's first line.
+    QString LoopText(int loop) const;
     // The buttons of a source device marked as the rule holds its mask.
     void ShowMembers(Kind kind, int device);
 

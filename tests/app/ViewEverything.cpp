@@ -31,7 +31,20 @@ void ViewEverything::ChooseFirstEntries(const QStringList& onlyTabs)
         for (const QList<QStringList>& nest : nests)
             for (const QStringList& level : nest)
                 lists << level;
+    // A console's device pickers start on "no device", which closes the tabs of a device, the rules
+    // among them: the first device opens them, their lists are set, then the pickers.
+    OpenDeviceTabs();
+    Walk({}, onlyTabs, devicePickers, lists);
     Walk({}, onlyTabs, {}, lists);
+}
+
+void ViewEverything::OpenDeviceTabs()
+{
+    QWidget* page = window.findChild<QTabWidget*>("tabWidget")->findChild<QWidget*>("addressTab");
+    if (!page || !BackTo(page))
+        return;
+    if (QWidget* devices = Shown(page, "devCmBx"); devices && Entries(devices) > 1)
+        Choose(devices, 1);
 }
 
 QHash<QString, QList<QList<QStringList>>> ViewEverything::Lists()

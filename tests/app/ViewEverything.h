@@ -32,9 +32,17 @@ public:
     void ChooseFirstEntries(const QStringList& onlyTabs = {});
 
 private:
+    // The lists that choose a console's device on every page at once, and the key page's of the
+    // address page's name.
+    static inline const QStringList devicePickers{"devCmBx", "zoneDevCmBx", "areaDevCmBx", "relayDevCmBx",
+                                                  "dirDevCmBx", "netDevCmBx", "expDevCmBx"};
+
     // By tab, the lists that choose what its page shows, outer first; those of one level are gone
     // through one after the other within each entry of the level above.
     static QHash<QString, QList<QList<QStringList>>> Lists();
+
+    // On a console, its first device chosen on the address page.
+    void OpenDeviceTabs();
 
     void Visit(QWidget* page, const QList<QStringList>& nest, int level, const QString& where);
 

@@ -35,6 +35,12 @@ constexpr int controlRelay = 2;
 constexpr int controlLoopMode = 2;
 constexpr uint permanentOnBit = 29;
 
+// The tab's own list of that name: the address and key pages both have a "devCmBx".
+QComboBox* TabList(MainWindow& window, const char* tab, const QString& name)
+{
+    return WindowChild<QWidget>(window, tab)->findChild<QComboBox*>(name);
+}
+
 // A window as the program starts it, offline on the type, holding the configuration.
 std::unique_ptr<ProgramWindow> OfflineOn(int type, const systemConfiguration& configuration)
 {
@@ -51,10 +57,9 @@ QString UnlikeAFreshWindow(MainWindow& edited, int type, const char* tab, const 
                            const char* list = nullptr, const QString& entry = QString())
 {
     auto fresh = OfflineOn(type, edited.Configuration());
+    ShowTab(fresh->window, title);
     if (list)
-        ShowEntry(fresh->window, title, list, entry);
-    else
-        ShowTab(fresh->window, title);
+        Choose(TabList(fresh->window, tab, list), entry);
     return FirstDifference(WidgetLook(*WindowChild<QWidget>(fresh->window, tab)),
                            WidgetLook(*WindowChild<QWidget>(edited, tab)));
 }
@@ -124,6 +129,7 @@ QStringList RowEntries(MainWindow& window, int row)
 
 enum NumberEdit { TickContactId, TickTarkesh, UntickTarkesh };
 
+
 }
 
 // After edits and choices, each page shows what a window freshly opened on the same configuration
@@ -140,6 +146,8 @@ private slots:
     void reserveListWithoutADirection();
     void idListsOfferTheIdsHeld_data();
     void idListsOfferTheIdsHeld();
+    void idBoxOfTheChosenEntry_data();
+    void idBoxOfTheChosenEntry();
     void panelNumberOfTheChannelOn_data();
     void panelNumberOfTheChannelOn();
     void networkGroupsOfAModeNotOffered();
@@ -315,6 +323,60 @@ void tst_PagesShowAsOpenedFresh::idListsOfferTheIdsHeld()
     for (int slot = 0; slot < 3; ++slot)
         QCOMPARE(RowEntries(window, slot), offered);
     const QString difference = UnlikeAFreshWindow(window, fireConsole, "addressTab", "Адресация", "devCmBx", "Прибор 2");
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_PagesShowAsOpenedFresh::idBoxOfTheChosenEntry_data()
+{
+    QTest::addColumn<QList<quint16>>("held");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("leftOn");
+    QTest::addColumn<int>("idOf");
+    // "then" is the button pressed or the entry chosen; idOf the slot whose ID the box shows, -1 none.
+    const QList<quint16> two{0, 1};
+    const QList<quint16> one{0};
+    QTest::newRow("device shown deleted, another left")
+        << two << "devCmBx" << "Прибор 2" << "delDevBtn" << "Прибор 1" << 0;
+    QTest::newRow("only device deleted") << one << "devCmBx" << "Прибор 1" << "delDevBtn" << "Приборы отсутствуют" << -1;
+    QTest::newRow("no device chosen") << two << "devCmBx" << "Прибор 2" << "Прибор не выбран" << "Прибор не выбран" << -1;
+    QTest::newRow("panel shown deleted, another left")
+        << two << "piuCmBx" << "ПИУ-Б 2" << "deletePiuBtn" << "ПИУ-Б 1" << 0;
+    QTest::newRow("only panel deleted") << one << "piuCmBx" << "ПИУ-Б 1" << "deletePiuBtn" << "Панели отсутствуют" << -1;
+    QTest::newRow("no panel chosen") << two << "piuCmBx" << "ПИУ-Б 2" << "Панель не выбрана" << "Панель не выбрана" << -1;
+}
+
+// The disabled ID box shows nothing once no device or panel is chosen, whichever was shown before,
+// and the ID of the one chosen otherwise; as a fresh window shows it for the same entry.
+void tst_PagesShowAsOpenedFresh::idBoxOfTheChosenEntry()
+{
+    QFETCH(QList<quint16>, held);
+    QFETCH(QString, list);
+    QFETCH(QString, shown);
+    QFETCH(QString, then);
+    QFETCH(QString, leftOn);
+    QFETCH(int, idOf);
+    const bool devices = list == "devCmBx";
+    auto edited = OfflineOn(fireConsole, KeptInstallation(held, held));
+    MainWindow& window = edited->window;
+    ShowTab(window, "Адресация");
+    QComboBox* chosen = TabList(window, "addressTab", list);
+    Choose(chosen, shown);
+    if (then.endsWith("Btn"))
+        WindowChild<QWidget>(window, "addressLine")->findChild<QPushButton*>(then)->click();
+    else
+        Choose(chosen, then);
+    edited->CloseBoxes();
+
+    QCOMPARE(chosen->currentText(), leftOn);
+    auto* box = WindowChild<QLineEdit>(window, devices ? "devIDTxtBx" : "piuIDTxtBx");
+    const systemConfiguration& now = window.Configuration();
+    const QByteArray id = idOf < 0 ? QByteArray() : devices ? now.GetDeviceId(quint16(idOf)) : now.GetPiuId(quint16(idOf));
+    QCOMPARE(box->text().trimmed(), addressLineWidget::IdToText(id, QString()));
+    QCOMPARE(box->isEnabled(), idOf >= 0);
+    const QString difference =
+        UnlikeAFreshWindow(window, fireConsole, "addressTab", "Адресация", qPrintable(list), leftOn);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

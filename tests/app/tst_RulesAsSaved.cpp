@@ -18,6 +18,8 @@ private slots:
     void unsetRuleLeavesAtSave();
     void ruleSourcesThroughACarriedEdit_data();
     void ruleSourcesThroughACarriedEdit();
+    void loopButtonsWithNoSourceShown_data();
+    void loopButtonsWithNoSourceShown();
 };
 
 namespace
@@ -57,6 +59,22 @@ systemConfiguration RuledConsole()
         relayRule->SetAreaSource(0, 1);
         relayRule->SetAreaMask(0, 1);
     }
+    configuration.UpdateRuleMasks();
+    return configuration;
+}
+
+// As RuledConsole, and direction rule 3, held as read, aims at device 9, which the installation
+// lacks, and takes zones 1 and 3 of device 2 and loop 4 of device 1.
+systemConfiguration AimlessRuleConsole()
+{
+    systemConfiguration configuration = RuledConsole();
+    DirRuleSettings* rule = configuration.GetDirRule(2);
+    rule->SetDevice(9);
+    rule->SetDirection(1);
+    rule->SetAreaSource(0, 2);
+    rule->SetAreaMask(0, 0x5);
+    rule->SetZoneSource(0, 1);
+    rule->SetZoneMask(0, 0x8);
     configuration.UpdateRuleMasks();
     return configuration;
 }
@@ -197,23 +215,13 @@ void tst_RulesAsSaved::ruleSourcesThroughACarriedEdit_data()
     QTest::newRow("a direction added") << int(DirectionAdded);
 }
 
-// Direction rule 3, held as read, aims at device 9, which the installation lacks, and takes zones 1
-// and 3 of device 2 and loop 4 of device 1: through an edit carried on another tab its closed
-// sources show what a window on the saved file shows.
+// Through an edit carried on another tab, the closed sources of direction rule 3, whose target the
+// installation lacks, show what a window on the saved file shows.
 void tst_RulesAsSaved::ruleSourcesThroughACarriedEdit()
 {
     QFETCH(int, edit);
-    systemConfiguration configuration = RuledConsole();
-    DirRuleSettings* rule = configuration.GetDirRule(2);
-    rule->SetDevice(9);
-    rule->SetDirection(1);
-    rule->SetAreaSource(0, 2);
-    rule->SetAreaMask(0, 0x5);
-    rule->SetZoneSource(0, 1);
-    rule->SetZoneMask(0, 0x8);
-    configuration.UpdateRuleMasks();
     ProgramWindow p;
-    StartOn(p, fireConsole, configuration);
+    StartOn(p, fireConsole, AimlessRuleConsole());
     MainWindow& window = p.window;
     ChooseRules(window, "Правило 3", "Не выбрано");
     QCOMPARE(RulesPageBox(window, "dirSourceAreaCmBx")->currentText(), QString("Прибор 2"));
@@ -230,6 +238,38 @@ void tst_RulesAsSaved::ruleSourcesThroughACarriedEdit()
         ChooseRules(*shown, "Правило 3", "Не выбрано");
     const QString difference = Unlike(*window.findChild<rulesLineWidget*>("rulesLine"),
                                       *fresh.window.findChild<rulesLineWidget*>("rulesLine"));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_RulesAsSaved::loopButtonsWithNoSourceShown_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::newRow("no rule chosen") << "Не выбрано";
+    QTest::newRow("a rule without loop sources") << "Правило 1";
+}
+
+// Direction rule 3 takes loop 4 of device 1, rules 1 and 2 no loop: shown after rule 3, a rule
+// without a loop source, or none, shows the loop buttons with their numbers alone, as a window on
+// the saved file that showed rule 1 first does.
+void tst_RulesAsSaved::loopButtonsWithNoSourceShown()
+{
+    QFETCH(QString, rule);
+    ProgramWindow p;
+    StartOn(p, fireConsole, AimlessRuleConsole());
+    MainWindow& window = p.window;
+    auto* page = window.findChild<rulesLineWidget*>("rulesLine");
+    ChooseRules(window, "Правило 3", "Не выбрано");
+    QVERIFY(page->findChild<QPushButton*>("areaButton4")->text().endsWith("технологический"));
+
+    ChooseRules(window, rule, "Не выбрано");
+
+    for (int loop = 1; loop <= deviceConfiguration::zoneCount; ++loop)
+        QCOMPARE(page->findChild<QPushButton*>(QStringLiteral("areaButton%1").arg(loop))->text(),
+                 QStringLiteral("Шлейф %1").arg(loop));
+    ProgramWindow fresh;
+    SaveAndOpen(p, fresh, fireConsole);
+    ChooseRules(fresh.window, rule, "Не выбрано");
+    const QString difference = Unlike(*page, *fresh.window.findChild<rulesLineWidget*>("rulesLine"));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

@@ -436,7 +436,8 @@ void tst_addressLineWidget::textsNamingNoSlotSelectNothing()
     for (const QString text : {"ПИУ-Б 7", "ПИУ-А 16", "ПИУ-Б 0", "Панель 3"}) {
         p.Pius()->addItem(text);
         p.Pius()->setCurrentText(text);
-        QCOMPARE(piuId->text(), Text(Id(0x20)));
+        // No panel is chosen: the box shows no panel's ID, panel 1's neither.
+        QVERIFY(piuId->text().trimmed().isEmpty());
         // Nor can it be deleted or given an ID.
         p.Click("deletePiuBtn");
         QVERIFY(p.configuration.HasPiu(0));
