@@ -105,7 +105,6 @@ void MainWindow::LoadConfRequest()
     ui->rulesLine->ClearView();
     ui->journalTable->ResetWidget();
     ui->monitoringTable->ResetWidget();
-    zonesTab->ClearUsedAreas();
     directionsTab->ForgetUsedDirs();
     AreaDelAll();
     // The configuration goes as a whole: what the deletions end of its rules is nothing to tell.

@@ -129,6 +129,8 @@ addrZoneWidget::addrZoneWidget(QWidget* parent)
     , typePopup(new sensorWidget(this))
 {
     ui->setupUi(this);
+    builtHint = ui->infoLabel->text();
+    builtAddress = ui->newAddrSpinBx->value();
     auto* mapper = new QSignalMapper(this);
     for (int i = 0; i < sensorCount; ++i) {
         shownPictures.append(PictureName(AddSensorKind, i));
@@ -229,18 +231,26 @@ void addrZoneWidget::Reset()
     requestState = NoRequest;
     switchOffPending = false;
     ShowModeButton(false);
-    ui->setAddrModeButton->setStyleSheet(normalButtonStyle);
-    ui->updateAddrButton->setStyleSheet(normalButtonStyle);
-    SetConfControlsEnabled(false);
+    confMode = false;
+    EnableDetails(false);
     currentAddr = 0;
     sensorConnected = false;
     serialNumber = 0;
     factoryDate = 0;
     sensorType = 0;
-    ui->currentAddrTxtBx->setText("0");
-    ui->numberTxtBx->setText("0");
-    ui->factoryTxtBx->setText("0");
-    ui->sensTypeTxtBx->setText(sensorCaptions[0].caption);
+    ShowAsBuilt();
+}
+
+// Nothing a sensor reported before stays on the disabled boxes: the page looks as it was built.
+void addrZoneWidget::ShowAsBuilt()
+{
+    for (QPushButton* button : {ui->setAddrModeButton, ui->updateAddrButton})
+        button->setStyleSheet(QString());
+    for (QLineEdit* box : {ui->currentAddrTxtBx, ui->sensTypeTxtBx, ui->numberTxtBx, ui->factoryTxtBx})
+        box->clear();
+    ui->newAddrSpinBx->setValue(builtAddress);
+    ui->infoLabel->setText(builtHint);
+    ui->infoLabel->setStyleSheet(QString());
 }
 
 void addrZoneWidget::ShowKind(int index, int kind)

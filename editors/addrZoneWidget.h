@@ -62,6 +62,7 @@ private:
     enum RequestState { NoRequest = 0, SwitchingOn = 1, SwitchingOff = 2, ChangingAddress = 3 };
 
     void EnableDetails(bool enabled);
+    void ShowAsBuilt();
     void SetConfControlsEnabled(bool enabled);
     void ShowKind(int index, int kind);
     void RestoreButton(int index);
@@ -94,4 +95,7 @@ private:
     quint16 factoryDate = 0;
     quint8 sensorType = 0;
     bool sensorConnected = false;
+    // What the form shows before any sensor reports.
+    QString builtHint;
+    int builtAddress = 0;
 };

@@ -326,6 +326,8 @@ void ZonesTab::ShowType(deviceConfiguration* dev, int, quint16)
     const deviceConfiguration::Type type = view.ConnectedType();
     const bool k35 = type == deviceConfiguration::K35Panel;
     ShowConnectMode(k35);
+    // A configuration bound anew lists the zones it holds, not those the rows listed before it.
+    ClearUsedAreas();
     if (dev) {
         if (k35)
             ShowAckTime(*dev);

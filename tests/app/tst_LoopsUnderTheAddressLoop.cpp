@@ -1,3 +1,4 @@
+#include "FreshWindow.h"
 #include "ProgramTestMain.h"
 #include "WindowTestSupport.h"
 #include "WrittenAndReadBack.h"
@@ -138,7 +139,8 @@ private slots:
     void boardChoiceLeavesEveryRecord();
     void switchedOffShowsTheLoopsAsHeld_data();
     void switchedOffShowsTheLoopsAsHeld();
-
+    void switchedOffAndOnShowsTheSensorPageAsFresh_data();
+    void switchedOffAndOnShowsTheSensorPageAsFresh();
 };
 
 void tst_LoopsUnderTheAddressLoop::boardChoiceLeavesEveryRecord_data()
@@ -210,6 +212,40 @@ void tst_LoopsUnderTheAddressLoop::switchedOffShowsTheLoopsAsHeld()
         QCOMPARE(dev.GetZone(quint16(row - 1)).GetType(), 0);
         QCOMPARE(RowLook(LoopRow(window, row)), QString("Шлейф %1: 'Отключен', mode disabled").arg(row));
     }
+}
+
+void tst_LoopsUnderTheAddressLoop::switchedOffAndOnShowsTheSensorPageAsFresh_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("fire panel") << int(deviceConfiguration::FirePanel);
+    QTest::newRow("security panel") << int(deviceConfiguration::SecurityPanel);
+}
+
+// The sensor page's boxes, disabled until the configuration mode is on, show nothing of their own
+// once the address loop is switched off and on again: the page looks as it did when first shown.
+void tst_LoopsUnderTheAddressLoop::switchedOffAndOnShowsTheSensorPageAsFresh()
+{
+    QFETCH(int, type);
+    WindowOnDevice& w = shared.Take();
+    w.AddDevice(panelAddress, type, version);
+    w.Open();
+    QVERIFY(w.Found(panelAddress));
+    QVERIFY(w.ConnectTo(panelAddress));
+    MainWindow& window = w.f.window;
+    ShowTab(window, "Шлейфы");
+    auto* addressLoop = WindowChild<QCheckBox>(window, "addrLineChBx");
+    QVERIFY(!addressLoop->isChecked());
+    addressLoop->click();
+    const QWidget& page = *WindowChild<QWidget>(window, "addrZoneWidget");
+    const QStringList fresh = WidgetLook(page);
+
+    addressLoop->click();
+    addressLoop->click();
+
+    QVERIFY(addressLoop->isChecked());
+    QCOMPARE(page.findChild<QLabel*>("infoLabel")->text(), QString("Для наладки используйте плечо №1."));
+    const QString difference = FirstDifference(fresh, WidgetLook(page));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_LoopsUnderTheAddressLoop)

@@ -7,6 +7,7 @@
 #include "editors/ButtonMark.h"
 #include "editors/addressLineWidget.h"
 #include "model/ExpandedSettings.h"
+#include "model/addrZoneSettings.h"
 #include "model/NetworkSettings.h"
 
 #include <QCheckBox>
@@ -129,6 +130,23 @@ QStringList RowEntries(MainWindow& window, int row)
 
 enum NumberEdit { TickContactId, TickTarkesh, UntickTarkesh };
 
+// A panel of the type with its address loop on: zone 1 of loop 3, zone 2 of loop 4 and sensor 1,
+// zone 3 of sensor 2.
+systemConfiguration ZonedPanel(int type)
+{
+    systemConfiguration configuration;
+    deviceConfiguration& panel = *configuration.GetMainConfiguration();
+    panel.SetType(type);
+    panel.SetAddressLoop(true);
+    const auto sensor = type == firePanel ? addrZoneSettings::SmokeSensor : addrZoneSettings::SecurityTag;
+    for (quint16 address : {0, 1})
+        panel.GetAddrZones()->SetSensorType(sensor, address);
+    panel.GetAreas()->SetZone(0, 2, true);
+    panel.GetAreas()->SetZone(1, 3, true);
+    panel.GetAddrZones()->SetMember(1, 0, true);
+    panel.GetAddrZones()->SetMember(2, 1, true);
+    return configuration;
+}
 
 }
 
@@ -151,6 +169,8 @@ private slots:
     void panelNumberOfTheChannelOn_data();
     void panelNumberOfTheChannelOn();
     void networkGroupsOfAModeNotOffered();
+    void zoneRowsOfAFileOpenedOverAnother_data();
+    void zoneRowsOfAFileOpenedOverAnother();
 };
 
 void tst_PagesShowAsOpenedFresh::relayButtonMarkAfterAPress_data()
@@ -435,6 +455,35 @@ void tst_PagesShowAsOpenedFresh::networkGroupsOfAModeNotOffered()
     QVERIFY(WindowChild<QWidget>(window, "ethernetGpBx")->isEnabledTo(&window));
     const QString difference =
         UnlikeAFreshWindow(window, fireConsole, "networkTab", "Работа в сети", "netDevCmBx", "Прибор 3");
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_PagesShowAsOpenedFresh::zoneRowsOfAFileOpenedOverAnother_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("zonedBefore");
+    QTest::newRow("fire panel over the same zones") << firePanel << true;
+    QTest::newRow("fire panel over an empty file") << firePanel << false;
+    QTest::newRow("security panel over the same zones") << securityPanel << true;
+}
+
+// Zones 1 to 3, of loops, of loops and sensors and of sensors, are listed however the window came to
+// them: a file opened over one whose zones held sensors too shows them as a fresh window does.
+void tst_PagesShowAsOpenedFresh::zoneRowsOfAFileOpenedOverAnother()
+{
+    QFETCH(int, type);
+    QFETCH(bool, zonedBefore);
+    auto edited = OfflineOn(type, zonedBefore ? ZonedPanel(type) : systemConfiguration());
+    MainWindow& window = edited->window;
+    edited->Load(ZonedPanel(type));
+    ShowTab(window, "Зоны");
+
+    QStringList shown;
+    for (int zone = 1; zone <= deviceConfiguration::zoneCount; ++zone)
+        if (WindowChild<QWidget>(window, qPrintable(QString("areaLine%1").arg(zone)))->isVisibleTo(&window))
+            shown << QString::number(zone);
+    QCOMPARE(shown.join(' '), QString("1 2 3"));
+    const QString difference = UnlikeAFreshWindow(window, type, "areaTab", "Зоны");
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

@@ -267,8 +267,10 @@ void tst_addrZoneWidget::resetAndRebindingWithTheModeOn()
     QCOMPARE(f.sent, (QStringList{"decline", "mode off"}));
     QCOMPARE(f.modeButton()->toolTip(), QString(modeOffTip));
     QVERIFY(!f.addressButton()->isEnabled());
-    QCOMPARE(f.field("currentAddrTxtBx"), QString("0"));
-    QCOMPARE(f.field("sensTypeTxtBx"), QString("Неизвестно"));
+    // What the sensor reported goes with the mode: the page shows as built.
+    for (const char* box : {"currentAddrTxtBx", "sensTypeTxtBx", "numberTxtBx", "factoryTxtBx"})
+        QCOMPARE(f.field(box), QString());
+    QCOMPARE(f.info(), QString("Для наладки используйте плечо №1."));
 
     f.sent.clear();
     f.page.Reset();
