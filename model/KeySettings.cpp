@@ -216,7 +216,8 @@ QByteArray KeySettings::GetKeyTableItem(quint16 i) const
 
 void KeySettings::SetKeyTableFlag(quint16 i, quint8 n, bool on)
 {
-    if (i >= keyTable.size() || n >= 8)
+    // An entry without a key travels as zeros and reads back so: a flag there would be lost.
+    if (i >= keyTable.size() || n >= 8 || !IsKey(keyTable.at(i)))
         return;
     QByteArray &entry = keyTable[i];
     const quint8 bit = quint8(1u << n);

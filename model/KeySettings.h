@@ -83,7 +83,7 @@ public:
     // Key table.
     void SetKeyTableItem(const QByteArray &bytes, quint16 i);
     QByteArray GetKeyTableItem(quint16 i) const;
-    // Bit n of the option byte: 7 reset function, 6 sound off.
+    // Bit n of the option byte: 7 reset function, 6 sound off. Only an entry holding a key has them.
     void SetKeyTableFlag(quint16 i, quint8 n, bool on);
     bool GetKeyTableFlag(quint16 i, quint8 n) const;
     QString KeyTableText(quint16 i) const;

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QSignalMapper>
 
+#include <utility>
+
 namespace {
 
 constexpr int keyRows = 255;
@@ -349,8 +351,13 @@ void KeysTab::ShowKeyFlags(int row, const KeySettings& keys)
     // Showing the flags is no edit: the check boxes must not write them back.
     const QSignalBlocker resetRows(keyRowMappers[0]);
     const QSignalBlocker soundRows(keyRowMappers[1]);
-    KeyFlagBox(row, resetColumn)->setChecked(keys.GetKeyTableFlag(quint16(row), resetFlagBit));
-    KeyFlagBox(row, soundColumn)->setChecked(keys.GetKeyTableFlag(quint16(row), soundFlagBit));
+    // A row without a key holds no flags: its boxes offer none.
+    const bool keyed = KeySettings::IsKey(keys.GetKeyTableItem(quint16(row)));
+    for (const auto& [column, bit] : {std::pair{resetColumn, resetFlagBit}, std::pair{soundColumn, soundFlagBit}}) {
+        QCheckBox* box = KeyFlagBox(row, column);
+        box->setChecked(keys.GetKeyTableFlag(quint16(row), bit));
+        box->setEnabled(keyed);
+    }
 }
 
 void KeysTab::FillKeyRow(int r, KeySettings::KeyType type, const KeySettings& keys,
@@ -405,16 +412,21 @@ void KeysTab::KeyTableCellChanged(int currentRow, int currentColumn, int, int)
 // The key table is the installation's, bound while a configuration is, whichever device is chosen.
 void KeysTab::KeyResetChanged(int index)
 {
-    if (view.Mode() != TabView::ModeNone)
-        view.Configuration().GetKeySettings()->SetKeyTableFlag(quint16(index), resetFlagBit,
-                                                               KeyFlagBox(index, resetColumn)->isChecked());
+    StoreKeyFlag(index, resetColumn, resetFlagBit);
 }
 
 void KeysTab::KeySoundChanged(int index)
 {
-    if (view.Mode() != TabView::ModeNone)
-        view.Configuration().GetKeySettings()->SetKeyTableFlag(quint16(index), soundFlagBit,
-                                                               KeyFlagBox(index, soundColumn)->isChecked());
+    StoreKeyFlag(index, soundColumn, soundFlagBit);
+}
+
+void KeysTab::StoreKeyFlag(int row, int column, quint8 bit)
+{
+    if (view.Mode() == TabView::ModeNone)
+        return;
+    KeySettings& keys = *view.Configuration().GetKeySettings();
+    keys.SetKeyTableFlag(quint16(row), bit, KeyFlagBox(row, column)->isChecked());
+    ShowKeyFlags(row, keys);
 }
 
 // A key set or deleted: its row shows it, and the flags that went with a deleted key.

@@ -63,6 +63,8 @@ private:
     // A key-table row's reset and sound boxes as the table holds its flags; nothing for the lists
     // of other types, which have no flags.
     void ShowKeyFlags(int row, const KeySettings& keys);
+    // The row's box stored as the flag, then shown as held.
+    void StoreKeyFlag(int row, int column, quint8 bit);
     void FillKeyRow(int r, KeySettings::KeyType type, const KeySettings& keys,
                     const QVector<KeySettings::DeviceKeys>& index, ushort device);
 

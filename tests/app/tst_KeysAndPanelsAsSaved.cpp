@@ -6,8 +6,9 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-// After a key deleted on the key table or a panel line or panel changed, the keys and panel tabs
-// show what a second window as the program starts it shows on the file the first one saved.
+// After a key flag ticked or a key deleted on the key table, or a panel line or panel changed, the
+// keys and panel tabs show what a second window as the program starts it shows on the file the
+// first one saved.
 class tst_KeysAndPanelsAsSaved : public QObject
 {
     Q_OBJECT
@@ -15,6 +16,8 @@ class tst_KeysAndPanelsAsSaved : public QObject
 private slots:
     void keyFlagsGoWithADeletedKey_data();
     void keyFlagsGoWithADeletedKey();
+    void keyFlagsHeldOnlyWithAKey_data();
+    void keyFlagsHeldOnlyWithAKey();
     void removedPanelLeavesItsLines();
     void changedPanelLineListsWhatItNames_data();
     void changedPanelLineListsWhatItNames();
@@ -123,6 +126,41 @@ void tst_KeysAndPanelsAsSaved::keyFlagsGoWithADeletedKey()
     ShowTab(fresh.window, "Ключи");
     for (const char* box : {"chBxT0", "chBxS0", "chBxT1", "chBxS1"})
         QVERIFY2(FlagBox(window, box)->isChecked() == FlagBox(fresh.window, box)->isChecked(), box);
+}
+
+void tst_KeysAndPanelsAsSaved::keyFlagsHeldOnlyWithAKey_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("keyed");
+    QTest::newRow("fire panel, reset of a key") << firePanel << "chBxT1" << true;
+    QTest::newRow("fire panel, sound off without a key") << firePanel << "chBxS5" << false;
+    QTest::newRow("fire console, reset without a key") << fireConsole << "chBxT5" << false;
+    QTest::newRow("fire console, sound off of a key") << fireConsole << "chBxS0" << true;
+}
+
+// A row holds its reset and sound flags only with its key, as a file and the device keep them: a
+// row without a key offers neither, and the saved file shows what the boxes show.
+void tst_KeysAndPanelsAsSaved::keyFlagsHeldOnlyWithAKey()
+{
+    QFETCH(int, type);
+    QFETCH(QString, box);
+    QFETCH(bool, keyed);
+    ProgramWindow p;
+    StartOn(p, type, KeyedTable());
+    ShowTab(p.window, "Ключи");
+    QCheckBox* flag = FlagBox(p.window, box);
+    const bool was = flag->isChecked();
+    QCOMPARE(flag->isEnabled(), keyed);
+
+    flag->click();
+    QCOMPARE(flag->isChecked(), keyed ? !was : was);
+
+    ProgramWindow fresh;
+    SaveAndOpen(p, fresh, type);
+    ShowTab(fresh.window, "Ключи");
+    QCOMPARE(FlagBox(fresh.window, box)->isChecked(), flag->isChecked());
+    QCOMPARE(FlagBox(fresh.window, box)->isEnabled(), keyed);
 }
 
 // Base panel 1, shown, taken off the address table: its page edits nothing and shows no line; the

@@ -409,6 +409,17 @@ private slots:
         }
     }
 
+    // What the reading above leaves empty, a save never holds: a flag on a key-table row without a
+    // key.
+    void whatReadsBackEmptyIsNeverHeld()
+    {
+        KeySettings keys;
+        keys.SetKeyTableFlag(3, 7, true);
+        keys.SetKeyTableFlag(3, 6, true);
+        QCOMPARE(keys.GetKeyTableItem(3), QByteArray(8, '\0'));
+        QVERIFY(!keys.GetKeyTableFlag(3, 7));
+    }
+
     void decodersIgnoreIndexesPastTheList()
     {
         KeySettings keys;
