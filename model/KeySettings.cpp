@@ -511,7 +511,8 @@ QByteArray KeySettings::EncodeOwnerKey(quint16 i) const
 
 QByteArray KeySettings::EncodeVpuOwnerKey(quint16 i) const
 {
-    if (i >= vpuOwnerKeys.size())
+    // An owner entry given to a device and still without a key reads back free: it travels so.
+    if (i >= vpuOwnerKeys.size() || !IsKey(vpuOwnerKeys.at(i).code))
         return QByteArray(vpuOwnerEntrySize, '\0');
     const VpuOwnerKeyItem &item = vpuOwnerKeys.at(i);
     return OwnerEntry(item.code, item).append(char(item.device));

@@ -137,7 +137,8 @@ public:
     QString VpuOwnerChannelAreaText(const QVector<DeviceKeys> &index, quint16 p, quint16 j, quint16 d) const;
 
     // Entries as they travel in configuration sections and device items: fixed size, zero bytes
-    // for an index beyond the list, pair-swapped as each kind requires.
+    // for an index beyond the list and for a console owner entry without a key, which reads back
+    // free, pair-swapped as each kind requires.
     QByteArray EncodeKeyTableItem(quint16 i) const;
     QByteArray EncodeOwnerKey(quint16 i) const;
     QByteArray EncodeVpuOwnerKey(quint16 i) const;

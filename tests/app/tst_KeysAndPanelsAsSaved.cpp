@@ -1,14 +1,15 @@
 #include "SavedAndOpened.h"
 
 #include "editors/piuLineWidget.h"
+#include "model/ConfigStorage.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTableWidget>
 
-// After a key flag ticked or a key deleted on the key table, or a panel line or panel changed, the
-// keys and panel tabs show what a second window as the program starts it shows on the file the
-// first one saved.
+// After a key flag ticked or a key added or deleted, or a panel line or panel changed, the keys and
+// panel tabs show what a second window as the program starts it shows on the file the first one
+// saved.
 class tst_KeysAndPanelsAsSaved : public QObject
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ private slots:
     void keyFlagsGoWithADeletedKey();
     void keyFlagsHeldOnlyWithAKey_data();
     void keyFlagsHeldOnlyWithAKey();
+    void addedKeyWaitsOnThePageOnly_data();
+    void addedKeyWaitsOnThePageOnly();
     void removedPanelLeavesItsLines();
     void changedPanelLineListsWhatItNames_data();
     void changedPanelLineListsWhatItNames();
@@ -27,11 +30,14 @@ namespace
 {
 constexpr int firePanel = deviceConfiguration::FirePanel;
 constexpr int fireConsole = deviceConfiguration::FireConsole;
+constexpr int securityConsole = deviceConfiguration::SecurityConsole;
 constexpr int codeColumn = 6;
 constexpr quint8 resetFlag = 7;
 constexpr quint8 soundFlag = 6;
 constexpr quint8 loopKind = 1;
 constexpr quint8 zoneKind = 4;
+const QString firstKey = QStringLiteral("01 11 11 11 11 11 11");
+const QString enteredKey = QStringLiteral("01 77 66 55 44 33 22");
 
 // Key-table rows 1 and 2 hold a key each with both flags set.
 systemConfiguration KeyedTable()
@@ -73,6 +79,42 @@ systemConfiguration Panels()
     panel.SetLine({2, zoneKind, 5}, 1);
     panel.SetLine({20, loopKind, 1}, 2);
     return configuration;
+}
+
+// Devices 1 and 2, each with zone 1 on loop 1; device 1 holds one key of each type.
+systemConfiguration KeyedDevices()
+{
+    systemConfiguration configuration;
+    KeySettings& keys = *configuration.GetKeySettings();
+    for (quint16 slot : {0, 1}) {
+        configuration.SetDevice(slot, true);
+        deviceConfiguration* device = configuration.GetDevice(slot);
+        device->GetZone(0).SetType(1);
+        device->GetZone(0).SetMode(0);
+        device->GetAreas()->SetZone(0, 0, true);
+    }
+    const QByteArray code = QByteArray::fromHex(firstKey.toLatin1());
+    keys.AllocateKey(KeySettings::OwnerKeyType, 0);
+    keys.SetVpuOwnerCode(code, 0);
+    keys.SetVpuGzKey(code + char(1), 0);
+    keys.SetVpuInstallerKey(code + char(1), 0);
+    return configuration;
+}
+
+// What a save of the configuration holds, record by record: the file itself is encrypted anew each time.
+QStringList SavedRecords(systemConfiguration& configuration, int type)
+{
+    ConfigStorage storage;
+    storage.ParseFile(storage.BuildConfigFile(configuration, type));
+    QStringList records;
+    for (const ConfigRecord& record : storage.GetRecords())
+        records << QString("section %1 index %2: %3").arg(record.section).arg(record.index).arg(QString(record.payload.toHex()));
+    return records;
+}
+
+QComboBox* PageList(MainWindow& window, const char* page, const char* list)
+{
+    return window.findChild<QWidget*>(page)->findChild<QComboBox*>(list);
 }
 
 QList<QComboBox*> LineBoxes(MainWindow& window)
@@ -161,6 +203,43 @@ void tst_KeysAndPanelsAsSaved::keyFlagsHeldOnlyWithAKey()
     ShowTab(fresh.window, "Ключи");
     QCOMPARE(FlagBox(fresh.window, box)->isChecked(), flag->isChecked());
     QCOMPARE(FlagBox(fresh.window, box)->isEnabled(), keyed);
+}
+
+void tst_KeysAndPanelsAsSaved::addedKeyWaitsOnThePageOnly_data()
+{
+    QTest::addColumn<QString>("keyType");
+    QTest::newRow("owner keys") << "Ключ Хозяин";
+    QTest::newRow("GZ keys") << "Ключ ГЗ";
+    QTest::newRow("installer keys") << "Ключ Монтер";
+}
+
+// A key added on a console's device and left without a code while another row gets one: the page
+// keeps the added row waiting for its code, and the save holds what a window on the saved file
+// holds, an owner key's empty entry left out as its reading leaves it out.
+void tst_KeysAndPanelsAsSaved::addedKeyWaitsOnThePageOnly()
+{
+    QFETCH(QString, keyType);
+    ProgramWindow p;
+    StartOn(p, securityConsole, KeyedDevices());
+    MainWindow& window = p.window;
+    ShowTab(window, "Ключи");
+    Choose(PageList(window, "keyLine", "keyTypeCmBx"), keyType);
+    Choose(PageList(window, "keyLine", "devCmBx"), "Прибор 1");
+    auto* table = window.findChild<QTableWidget*>("keyTableWidget");
+
+    window.findChild<QPushButton*>("AddKeyBtn")->click();
+    QCOMPARE(table->currentRow(), 1);
+    table->setCurrentCell(0, codeColumn);
+    window.findChild<QLineEdit*>("keyTxtBx")->setText(enteredKey);
+    window.findChild<QPushButton*>("setKeyBtn")->click();
+    QCOMPARE(table->item(0, codeColumn)->text().trimmed(), enteredKey);
+    QVERIFY(!table->isRowHidden(1));
+    QCOMPARE(table->item(1, codeColumn)->text(), KeySettings::NoKeyText());
+
+    ProgramWindow fresh;
+    SaveAndOpen(p, fresh, securityConsole);
+    QCOMPARE(SavedRecords(window.Configuration(), securityConsole),
+             SavedRecords(fresh.window.Configuration(), securityConsole));
 }
 
 // Base panel 1, shown, taken off the address table: its page edits nothing and shows no line; the

@@ -410,7 +410,7 @@ private slots:
     }
 
     // What the reading above leaves empty, a save never holds: a flag on a key-table row without a
-    // key.
+    // key, an owner entry given to a device before its key.
     void whatReadsBackEmptyIsNeverHeld()
     {
         KeySettings keys;
@@ -418,6 +418,13 @@ private slots:
         keys.SetKeyTableFlag(3, 6, true);
         QCOMPARE(keys.GetKeyTableItem(3), QByteArray(8, '\0'));
         QVERIFY(!keys.GetKeyTableFlag(3, 7));
+
+        keys.AllocateKey(KeySettings::OwnerKeyType, 4);
+        keys.SetVpuOwnerChannelArea(2, 0, 0);
+        QCOMPARE(keys.GetVpuOwnerKey(0).device, quint8(5));
+        QCOMPARE(keys.EncodeVpuOwnerKey(0), QByteArray(15, '\0'));
+        keys.SetVpuOwnerCode(Hex("01aaaaaaaaaaaa"), 0);
+        QCOMPARE(keys.EncodeVpuOwnerKey(0), Hex("01aaaaaaaaaaaa00 0200000000 00") + char(5));
     }
 
     void decodersIgnoreIndexesPastTheList()
