@@ -153,10 +153,10 @@ void KeysTab::BindKeyTable()
     KeyTableRepaint(KeySettings::OwnerKeyType, *view.Configuration().GetKeySettings(), 0);
 }
 
-void KeysTab::Rebind(deviceConfiguration& dev)
+void KeysTab::Rebind(deviceConfiguration* dev)
 {
     const int type = view.ConnectedType();
-    if (deviceConfiguration::IsConsole(type) || deviceConfiguration::IsPanel(type))
+    if (deviceConfiguration::IsConsole(type) || (dev && deviceConfiguration::IsPanel(type)))
         BindKeyPage(dev, type);
 }
 
@@ -247,19 +247,23 @@ void KeysTab::KeyColumnsByType(int type)
     default:
         break;
     }
-    BindKeyPage(*dev, type);
+    BindKeyPage(dev, type);
 }
 
-void KeysTab::BindKeyPage(deviceConfiguration& dev, int type)
+// A console with no device chosen binds no zones and relays: the page's lists then offer none,
+// whichever device it showed before.
+void KeysTab::BindKeyPage(deviceConfiguration* dev, int type)
 {
     systemConfiguration& configuration = view.Configuration();
     KeySettings& keys = *configuration.GetKeySettings();
     const bool online = view.Mode() == TabView::ModeConnected;
+    addrZoneSettings* addressZones = dev ? dev->GetAddrZones() : nullptr;
+    AreaSettings* zones = dev ? dev->GetAreas() : nullptr;
+    QVector<RelaySettings>* relays = dev ? dev->GetRelays() : nullptr;
     if (deviceConfiguration::IsConsole(type))
-        ui.keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), keys, configuration.GetDeviceMask(), type,
-                         online);
+        ui.keyLine->Init(addressZones, zones, relays, keys, configuration.GetDeviceMask(), type, online);
     else
-        ui.keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), keys, type, online);
+        ui.keyLine->Init(addressZones, zones, relays, keys, type, online);
 }
 
 void KeysTab::RepaintShownKeys()
@@ -535,8 +539,7 @@ void KeysTab::ChooseFirst()
 
 void KeysTab::FollowChoice(deviceConfiguration* dev, const QString& value, bool)
 {
-    if (dev)
-        Rebind(*dev);
+    Rebind(dev);
     ui.keyLine->DeviceChanged(value);
     ShowDevice();
 }

@@ -1,5 +1,6 @@
 #include "SavedAndOpened.h"
 
+#include "editors/keyLineWidget.h"
 #include "editors/piuLineWidget.h"
 #include "model/ConfigStorage.h"
 
@@ -7,9 +8,9 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-// After a key flag ticked or a key added or deleted, or a panel line or panel changed, the keys and
-// panel tabs show what a second window as the program starts it shows on the file the first one
-// saved.
+// After a key flag ticked, a key added or deleted, a console's devices gone, or a panel line or
+// panel changed, the keys and panel tabs show what a second window as the program starts it shows
+// on the file the first one saved.
 class tst_KeysAndPanelsAsSaved : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ private slots:
     void keyFlagsHeldOnlyWithAKey();
     void addedKeyWaitsOnThePageOnly_data();
     void addedKeyWaitsOnThePageOnly();
+    void keyListsOfNoDevice_data();
+    void keyListsOfNoDevice();
     void removedPanelLeavesItsLines();
     void changedPanelLineListsWhatItNames_data();
     void changedPanelLineListsWhatItNames();
@@ -36,6 +39,7 @@ constexpr quint8 resetFlag = 7;
 constexpr quint8 soundFlag = 6;
 constexpr quint8 loopKind = 1;
 constexpr quint8 zoneKind = 4;
+constexpr int accessRelayFunction = 6;
 const QString firstKey = QStringLiteral("01 11 11 11 11 11 11");
 const QString enteredKey = QStringLiteral("01 77 66 55 44 33 22");
 
@@ -81,7 +85,8 @@ systemConfiguration Panels()
     return configuration;
 }
 
-// Devices 1 and 2, each with zone 1 on loop 1; device 1 holds one key of each type.
+// Devices 1 and 2, each with zone 1 on loop 1 and relay 4 serving access control; device 1 holds one
+// key of each type.
 systemConfiguration KeyedDevices()
 {
     systemConfiguration configuration;
@@ -92,6 +97,7 @@ systemConfiguration KeyedDevices()
         device->GetZone(0).SetType(1);
         device->GetZone(0).SetMode(0);
         device->GetAreas()->SetZone(0, 0, true);
+        device->GetRelay(3).SetType(accessRelayFunction);
     }
     const QByteArray code = QByteArray::fromHex(firstKey.toLatin1());
     keys.AllocateKey(KeySettings::OwnerKeyType, 0);
@@ -110,6 +116,11 @@ QStringList SavedRecords(systemConfiguration& configuration, int type)
     for (const ConfigRecord& record : storage.GetRecords())
         records << QString("section %1 index %2: %3").arg(record.section).arg(record.index).arg(QString(record.payload.toHex()));
     return records;
+}
+
+keyLineWidget* KeyPage(MainWindow& window)
+{
+    return window.findChild<keyLineWidget*>("keyLine");
 }
 
 QComboBox* PageList(MainWindow& window, const char* page, const char* list)
@@ -240,6 +251,55 @@ void tst_KeysAndPanelsAsSaved::addedKeyWaitsOnThePageOnly()
     SaveAndOpen(p, fresh, securityConsole);
     QCOMPARE(SavedRecords(window.Configuration(), securityConsole),
              SavedRecords(fresh.window.Configuration(), securityConsole));
+}
+
+void tst_KeysAndPanelsAsSaved::keyListsOfNoDevice_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("fire console, every device deleted") << fireConsole << true;
+    QTest::newRow("security console, every device deleted") << securityConsole << true;
+    QTest::newRow("security console, no device chosen") << securityConsole << false;
+}
+
+// With no device to show, the key page's zone and access relay lists offer none, whichever device
+// they listed before, as a window on the saved file shows them.
+void tst_KeysAndPanelsAsSaved::keyListsOfNoDevice()
+{
+    QFETCH(int, type);
+    QFETCH(bool, deleted);
+    ProgramWindow p;
+    StartOn(p, type, KeyedDevices());
+    MainWindow& window = p.window;
+    ShowTab(window, "Адресация");
+    Choose(PageList(window, "addressLine", "devCmBx"), "Прибор 1");
+    ShowTab(window, "Ключи");
+    QComboBox* zones = PageList(window, "keyLine", "areaCmBx");
+    QComboBox* relays = PageList(window, "keyLine", "skdCmBx");
+    QVERIFY(zones->findText("Зона 1") > 0 && relays->count() > 1);
+
+    if (deleted) {
+        ShowTab(window, "Адресация");
+        for (const char* device : {"Прибор 1", "Прибор 2"}) {
+            Choose(PageList(window, "addressLine", "devCmBx"), device);
+            window.findChild<QWidget*>("addressLine")->findChild<QPushButton*>("delDevBtn")->click();
+            TakeBoxes(p);
+        }
+        QVERIFY(!window.Configuration().HasDevice(0) && !window.Configuration().HasDevice(1));
+    } else {
+        Choose(PageList(window, "keyLine", "devCmBx"), "Не выбран");
+    }
+    ShowTab(window, "Ключи");
+    QCOMPARE(Items(zones), QStringList{"Нет зон"});
+    QCOMPARE(Items(relays), QStringList{"Не использовать"});
+
+    if (!deleted)
+        return;
+    ProgramWindow fresh;
+    SaveAndOpen(p, fresh, type);
+    ShowTab(fresh.window, "Ключи");
+    const QString difference = Unlike(*KeyPage(window), *KeyPage(fresh.window));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 // Base panel 1, shown, taken off the address table: its page edits nothing and shows no line; the
