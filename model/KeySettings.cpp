@@ -462,6 +462,11 @@ QVector<KeySettings::DeviceKeys> KeySettings::BuildDeviceKeyIndex() const
 
 void KeySettings::CompactKeys()
 {
+    // An owner entry still without its key reads back free: kept, it would leave a hole among the
+    // keys that a write sends and a read closes.
+    for (VpuOwnerKeyItem &entry : vpuOwnerKeys)
+        if (!IsKey(entry.code))
+            entry = VpuOwnerKeyItem();
     const QVector<DeviceKeys> index = BuildDeviceKeyIndex();
     vpuOwnerKeys = Compacted(index, &DeviceKeys::ownerKeys, maxVpuOwnerKeys);
     vpuGzKeys = Compacted(index, &DeviceKeys::gzKeys, maxVpuGzKeys);

@@ -131,7 +131,8 @@ public:
     // Gives device slot d the first free entry of the console list of the kind.
     void AllocateKey(KeyType type, quint16 d);
     QVector<DeviceKeys> BuildDeviceKeyIndex() const;
-    // Moves the keys that have a device to the front, device by device; the rest become free.
+    // Moves the keys that have a device to the front, device by device; the rest, and owner entries
+    // without a key, become free.
     void CompactKeys();
     QString VpuKeyText(const QVector<DeviceKeys> &index, KeyType type, quint16 p, quint16 d) const;
     QString VpuOwnerChannelAreaText(const QVector<DeviceKeys> &index, quint16 p, quint16 j, quint16 d) const;
