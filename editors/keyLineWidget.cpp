@@ -715,6 +715,8 @@ void keyLineWidget::AllKeyDeleteRequest()
             ClearConsoleKey(type, row, index);
             emit SetKeyRequest(row, KeySettings::NoKeyText());
         }
+        // As after one key deleted: no hole is left among the keys for a write to send.
+        boundKeys->CompactKeys();
         if (type == OwnerKeyType) {
             Cut(AreaLink);
             ui->areaCmBx->setCurrentIndex(0);

@@ -216,7 +216,8 @@ QByteArray KeySettings::GetKeyTableItem(quint16 i) const
 
 void KeySettings::SetKeyTableFlag(quint16 i, quint8 n, bool on)
 {
-    if (i >= keyTable.size() || n >= 8)
+    // An entry without a key travels as zeros and reads back so: a flag there would be lost.
+    if (i >= keyTable.size() || n >= 8 || !IsKey(keyTable.at(i)))
         return;
     QByteArray &entry = keyTable[i];
     const quint8 bit = quint8(1u << n);
@@ -461,6 +462,11 @@ QVector<KeySettings::DeviceKeys> KeySettings::BuildDeviceKeyIndex() const
 
 void KeySettings::CompactKeys()
 {
+    // An owner entry still without its key reads back free: kept, it would leave a hole among the
+    // keys that a write sends and a read closes.
+    for (VpuOwnerKeyItem &entry : vpuOwnerKeys)
+        if (!IsKey(entry.code))
+            entry = VpuOwnerKeyItem();
     const QVector<DeviceKeys> index = BuildDeviceKeyIndex();
     vpuOwnerKeys = Compacted(index, &DeviceKeys::ownerKeys, maxVpuOwnerKeys);
     vpuGzKeys = Compacted(index, &DeviceKeys::gzKeys, maxVpuGzKeys);
@@ -510,7 +516,8 @@ QByteArray KeySettings::EncodeOwnerKey(quint16 i) const
 
 QByteArray KeySettings::EncodeVpuOwnerKey(quint16 i) const
 {
-    if (i >= vpuOwnerKeys.size())
+    // An owner entry given to a device and still without a key reads back free: it travels so.
+    if (i >= vpuOwnerKeys.size() || !IsKey(vpuOwnerKeys.at(i).code))
         return QByteArray(vpuOwnerEntrySize, '\0');
     const VpuOwnerKeyItem &item = vpuOwnerKeys.at(i);
     return OwnerEntry(item.code, item).append(char(item.device));

@@ -83,7 +83,7 @@ public:
     // Key table.
     void SetKeyTableItem(const QByteArray &bytes, quint16 i);
     QByteArray GetKeyTableItem(quint16 i) const;
-    // Bit n of the option byte: 7 reset function, 6 sound off.
+    // Bit n of the option byte: 7 reset function, 6 sound off. Only an entry holding a key has them.
     void SetKeyTableFlag(quint16 i, quint8 n, bool on);
     bool GetKeyTableFlag(quint16 i, quint8 n) const;
     QString KeyTableText(quint16 i) const;
@@ -131,13 +131,15 @@ public:
     // Gives device slot d the first free entry of the console list of the kind.
     void AllocateKey(KeyType type, quint16 d);
     QVector<DeviceKeys> BuildDeviceKeyIndex() const;
-    // Moves the keys that have a device to the front, device by device; the rest become free.
+    // Moves the keys that have a device to the front, device by device; the rest, and owner entries
+    // without a key, become free.
     void CompactKeys();
     QString VpuKeyText(const QVector<DeviceKeys> &index, KeyType type, quint16 p, quint16 d) const;
     QString VpuOwnerChannelAreaText(const QVector<DeviceKeys> &index, quint16 p, quint16 j, quint16 d) const;
 
     // Entries as they travel in configuration sections and device items: fixed size, zero bytes
-    // for an index beyond the list, pair-swapped as each kind requires.
+    // for an index beyond the list and for a console owner entry without a key, which reads back
+    // free, pair-swapped as each kind requires.
     QByteArray EncodeKeyTableItem(quint16 i) const;
     QByteArray EncodeOwnerKey(quint16 i) const;
     QByteArray EncodeVpuOwnerKey(quint16 i) const;

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QSignalMapper>
 
+#include <utility>
+
 namespace {
 
 constexpr int keyRows = 255;
@@ -151,10 +153,10 @@ void KeysTab::BindKeyTable()
     KeyTableRepaint(KeySettings::OwnerKeyType, *view.Configuration().GetKeySettings(), 0);
 }
 
-void KeysTab::Rebind(deviceConfiguration& dev)
+void KeysTab::Rebind(deviceConfiguration* dev)
 {
     const int type = view.ConnectedType();
-    if (deviceConfiguration::IsConsole(type) || deviceConfiguration::IsPanel(type))
+    if (deviceConfiguration::IsConsole(type) || (dev && deviceConfiguration::IsPanel(type)))
         BindKeyPage(dev, type);
 }
 
@@ -245,19 +247,23 @@ void KeysTab::KeyColumnsByType(int type)
     default:
         break;
     }
-    BindKeyPage(*dev, type);
+    BindKeyPage(dev, type);
 }
 
-void KeysTab::BindKeyPage(deviceConfiguration& dev, int type)
+// A console with no device chosen binds no zones and relays: the page's lists then offer none,
+// whichever device it showed before.
+void KeysTab::BindKeyPage(deviceConfiguration* dev, int type)
 {
     systemConfiguration& configuration = view.Configuration();
     KeySettings& keys = *configuration.GetKeySettings();
     const bool online = view.Mode() == TabView::ModeConnected;
+    addrZoneSettings* addressZones = dev ? dev->GetAddrZones() : nullptr;
+    AreaSettings* zones = dev ? dev->GetAreas() : nullptr;
+    QVector<RelaySettings>* relays = dev ? dev->GetRelays() : nullptr;
     if (deviceConfiguration::IsConsole(type))
-        ui.keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), keys, configuration.GetDeviceMask(), type,
-                         online);
+        ui.keyLine->Init(addressZones, zones, relays, keys, configuration.GetDeviceMask(), type, online);
     else
-        ui.keyLine->Init(dev.GetAddrZones(), dev.GetAreas(), dev.GetRelays(), keys, type, online);
+        ui.keyLine->Init(addressZones, zones, relays, keys, type, online);
 }
 
 void KeysTab::RepaintShownKeys()
@@ -349,8 +355,13 @@ void KeysTab::ShowKeyFlags(int row, const KeySettings& keys)
     // Showing the flags is no edit: the check boxes must not write them back.
     const QSignalBlocker resetRows(keyRowMappers[0]);
     const QSignalBlocker soundRows(keyRowMappers[1]);
-    KeyFlagBox(row, resetColumn)->setChecked(keys.GetKeyTableFlag(quint16(row), resetFlagBit));
-    KeyFlagBox(row, soundColumn)->setChecked(keys.GetKeyTableFlag(quint16(row), soundFlagBit));
+    // A row without a key holds no flags: its boxes offer none.
+    const bool keyed = KeySettings::IsKey(keys.GetKeyTableItem(quint16(row)));
+    for (const auto& [column, bit] : {std::pair{resetColumn, resetFlagBit}, std::pair{soundColumn, soundFlagBit}}) {
+        QCheckBox* box = KeyFlagBox(row, column);
+        box->setChecked(keys.GetKeyTableFlag(quint16(row), bit));
+        box->setEnabled(keyed);
+    }
 }
 
 void KeysTab::FillKeyRow(int r, KeySettings::KeyType type, const KeySettings& keys,
@@ -405,16 +416,21 @@ void KeysTab::KeyTableCellChanged(int currentRow, int currentColumn, int, int)
 // The key table is the installation's, bound while a configuration is, whichever device is chosen.
 void KeysTab::KeyResetChanged(int index)
 {
-    if (view.Mode() != TabView::ModeNone)
-        view.Configuration().GetKeySettings()->SetKeyTableFlag(quint16(index), resetFlagBit,
-                                                               KeyFlagBox(index, resetColumn)->isChecked());
+    StoreKeyFlag(index, resetColumn, resetFlagBit);
 }
 
 void KeysTab::KeySoundChanged(int index)
 {
-    if (view.Mode() != TabView::ModeNone)
-        view.Configuration().GetKeySettings()->SetKeyTableFlag(quint16(index), soundFlagBit,
-                                                               KeyFlagBox(index, soundColumn)->isChecked());
+    StoreKeyFlag(index, soundColumn, soundFlagBit);
+}
+
+void KeysTab::StoreKeyFlag(int row, int column, quint8 bit)
+{
+    if (view.Mode() == TabView::ModeNone)
+        return;
+    KeySettings& keys = *view.Configuration().GetKeySettings();
+    keys.SetKeyTableFlag(quint16(row), bit, KeyFlagBox(row, column)->isChecked());
+    ShowKeyFlags(row, keys);
 }
 
 // A key set or deleted: its row shows it, and the flags that went with a deleted key.
@@ -523,8 +539,7 @@ void KeysTab::ChooseFirst()
 
 void KeysTab::FollowChoice(deviceConfiguration* dev, const QString& value, bool)
 {
-    if (dev)
-        Rebind(*dev);
+    Rebind(dev);
     ui.keyLine->DeviceChanged(value);
     ShowDevice();
 }

@@ -29,8 +29,9 @@ public:
 
     // The table takes the connected type's columns and shows the owner keys of the first device.
     void BindKeyTable();
-    // The key page edits the given device again, once it is chosen anew.
-    void Rebind(deviceConfiguration& dev);
+    // The key page edits the given device again, once it is chosen anew; on a console none, when
+    // none is chosen.
+    void Rebind(deviceConfiguration* dev);
     // A console's table follows the device chosen in the pickers.
     void ShowDevice();
 
@@ -58,11 +59,13 @@ signals:
 private:
     void BuildKeyTable();
     void KeyColumnsByType(int type);
-    void BindKeyPage(deviceConfiguration& dev, int type);
+    void BindKeyPage(deviceConfiguration* dev, int type);
     QCheckBox* KeyFlagBox(int row, int column) const;
     // A key-table row's reset and sound boxes as the table holds its flags; nothing for the lists
     // of other types, which have no flags.
     void ShowKeyFlags(int row, const KeySettings& keys);
+    // The row's box stored as the flag, then shown as held.
+    void StoreKeyFlag(int row, int column, quint8 bit);
     void FillKeyRow(int r, KeySettings::KeyType type, const KeySettings& keys,
                     const QVector<KeySettings::DeviceKeys>& index, ushort device);
 

@@ -1,13 +1,16 @@
 #include "SavedAndOpened.h"
 
+#include "editors/keyLineWidget.h"
 #include "editors/piuLineWidget.h"
+#include "model/ConfigStorage.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTableWidget>
 
-// After a key deleted on the key table or a panel line or panel changed, the keys and panel tabs
-// show what a second window as the program starts it shows on the file the first one saved.
+// After a key flag ticked, a key added or deleted, a console's devices gone, or a panel line or
+// panel changed, the keys and panel tabs show what a second window as the program starts it shows
+// on the file the first one saved.
 class tst_KeysAndPanelsAsSaved : public QObject
 {
     Q_OBJECT
@@ -15,6 +18,12 @@ class tst_KeysAndPanelsAsSaved : public QObject
 private slots:
     void keyFlagsGoWithADeletedKey_data();
     void keyFlagsGoWithADeletedKey();
+    void keyFlagsHeldOnlyWithAKey_data();
+    void keyFlagsHeldOnlyWithAKey();
+    void addedKeyWaitsOnThePageOnly_data();
+    void addedKeyWaitsOnThePageOnly();
+    void keyListsOfNoDevice_data();
+    void keyListsOfNoDevice();
     void removedPanelLeavesItsLines();
     void changedPanelLineListsWhatItNames_data();
     void changedPanelLineListsWhatItNames();
@@ -24,11 +33,15 @@ namespace
 {
 constexpr int firePanel = deviceConfiguration::FirePanel;
 constexpr int fireConsole = deviceConfiguration::FireConsole;
+constexpr int securityConsole = deviceConfiguration::SecurityConsole;
 constexpr int codeColumn = 6;
 constexpr quint8 resetFlag = 7;
 constexpr quint8 soundFlag = 6;
 constexpr quint8 loopKind = 1;
 constexpr quint8 zoneKind = 4;
+constexpr int accessRelayFunction = 6;
+const QString firstKey = QStringLiteral("01 11 11 11 11 11 11");
+const QString enteredKey = QStringLiteral("01 77 66 55 44 33 22");
 
 // Key-table rows 1 and 2 hold a key each with both flags set.
 systemConfiguration KeyedTable()
@@ -70,6 +83,49 @@ systemConfiguration Panels()
     panel.SetLine({2, zoneKind, 5}, 1);
     panel.SetLine({20, loopKind, 1}, 2);
     return configuration;
+}
+
+// Devices 1 and 2, each with zone 1 on loop 1 and relay 4 serving access control; device 1 holds one
+// key of each type.
+systemConfiguration KeyedDevices()
+{
+    systemConfiguration configuration;
+    KeySettings& keys = *configuration.GetKeySettings();
+    for (quint16 slot : {0, 1}) {
+        configuration.SetDevice(slot, true);
+        deviceConfiguration* device = configuration.GetDevice(slot);
+        device->GetZone(0).SetType(1);
+        device->GetZone(0).SetMode(0);
+        device->GetAreas()->SetZone(0, 0, true);
+        device->GetRelay(3).SetType(accessRelayFunction);
+    }
+    const QByteArray code = QByteArray::fromHex(firstKey.toLatin1());
+    keys.AllocateKey(KeySettings::OwnerKeyType, 0);
+    keys.SetVpuOwnerCode(code, 0);
+    keys.SetVpuGzKey(code + char(1), 0);
+    keys.SetVpuInstallerKey(code + char(1), 0);
+    return configuration;
+}
+
+// What a save of the configuration holds, record by record: the file itself is encrypted anew each time.
+QStringList SavedRecords(systemConfiguration& configuration, int type)
+{
+    ConfigStorage storage;
+    storage.ParseFile(storage.BuildConfigFile(configuration, type));
+    QStringList records;
+    for (const ConfigRecord& record : storage.GetRecords())
+        records << QString("section %1 index %2: %3").arg(record.section).arg(record.index).arg(QString(record.payload.toHex()));
+    return records;
+}
+
+keyLineWidget* KeyPage(MainWindow& window)
+{
+    return window.findChild<keyLineWidget*>("keyLine");
+}
+
+QComboBox* PageList(MainWindow& window, const char* page, const char* list)
+{
+    return window.findChild<QWidget*>(page)->findChild<QComboBox*>(list);
 }
 
 QList<QComboBox*> LineBoxes(MainWindow& window)
@@ -123,6 +179,127 @@ void tst_KeysAndPanelsAsSaved::keyFlagsGoWithADeletedKey()
     ShowTab(fresh.window, "Ключи");
     for (const char* box : {"chBxT0", "chBxS0", "chBxT1", "chBxS1"})
         QVERIFY2(FlagBox(window, box)->isChecked() == FlagBox(fresh.window, box)->isChecked(), box);
+}
+
+void tst_KeysAndPanelsAsSaved::keyFlagsHeldOnlyWithAKey_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("keyed");
+    QTest::newRow("fire panel, reset of a key") << firePanel << "chBxT1" << true;
+    QTest::newRow("fire panel, sound off without a key") << firePanel << "chBxS5" << false;
+    QTest::newRow("fire console, reset without a key") << fireConsole << "chBxT5" << false;
+    QTest::newRow("fire console, sound off of a key") << fireConsole << "chBxS0" << true;
+}
+
+// A row holds its reset and sound flags only with its key, as a file and the device keep them: a
+// row without a key offers neither, and the saved file shows what the boxes show.
+void tst_KeysAndPanelsAsSaved::keyFlagsHeldOnlyWithAKey()
+{
+    QFETCH(int, type);
+    QFETCH(QString, box);
+    QFETCH(bool, keyed);
+    ProgramWindow p;
+    StartOn(p, type, KeyedTable());
+    ShowTab(p.window, "Ключи");
+    QCheckBox* flag = FlagBox(p.window, box);
+    const bool was = flag->isChecked();
+    QCOMPARE(flag->isEnabled(), keyed);
+
+    flag->click();
+    QCOMPARE(flag->isChecked(), keyed ? !was : was);
+
+    ProgramWindow fresh;
+    SaveAndOpen(p, fresh, type);
+    ShowTab(fresh.window, "Ключи");
+    QCOMPARE(FlagBox(fresh.window, box)->isChecked(), flag->isChecked());
+    QCOMPARE(FlagBox(fresh.window, box)->isEnabled(), keyed);
+}
+
+void tst_KeysAndPanelsAsSaved::addedKeyWaitsOnThePageOnly_data()
+{
+    QTest::addColumn<QString>("keyType");
+    QTest::newRow("owner keys") << "Ключ Хозяин";
+    QTest::newRow("GZ keys") << "Ключ ГЗ";
+    QTest::newRow("installer keys") << "Ключ Монтер";
+}
+
+// A key added on a console's device and left without a code while another row gets one: the page
+// keeps the added row waiting for its code, and the save holds what a window on the saved file
+// holds, an owner key's empty entry left out as its reading leaves it out.
+void tst_KeysAndPanelsAsSaved::addedKeyWaitsOnThePageOnly()
+{
+    QFETCH(QString, keyType);
+    ProgramWindow p;
+    StartOn(p, securityConsole, KeyedDevices());
+    MainWindow& window = p.window;
+    ShowTab(window, "Ключи");
+    Choose(PageList(window, "keyLine", "keyTypeCmBx"), keyType);
+    Choose(PageList(window, "keyLine", "devCmBx"), "Прибор 1");
+    auto* table = window.findChild<QTableWidget*>("keyTableWidget");
+
+    window.findChild<QPushButton*>("AddKeyBtn")->click();
+    QCOMPARE(table->currentRow(), 1);
+    table->setCurrentCell(0, codeColumn);
+    window.findChild<QLineEdit*>("keyTxtBx")->setText(enteredKey);
+    window.findChild<QPushButton*>("setKeyBtn")->click();
+    QCOMPARE(table->item(0, codeColumn)->text().trimmed(), enteredKey);
+    QVERIFY(!table->isRowHidden(1));
+    QCOMPARE(table->item(1, codeColumn)->text(), KeySettings::NoKeyText());
+
+    ProgramWindow fresh;
+    SaveAndOpen(p, fresh, securityConsole);
+    QCOMPARE(SavedRecords(window.Configuration(), securityConsole),
+             SavedRecords(fresh.window.Configuration(), securityConsole));
+}
+
+void tst_KeysAndPanelsAsSaved::keyListsOfNoDevice_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("fire console, every device deleted") << fireConsole << true;
+    QTest::newRow("security console, every device deleted") << securityConsole << true;
+    QTest::newRow("security console, no device chosen") << securityConsole << false;
+}
+
+// With no device to show, the key page's zone and access relay lists offer none, whichever device
+// they listed before, as a window on the saved file shows them.
+void tst_KeysAndPanelsAsSaved::keyListsOfNoDevice()
+{
+    QFETCH(int, type);
+    QFETCH(bool, deleted);
+    ProgramWindow p;
+    StartOn(p, type, KeyedDevices());
+    MainWindow& window = p.window;
+    ShowTab(window, "Адресация");
+    Choose(PageList(window, "addressLine", "devCmBx"), "Прибор 1");
+    ShowTab(window, "Ключи");
+    QComboBox* zones = PageList(window, "keyLine", "areaCmBx");
+    QComboBox* relays = PageList(window, "keyLine", "skdCmBx");
+    QVERIFY(zones->findText("Зона 1") > 0 && relays->count() > 1);
+
+    if (deleted) {
+        ShowTab(window, "Адресация");
+        for (const char* device : {"Прибор 1", "Прибор 2"}) {
+            Choose(PageList(window, "addressLine", "devCmBx"), device);
+            window.findChild<QWidget*>("addressLine")->findChild<QPushButton*>("delDevBtn")->click();
+            TakeBoxes(p);
+        }
+        QVERIFY(!window.Configuration().HasDevice(0) && !window.Configuration().HasDevice(1));
+    } else {
+        Choose(PageList(window, "keyLine", "devCmBx"), "Не выбран");
+    }
+    ShowTab(window, "Ключи");
+    QCOMPARE(Items(zones), QStringList{"Нет зон"});
+    QCOMPARE(Items(relays), QStringList{"Не использовать"});
+
+    if (!deleted)
+        return;
+    ProgramWindow fresh;
+    SaveAndOpen(p, fresh, type);
+    ShowTab(fresh.window, "Ключи");
+    const QString difference = Unlike(*KeyPage(window), *KeyPage(fresh.window));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 // Base panel 1, shown, taken off the address table: its page edits nothing and shows no line; the

@@ -410,6 +410,7 @@ void tst_MainWindowBoxes::consoleResultTakesTheInstallation()
             installation->GetDevice(3)->GetNetwork()->SetDevNum(33);
             // A key of device slot 2 behind a gap: the taken keys are packed to the front.
             KeySettings keys;
+            keys.SetVpuOwnerCode(QByteArray::fromHex("01112233445566"), 4);
             keys.SetVpuOwnerDevice(4, 3);
             read.SetKeySettings(keys);
         },

@@ -192,6 +192,11 @@ public:
             return "zone waiting";
         if (!waitingZones.isEmpty() && path.endsWith("/areaTotalLabel") && Number(was) == Number(now) + waitingZones.size())
             return "zone waiting";
+        // A key added on a console's device and waiting for its code: its row, the last one shown.
+        static const QRegularExpression waitingKey(" \\| row \\d+( \\d:'Нет зоны')* 6:'Ключ не установлен'$");
+        if (path.endsWith("/keyTableWidget"))
+            if (const QRegularExpressionMatch key = waitingKey.match(was); key.hasMatch() && was.left(key.capturedStart()) == now)
+                return "key waiting";
         // Device tabs off while "Не выбран" is chosen.
         if (path == "tabs" && place.contains(QStringLiteral("=Не выбран")))
             return "device tabs off";

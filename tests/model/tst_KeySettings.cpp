@@ -409,6 +409,43 @@ private slots:
         }
     }
 
+    // What the reading above leaves empty, a save never holds: a flag on a key-table row without a
+    // key, an owner entry given to a device before its key.
+    void whatReadsBackEmptyIsNeverHeld()
+    {
+        KeySettings keys;
+        keys.SetKeyTableFlag(3, 7, true);
+        keys.SetKeyTableFlag(3, 6, true);
+        QCOMPARE(keys.GetKeyTableItem(3), QByteArray(8, '\0'));
+        QVERIFY(!keys.GetKeyTableFlag(3, 7));
+
+        keys.AllocateKey(KeySettings::OwnerKeyType, 4);
+        keys.SetVpuOwnerChannelArea(2, 0, 0);
+        QCOMPARE(keys.GetVpuOwnerKey(0).device, quint8(5));
+        QCOMPARE(keys.EncodeVpuOwnerKey(0), QByteArray(15, '\0'));
+        keys.SetVpuOwnerCode(Hex("01aaaaaaaaaaaa"), 0);
+        QCOMPARE(keys.EncodeVpuOwnerKey(0), Hex("01aaaaaaaaaaaa00 0200000000 00") + char(5));
+    }
+
+    // Compacted, the console owner list travels as a read gives it back, whatever waits for its key.
+    void compactedOwnerKeysReadBackInPlace()
+    {
+        KeySettings keys;
+        keys.AllocateKey(KeySettings::OwnerKeyType, 0);
+        keys.SetVpuOwnerCode(Hex("01aaaaaaaaaaaa"), 0);
+        keys.AllocateKey(KeySettings::OwnerKeyType, 1);
+        keys.SetVpuOwnerCode(Hex("01bbbbbbbbbbbb"), 1);
+        keys.AllocateKey(KeySettings::OwnerKeyType, 0);
+        keys.CompactKeys();
+        KeySettings read;
+        for (quint16 i = 0; i < 3; ++i)
+            read.DecodeVpuOwnerKey(keys.EncodeVpuOwnerKey(i), i);
+        read.CompactKeys();
+        for (quint16 i = 0; i < 3; ++i)
+            QCOMPARE(read.EncodeVpuOwnerKey(i), keys.EncodeVpuOwnerKey(i));
+        QCOMPARE(keys.GetVpuOwnerKey(1).code, Hex("01bbbbbbbbbbbb00"));
+    }
+
     void decodersIgnoreIndexesPastTheList()
     {
         KeySettings keys;
