@@ -24,6 +24,11 @@ constexpr int longestRun = 30;
 constexpr int mostShrinkRuns = 40;
 const QString written = QStringLiteral("Операция завершена / Конфигурация успешно записана.");
 const QString saved = QStringLiteral("Сохранение завершено / Конфигурация успешно сохранена.");
+// A save tells on its box which listed rules it left out for want of a target: the user set one's
+// target to "Не выбран", or an edit took it. Both windows then list the rules the file keeps.
+const QRegularExpression savedLeavingRules(QRegularExpression::anchoredPattern(
+    QStringLiteral("Сохранение завершено / Конфигурация успешно сохранена\\.\nПравила без прибора-назначения, направления "
+                   "или реле не сохраняются ни в файле, ни в приборе\\. Удалены правила для [^\n]+\\.")));
 const QString loaded = QStringLiteral("Загрузка завершена / Конфигурация успешно загружена.");
 const QString devicePrefix = QStringLiteral("Прибор ");
 // A console is the bus master, at address 0: the window takes its firmware from there, and with it
@@ -461,7 +466,7 @@ private:
         const QString second = dir + "/second";
         window.SetFileNames({[first](QWidget*, const QString&, const QString&) { return first; },
                              [first](QWidget*, const QString&, const QString&) { return first; }});
-        if (const QString box = SaveThroughButton(window, first); box != saved)
+        if (const QString box = SaveThroughButton(window, first); box != saved && !savedLeavingRules.match(box).hasMatch())
             return found << Finding{"save", "the save showed " + box};
         const Look editedLook(window);
         {
