@@ -1,7 +1,8 @@
+#include "DanglingReferences.h"
 #include "FreshWindow.h"
 #include "ProgramTestMain.h"
 #include "ProgramWindow.h"
-#include "WrittenAndReadBack.h"
+#include "RoundTrip.h"
 
 #include "editors/addressLineWidget.h"
 #include "model/ConfigStorage.h"
@@ -123,6 +124,8 @@ private slots:
     void statusLineSendsNoShortPassword_data();
     void statusLineSendsNoShortPassword();
     void slotsWithoutIdKeepWhatTheConsoleHeld();
+    void deviceLeftOutIsNamedByNothingWritten_data();
+    void deviceLeftOutIsNamedByNothingWritten();
     void readConsoleSavesAsItsFileOpens_data();
     void readConsoleSavesAsItsFileOpens();
 };
@@ -330,6 +333,39 @@ void tst_WritesOnDevice::slotsWithoutIdKeepWhatTheConsoleHeld()
     WindowFixture::Accept(WindowFixture::FindBox(writeHeader));
     QVERIFY(w.WaitForBox("Операция завершена"));
     QCOMPARE(SlotBlocks(DeviceContent::Of(console), 0, 1), SlotBlocks(content, 0, 1));
+}
+
+void tst_WritesOnDevice::deviceLeftOutIsNamedByNothingWritten_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("fire console") << int(deviceConfiguration::FireConsole);
+    QTest::newRow("security console") << int(deviceConfiguration::SecurityConsole);
+}
+
+// Device 18's ID is taken away on the address page; the write leaves the device out, as its box
+// tells, and with it whatever names it: the console keeps no rule, panel line or key that names a
+// device it does not have.
+void tst_WritesOnDevice::deviceLeftOutIsNamedByNothingWritten()
+{
+    QFETCH(int, type);
+    WindowOnDevice& w = shared.Take();
+    EmulatedDevice& console = w.AddDevice(consoleAddress, type, consoleVersion);
+    DeviceContent::OfConsole(SmallConsole(type), type, consoleVersion).LoadInto(console);
+    console.presenceItems[RoundTrip::guardItem] = QByteArray(8, '\0');
+    const QSet<QString> before = DanglingReferences(DeviceContent::Of(console), type);
+    w.Open();
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.ConnectTo(consoleAddress));
+    auto* page = w.f.window.findChild<addressLineWidget*>("addressLine");
+    page->findChild<QComboBox*>("deviceRowList17")->setCurrentText("ID не назначен");
+
+    QStringList warned;
+    MessageBox* result = Written(w, consoleAddress, &warned);
+    QVERIFY(result);
+    WindowFixture::Accept(result);
+    QCOMPARE(warned, QStringList{idlessHeader + " / Прибор 18 не имеет ID и не будет записан. Продолжить?"});
+    const QSet<QString> written = DanglingReferences(DeviceContent::Of(console), type) - before;
+    QCOMPARE(QStringList(written.cbegin(), written.cend()), QStringList());
 }
 
 void tst_WritesOnDevice::readConsoleSavesAsItsFileOpens_data()
