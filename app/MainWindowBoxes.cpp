@@ -241,6 +241,10 @@ void MainWindow::TakeResult(int request)
         return;
     if (IsConsoleRead(request)) {
         *configuration = *scenario->GetSystemConfiguration();
+        // Nothing is read into a slot the console lists no device in.
+        for (quint16 slot = 0; slot < systemConfiguration::deviceSlots; ++slot)
+            if (!configuration->HasDevice(slot))
+                configuration->ResetDevice(slot);
         configuration->SetKeySettings(*scenario->GetKeySettings());
         configuration->GetKeySettings()->CompactKeys();
     } else if (IsConnectRequest(request)) {

@@ -142,8 +142,13 @@ ZoneSettings &deviceConfiguration::GetZone(quint16 i)
 
 void deviceConfiguration::InitZone(quint16 i, int deviceType)
 {
-    if (i < loopCount)
-        zones[i].Reset(deviceType);
+    if (i >= loopCount)
+        return;
+    // A loop that nothing was read into is of the default kind: a security device's loop out of use
+    // holds the security mode that a file or the device gives back.
+    if (const int kind = DeviceKind(deviceType); kind != ZoneSettings::KindNone)
+        zones[i].SetDevType(kind);
+    zones[i].Reset(deviceType);
 }
 
 RelaySettings &deviceConfiguration::GetRelay(quint16 i)

@@ -254,8 +254,19 @@ const deviceConfiguration *systemConfiguration::GetDevice(quint16 i) const
 
 void systemConfiguration::ResetDevice(quint16 i)
 {
-    if (i < deviceSlots)
-        devices[i] = deviceConfiguration();
+    if (i >= deviceSlots)
+        return;
+    const int type = devices[i].GetType();
+    deviceConfiguration &device = devices[i];
+    device = deviceConfiguration();
+    device.SetType(type);
+    for (quint16 loop = 0; loop < deviceConfiguration::loopCount; ++loop)
+        device.InitZone(loop, type);
+    // The intervals a relay keeps at their shortest, as a file or the console gives them back.
+    for (RelaySettings &relay : *device.GetRelays()) {
+        relay.SetDurOn(0);
+        relay.SetDurOff(0);
+    }
 }
 
 PiuSettings *systemConfiguration::GetPiu(quint16 i)

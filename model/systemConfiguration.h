@@ -97,7 +97,8 @@ public:
     // No device out of range.
     deviceConfiguration *GetDevice(quint16 i);
     const deviceConfiguration *GetDevice(quint16 i) const;
-    // Back to a new default configuration in place; the masks and IDs stay.
+    // Back to an empty device of the slot's type in place, as a file or the console gives back a slot
+    // that holds none; the masks and IDs stay.
     void ResetDevice(quint16 i);
     // Slot 0 out of range.
     PiuSettings *GetPiu(quint16 i);

@@ -24,8 +24,16 @@ constexpr int longestRun = 30;
 constexpr int mostShrinkRuns = 40;
 const QString written = QStringLiteral("Операция завершена / Конфигурация успешно записана.");
 const QString saved = QStringLiteral("Сохранение завершено / Конфигурация успешно сохранена.");
+// A save tells on its box which listed rules it left out for want of a target: the user set one's
+// target to "Не выбран", or an edit took it. Both windows then list the rules the file keeps.
+const QRegularExpression savedLeavingRules(QRegularExpression::anchoredPattern(
+    QStringLiteral("Сохранение завершено / Конфигурация успешно сохранена\\.\nПравила без прибора-назначения, направления "
+                   "или реле не сохраняются ни в файле, ни в приборе\\. Удалены правила для [^\n]+\\.")));
 const QString loaded = QStringLiteral("Загрузка завершена / Конфигурация успешно загружена.");
 const QString devicePrefix = QStringLiteral("Прибор ");
+// A console is the bus master, at address 0: the window takes its firmware from there, and with it
+// whether the console keeps panels and offers the address loop.
+constexpr quint16 consoleAddress = 0;
 // The tabs that show the configuration: the others show the link and the device's state.
 const QStringList configurationTabs{"addressTab", "zoneTab", "areaTab", "relayTab", "dirTab", "keyTab",
                                     "piuBaseTab", "piuAutomaticTab", "ruleTab", "networkTab", "expTab"};
@@ -414,7 +422,10 @@ struct ShownProgramWindow : ProgramWindow
 class Trial
 {
 public:
-    Trial(const QString& dir, int type, quint32 seed) : dir(dir), type(type), seed(seed) {}
+    Trial(const QString& dir, int type, quint32 seed)
+        : dir(dir), type(type), seed(seed), address(deviceConfiguration::IsConsole(type) ? consoleAddress : DrawnContent::address)
+    {
+    }
 
     // What broke, in the order found; empty when nothing did. done holds each step as it was made,
     // kinds the kind of each edit.
@@ -430,13 +441,13 @@ private:
     QList<Finding> Steps(WindowOnDevice& w, const QList<int>& steps, QStringList& done, QStringList* kinds) const
     {
         const DrawnContent drawn(type, seed);
-        EmulatedDevice& device = w.AddDevice(DrawnContent::address, type, firmware);
+        EmulatedDevice& device = w.AddDevice(address, type, firmware);
         drawn.Content().LoadInto(device);
         // Off guard: a security device is written only once it has said so.
         if (deviceConfiguration::DeviceKind(type) == ZoneSettings::KindSecurity)
             device.presenceItems[RoundTrip::guardItem] = QByteArray(8, '\0');
         w.Open();
-        if (!w.Found(DrawnContent::address) || !w.ConnectTo(DrawnContent::address))
+        if (!w.Found(address) || !w.ConnectTo(address))
             return {Finding{"no connection", "no connection"}};
         MainWindow& window = w.f.window;
         QList<Finding> found;
@@ -460,14 +471,14 @@ private:
         const QString second = dir + "/second";
         window.SetFileNames({[first](QWidget*, const QString&, const QString&) { return first; },
                              [first](QWidget*, const QString&, const QString&) { return first; }});
-        if (const QString box = SaveThroughButton(window, first); box != saved)
+        if (const QString box = SaveThroughButton(window, first); box != saved && !savedLeavingRules.match(box).hasMatch())
             return found << Finding{"save", "the save showed " + box};
         const Look editedLook(window);
         {
             ShownProgramWindow fresh;
             // Connected to a device that holds what the first window does, as the device does once
             // the first window has written it.
-            fresh.Connect(type, DrawnContent::address, firmware, &window.Configuration());
+            fresh.Connect(type, address, firmware, &window.Configuration());
             fresh.Open(first);
             if (const QString box = WindowFixture::Boxes().join("; "); box != loaded)
                 return found << Finding{"load", "the load showed " + box};
@@ -481,7 +492,7 @@ private:
         found << RecordDifferences("saves", firstSave, Records(FileBytes(second)));
 
         QStringList warned;
-        MessageBox* result = Written(w, DrawnContent::address, &warned);
+        MessageBox* result = Written(w, address, &warned);
         if (!result || WindowFixture::BoxText(result) != written)
             return found << Finding{"write", "no write: " + WindowFixture::Boxes().join("; ")};
         WindowFixture::Accept(result);
@@ -496,7 +507,7 @@ private:
         for (const QString& reference : Sorted(WithoutKeyCodes(DanglingReferences(DeviceContent::Of(device), type)) - before))
             found << Finding{"dangling " + QString(reference).replace(QRegularExpression("\\d+"), "#"),
                              "written dangling: " + reference};
-        if (!ReadBack(w, DrawnContent::address))
+        if (!ReadBack(w, address))
             return found << Finding{"read back", "no read back"};
         if (!warned.isEmpty())
             return found;
@@ -511,6 +522,7 @@ private:
     QString dir;
     int type;
     quint32 seed;
+    quint16 address;
 };
 
 // Runs that leave steps out of a failing run and keep each shorter one that still breaks as the

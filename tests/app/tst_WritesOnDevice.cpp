@@ -1,8 +1,13 @@
+#include "DanglingReferences.h"
 #include "FreshWindow.h"
 #include "ProgramTestMain.h"
-#include "WrittenAndReadBack.h"
+#include "ProgramWindow.h"
+#include "RoundTrip.h"
 
 #include "editors/addressLineWidget.h"
+#include "model/ConfigStorage.h"
+
+#include <QFile>
 
 namespace {
 
@@ -58,6 +63,28 @@ int AuthorisationsSince(const DeviceEmulator& emulator, int logged)
     return count;
 }
 
+// A configuration file's records, each as its section, index and payload in hex; the salt aside.
+QStringList FileRecords(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {"no file " + path};
+    ConfigStorage storage;
+    storage.ParseFile(file.readAll());
+    QStringList records;
+    for (const ConfigRecord& record : storage.GetRecords())
+        records << QStringLiteral("section %1 index %2: %3").arg(record.section).arg(record.index).arg(QString(record.payload.toHex()));
+    return records;
+}
+
+// The boxes on screen as "header / text", then closed as the user closes them.
+QStringList BoxesClosed(MainWindow& window)
+{
+    const QStringList boxes = WindowFixture::Boxes();
+    WindowFixture::CloseBoxesOf(window);
+    return boxes;
+}
+
 // A click on the password box's accept button while the field holds less than a password.
 void AcceptTooEarly(WindowOnDevice& w, const QString& typed)
 {
@@ -97,6 +124,10 @@ private slots:
     void statusLineSendsNoShortPassword_data();
     void statusLineSendsNoShortPassword();
     void slotsWithoutIdKeepWhatTheConsoleHeld();
+    void deviceLeftOutIsNamedByNothingWritten_data();
+    void deviceLeftOutIsNamedByNothingWritten();
+    void readConsoleSavesAsItsFileOpens_data();
+    void readConsoleSavesAsItsFileOpens();
 };
 
 // A console away from address 0: its row, not row 0, returns to the disconnected look.
@@ -302,6 +333,76 @@ void tst_WritesOnDevice::slotsWithoutIdKeepWhatTheConsoleHeld()
     WindowFixture::Accept(WindowFixture::FindBox(writeHeader));
     QVERIFY(w.WaitForBox("Операция завершена"));
     QCOMPARE(SlotBlocks(DeviceContent::Of(console), 0, 1), SlotBlocks(content, 0, 1));
+}
+
+void tst_WritesOnDevice::deviceLeftOutIsNamedByNothingWritten_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("fire console") << int(deviceConfiguration::FireConsole);
+    QTest::newRow("security console") << int(deviceConfiguration::SecurityConsole);
+}
+
+// Device 18's ID is taken away on the address page; the write leaves the device out, as its box
+// tells, and with it whatever names it: the console keeps no rule, panel line or key that names a
+// device it does not have.
+void tst_WritesOnDevice::deviceLeftOutIsNamedByNothingWritten()
+{
+    QFETCH(int, type);
+    WindowOnDevice& w = shared.Take();
+    EmulatedDevice& console = w.AddDevice(consoleAddress, type, consoleVersion);
+    DeviceContent::OfConsole(SmallConsole(type), type, consoleVersion).LoadInto(console);
+    console.presenceItems[RoundTrip::guardItem] = QByteArray(8, '\0');
+    const QSet<QString> before = DanglingReferences(DeviceContent::Of(console), type);
+    w.Open();
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.ConnectTo(consoleAddress));
+    auto* page = w.f.window.findChild<addressLineWidget*>("addressLine");
+    page->findChild<QComboBox*>("deviceRowList17")->setCurrentText("ID не назначен");
+
+    QStringList warned;
+    MessageBox* result = Written(w, consoleAddress, &warned);
+    QVERIFY(result);
+    WindowFixture::Accept(result);
+    QCOMPARE(warned, QStringList{idlessHeader + " / Прибор 18 не имеет ID и не будет записан. Продолжить?"});
+    const QSet<QString> written = DanglingReferences(DeviceContent::Of(console), type) - before;
+    QCOMPARE(QStringList(written.cbegin(), written.cend()), QStringList());
+}
+
+void tst_WritesOnDevice::readConsoleSavesAsItsFileOpens_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("fire console") << int(deviceConfiguration::FireConsole);
+    QTest::newRow("security console") << int(deviceConfiguration::SecurityConsole);
+}
+
+// The console lists devices in two of its thirty slots. The window that read it saves a file; a
+// window as the program starts it, connected to the same console, opens that file and saves it
+// again: record for record the same, the slots that hold no device included, so that a device the
+// user adds there starts alike in both.
+void tst_WritesOnDevice::readConsoleSavesAsItsFileOpens()
+{
+    QFETCH(int, type);
+    WindowOnDevice& w = shared.Take();
+    EmulatedDevice& console = w.AddDevice(consoleAddress, type, consoleVersion);
+    DeviceContent::OfConsole(SmallConsole(type), type, consoleVersion).LoadInto(console);
+    w.Open();
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.ConnectTo(consoleAddress));
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first");
+    const auto name = [first](QWidget*, const QString&, const QString&) { return first; };
+    w.f.window.SetFileNames({name, name});
+    w.f.window.findChild<QPushButton*>("saveBtn")->click();
+    QCOMPARE(BoxesClosed(w.f.window), QStringList{"Сохранение завершено / Конфигурация успешно сохранена."});
+
+    ProgramWindow opened;
+    opened.Connect(type, consoleAddress, consoleVersion, &w.Configuration());
+    opened.Open(first);
+    QCOMPARE(BoxesClosed(opened.window), QStringList{"Загрузка завершена / Конфигурация успешно загружена."});
+    opened.path = dir.filePath("second");
+    opened.window.findChild<QPushButton*>("saveBtn")->click();
+    QCOMPARE(BoxesClosed(opened.window), QStringList{"Сохранение завершено / Конфигурация успешно сохранена."});
+    QCOMPARE(FileRecords(opened.path), FileRecords(first));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_WritesOnDevice)

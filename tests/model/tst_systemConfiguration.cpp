@@ -1,3 +1,4 @@
+#include "model/ConfigStorage.h"
 #include "model/systemConfiguration.h"
 #include "tests/model/ConfigurationFixture.h"
 
@@ -602,16 +603,30 @@ private slots:
         QCOMPARE(left, expected);
     }
 
+    void resetDeviceInPlace_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("fire console") << int(deviceConfiguration::FireConsole);
+        QTest::newRow("security console") << int(deviceConfiguration::SecurityConsole);
+    }
+
+    // In place, to an empty device of the slot's type: what a console's file gives back for it.
     void resetDeviceInPlace()
     {
+        QFETCH(int, type);
         systemConfiguration s = FilledInstallation();
         deviceConfiguration *device = s.GetDevice(2);
+        device->SetType(type);
         ZoneSettings *loop = &device->GetZone(4);
         s.ResetDevice(2);
         QCOMPARE(s.GetDevice(2), device);
         QCOMPARE(&s.GetDevice(2)->GetZone(4), loop);
-        QVERIFY(SameConfiguration(*device, deviceConfiguration()));
+        QCOMPARE(device->GetType(), type);
         QCOMPARE(loop->GetEntryTime(), quint8(0));
+        ConfigStorage file;
+        file.ParseFile(ConfigStorage().BuildConfigFile(s, type));
+        QVERIFY(file.ApplyRecords());
+        QVERIFY(SameConfiguration(*file.GetConfiguration()->GetDevice(2), *device));
         QVERIFY(s.HasDevice(2));
         QCOMPARE(s.GetDeviceId(2), Id(0x21));
     }
