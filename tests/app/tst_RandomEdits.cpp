@@ -351,6 +351,17 @@ QList<Finding> RecordDifferences(const QString& check, const QStringList& was, c
     return found;
 }
 
+// The file as a console's write sends it: its keys gathered device by device, without the holes a
+// deletion left; each device's keys in their order.
+QByteArray KeysGathered(const QByteArray& file, int type)
+{
+    ConfigStorage storage;
+    storage.ParseFile(file);
+    storage.ApplyRecords();
+    storage.GetConfiguration()->GetKeySettings()->CompactKeys();
+    return ConfigStorage().BuildConfigFile(*storage.GetConfiguration(), type);
+}
+
 // References with their key codes left out: a key given another code keeps what its channels name.
 QSet<QString> WithoutKeyCodes(const QSet<QString>& references)
 {
@@ -511,10 +522,12 @@ private:
             return found << Finding{"read back", "no read back"};
         if (!warned.isEmpty())
             return found;
-        // A console's write clears the rules that name what the installation lacks.
+        // A console's write clears the rules that name what the installation lacks, and sends its
+        // keys gathered device by device.
         ConfigStorage storage;
         const QList<int> rules{int(ConfigSection::DirRules), int(ConfigSection::RelayRules)};
-        found << RecordDifferences("read back", firstSave, Records(storage.BuildConfigFile(window.Configuration(), type)),
+        found << RecordDifferences("read back", console ? Records(KeysGathered(FileBytes(first), type)) : firstSave,
+                                   Records(storage.BuildConfigFile(window.Configuration(), type)),
                                    console ? rules : QList<int>());
         return found;
     }
