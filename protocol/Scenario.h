@@ -156,9 +156,6 @@ private:
     ScenarioBuildItem MakeBuildItem(Split split, bool write) const;
     bool IsFirmwareImageUsable() const;
     void ClearUnselectedIds();
-    // A console write leaves out a listed device without an ID, and with it every rule, panel line
-    // and key that names the device.
-    void LeaveOutIdlessDevices();
     void CountTotalParts();
     bool IsExtended() const { return firmwareVersion >= extendedVersion; }
     // The K35 panel always carries the extended blocks of its single-device commands.

@@ -218,8 +218,6 @@ int Scenario::Build(int type, quint16 version, quint8 write)
         return 0;
 
     const bool console = deviceConfiguration::IsConsole(type);
-    if (write && console)
-        LeaveOutIdlessDevices();
     if (write && type == deviceConfiguration::FireConsole)
         PruneRules();
     if (write && console)
@@ -266,23 +264,6 @@ void Scenario::ClearUnselectedIds()
         if (!configuration.HasPiu(slot))
             configuration.SetPiuId(noId, slot);
     }
-}
-
-void Scenario::LeaveOutIdlessDevices()
-{
-    const QList<quint16> idless = configuration.ListedDevicesWithoutId();
-    if (idless.isEmpty())
-        return;
-    // The console will not have these devices: what names one would name nothing there. The key
-    // commands write the scenario's own key list.
-    configuration.SetKeySettings(keys);
-    for (quint16 slot : idless) {
-        configuration.ForgetDevice(slot);
-        if (deviceType == deviceConfiguration::SecurityConsole)
-            configuration.DeleteDeviceKeys(slot);
-    }
-    keys = *configuration.GetKeySettings();
-    keys.CompactKeys();
 }
 
 ScenarioBuildItem Scenario::MakeBuildItem(Split split, bool write) const

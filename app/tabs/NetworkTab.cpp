@@ -193,21 +193,22 @@ void NetworkTab::ChooseChannel(int channel, bool on)
     ShowNetworkOptions(*dev);
 }
 
+// The box edits the number it shows: with both channels held, that is the Tarkesh number.
 void NetworkTab::ContactIdPanelNumChanged(const QString& value)
 {
     ExpandedSettings* expanded = ShownExpandedSettings();
     if (!expanded)
         return;
-    if (ui.contactIdChBx->isChecked()) {
-        bool isNumber = false;
-        const quint16 account = value.toUShort(&isNumber, hexBase);
-        expanded->cidAccount = isNumber ? account : 0;
-    } else if (ui.tarkeshChBx->isChecked()) {
+    if (ui.tarkeshChBx->isChecked()) {
         QByteArray field;
         ByteWriter writer(field);
         writer.Text(value, tarkeshDigits);
         writer.Zeros(ExpandedSettings::tarkeshIdBytes - tarkeshDigits);
         std::memcpy(expanded->tarkeshId, field.constData(), ExpandedSettings::tarkeshIdBytes);
+    } else if (ui.contactIdChBx->isChecked()) {
+        bool isNumber = false;
+        const quint16 account = value.toUShort(&isNumber, hexBase);
+        expanded->cidAccount = isNumber ? account : 0;
     }
 }
 

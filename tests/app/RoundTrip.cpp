@@ -46,9 +46,9 @@ RoundTrip::RoundTrip(int type, quint32 seed)
 {
 }
 
-RoundTrip::RoundTrip(WindowOnDevice& w, int type, quint32 seed)
+RoundTrip::RoundTrip(WindowOnDevice& w, int type, quint32 seed, bool withoutIds)
 {
-    const DrawnContent drawn(type, seed);
+    const DrawnContent drawn(type, seed, withoutIds);
     EmulatedDevice& device = w.AddDevice(DrawnContent::address, type, DrawnContent::version);
     drawn.Content().LoadInto(device);
     // Off guard: a security device is written only once it has said so.

@@ -39,6 +39,7 @@ struct RoundTrip
 
     // On a window of its own.
     RoundTrip(int type, quint32 seed);
-    // On a window that a user brought back as fresh, without devices.
-    RoundTrip(WindowOnDevice& w, int type, quint32 seed);
+    // On a window that a user brought back as fresh, without devices; a console drawn with a
+    // device and a panel without an ID when asked.
+    RoundTrip(WindowOnDevice& w, int type, quint32 seed, bool withoutIds = false);
 };

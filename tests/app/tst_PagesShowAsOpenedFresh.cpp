@@ -168,6 +168,8 @@ private slots:
     void idBoxOfTheChosenEntry();
     void panelNumberOfTheChannelOn_data();
     void panelNumberOfTheChannelOn();
+    void panelNumberTypedIsTheNumberShown_data();
+    void panelNumberTypedIsTheNumberShown();
     void networkGroupsOfAModeNotOffered();
     void zoneRowsOfAFileOpenedOverAnother_data();
     void zoneRowsOfAFileOpenedOverAnother();
@@ -438,6 +440,61 @@ void tst_PagesShowAsOpenedFresh::panelNumberOfTheChannelOn()
     QCOMPARE(now.cidAccount, edit == TickContactId ? quint16(0) : quint16(0x1F));
     const QString difference = UnlikeAFreshWindow(window, firePanel, "networkTab", "Работа в сети");
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_PagesShowAsOpenedFresh::panelNumberTypedIsTheNumberShown_data()
+{
+    QTest::addColumn<bool>("contactId");
+    QTest::addColumn<bool>("tarkesh");
+    QTest::newRow("Contact-ID on") << true << false;
+    QTest::newRow("Tarkesh on") << false << true;
+    QTest::newRow("both on") << true << true;
+}
+
+// A file holding the Contact-ID account 1234 and the Tarkesh number 555: typing 777 into the panel
+// number box changes the number the box shows, the Tarkesh number while Tarkesh is on, and leaves
+// the other as held; a window opened on the saved file shows what was typed.
+void tst_PagesShowAsOpenedFresh::panelNumberTypedIsTheNumberShown()
+{
+    QFETCH(bool, contactId);
+    QFETCH(bool, tarkesh);
+    systemConfiguration configuration;
+    configuration.GetMainConfiguration()->SetType(firePanel);
+    ExpandedSettings& held = *configuration.GetMainConfiguration()->GetExpanded();
+    held.contactId = contactId;
+    held.tarkesh = tarkesh;
+    held.cidAccount = 0x1234;
+    std::memcpy(held.tarkeshId, "555", 3);
+    const auto tarkeshNumber = [](MainWindow& window) {
+        const char* number = reinterpret_cast<const char*>(window.Configuration().GetMainConfiguration()->GetExpanded()->tarkeshId);
+        return QString::fromUtf8(number, int(qstrnlen(number, ExpandedSettings::tarkeshIdBytes)));
+    };
+    const auto account = [](MainWindow& window) {
+        return window.Configuration().GetMainConfiguration()->GetExpanded()->cidAccount;
+    };
+    auto edited = OfflineOn(firePanel, configuration);
+    MainWindow& window = edited->window;
+    ShowTab(window, "Работа в сети");
+    auto* box = WindowChild<QLineEdit>(window, "ciPanelNumberTxBx");
+    QCOMPARE(box->text(), tarkesh ? QString("555") : QString("1234"));
+
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "777");
+
+    QCOMPARE(account(window), tarkesh ? quint16(0x1234) : quint16(0x777));
+    QCOMPARE(tarkeshNumber(window), tarkesh ? QString("777") : QString("555"));
+    window.findChild<QPushButton*>("saveBtn")->click();
+    QCOMPARE(WindowFixture::Boxes(), QStringList{"Сохранение завершено / Конфигурация успешно сохранена."});
+    edited->CloseBoxes();
+    ProgramWindow opened;
+    opened.GoOffline(firePanel);
+    opened.Open(edited->path);
+    opened.CloseBoxes();
+    ShowTab(opened.window, "Работа в сети");
+    QCOMPARE(WindowChild<QLineEdit>(opened.window, "ciPanelNumberTxBx")->text(), QString("777"));
+    QCOMPARE(account(opened.window), account(window));
+    QCOMPARE(tarkeshNumber(opened.window), tarkeshNumber(window));
 }
 
 // Device 3 of a console holds a network mode the list does not offer: its groups show the same

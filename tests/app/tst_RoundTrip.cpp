@@ -28,16 +28,20 @@ void tst_RoundTrip::viewedConfigurationIsWrittenBackAsRead_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("withoutIds");
     for (const int type : {deviceConfiguration::FirePanel, deviceConfiguration::SecurityPanel, deviceConfiguration::K35Panel,
                            deviceConfiguration::FireConsole, deviceConfiguration::SecurityConsole})
-        QTest::addRow("type %d", type) << type << quint32(type);
+        QTest::addRow("type %d", type) << type << quint32(type) << false;
+    for (const int type : {deviceConfiguration::FireConsole, deviceConfiguration::SecurityConsole})
+        QTest::addRow("type %d, a device and a panel without an ID", type) << type << quint32(type) << true;
 }
 
 void tst_RoundTrip::viewedConfigurationIsWrittenBackAsRead()
 {
     QFETCH(int, type);
     QFETCH(quint32, seed);
-    const RoundTrip trip(shared.Take(), type, seed);
+    QFETCH(bool, withoutIds);
+    const RoundTrip trip(shared.Take(), type, seed, withoutIds);
     QVERIFY2(trip.failure.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(trip.failure)));
     QVERIFY2(trip.read.beyondTable.isEmpty(),
              qPrintable(QStringLiteral("seed %1, as read: %2").arg(seed).arg(trip.read.beyondTable.join("; "))));

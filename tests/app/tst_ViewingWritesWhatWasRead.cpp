@@ -65,6 +65,11 @@ private:
 
     // A configuration of the type with every record away from its defaults.
     static DeviceContent FilledContent(int type);
+    static systemConfiguration FilledConsole(int type);
+    // The filled console with device 18 and panel 5 listed without an ID, and with panel lines
+    // and, on the fire console, a direction rule and a fire-relay rule that name device 18; the
+    // security console's keys name it already.
+    static DeviceContent WithoutIds(int type);
     // Connected to a device of the type that holds the content.
     static EmulatedDevice& Connected(WindowOnDevice& w, int type, const DeviceContent& content);
     // Written, the device holds what it held.
@@ -161,44 +166,83 @@ void tst_ViewingWritesWhatWasRead::directionsShownInTurnKeepTheirRelaysAndCondit
 
 DeviceContent tst_ViewingWritesWhatWasRead::FilledContent(int type)
 {
-    if (deviceConfiguration::IsConsole(type)) {
-        // The slots without a device carry no ID and a security console's keys lie packed, as a write
-        // leaves them, and there are no rules, which a write prunes against the installation.
-        systemConfiguration installation = SmallConsole(type);
-        if (type == deviceConfiguration::SecurityConsole)
-            installation.GetKeySettings()->CompactKeys();
-        const QByteArray noId(systemConfiguration::idBytes, '\0');
-        for (quint16 s = 0; s < systemConfiguration::deviceSlots; ++s) {
-            if (!installation.HasDevice(s))
-                installation.SetDeviceId(noId, s);
-        }
-        for (quint16 s = 0; s < systemConfiguration::piuSlots; ++s) {
-            if (!installation.HasPiu(s))
-                installation.SetPiuId(noId, s);
-        }
-        for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
-            installation.GetDirRule(r)->Clear();
-            installation.GetRelayRule(r)->Clear();
-        }
-        installation.UpdateRuleMasks();
-        return DeviceContent::OfConsole(installation, type, version);
-    }
+    if (deviceConfiguration::IsConsole(type))
+        return DeviceContent::OfConsole(FilledConsole(type), type, version);
     const PanelSetup panel = FilledPanel(type);
     return DeviceContent::OfPanel(panel.device, panel.keys, type, version);
+}
+
+systemConfiguration tst_ViewingWritesWhatWasRead::FilledConsole(int type)
+{
+    // The slots without a device carry no ID and a security console's keys lie packed, as a write
+    // leaves them, and there are no rules, which a write prunes against the installation.
+    systemConfiguration installation = SmallConsole(type);
+    if (type == deviceConfiguration::SecurityConsole)
+        installation.GetKeySettings()->CompactKeys();
+    const QByteArray noId(systemConfiguration::idBytes, '\0');
+    for (quint16 s = 0; s < systemConfiguration::deviceSlots; ++s) {
+        if (!installation.HasDevice(s))
+            installation.SetDeviceId(noId, s);
+    }
+    for (quint16 s = 0; s < systemConfiguration::piuSlots; ++s) {
+        if (!installation.HasPiu(s))
+            installation.SetPiuId(noId, s);
+    }
+    for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
+        installation.GetDirRule(r)->Clear();
+        installation.GetRelayRule(r)->Clear();
+    }
+    installation.UpdateRuleMasks();
+    return installation;
+}
+
+DeviceContent tst_ViewingWritesWhatWasRead::WithoutIds(int type)
+{
+    constexpr quint8 named = 18;
+    constexpr quint8 other = 4;
+    systemConfiguration installation = FilledConsole(type);
+    installation.ClearDeviceId(named - 1);
+    installation.ClearPiuId(4);
+    LinesNaming(installation, 0, named);
+    if (type == deviceConfiguration::FireConsole) {
+        // Rules a write keeps: each fed by zone 1 of the other device, aimed at a direction in use
+        // and at a fire relay.
+        for (const quint8 device : {named, other})
+            installation.GetDevice(device - 1)->GetAreas()->SetZone(0, 0, true);
+        installation.GetDevice(other - 1)->SetDirMode(DirSettings::ModeAutomatic, 0);
+        installation.GetDevice(named - 1)->SetRelayType(0, 1);
+        DirRuleSettings& dirRule = *installation.GetDirRule(0);
+        dirRule.SetDevice(other);
+        dirRule.SetDirection(1);
+        dirRule.SetAreaSource(0, named);
+        dirRule.SetAreaMask(0, 0x1);
+        RelayRuleSettings& relayRule = *installation.GetRelayRule(0);
+        relayRule.SetDevice(named);
+        relayRule.SetRelay(1);
+        relayRule.SetAreaSource(0, other);
+        relayRule.SetAreaMask(0, 0x1);
+        installation.UpdateRuleMasks();
+    }
+    return DeviceContent::OfConsole(installation, type, version);
 }
 
 void tst_ViewingWritesWhatWasRead::readAndWrittenUnedited_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("viewed");
+    QTest::addColumn<bool>("withoutIds");
     const QList<QPair<const char*, int>> types = {{"fire panel", deviceConfiguration::FirePanel},
                                                   {"security panel", deviceConfiguration::SecurityPanel},
                                                   {"fire console", deviceConfiguration::FireConsole},
                                                   {"security console", deviceConfiguration::SecurityConsole},
                                                   {"K35 panel", deviceConfiguration::K35Panel}};
     for (const auto& type : types) {
-        QTest::addRow("%s, no tab opened", type.first) << type.second << false;
-        QTest::addRow("%s, every tab viewed", type.first) << type.second << true;
+        QTest::addRow("%s, no tab opened", type.first) << type.second << false << false;
+        QTest::addRow("%s, every tab viewed", type.first) << type.second << true << false;
+        if (!deviceConfiguration::IsConsole(type.second))
+            continue;
+        QTest::addRow("%s, a device and a panel without an ID", type.first) << type.second << false << true;
+        QTest::addRow("%s, a device and a panel without an ID, every tab viewed", type.first) << type.second << true << true;
     }
 }
 
@@ -206,8 +250,9 @@ void tst_ViewingWritesWhatWasRead::readAndWrittenUnedited()
 {
     QFETCH(int, type);
     QFETCH(bool, viewed);
+    QFETCH(bool, withoutIds);
     WindowOnDevice& w = shared.Take();
-    const DeviceContent held = FilledContent(type);
+    const DeviceContent held = withoutIds ? WithoutIds(type) : FilledContent(type);
     const EmulatedDevice& device = Connected(w, type, held);
     if (viewed)
         ViewEverything(w.f.window).Walk();

@@ -124,8 +124,8 @@ private slots:
     void statusLineSendsNoShortPassword_data();
     void statusLineSendsNoShortPassword();
     void slotsWithoutIdKeepWhatTheConsoleHeld();
-    void deviceLeftOutIsNamedByNothingWritten_data();
-    void deviceLeftOutIsNamedByNothingWritten();
+    void deviceWithoutIdKeepsWhatNamesIt_data();
+    void deviceWithoutIdKeepsWhatNamesIt();
     void readConsoleSavesAsItsFileOpens_data();
     void readConsoleSavesAsItsFileOpens();
 };
@@ -203,7 +203,7 @@ void tst_WritesOnDevice::devicesWithoutIdAreNamedAndCanBeKept()
 void tst_WritesOnDevice::devicesWithoutIdAreLeftOutAsTold()
 {
     WindowOnDevice& w = shared.Take();
-    ConnectWithIdlessDevices(w, 1);
+    const EmulatedDevice& console = ConnectWithIdlessDevices(w, 1);
     QCOMPARE(w.Configuration().GetDeviceMask().count(true), 3);
 
     w.Press("GetInfo", consoleAddress);
@@ -214,9 +214,12 @@ void tst_WritesOnDevice::devicesWithoutIdAreLeftOutAsTold()
     QVERIFY(result);
     WindowFixture::Accept(result);
     QVERIFY(ReadBack(w, consoleAddress));
+    // The console lists device 1 still without an ID, and holds none of its settings.
     const QBitArray mask = w.Configuration().GetDeviceMask();
-    QCOMPARE(mask.count(true), 2);
-    QVERIFY(mask.testBit(3) && mask.testBit(17));
+    QCOMPARE(mask.count(true), 3);
+    QVERIFY(mask.testBit(0) && mask.testBit(3) && mask.testBit(17));
+    QVERIFY(!systemConfiguration::IsIdPresent(w.Configuration().GetDeviceId(0)));
+    QCOMPARE(SlotBlocks(DeviceContent::Of(console), 0, -1), (QMap<QPair<quint16, int>, QByteArray>()));
 }
 
 // Connecting, then a double click on the write confirmation, whose second click lands on the
@@ -308,15 +311,13 @@ void tst_WritesOnDevice::statusLineSendsNoShortPassword()
 void tst_WritesOnDevice::slotsWithoutIdKeepWhatTheConsoleHeld()
 {
     WindowOnDevice& w = shared.Take();
-    systemConfiguration held = SmallConsole(deviceConfiguration::FireConsole);
-    *held.GetDevice(0) = *held.GetDevice(3);
-    held.SetDevice(0, true);
-    held.ClearDeviceId(0);
-    *held.GetPiu(1) = *held.GetPiu(0);
-    held.SetPiu(1, true);
-    held.ClearPiuId(1);
     EmulatedDevice& console = w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
-    const DeviceContent content = DeviceContent::OfConsole(held, deviceConfiguration::FireConsole, consoleVersion);
+    DeviceContent content = DeviceContent::OfConsole(SmallConsole(deviceConfiguration::FireConsole),
+                                                     deviceConfiguration::FireConsole, consoleVersion);
+    // Device 4's blocks and panel 1's lines, held once more in those slots.
+    const auto copied = SlotBlocks(content, 3, 0);
+    for (auto block = copied.cbegin(); block != copied.cend(); ++block)
+        content.blocks.insert({block.key().first, block.key().first == BlockItem::piuLines ? 1 : 0}, block.value());
     content.LoadInto(console);
     w.Open();
     QVERIFY(w.Found(consoleAddress));
@@ -335,37 +336,68 @@ void tst_WritesOnDevice::slotsWithoutIdKeepWhatTheConsoleHeld()
     QCOMPARE(SlotBlocks(DeviceContent::Of(console), 0, 1), SlotBlocks(content, 0, 1));
 }
 
-void tst_WritesOnDevice::deviceLeftOutIsNamedByNothingWritten_data()
+void tst_WritesOnDevice::deviceWithoutIdKeepsWhatNamesIt_data()
 {
-    QTest::addColumn<int>("type");
-    QTest::newRow("fire console") << int(deviceConfiguration::FireConsole);
-    QTest::newRow("security console") << int(deviceConfiguration::SecurityConsole);
+    QTest::addColumn<bool>("takenOnPage");
+    QTest::newRow("read without an ID") << false;
+    QTest::newRow("ID taken away on the address page") << true;
 }
 
-// Device 18's ID is taken away on the address page; the write leaves the device out, as its box
-// tells, and with it whatever names it: the console keeps no rule, panel line or key that names a
-// device it does not have.
-void tst_WritesOnDevice::deviceLeftOutIsNamedByNothingWritten()
+// A security console with devices 2 and 4: device 2's two owner keys, its "ГЗ" key, its installer
+// key and three lines of panel 1 that name it. Device 2 has no ID as read, or loses it on the
+// address page. The write leaves out only the device's own settings, as its box tells: the console
+// keeps listing it, and everything that names it stays as it was.
+void tst_WritesOnDevice::deviceWithoutIdKeepsWhatNamesIt()
 {
-    QFETCH(int, type);
+    QFETCH(bool, takenOnPage);
+    constexpr int type = deviceConfiguration::SecurityConsole;
+    constexpr quint8 device2 = 2;
+    systemConfiguration installation = KeptInstallation({1, 3}, {0});
+    // The loops of security devices, as the console keeps them.
+    for (quint16 slot : {1, 3}) {
+        for (ZoneSettings& loop : *installation.GetDevice(slot)->GetZones()) {
+            loop.SetDevType(ZoneSettings::KindSecurity);
+            loop.SetMode(3);
+        }
+    }
+    if (!takenOnPage)
+        installation.ClearDeviceId(device2 - 1);
+    KeySettings& keys = *installation.GetKeySettings();
+    for (quint16 i = 0; i < 2; ++i) {
+        keys.SetVpuOwnerCode(Key(0x01, 40 + i), i);
+        keys.SetVpuOwnerDevice(i, device2);
+        keys.SetVpuOwnerChannelArea(1, i, 0);
+    }
+    QByteArray gz = Key(0x01, 50, KeySettings::vpuKeyEntrySize);
+    gz[KeySettings::codeSize] = char(device2);
+    keys.SetVpuGzKey(gz, 0);
+    QByteArray installer = Key(0x33, 60, KeySettings::vpuKeyEntrySize);
+    installer[KeySettings::codeSize] = char(device2);
+    keys.SetVpuInstallerKey(installer, 0);
+    LinesNaming(installation, 0, device2);
+    const DeviceContent held = DeviceContent::OfConsole(installation, type, consoleVersion);
+
     WindowOnDevice& w = shared.Take();
     EmulatedDevice& console = w.AddDevice(consoleAddress, type, consoleVersion);
-    DeviceContent::OfConsole(SmallConsole(type), type, consoleVersion).LoadInto(console);
+    held.LoadInto(console);
     console.presenceItems[RoundTrip::guardItem] = QByteArray(8, '\0');
-    const QSet<QString> before = DanglingReferences(DeviceContent::Of(console), type);
     w.Open();
     QVERIFY(w.Found(consoleAddress));
     QVERIFY(w.ConnectTo(consoleAddress));
-    auto* page = w.f.window.findChild<addressLineWidget*>("addressLine");
-    page->findChild<QComboBox*>("deviceRowList17")->setCurrentText("ID не назначен");
+    if (takenOnPage)
+        w.f.window.findChild<QComboBox*>("deviceRowList1")->setCurrentText("ID не назначен");
 
     QStringList warned;
     MessageBox* result = Written(w, consoleAddress, &warned);
     QVERIFY(result);
     WindowFixture::Accept(result);
-    QCOMPARE(warned, QStringList{idlessHeader + " / Прибор 18 не имеет ID и не будет записан. Продолжить?"});
-    const QSet<QString> written = DanglingReferences(DeviceContent::Of(console), type) - before;
-    QCOMPARE(QStringList(written.cbegin(), written.cend()), QStringList());
+    QCOMPARE(warned, QStringList{idlessHeader + " / Прибор 2 не имеет ID и не будет записан. Продолжить?"});
+    const QStringList idList{QStringLiteral("block %1 of %2").arg(BlockItem::idLists).arg(BlockItem::deviceIdList)};
+    QCOMPARE(Changes(held, console), takenOnPage ? idList : QStringList());
+    const QSet<QString> dangling = DanglingReferences(DeviceContent::Of(console), type) - DanglingReferences(held, type);
+    QCOMPARE(QStringList(dangling.cbegin(), dangling.cend()), QStringList());
+    QVERIFY(ReadBack(w, consoleAddress));
+    QVERIFY(w.Configuration().HasDevice(device2 - 1));
 }
 
 void tst_WritesOnDevice::readConsoleSavesAsItsFileOpens_data()

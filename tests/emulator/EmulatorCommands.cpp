@@ -68,6 +68,10 @@ constexpr int ruleMaskBytes = 8;
 constexpr int dirRuleSize = 102;
 constexpr int relayRuleSize = 52;
 constexpr int basePiuSlots = 6;
+constexpr int piuSlots = 21;
+constexpr quint16 securityConsoleType = 5;
+// A console keeps the mask of a list as block list + 2, beside the IDs and their read-back twins.
+constexpr int maskKind = 2;
 constexpr int basePiuLinesSize = 288;
 constexpr int autPiuLinesSize = 32;
 constexpr int identitySize = 26;
@@ -180,6 +184,17 @@ QByteArray MaskOf(const QByteArray &ids)
                 break;
             }
     }
+    return Le32(mask);
+}
+
+// The slots a write lists: every one of the first slots whose ID is not twelve zero bytes, so that
+// a slot marked as having no ID yet (0xFF) stays in the installation.
+QByteArray ListedOf(const QByteArray &ids, int count)
+{
+    quint32 mask = 0;
+    for (int i = 0; i < count; ++i)
+        if (ids.mid(i * idSize, idSize).count('\0') != idSize)
+            mask |= 1u << i;
     return Le32(mask);
 }
 
@@ -465,7 +480,9 @@ EmulatorCommands::AnswerItems EmulatorCommands::ReadLists(EmulatedDevice &device
     const int list = step < 3 ? 0 : 3;
     const QByteArray ids = StoredBlock(device, listItem, list, idListSize);
     const int kind = step % 3;
-    const QByteArray answer = kind == 2 ? MaskOf(ids) : StoredBlock(device, listItem, list + kind, idListSize);
+    // A console never written keeps the slots whose ID counts, unless it was given a mask of its own.
+    const QByteArray answer = kind == maskKind ? device.blocks.value({listItem, list + maskKind}, MaskOf(ids))
+                                               : StoredBlock(device, listItem, list + kind, idListSize);
     return Read(device, Items{{listItem, answer}});
 }
 
@@ -475,7 +492,12 @@ EmulatorCommands::AnswerItems EmulatorCommands::WriteIds(EmulatedDevice &device,
     const int list = Byte(data, 0) - 1;
     if ((list != 0 && list != 1) || data.size() != slotPrefix + idListSize)
         return Result(device, false);
-    device.blocks.insert({listItem, list == 0 ? 0 : 3}, data.mid(slotPrefix));
+    const int stored = list == 0 ? 0 : 3;
+    const QByteArray ids = data.mid(slotPrefix);
+    device.blocks.insert({listItem, stored}, ids);
+    // The (О) console knows base panels only.
+    const int listed = list == 0 ? idCount : device.type == securityConsoleType ? basePiuSlots : piuSlots;
+    device.blocks.insert({listItem, stored + maskKind}, ListedOf(ids, listed));
     return Result(device, true);
 }
 
