@@ -434,6 +434,10 @@ void systemConfiguration::ForgetArea(deviceConfiguration *dev, quint16 zone)
 {
     if (!dev || zone >= deviceConfiguration::zoneCount)
         return;
+    dev->DeleteArea(zone);
+    addrZoneSettings &map = *dev->GetAddrZones();
+    map.ClearArea(zone);
+    map.SetLinked(zone, false);
     dev->ForgetArea(zone);
     const quint8 number = quint8(zone + 1);
     const int slot = SlotOf(dev);

@@ -376,6 +376,43 @@ private slots:
         CompareCarried(HeldLoops(addressLoop), edit, gone, QStringList());
     }
 
+    void deletedZoneEndsWhole_data()
+    {
+        QTest::addColumn<int>("zone");
+        QTest::addColumn<QStringList>("gone");
+        QTest::newRow("zone of a loop and a sensor")
+            << 0
+            << QStringList{"zone 1 loop 1", "zone 1 sensor 4", "dir 1 zone 1", "dir 2 zone 1", "relay 1 bit 1",
+                           "key channel 1 zone 1", "rule zone 1", "line 3 type 4 number 1"};
+        QTest::newRow("zone of linked loops")
+            << 3 << QStringList{"zone 4 loop 6", "zone 4 loop 7", "zone 4 linked"};
+        QTest::newRow("zone of linked sensors")
+            << 4 << QStringList{"zone 5 sensor 2", "zone 5 sensor 3", "zone 5 sensors linked"};
+    }
+
+    // A deleted zone ends whole, as the zones tab deletes it and carries the edit: its loops and its
+    // sensors leave it, and every record lets go of it; the sensors stay, in no zone.
+    void deletedZoneEndsWhole()
+    {
+        QFETCH(int, zone);
+        QFETCH(QStringList, gone);
+        systemConfiguration s = Installation();
+        deviceConfiguration *dev = s.GetDevice(slot);
+        dev->GetAddrZones()->SetSensorType(addrZoneSettings::ManualCallPoint, 3);
+        dev->GetAddrZones()->SetMember(0, 3, true);
+        QStringList expected = References(s);
+        for (const QString &reference : gone)
+            QVERIFY2(expected.removeAll(reference) == 1, qPrintable(reference));
+        const DeviceOffer before(*dev);
+        s.ForgetArea(dev, quint16(zone));
+        QCOMPARE(s.CarryEdit(dev, before), 1u << zone);
+        const QStringList left = References(s);
+        QVERIFY2(left == expected, qPrintable(left.join(", ") + "\n expected: " + expected.join(", ")));
+        QVERIFY(!dev->AreaAvailable(quint16(zone)));
+        QCOMPARE(int(dev->GetAddrZones()->GetSensorType(3)), int(addrZoneSettings::ManualCallPoint));
+        QCOMPARE(int(dev->GetAddrZones()->GetSensorType(1)), int(addrZoneSettings::HeatSensor));
+    }
+
     void sameZonesFollowLoopsZonesAndSensors_data()
     {
         QTest::addColumn<Edit>("edit");
