@@ -1,4 +1,5 @@
 #include "ProgramTestMain.h"
+#include "SavedAndOpened.h"
 #include "WindowTestSupport.h"
 #include "WrittenAndReadBack.h"
 
@@ -158,6 +159,8 @@ private slots:
     void deletedZonesLeaveEveryPage();
     void zoneOfLoopsAndSensorsEndsWhole_data();
     void zoneOfLoopsAndSensorsEndsWhole();
+    void zoneOfLoopsAndSensorsEndsWholeAsSaved_data();
+    void zoneOfLoopsAndSensorsEndsWholeAsSaved();
     void deletedDirectionLeavesEveryPage();
     void deletedDeviceLeavesEveryPage();
 
@@ -301,6 +304,39 @@ void tst_ZoneDeletionOnDevice::zoneOfLoopsAndSensorsEndsWhole()
 
     QVERIFY(WrittenAndReadBack(w, consoleAddress));
     shows("read back");
+}
+
+void tst_ZoneDeletionOnDevice::zoneOfLoopsAndSensorsEndsWholeAsSaved_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("zone 1 deleted") << "deleteAreaBtn" << QStringList{"Зона не выбрана", "Зона 3"};
+    QTest::newRow("every zone deleted") << "areaDelAllBtn" << QStringList{"Зона не выбрана"};
+}
+
+// Offline, the zones tab after the deletion shows what a window opened on the saved file shows.
+void tst_ZoneDeletionOnDevice::zoneOfLoopsAndSensorsEndsWholeAsSaved()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, listed);
+    const int type = deviceConfiguration::FireConsole;
+    ProgramWindow p;
+    StartOn(p, type, MixedZoneInstallation());
+    ShowEntry(p.window, "Зоны", "areaDevCmBx", "Прибор 1");
+    ShowEntry(p.window, "Зоны", "areaDelCmBx", "Зона 1");
+    WindowChild<QPushButton>(p.window, qPrintable(button))->click();
+
+    ProgramWindow fresh;
+    SaveAndOpen(p, fresh, type);
+    ShowEntry(fresh.window, "Зоны", "areaDevCmBx", "Прибор 1");
+    for (MainWindow* shown : {&p.window, &fresh.window}) {
+        QCOMPARE(Items(WindowChild<QComboBox>(*shown, "areaDelCmBx")), listed);
+        // Which zone the list offers next is the page's own.
+        ShowEntry(*shown, "Зоны", "areaDelCmBx", "Зона не выбрана");
+        CheckReferences(shown->Configuration(), type, listed.size() > 1 ? QList<quint8>{sensorZone} : QList<quint8>{});
+    }
+    const QString difference = Unlike(*WindowChild<QWidget>(p.window, "areaTab"), *WindowChild<QWidget>(fresh.window, "areaTab"));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void tst_ZoneDeletionOnDevice::deletedDirectionLeavesEveryPage()
