@@ -28,6 +28,11 @@ constexpr quint16 resetDurationMinS = 10;
 enum class Source { None, Zones, FireLoops, SecurityLoops, AccessLoops };
 
 Source SourceOf(int function);
+// Whether bits 0..23 of the activation mask name loops.
+inline bool NamesLoops(Source source)
+{
+    return source == Source::FireLoops || source == Source::SecurityLoops || source == Source::AccessLoops;
+}
 // Whether a loop of the given type and mode can activate a relay whose mask names such loops.
 bool LoopFits(Source source, int loopType, int loopMode);
 // Only control and automation relays belong to directions.

@@ -434,6 +434,10 @@ void systemConfiguration::ForgetArea(deviceConfiguration *dev, quint16 zone)
 {
     if (!dev || zone >= deviceConfiguration::zoneCount)
         return;
+    dev->DeleteArea(zone);
+    addrZoneSettings &map = *dev->GetAddrZones();
+    map.ClearArea(zone);
+    map.SetLinked(zone, false);
     dev->ForgetArea(zone);
     const quint8 number = quint8(zone + 1);
     const int slot = SlotOf(dev);
@@ -541,9 +545,12 @@ void systemConfiguration::CarryLoopEdit(deviceConfiguration *dev, int slot, quin
         if (leavesControl)
             dir.SetControlZone(loop, false);
     }
+    // A relay that names loops lets go of a loop an edit left in a state it cannot take, whatever the
+    // loop was before; one held that way as read stays until an edit changes it.
     for (RelaySettings &relay : *dev->GetRelays()) {
         const RelayFunctions::Source source = RelayFunctions::SourceOf(relay.GetType());
-        if (RelayFunctions::LoopFits(source, was.type, was.mode) && !RelayFunctions::LoopFits(source, now.type, now.mode))
+        if (RelayFunctions::NamesLoops(source) && !DeviceOffer::SameLoop(was, now)
+            && !RelayFunctions::LoopFits(source, now.type, now.mode))
             relay.ClearBit(loop);
     }
     if (slot < 0)

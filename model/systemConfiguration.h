@@ -137,6 +137,7 @@ public:
     void EndUnsetRules();
     // A deletion reaches everything that names the deleted item. dev is the main configuration or a
     // slot's; rules, panel lines and console keys name only a slot's zones and directions.
+    // A zone ends whole: its loops and its address sensors leave it (the sensors stay, in no zone).
     void ForgetArea(deviceConfiguration *dev, quint16 zone);
     void ForgetDirection(deviceConfiguration *dev, quint16 direction);
     // Rules and panel lines of a deleted subordinate device; a rule it was the target of ends, as

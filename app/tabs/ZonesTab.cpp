@@ -137,10 +137,6 @@ void ZonesTab::ListAreas()
 void ZonesTab::ReleaseArea(int i, deviceConfiguration& dev)
 {
     areaLineWidget* row = zoneRows[i];
-    if (row->GetLineType() == areaLineWidget::LoopLine)
-        dev.DeleteArea(quint16(i));
-    else
-        dev.GetAddrZones()->ClearArea(quint16(i));
     view.Configuration().ForgetArea(&dev, quint16(i));
     row->hide();
     row->AnnounceMembers();

@@ -28,15 +28,16 @@ struct HeldLoop
 // fire; loop 7 fire beyond "К70/4"; loop 20 technological beyond "ЗВ-К70/8".
 constexpr HeldLoop heldLoops[] = {{0, 1}, {1, 0}, {2, 0}, {6, 0}, {19, 1}};
 
-// Device 1 of a fire console on "К70/8" with "ЗВ-К70/16", its address loop on and loops 1 and 2
-// still held, each loop named where its mode lets it be: zones 1, 2 and 3 are loops 2, 3 and 7;
-// relay 1 activates on fire loops 2 and 7; direction 1 holds technological loops 1 and 20, and so
-// does rule 1 for direction 1 of device 2; the base panel's lines 1 to 4 show loops 1, 2, 7 and 20.
-DeviceContent HeldUnderTheAddressLoop()
+// Device 1 of a fire console on "К70/8" with "ЗВ-К70/16", its address loop as given and loops 1 and
+// 2 still held, each loop named where its mode lets it be: zones 1, 2 and 3 are loops 2, 3 and 7;
+// the reset relay 1 activates on fire loops 2 and 7 and, as read, on the technological loop 1;
+// direction 1 holds technological loops 1 and 20, and so does rule 1 for direction 1 of device 2;
+// the base panel's lines 1 to 4 show loops 1, 2, 7 and 20.
+DeviceContent HeldUnderTheAddressLoop(bool addressLoop = true)
 {
     systemConfiguration configuration = KeptInstallation({shown, 1}, {0});
     deviceConfiguration& dev = *configuration.GetDevice(shown);
-    dev.SetAddressLoop(true);
+    dev.SetAddressLoop(addressLoop);
     for (const HeldLoop& held : heldLoops) {
         dev.GetZone(held.loop).SetType(1);
         dev.GetZone(held.loop).SetMode(held.mode);
@@ -45,7 +46,7 @@ DeviceContent HeldUnderTheAddressLoop()
     dev.GetAreas()->SetZone(1, 2, true);
     dev.GetAreas()->SetZone(2, 6, true);
     dev.SetRelayType(0, fireLoopsRelay);
-    dev.GetRelay(0).SetMask(1u << 1 | 1u << 6);
+    dev.GetRelay(0).SetMask(1u << 0 | 1u << 1 | 1u << 6);
     dev.GetDir(0).SetTechZone(0, true);
     dev.GetDir(0).SetTechZone(19, true);
     DirRuleSettings& rule = *configuration.GetDirRule(0);
@@ -137,6 +138,8 @@ private slots:
     void cleanupTestCase() { shared.Drop(); }
     void boardChoiceLeavesEveryRecord_data();
     void boardChoiceLeavesEveryRecord();
+    void resetRelayLetsGoOfLoopsTurnedOff_data();
+    void resetRelayLetsGoOfLoopsTurnedOff();
     void switchedOffShowsTheLoopsAsHeld_data();
     void switchedOffShowsTheLoopsAsHeld();
     void switchedOffAndOnShowsTheSensorPageAsFresh_data();
@@ -163,7 +166,7 @@ void tst_LoopsUnderTheAddressLoop::boardChoiceLeavesEveryRecord()
     MainWindow& window = w.f.window;
     ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
     QStringList expected = LoopsNamed(w.Configuration());
-    QCOMPARE(expected.size(), 13);
+    QCOMPARE(expected.size(), 14);
     for (int loop : gone)
         expected = Without(expected, loop);
 
@@ -183,6 +186,53 @@ void tst_LoopsUnderTheAddressLoop::boardChoiceLeavesEveryRecord()
         QVERIFY2(!held.GetRelays()->at(0).TestBit(uint(loop - 1)),
                  qPrintable(QString("relay 1 written with loop %1").arg(loop)));
     }
+}
+
+void tst_LoopsUnderTheAddressLoop::resetRelayLetsGoOfLoopsTurnedOff_data()
+{
+    QTest::addColumn<bool>("addressLoop");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<quint32>("kept");
+    QTest::newRow("address loop switched on") << false << "addrLineChBx" << quint32(1u << 6);
+    QTest::newRow("main board К70/4 chosen under the address loop") << true << "mainBoardRealizCmBx" << 0u;
+    QTest::newRow("technological loop 1 \"Отключен\"") << false << "cmBx1" << quint32(1u << 1 | 1u << 6);
+}
+
+// The reset relay held the technological loop 1 as read; an edit that turns loop 1 off takes it from
+// the relay as from every other record: the relay page no longer marks it, and the write sends the
+// relay's loops without it.
+void tst_LoopsUnderTheAddressLoop::resetRelayLetsGoOfLoopsTurnedOff()
+{
+    QFETCH(bool, addressLoop);
+    QFETCH(QString, edit);
+    QFETCH(quint32, kept);
+    EmulatedDevice& console
+        = shared.Take().ConnectHolding(consoleAddress, fireConsole, version, HeldUnderTheAddressLoop(addressLoop));
+    WindowOnDevice& w = shared.Take();
+    MainWindow& window = w.f.window;
+    ShowEntry(window, "Реле", "relayDevCmBx", "Прибор 1");
+    ShowEntry(window, "Реле", "relayNumCmBx", "ППКПиУ. Реле 1");
+    auto* relayPage = window.findChild<QWidget*>("relayLine");
+    QVERIFY(MemberMarked(relayPage->findChild<QPushButton*>("pushButton1")));
+
+    ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
+    if (edit == "addrLineChBx")
+        WindowChild<QCheckBox>(window, "addrLineChBx")->click();
+    else if (edit == "cmBx1")
+        Choose(LoopRow(window, 1)->findChild<QComboBox*>("cmBx1"), "Отключен");
+    else
+        Choose(WindowChild<QComboBox>(window, qPrintable(edit)), "К70/4");
+
+    ShowTab(window, "Реле");
+    for (int loop = 1; loop <= 7; ++loop) {
+        const auto* button = relayPage->findChild<QPushButton*>(QString("pushButton%1").arg(loop));
+        QVERIFY2(MemberMarked(button) == bool((kept >> (loop - 1)) & 1u),
+                 qPrintable(QString("loop %1: %2, marked %3").arg(loop).arg(button->text()).arg(MemberMarked(button))));
+    }
+    MessageBox* result = Written(w, consoleAddress);
+    QVERIFY(result);
+    WindowFixture::Accept(result);
+    QCOMPARE(HeldDevice(console, shown).GetRelays()->at(0).GetMask() & 0xFFFFFFu, kept);
 }
 
 void tst_LoopsUnderTheAddressLoop::switchedOffShowsTheLoopsAsHeld_data()

@@ -1,4 +1,5 @@
 #include "ProgramTestMain.h"
+#include "SavedAndOpened.h"
 #include "WindowTestSupport.h"
 #include "WrittenAndReadBack.h"
 
@@ -48,6 +49,34 @@ systemConfiguration Installation()
     keys->SetVpuOwnerChannelArea(sensorZone, 0, 0);
     keys->SetVpuOwnerChannelArea(loopZone, 0, 1);
     return configuration;
+}
+
+constexpr quint16 zoneSensor = 1;
+constexpr int fireRelay = 1;
+
+// The installation above with address sensor 2 also in zone 1, which thus holds a loop and a
+// sensor, and relay 1 of device 1 a fire relay activated by zones 1 and 3.
+systemConfiguration MixedZoneInstallation()
+{
+    systemConfiguration configuration = Installation();
+    deviceConfiguration* first = configuration.GetDevice(0);
+    first->GetAddrZones()->SetSensorType(addrZoneSettings::HeatSensor, zoneSensor);
+    first->GetAddrZones()->SetMember(loopZone - 1, zoneSensor, true);
+    first->SetRelayType(0, fireRelay);
+    first->GetRelay(0).SetMask((1u << (loopZone - 1)) | (1u << (sensorZone - 1)));
+    return configuration;
+}
+
+// A console of the type holding the installation, read.
+void ConnectToZones(WindowOnDevice& w, int type, const systemConfiguration& installation)
+{
+    EmulatedDevice& device = w.AddDevice(consoleAddress, type, consoleVersion);
+    DeviceContent::OfConsole(installation, type, consoleVersion).LoadInto(device);
+    // Off guard: a security console is written only once it has said so.
+    device.presenceItems[41] = QByteArray(8, '\0');
+    w.Open();
+    QVERIFY(w.Found(consoleAddress));
+    QVERIFY(w.ConnectTo(consoleAddress));
 }
 
 constexpr quint8 directionKind = 3;
@@ -128,6 +157,10 @@ private slots:
     void cleanupTestCase() { shared.Drop(); }
     void deletedZonesLeaveEveryPage_data();
     void deletedZonesLeaveEveryPage();
+    void zoneOfLoopsAndSensorsEndsWhole_data();
+    void zoneOfLoopsAndSensorsEndsWhole();
+    void zoneOfLoopsAndSensorsEndsWholeAsSaved_data();
+    void zoneOfLoopsAndSensorsEndsWholeAsSaved();
     void deletedDirectionLeavesEveryPage();
     void deletedDeviceLeavesEveryPage();
 
@@ -190,13 +223,9 @@ void tst_ZoneDeletionOnDevice::deletedZonesLeaveEveryPage()
 {
     QFETCH(int, type);
     WindowOnDevice& w = shared.Take();
-    EmulatedDevice& device = w.AddDevice(consoleAddress, type, consoleVersion);
-    DeviceContent::OfConsole(Installation(), type, consoleVersion).LoadInto(device);
-    // Off guard: a security console is written only once it has said so.
-    device.presenceItems[41] = QByteArray(8, '\0');
-    w.Open();
-    QVERIFY(w.Found(consoleAddress));
-    QVERIFY(w.ConnectTo(consoleAddress));
+    ConnectToZones(w, type, Installation());
+    if (QTest::currentTestFailed())
+        return;
     MainWindow& window = w.f.window;
     auto* count = WindowChild<QLabel>(window, "areaTotalLabel");
     auto* deleteList = WindowChild<QComboBox>(window, "areaDelCmBx");
@@ -221,6 +250,93 @@ void tst_ZoneDeletionOnDevice::deletedZonesLeaveEveryPage()
     CheckReferences(w.Configuration(), type, {});
     QCOMPARE(w.Configuration().GetDevice(0)->GetAddrZones()->GetUsedAreas(), 0u);
     QVERIFY(!w.Configuration().GetDevice(0)->GetAreas()->Exists(loopZone - 1));
+}
+
+void tst_ZoneDeletionOnDevice::zoneOfLoopsAndSensorsEndsWhole_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QList<quint8>>("left");
+    for (int type : {int(deviceConfiguration::FireConsole), int(deviceConfiguration::SecurityConsole)}) {
+        const QString console = type == deviceConfiguration::FireConsole ? "fire console" : "security console";
+        QTest::newRow(qPrintable(console + ", zone 1 deleted")) << type << "deleteAreaBtn" << QList<quint8>{sensorZone};
+        QTest::newRow(qPrintable(console + ", every zone deleted")) << type << "areaDelAllBtn" << QList<quint8>{};
+    }
+}
+
+// Zone 1 holds loop 1 and address sensor 2: deleted, it ends whole. No row, list entry or count
+// brings it back as a zone of sensors, no record names it, and the console read back after the
+// write holds it no more; sensor 2 stays, in no zone.
+void tst_ZoneDeletionOnDevice::zoneOfLoopsAndSensorsEndsWhole()
+{
+    QFETCH(int, type);
+    QFETCH(QString, button);
+    QFETCH(QList<quint8>, left);
+    WindowOnDevice& w = shared.Take();
+    ConnectToZones(w, type, MixedZoneInstallation());
+    if (QTest::currentTestFailed())
+        return;
+    MainWindow& window = w.f.window;
+    auto* count = WindowChild<QLabel>(window, "areaTotalLabel");
+    auto* deleteList = WindowChild<QComboBox>(window, "areaDelCmBx");
+    QCOMPARE(Items(deleteList), QStringList({"Зона не выбрана", "Зона 1", "Зона 3"}));
+
+    ShowEntry(window, "Зоны", "areaDelCmBx", "Зона 1");
+    WindowChild<QPushButton>(window, qPrintable(button))->click();
+
+    QStringList listed{"Зона не выбрана"};
+    for (quint8 zone : left)
+        listed << QString("Зона %1").arg(zone);
+    const auto shows = [&](const char* when) {
+        QCOMPARE(Items(deleteList), listed);
+        QCOMPARE(count->text(), QString("Количество активных зон: %1").arg(left.size()));
+        ShowTab(window, "Зоны");
+        QVERIFY2(!WindowChild<QWidget>(window, "areaLine1")->isVisibleTo(&window), when);
+        CheckReferences(w.Configuration(), type, left);
+        const deviceConfiguration& first = *w.Configuration().GetDevice(0);
+        QVERIFY2(!first.AreaAvailable(loopZone - 1), when);
+        QVERIFY2(!first.GetRelays()->at(0).TestBit(loopZone - 1), when);
+        QCOMPARE(int(first.GetAddrZones()->GetSensorType(zoneSensor)), int(addrZoneSettings::HeatSensor));
+    };
+    shows("deleted");
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(WrittenAndReadBack(w, consoleAddress));
+    shows("read back");
+}
+
+void tst_ZoneDeletionOnDevice::zoneOfLoopsAndSensorsEndsWholeAsSaved_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("zone 1 deleted") << "deleteAreaBtn" << QStringList{"Зона не выбрана", "Зона 3"};
+    QTest::newRow("every zone deleted") << "areaDelAllBtn" << QStringList{"Зона не выбрана"};
+}
+
+// Offline, the zones tab after the deletion shows what a window opened on the saved file shows.
+void tst_ZoneDeletionOnDevice::zoneOfLoopsAndSensorsEndsWholeAsSaved()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, listed);
+    const int type = deviceConfiguration::FireConsole;
+    ProgramWindow p;
+    StartOn(p, type, MixedZoneInstallation());
+    ShowEntry(p.window, "Зоны", "areaDevCmBx", "Прибор 1");
+    ShowEntry(p.window, "Зоны", "areaDelCmBx", "Зона 1");
+    WindowChild<QPushButton>(p.window, qPrintable(button))->click();
+
+    ProgramWindow fresh;
+    SaveAndOpen(p, fresh, type);
+    ShowEntry(fresh.window, "Зоны", "areaDevCmBx", "Прибор 1");
+    for (MainWindow* shown : {&p.window, &fresh.window}) {
+        QCOMPARE(Items(WindowChild<QComboBox>(*shown, "areaDelCmBx")), listed);
+        // Which zone the list offers next is the page's own.
+        ShowEntry(*shown, "Зоны", "areaDelCmBx", "Зона не выбрана");
+        CheckReferences(shown->Configuration(), type, listed.size() > 1 ? QList<quint8>{sensorZone} : QList<quint8>{});
+    }
+    const QString difference = Unlike(*WindowChild<QWidget>(p.window, "areaTab"), *WindowChild<QWidget>(fresh.window, "areaTab"));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void tst_ZoneDeletionOnDevice::deletedDirectionLeavesEveryPage()

@@ -161,10 +161,10 @@ QStringList References(const systemConfiguration &s)
 }
 
 // Device 5 of a fire console on "К70/8" with "ЗВ-К70/16", its address loop switch as given, loops 1
-// and 2 held as a device may have read them under the switch: loop 1 technological, in direction 1
-// and rule 1; loop 2 fire, alone in zone 1 and in relay 1's fire loops; loop 3 control in direction
-// 1; loop 7 fire, alone in zone 2 and in relay 1's loops; loop 20 technological, in direction 1 and
-// rule 1. Panel lines 1 to 4 name loops 1, 2, 7 and 20.
+// and 2 held as a device may have read them under the switch: loop 1 technological, in direction 1,
+// rule 1 and, as read, in the reset relay 1's fire loops; loop 2 fire, alone in zone 1 and in relay
+// 1's loops; loop 3 control in direction 1; loop 7 fire, alone in zone 2 and in relay 1's loops;
+// loop 20 technological, in direction 1 and rule 1. Panel lines 1 to 4 name loops 1, 2, 7 and 20.
 systemConfiguration HeldLoops(bool addressLoop)
 {
     systemConfiguration s;
@@ -184,7 +184,7 @@ systemConfiguration HeldLoops(bool addressLoop)
     dev.GetAreas()->SetZone(0, 1, true);
     dev.GetAreas()->SetZone(1, 6, true);
     dev.SetRelayType(0, 8);
-    dev.GetRelay(0).SetMask(1u << 1 | 1u << 6);
+    dev.GetRelay(0).SetMask(1u << 0 | 1u << 1 | 1u << 6);
     dev.GetDir(0).SetTechZone(0, true);
     dev.GetDir(0).SetTechZone(19, true);
     dev.GetDir(0).SetControlZone(2, true);
@@ -343,7 +343,7 @@ private slots:
         QTest::addColumn<bool>("addressLoop");
         QTest::addColumn<Edit>("edit");
         QTest::addColumn<QStringList>("gone");
-        const QStringList loop1{"dir 1 tech loop 1", "rule loop 1", "line 0 type 1 number 1"};
+        const QStringList loop1{"dir 1 tech loop 1", "rule loop 1", "line 0 type 1 number 1", "relay 1 bit 1"};
         const QStringList loop2{"zone 1 loop 2", "relay 1 bit 2", "line 1 type 1 number 2"};
         const QStringList loop7{"zone 2 loop 7", "relay 1 bit 7", "line 2 type 1 number 7"};
         const QStringList loop20{"dir 1 tech loop 20", "rule loop 20", "line 3 type 1 number 20"};
@@ -357,6 +357,11 @@ private slots:
             << false << Edit([](deviceConfiguration &d) { d.SetAddressLoop(true); }) << loop1 + loop2;
         QTest::newRow("address loop switched off")
             << true << Edit([](deviceConfiguration &d) { d.SetAddressLoop(false); }) << QStringList();
+        QTest::newRow("technological loop switched off")
+            << false << Edit([](deviceConfiguration &d) { d.GetZone(0).SetType(0); }) << loop1;
+        QTest::newRow("technological loop made control: the reset relay cannot take it either")
+            << false << Edit([](deviceConfiguration &d) { d.GetZone(0).SetMode(2); })
+            << QStringList{"dir 1 tech loop 1", "rule loop 1", "relay 1 bit 1"};
         QTest::newRow("another loop switched on under the address loop")
             << true << Edit([](deviceConfiguration &d) { d.GetZone(9).SetType(1); }) << QStringList();
     }
@@ -369,6 +374,43 @@ private slots:
         QFETCH(Edit, edit);
         QFETCH(QStringList, gone);
         CompareCarried(HeldLoops(addressLoop), edit, gone, QStringList());
+    }
+
+    void deletedZoneEndsWhole_data()
+    {
+        QTest::addColumn<int>("zone");
+        QTest::addColumn<QStringList>("gone");
+        QTest::newRow("zone of a loop and a sensor")
+            << 0
+            << QStringList{"zone 1 loop 1", "zone 1 sensor 4", "dir 1 zone 1", "dir 2 zone 1", "relay 1 bit 1",
+                           "key channel 1 zone 1", "rule zone 1", "line 3 type 4 number 1"};
+        QTest::newRow("zone of linked loops")
+            << 3 << QStringList{"zone 4 loop 6", "zone 4 loop 7", "zone 4 linked"};
+        QTest::newRow("zone of linked sensors")
+            << 4 << QStringList{"zone 5 sensor 2", "zone 5 sensor 3", "zone 5 sensors linked"};
+    }
+
+    // A deleted zone ends whole, as the zones tab deletes it and carries the edit: its loops and its
+    // sensors leave it, and every record lets go of it; the sensors stay, in no zone.
+    void deletedZoneEndsWhole()
+    {
+        QFETCH(int, zone);
+        QFETCH(QStringList, gone);
+        systemConfiguration s = Installation();
+        deviceConfiguration *dev = s.GetDevice(slot);
+        dev->GetAddrZones()->SetSensorType(addrZoneSettings::ManualCallPoint, 3);
+        dev->GetAddrZones()->SetMember(0, 3, true);
+        QStringList expected = References(s);
+        for (const QString &reference : gone)
+            QVERIFY2(expected.removeAll(reference) == 1, qPrintable(reference));
+        const DeviceOffer before(*dev);
+        s.ForgetArea(dev, quint16(zone));
+        QCOMPARE(s.CarryEdit(dev, before), 1u << zone);
+        const QStringList left = References(s);
+        QVERIFY2(left == expected, qPrintable(left.join(", ") + "\n expected: " + expected.join(", ")));
+        QVERIFY(!dev->AreaAvailable(quint16(zone)));
+        QCOMPARE(int(dev->GetAddrZones()->GetSensorType(3)), int(addrZoneSettings::ManualCallPoint));
+        QCOMPARE(int(dev->GetAddrZones()->GetSensorType(1)), int(addrZoneSettings::HeatSensor));
     }
 
     void sameZonesFollowLoopsZonesAndSensors_data()
