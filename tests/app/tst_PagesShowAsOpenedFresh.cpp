@@ -1,11 +1,13 @@
 #include "FreshWindow.h"
 #include "ProgramWindow.h"
+#include "SavedAndOpened.h"
 #include "WindowTestSupport.h"
 
 #include "tests/fixtures/ScenarioExchange.h"
 
 #include "editors/ButtonMark.h"
 #include "editors/addressLineWidget.h"
+#include "editors/zoneLineWidget.h"
 #include "model/ExpandedSettings.h"
 #include "model/addrZoneSettings.h"
 #include "model/NetworkSettings.h"
@@ -148,6 +150,44 @@ systemConfiguration ZonedPanel(int type)
     return configuration;
 }
 
+// The loops page of a window offline on the type; a console's first device, added on the address
+// page where the window has none.
+QWidget* LoopsPage(MainWindow& window, int type)
+{
+    if (deviceConfiguration::IsConsole(type)) {
+        auto* devices = TabList(window, "zoneTab", "zoneDevCmBx");
+        if (devices->findText("Прибор 1") < 0) {
+            ShowTab(window, "Адресация");
+            WindowChild<QPushButton>(window, "addDevBtn")->click();
+        }
+        ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
+    } else {
+        ShowTab(window, "Шлейфы");
+    }
+    return WindowChild<QWidget>(window, "zoneTab");
+}
+
+QString ModeShown(MainWindow& window, int row)
+{
+    return WindowChild<zoneLineWidget>(window, qPrintable(QString("zoneLine%1").arg(row)))
+        ->findChild<QComboBox*>("cmBx2")
+        ->currentText();
+}
+
+// A file's records as sections, indexes and payloads: what two saves hold, salt aside.
+QStringList RecordsOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {"no file"};
+    ConfigStorage storage;
+    storage.ParseFile(file.readAll());
+    QStringList records;
+    for (const ConfigRecord& record : storage.GetRecords())
+        records << QString("%1/%2 %3").arg(record.section).arg(record.index).arg(QString(record.payload.toHex()));
+    return records;
+}
+
 }
 
 // After edits and choices, each page shows what a window freshly opened on the same configuration
@@ -171,6 +211,8 @@ private slots:
     void networkGroupsOfAModeNotOffered();
     void zoneRowsOfAFileOpenedOverAnother_data();
     void zoneRowsOfAFileOpenedOverAnother();
+    void offlineWorkOpensAsSaved_data();
+    void offlineWorkOpensAsSaved();
 };
 
 void tst_PagesShowAsOpenedFresh::relayButtonMarkAfterAPress_data()
@@ -485,6 +527,50 @@ void tst_PagesShowAsOpenedFresh::zoneRowsOfAFileOpenedOverAnother()
     QCOMPARE(shown.join(' '), QString("1 2 3"));
     const QString difference = UnlikeAFreshWindow(window, type, "areaTab", "Зоны");
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_PagesShowAsOpenedFresh::offlineWorkOpensAsSaved_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("loopSwitchedOn");
+    for (int type : {firePanel, securityPanel, int(deviceConfiguration::K35Panel), fireConsole,
+                     int(deviceConfiguration::SecurityConsole)}) {
+        const QString caption = deviceConfiguration::TypeCaption(type);
+        QTest::newRow(qPrintable(caption + " as started")) << type << false;
+        QTest::newRow(qPrintable(caption + ", loop 3 switched on")) << type << true;
+    }
+}
+
+// Offline work starts on what a file of an empty device of the type opens as: saved and opened in
+// another window, the loops page shows the same, a loop switched on keeps the mode the file gives
+// back, and the second window saves what the first did.
+void tst_PagesShowAsOpenedFresh::offlineWorkOpensAsSaved()
+{
+    QFETCH(int, type);
+    QFETCH(bool, loopSwitchedOn);
+    ProgramWindow edited;
+    edited.GoOffline(type);
+    LoopsPage(edited.window, type);
+    if (loopSwitchedOn)
+        Choose(WindowChild<zoneLineWidget>(edited.window, "zoneLine3")->findChild<QComboBox*>("cmBx1"),
+               "Нормально-замкнутый");
+    const bool security = deviceConfiguration::DeviceKind(type) == ZoneSettings::KindSecurity;
+    const QString mode = security ? "Охранный" : "Пожарный";
+    if (security)
+        QCOMPARE(ModeShown(edited.window, 1), mode);
+    if (loopSwitchedOn)
+        QCOMPARE(ModeShown(edited.window, 3), mode);
+
+    ProgramWindow fresh;
+    QCOMPARE(SaveAndOpen(edited, fresh, type), QStringList{"Сохранение завершено / Конфигурация успешно сохранена."});
+    const QString difference = Unlike(*LoopsPage(edited.window, type), *LoopsPage(fresh.window, type));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    const QString firstSave = edited.path;
+    fresh.path = fresh.dir.filePath("second");
+    fresh.window.findChild<QPushButton*>("saveBtn")->click();
+    QCOMPARE(TakeBoxes(fresh), QStringList{"Сохранение завершено / Конфигурация успешно сохранена."});
+    QCOMPARE(RecordsOf(fresh.path), RecordsOf(firstSave));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_PagesShowAsOpenedFresh)
