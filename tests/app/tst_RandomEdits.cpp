@@ -433,6 +433,8 @@ struct ShownProgramWindow : ProgramWindow
     ShownProgramWindow() { Show(); }
 };
 
+// Under K70_PROPERTY_SEEDS, one seed in so many of a type starts offline: a type runs as many in all.
+constexpr int offlineShare = 3;
 // How many devices an offline console's run adds before its edits, as a user starts on one.
 constexpr int fewestAddedDevices = 2;
 constexpr int mostAddedDevices = 4;
@@ -668,8 +670,9 @@ QList<int> StepsOf(const QString& list)
 // every device, direction, relay, panel and rule; the second window's save holds what the first's
 // does; the write names nothing the device no longer has or holds, and reading the device back gives
 // what the save holds. Runs started offline on a type, with no file, hold the same of their save. A
-// failing seed is printed with the shortest run found that still fails, each step as made. K70_PROPERTY_SEED replays one seed alone, K70_PROPERTY_STEPS ("3,7") only those steps
-// of its run, and K70_PROPERTY_SEEDS sets how many seeds each type runs.
+// failing seed is printed with the shortest run found that still fails, each step as made.
+// K70_PROPERTY_SEED replays one seed alone, K70_PROPERTY_STEPS ("3,7") only those steps of its run,
+// and K70_PROPERTY_SEEDS sets how many seeds each type runs, a third of them offline.
 class tst_RandomEdits : public QObject
 {
     Q_OBJECT
@@ -704,7 +707,7 @@ void tst_RandomEdits::runOfEditsShowsWhatIsHeld()
     if (replay)
         first = last = only;
     else if (capped && cap > 0)
-        last = qMin(last, quint32(cap));
+        last = qMin(last, quint32(offline ? cap / offlineShare : cap - cap / offlineShare));
     if (first > last)
         QSKIP("K70_PROPERTY_SEEDS leaves this entry's seeds out");
     const bool stepsChosen = replay && qEnvironmentVariableIsSet("K70_PROPERTY_STEPS");
