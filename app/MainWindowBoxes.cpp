@@ -218,6 +218,8 @@ void MainWindow::ChooseOfflineType(int index)
     if (index < 0 || index >= int(std::size(offlineTypes)))
         return;
     connectedType = offlineTypes[index];
+    // In place, as a file of the type loads it: what a save of it opens as again.
+    *configuration = systemConfiguration::Empty(connectedType);
     if (connectedType == deviceConfiguration::SecurityPanel) {
         NetworkSettings* network = configuration->GetMainConfiguration()->GetNetwork();
         network->SetDevResistor(1);

@@ -63,6 +63,12 @@ void ForceFixedLoopParams(QVector<ZoneSettings> &loops)
 }
 }
 
+void ZoneBlocks::FixShortFormLoops(QVector<ZoneSettings> &loops)
+{
+    ForceFixedLoopTypes(loops);
+    ForceFixedLoopParams(loops);
+}
+
 int ZoneBlocks::TypesSize(bool shortForm)
 {
     return TypeLayout(LoopCount(shortForm)).Size();

@@ -18,6 +18,10 @@ public:
     static int TypesSize(bool shortForm);
     static int ParamsSize(bool shortForm);
 
+    // Loop 12 becomes the K35 panel's tamper loop and loop 13 its confirmation-button loop, as the
+    // device holds them.
+    static void FixShortFormLoops(QVector<ZoneSettings> &loops);
+
     // The short form first makes loop 12 the tamper loop and loop 13 the confirmation-button loop of
     // the K35 panel, in the loops themselves, so what is written is what the device will hold.
     static QByteArray EncodeTypes(QVector<ZoneSettings> &loops, bool shortForm);

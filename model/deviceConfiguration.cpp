@@ -99,6 +99,23 @@ deviceConfiguration::deviceConfiguration()
     KeepEntriesInPlace();
 }
 
+deviceConfiguration deviceConfiguration::Empty(int type)
+{
+    deviceConfiguration device;
+    device.SetType(type);
+    const bool shortForm = type == K35Panel;
+    const int loops = shortForm ? ZoneBlocks::shortLoops : ZoneBlocks::fullLoops;
+    for (int loop = 0; loop < loops; ++loop)
+        device.InitZone(quint16(loop), type);
+    if (shortForm)
+        ZoneBlocks::FixShortFormLoops(device.zones);
+    for (int relay = 0; relay < RelayCount(type); ++relay) {
+        device.relays[relay].SetDurOn(0);
+        device.relays[relay].SetDurOff(0);
+    }
+    return device;
+}
+
 // Made as a copy, not made and then assigned: the snapshots handed between the window and the
 // engine copy every device.
 deviceConfiguration::deviceConfiguration(const deviceConfiguration &other)

@@ -73,6 +73,9 @@ public:
     static int RelayCount(int type);
 
     deviceConfiguration();
+    // A device of the type that holds nothing, as a file of it loads: the loops its blocks carry out
+    // of use in the type's kind, its relays' intervals at their shortest.
+    static deviceConfiguration Empty(int type);
     deviceConfiguration(const deviceConfiguration &other);
     // Copies record by record into the records this configuration already owns.
     deviceConfiguration &operator=(const deviceConfiguration &other);

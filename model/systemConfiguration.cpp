@@ -56,6 +56,17 @@ systemConfiguration::systemConfiguration()
 {
 }
 
+systemConfiguration systemConfiguration::Empty(int type)
+{
+    systemConfiguration empty;
+    if (deviceConfiguration::IsPanel(type))
+        empty.mainConfiguration = deviceConfiguration::Empty(type);
+    else if (deviceConfiguration::IsConsole(type))
+        for (deviceConfiguration &device : empty.devices)
+            device = deviceConfiguration::Empty(type);
+    return empty;
+}
+
 void systemConfiguration::SetReadDeviceMask(const QBitArray &mask)
 {
     readDeviceMask = mask;
@@ -256,17 +267,7 @@ void systemConfiguration::ResetDevice(quint16 i)
 {
     if (i >= deviceSlots)
         return;
-    const int type = devices[i].GetType();
-    deviceConfiguration &device = devices[i];
-    device = deviceConfiguration();
-    device.SetType(type);
-    for (quint16 loop = 0; loop < deviceConfiguration::loopCount; ++loop)
-        device.InitZone(loop, type);
-    // The intervals a relay keeps at their shortest, as a file or the console gives them back.
-    for (RelaySettings &relay : *device.GetRelays()) {
-        relay.SetDurOn(0);
-        relay.SetDurOff(0);
-    }
+    devices[i] = deviceConfiguration::Empty(devices[i].GetType());
 }
 
 PiuSettings *systemConfiguration::GetPiu(quint16 i)

@@ -32,6 +32,9 @@ public:
     static constexpr int piuMaskAnswerBytes = 4;
 
     systemConfiguration();
+    // An installation of the type that holds nothing, as a file of it loads: a panel's own device, or
+    // every device slot of a console, empty (deviceConfiguration::Empty).
+    static systemConfiguration Empty(int type);
 
     deviceConfiguration *GetMainConfiguration() { return &mainConfiguration; }
     const deviceConfiguration *GetMainConfiguration() const { return &mainConfiguration; }

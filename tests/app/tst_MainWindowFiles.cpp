@@ -288,8 +288,8 @@ void tst_MainWindowFiles::brokenFilesGiveTheCheckTexts()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, text);
-    window->Configuration().GetMainConfiguration()->SetMainBoardRealiz(2);
     Open(1, 1);
+    window->findChild<QComboBox*>("mainBoardRealizCmBx")->setCurrentIndex(2);
     window->CurrentConfiguration()->GetZone(0).SetType(2);
     window->AreaAdd();
     window->AreaAdd();
@@ -312,12 +312,9 @@ void tst_MainWindowFiles::brokenFilesGiveTheCheckTexts()
 
 void tst_MainWindowFiles::windowedFileLoadsAndShows()
 {
-    window->Configuration().GetMainConfiguration()->SetMainBoardRealiz(1);
     Open(1, 1);
+    window->findChild<QComboBox*>("mainBoardRealizCmBx")->setCurrentIndex(1);
     window->CurrentConfiguration()->GetRelay(0).SetDelay(7);
-    // A fresh configuration holds values that loading clamps; one round trip settles them.
-    window->SaveConfRequest();
-    window->LoadConfRequest();
     Write(openName, WindowedImage(window->Configuration(), 1));
     const QByteArray saved = Image(window->Configuration(), 1);
     window->CurrentConfiguration()->SetMainBoardRealiz(2);

@@ -26,11 +26,18 @@ class tst_MainWindowZones : public QObject
 
 private:
     // The shared window taken offline for the type, its configuration prepared by the caller before
-    // the mode binds it.
+    // the mode binds it: offline work starts on an empty device, and the prepared one then takes its
+    // place, as an opened file's does.
     struct Offline
     {
         Offline(WindowFixture& shared, int type) : fixture(shared), window(shared.window), type(type) {}
-        void Start() { fixture.SetMode(type, 1); }
+        void Start()
+        {
+            const systemConfiguration prepared = window.Configuration();
+            fixture.SetMode(type, 1);
+            window.Configuration() = prepared;
+            window.SetMode(MainWindow::ModeOffline, false);
+        }
         ZonesTab& zones() { return *window.findChild<ZonesTab*>(); }
         QVector<MessageBox*> boxes() const { return window.State().openBoxes; }
         deviceConfiguration& dev() { return *window.CurrentConfiguration(); }

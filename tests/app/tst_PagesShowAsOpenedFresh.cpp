@@ -1,19 +1,23 @@
 #include "FreshWindow.h"
 #include "ProgramWindow.h"
+#include "SavedAndOpened.h"
 #include "WindowTestSupport.h"
 
 #include "tests/fixtures/ScenarioExchange.h"
 
 #include "editors/ButtonMark.h"
 #include "editors/addressLineWidget.h"
+#include "editors/zoneLineWidget.h"
 #include "model/ExpandedSettings.h"
 #include "model/addrZoneSettings.h"
 #include "model/NetworkSettings.h"
+#include "model/RelayFunctions.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <cstring>
 #include <memory>
@@ -148,7 +152,90 @@ systemConfiguration ZonedPanel(int type)
     return configuration;
 }
 
+// The loops page of a window offline on the type; a console's first device, added on the address
+// page where the window has none.
+QWidget* LoopsPage(MainWindow& window, int type)
+{
+    if (deviceConfiguration::IsConsole(type)) {
+        auto* devices = TabList(window, "zoneTab", "zoneDevCmBx");
+        if (devices->findText("Прибор 1") < 0) {
+            ShowTab(window, "Адресация");
+            WindowChild<QPushButton>(window, "addDevBtn")->click();
+        }
+        ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 1");
+    } else {
+        ShowTab(window, "Шлейфы");
+    }
+    return WindowChild<QWidget>(window, "zoneTab");
 }
+
+QString ModeShown(MainWindow& window, int row)
+{
+    return WindowChild<zoneLineWidget>(window, qPrintable(QString("zoneLine%1").arg(row)))
+        ->findChild<QComboBox*>("cmBx2")
+        ->currentText();
+}
+
+// An installation of the type whose first device, the panel or a console's device 1, has relay 1
+// reset relay with permanent on, and its address loop on.
+systemConfiguration ResetRelayInstallation(int type)
+{
+    systemConfiguration configuration;
+    const bool console = deviceConfiguration::IsConsole(type);
+    if (console)
+        configuration.SetDevice(0, true);
+    deviceConfiguration& dev = console ? *configuration.GetDevice(0) : *configuration.GetMainConfiguration();
+    dev = deviceConfiguration::Empty(type);
+    dev.SetRelayType(0, RelayFunctions::reset);
+    dev.GetRelay(0).SetBit(permanentOnBit);
+    if (deviceConfiguration::HasAddressLoop(type))
+        dev.SetAddressLoop(true);
+    return configuration;
+}
+
+// A window as the program starts it holding the installation: offline on it, or connected to a
+// device of that firmware that holds it, or holds nothing and then opens it as a file.
+enum class Held { Offline, Read, Loaded };
+std::unique_ptr<ProgramWindow> HoldingOn(Held held, int type, quint16 version, const systemConfiguration& configuration)
+{
+    if (held == Held::Offline)
+        return OfflineOn(type, configuration);
+    auto window = std::make_unique<ProgramWindow>();
+    const quint16 address = deviceConfiguration::IsConsole(type) ? 0 : 1;
+    const systemConfiguration empty = systemConfiguration::Empty(type);
+    window->Connect(type, address, version, held == Held::Read ? &configuration : &empty);
+    if (held == Held::Loaded)
+        window->Load(configuration);
+    return window;
+}
+
+// The tab of the window, on a console's device 1.
+QWidget* TabOfDevice(MainWindow& window, int type, const QString& title, const char* tab, const char* picker)
+{
+    if (deviceConfiguration::IsConsole(type))
+        ShowEntry(window, title, picker, "Прибор 1");
+    else
+        ShowTab(window, title);
+    return WindowChild<QWidget>(window, tab);
+}
+
+// A file's records as sections, indexes and payloads: what two saves hold, salt aside.
+QStringList RecordsOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {"no file"};
+    ConfigStorage storage;
+    storage.ParseFile(file.readAll());
+    QStringList records;
+    for (const ConfigRecord& record : storage.GetRecords())
+        records << QString("%1/%2 %3").arg(record.section).arg(record.index).arg(QString(record.payload.toHex()));
+    return records;
+}
+
+}
+
+Q_DECLARE_METATYPE(Held)
 
 // After edits and choices, each page shows what a window freshly opened on the same configuration
 // shows for the same choices: marks, captions, items and values of disabled controls included.
@@ -173,6 +260,10 @@ private slots:
     void networkGroupsOfAModeNotOffered();
     void zoneRowsOfAFileOpenedOverAnother_data();
     void zoneRowsOfAFileOpenedOverAnother();
+    void offlineWorkOpensAsSaved_data();
+    void offlineWorkOpensAsSaved();
+    void featureAsTheFirmwareOffersIt_data();
+    void featureAsTheFirmwareOffersIt();
 };
 
 void tst_PagesShowAsOpenedFresh::relayButtonMarkAfterAPress_data()
@@ -541,6 +632,107 @@ void tst_PagesShowAsOpenedFresh::zoneRowsOfAFileOpenedOverAnother()
             shown << QString::number(zone);
     QCOMPARE(shown.join(' '), QString("1 2 3"));
     const QString difference = UnlikeAFreshWindow(window, type, "areaTab", "Зоны");
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_PagesShowAsOpenedFresh::offlineWorkOpensAsSaved_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("loopSwitchedOn");
+    for (int type : {firePanel, securityPanel, int(deviceConfiguration::K35Panel), fireConsole,
+                     int(deviceConfiguration::SecurityConsole)}) {
+        const QString caption = deviceConfiguration::TypeCaption(type);
+        QTest::newRow(qPrintable(caption + " as started")) << type << false;
+        QTest::newRow(qPrintable(caption + ", loop 3 switched on")) << type << true;
+    }
+}
+
+// Offline work starts on what a file of an empty device of the type opens as: saved and opened in
+// another window, the loops page shows the same, a loop switched on keeps the mode the file gives
+// back, and the second window saves what the first did.
+void tst_PagesShowAsOpenedFresh::offlineWorkOpensAsSaved()
+{
+    QFETCH(int, type);
+    QFETCH(bool, loopSwitchedOn);
+    ProgramWindow edited;
+    edited.GoOffline(type);
+    LoopsPage(edited.window, type);
+    if (loopSwitchedOn)
+        Choose(WindowChild<zoneLineWidget>(edited.window, "zoneLine3")->findChild<QComboBox*>("cmBx1"),
+               "Нормально-замкнутый");
+    const bool security = deviceConfiguration::DeviceKind(type) == ZoneSettings::KindSecurity;
+    const QString mode = security ? "Охранный" : "Пожарный";
+    if (security)
+        QCOMPARE(ModeShown(edited.window, 1), mode);
+    if (loopSwitchedOn)
+        QCOMPARE(ModeShown(edited.window, 3), mode);
+
+    ProgramWindow fresh;
+    QCOMPARE(SaveAndOpen(edited, fresh, type), QStringList{"Сохранение завершено / Конфигурация успешно сохранена."});
+    const QString difference = Unlike(*LoopsPage(edited.window, type), *LoopsPage(fresh.window, type));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    const QString firstSave = edited.path;
+    fresh.path = fresh.dir.filePath("second");
+    fresh.window.findChild<QPushButton*>("saveBtn")->click();
+    QCOMPARE(TakeBoxes(fresh), QStringList{"Сохранение завершено / Конфигурация успешно сохранена."});
+    QCOMPARE(RecordsOf(fresh.path), RecordsOf(firstSave));
+}
+
+void tst_PagesShowAsOpenedFresh::featureAsTheFirmwareOffersIt_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<Held>("held");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("offered");
+    const int securityConsole = deviceConfiguration::SecurityConsole;
+    // A reset relay's duration: from 2.09 on, on a fire console from 2.08 on.
+    QTest::newRow("reset duration, fire panel 2.09 read") << firePanel << Held::Read << 209 << "Реле" << true;
+    QTest::newRow("reset duration, fire panel 2.09 opened") << firePanel << Held::Loaded << 209 << "Реле" << true;
+    QTest::newRow("reset duration, fire panel 2.08 read") << firePanel << Held::Read << 208 << "Реле" << false;
+    QTest::newRow("reset duration, fire console 2.08 opened") << fireConsole << Held::Loaded << 208 << "Реле" << true;
+    QTest::newRow("reset duration, fire console 2.07 read") << fireConsole << Held::Read << 207 << "Реле" << false;
+    // The address loop: past 2.01, on a console its own firmware's.
+    QTest::newRow("address loop, fire console 2.02 read") << fireConsole << Held::Read << 202 << "Шлейфы" << true;
+    QTest::newRow("address loop, fire console 2.02 opened") << fireConsole << Held::Loaded << 202 << "Шлейфы" << true;
+    QTest::newRow("address loop, security console 2.02 read") << securityConsole << Held::Read << 202 << "Шлейфы" << true;
+    QTest::newRow("address loop, security console 2.01 read") << securityConsole << Held::Read << 201 << "Шлейфы" << false;
+}
+
+// A reset relay's duration and the address loop are offered offline and by the firmware that has
+// them; where they are, the page shows the installation as the offline window shows it, whichever
+// way the window came to it.
+void tst_PagesShowAsOpenedFresh::featureAsTheFirmwareOffersIt()
+{
+    QFETCH(int, type);
+    QFETCH(Held, held);
+    QFETCH(int, version);
+    QFETCH(QString, title);
+    QFETCH(bool, offered);
+    const bool relays = title == "Реле";
+    const char* tab = relays ? "relayTab" : "zoneTab";
+    const char* picker = relays ? "relayDevCmBx" : "zoneDevCmBx";
+    const char* feature = relays ? "durationSpinBx" : "addrLineChBx";
+    const auto usable = [feature](QWidget* page) {
+        auto* control = page->findChild<QWidget*>(feature);
+        return control->isVisibleTo(page) && control->isEnabledTo(page);
+    };
+    const systemConfiguration configuration = ResetRelayInstallation(type);
+    auto shown = HoldingOn(held, type, quint16(version), configuration);
+    QWidget* page = TabOfDevice(shown->window, type, title, tab, picker);
+    QCOMPARE(usable(page), offered);
+    if (relays) {
+        QCOMPARE(page->findChild<QComboBox*>("relayTypeCmBx")->currentText(), QString("Реле сброс"));
+        QVERIFY(page->findChild<QCheckBox*>("alwaysOnChBx")->isChecked());
+        QCOMPARE(page->findChild<QGroupBox*>("mainGpBx")->isEnabled(), offered);
+    }
+    if (!offered)
+        return;
+    auto offline = HoldingOn(Held::Offline, type, 0, configuration);
+    QWidget* offlinePage = TabOfDevice(offline->window, type, title, tab, picker);
+    QVERIFY(usable(offlinePage));
+    const QString difference = Unlike(*page, *offlinePage);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

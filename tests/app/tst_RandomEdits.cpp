@@ -52,20 +52,27 @@ struct Entry
     int type;
     quint32 first;
     quint32 last;
+    // Started offline as a user starts it, with no file: no device is read or written.
+    bool offline = false;
 };
 const Entry entries[] = {
-    {"type1_seeds1-30", deviceConfiguration::FirePanel, 1, 30},
-    {"type1_seeds31-60", deviceConfiguration::FirePanel, 31, 60},
-    {"type2_seeds1-30", deviceConfiguration::SecurityPanel, 1, 30},
-    {"type2_seeds31-60", deviceConfiguration::SecurityPanel, 31, 60},
-    {"type4_seeds1-16", deviceConfiguration::FireConsole, 1, 16},
-    {"type4_seeds17-32", deviceConfiguration::FireConsole, 17, 32},
-    {"type4_seeds33-48", deviceConfiguration::FireConsole, 33, 48},
-    {"type5_seeds1-16", deviceConfiguration::SecurityConsole, 1, 16},
-    {"type5_seeds17-32", deviceConfiguration::SecurityConsole, 17, 32},
-    {"type5_seeds33-48", deviceConfiguration::SecurityConsole, 33, 48},
-    {"type7_seeds1-30", deviceConfiguration::K35Panel, 1, 30},
-    {"type7_seeds31-60", deviceConfiguration::K35Panel, 31, 60},
+    {"type1_seeds1-25", deviceConfiguration::FirePanel, 1, 25},
+    {"type1_seeds26-50", deviceConfiguration::FirePanel, 26, 50},
+    {"type2_seeds1-25", deviceConfiguration::SecurityPanel, 1, 25},
+    {"type2_seeds26-50", deviceConfiguration::SecurityPanel, 26, 50},
+    {"type4_seeds1-14", deviceConfiguration::FireConsole, 1, 14},
+    {"type4_seeds15-28", deviceConfiguration::FireConsole, 15, 28},
+    {"type4_seeds29-42", deviceConfiguration::FireConsole, 29, 42},
+    {"type5_seeds1-14", deviceConfiguration::SecurityConsole, 1, 14},
+    {"type5_seeds15-28", deviceConfiguration::SecurityConsole, 15, 28},
+    {"type5_seeds29-42", deviceConfiguration::SecurityConsole, 29, 42},
+    {"type7_seeds1-25", deviceConfiguration::K35Panel, 1, 25},
+    {"type7_seeds26-50", deviceConfiguration::K35Panel, 26, 50},
+    {"offline_type1_seeds1-10", deviceConfiguration::FirePanel, 1, 10, true},
+    {"offline_type2_seeds1-10", deviceConfiguration::SecurityPanel, 1, 10, true},
+    {"offline_type4_seeds1-6", deviceConfiguration::FireConsole, 1, 6, true},
+    {"offline_type5_seeds1-6", deviceConfiguration::SecurityConsole, 1, 6, true},
+    {"offline_type7_seeds1-10", deviceConfiguration::K35Panel, 1, 10, true},
 };
 
 // Each step of a run draws from its own seed, so that a step is made alone as it was in the run.
@@ -426,15 +433,24 @@ struct ShownProgramWindow : ProgramWindow
     ShownProgramWindow() { Show(); }
 };
 
-// One run on the drawn device, each in windows of its own, so that a run gives the same alone as
-// after others: read in the first window, the run's steps made, the window's save opened in a
-// second window as the program starts it, both walked and compared, the second window's save
-// compared with the first's, then the write, the dangling references and the read back.
+// Under K70_PROPERTY_SEEDS, one seed in so many of a type starts offline: a type runs as many in all.
+constexpr int offlineShare = 3;
+// How many devices an offline console's run adds before its edits, as a user starts on one.
+constexpr int fewestAddedDevices = 2;
+constexpr int mostAddedDevices = 4;
+
+// One run, each in windows of its own, so that a run gives the same alone as after others. On the
+// drawn device: read in the first window, the run's steps made, the window's save opened in a second
+// window as the program starts it, both walked and compared, the second window's save compared with
+// the first's, then the write, the dangling references and the read back. Offline: the first window
+// started offline on the type as the program starts it, a console given a few devices first, the
+// second window offline too; with no device, nothing is written or read back.
 class Trial
 {
 public:
-    Trial(const QString& dir, int type, quint32 seed)
-        : dir(dir), type(type), seed(seed), address(deviceConfiguration::IsConsole(type) ? consoleAddress : DrawnContent::address)
+    Trial(const QString& dir, int type, quint32 seed, bool offline = false)
+        : dir(dir), type(type), seed(seed), address(deviceConfiguration::IsConsole(type) ? consoleAddress : DrawnContent::address),
+          offline(offline)
     {
     }
 
@@ -442,6 +458,12 @@ public:
     // kinds the kind of each edit.
     QList<Finding> Run(const QList<int>& steps, QStringList& done, QStringList* kinds = nullptr) const
     {
+        if (offline) {
+            ShownProgramWindow w;
+            QList<Finding> found = OfflineSteps(w, steps, done, kinds);
+            w.CloseBoxes();
+            return found;
+        }
         ShownWindow w;
         QList<Finding> found = Steps(w, steps, done, kinds);
         w.f.CloseBoxes();
@@ -449,6 +471,81 @@ public:
     }
 
 private:
+    // The run's steps made on the window, each as a user makes it; the console devices they were
+    // made on go to edited.
+    QList<Finding> Edits(MainWindow& window, const std::function<void()>& closeBoxes, const QList<int>& steps,
+                         QStringList& done, QStringList* kinds, QSet<QString>& edited) const
+    {
+        QList<Finding> found;
+        for (const int step : steps) {
+            RandomEdit edit(window, StepSeed(seed, step));
+            QString made = edit.Make();
+            if (const QStringList boxes = WindowFixture::Boxes(); !boxes.isEmpty())
+                made += " (boxes: " + boxes.join("; ") + ")";
+            closeBoxes();
+            done << QStringLiteral("step %1: %2").arg(step).arg(made);
+            if (kinds)
+                *kinds << RandomEdit::KindName(edit.Made());
+            for (const QString& device : edit.EditedDevices())
+                edited << device;
+            for (const QString& broken : edit.Broken())
+                found << Finding{"step " + RandomEdit::KindName(edit.Made()), QStringLiteral("step %1: %2").arg(step).arg(broken)};
+        }
+        return found;
+    }
+
+    // The window saved as the first file and opened in a second window as the program starts it,
+    // started by start; both walked and compared, and the second window's save with the first's.
+    // False when a save or the load failed, which found then says.
+    bool SavedAndOpened(MainWindow& window, const std::function<void(ShownProgramWindow&)>& start, QList<Finding>& found) const
+    {
+        const QString first = dir + "/first";
+        const QString second = dir + "/second";
+        window.SetFileNames({[first](QWidget*, const QString&, const QString&) { return first; },
+                             [first](QWidget*, const QString&, const QString&) { return first; }});
+        if (const QString box = SaveThroughButton(window, first); box != saved && !savedLeavingRules.match(box).hasMatch()) {
+            found << Finding{"save", "the save showed " + box};
+            return false;
+        }
+        const Look editedLook(window);
+        {
+            ShownProgramWindow fresh;
+            start(fresh);
+            fresh.Open(first);
+            if (const QString box = WindowFixture::Boxes().join("; "); box != loaded) {
+                found << Finding{"load", "the load showed " + box};
+                return false;
+            }
+            fresh.CloseBoxes();
+            found << Differences(editedLook, Look(fresh.window));
+            fresh.path = second;
+            if (const QString box = SaveThroughButton(fresh.window, second); box != saved) {
+                found << Finding{"save", "the second window's save showed " + box};
+                return false;
+            }
+        }
+        found << RecordDifferences("saves", Records(FileBytes(first)), Records(FileBytes(second)));
+        return true;
+    }
+
+    QList<Finding> OfflineSteps(ShownProgramWindow& w, const QList<int>& steps, QStringList& done, QStringList* kinds) const
+    {
+        w.GoOffline(type);
+        if (deviceConfiguration::IsConsole(type)) {
+            QRandomGenerator random(seed ^ 0x44455653u);
+            const int devices = int(random.bounded(fewestAddedDevices, mostAddedDevices + 1));
+            ShowTab(w.window, "Адресация");
+            for (int i = 0; i < devices; ++i)
+                w.window.findChild<QWidget*>("addressLine")->findChild<QPushButton*>("addDevBtn")->click();
+            QCoreApplication::processEvents();
+            done << QStringLiteral("%1 devices added").arg(devices);
+        }
+        QSet<QString> edited;
+        QList<Finding> found = Edits(w.window, [&w] { w.CloseBoxes(); }, steps, done, kinds, edited);
+        SavedAndOpened(w.window, [this](ShownProgramWindow& fresh) { fresh.GoOffline(type); }, found);
+        return found;
+    }
+
     QList<Finding> Steps(WindowOnDevice& w, const QList<int>& steps, QStringList& done, QStringList* kinds) const
     {
         const DrawnContent drawn(type, seed);
@@ -461,46 +558,18 @@ private:
         if (!w.Found(address) || !w.ConnectTo(address))
             return {Finding{"no connection", "no connection"}};
         MainWindow& window = w.f.window;
-        QList<Finding> found;
         QSet<QString> edited;
-        for (const int step : steps) {
-            RandomEdit edit(window, StepSeed(seed, step));
-            QString made = edit.Make();
-            if (const QStringList boxes = WindowFixture::Boxes(); !boxes.isEmpty())
-                made += " (boxes: " + boxes.join("; ") + ")";
-            w.f.CloseBoxes();
-            done << QStringLiteral("step %1: %2").arg(step).arg(made);
-            if (kinds)
-                *kinds << RandomEdit::KindName(edit.Made());
-            for (const QString& device : edit.EditedDevices())
-                edited << device;
-            for (const QString& broken : edit.Broken())
-                found << Finding{"step " + RandomEdit::KindName(edit.Made()), QStringLiteral("step %1: %2").arg(step).arg(broken)};
-        }
+        QList<Finding> found = Edits(window, [&w] { w.f.CloseBoxes(); }, steps, done, kinds, edited);
 
-        const QString first = dir + "/first";
-        const QString second = dir + "/second";
-        window.SetFileNames({[first](QWidget*, const QString&, const QString&) { return first; },
-                             [first](QWidget*, const QString&, const QString&) { return first; }});
-        if (const QString box = SaveThroughButton(window, first); box != saved && !savedLeavingRules.match(box).hasMatch())
-            return found << Finding{"save", "the save showed " + box};
-        const Look editedLook(window);
-        {
-            ShownProgramWindow fresh;
-            // Connected to a device that holds what the first window does, as the device does once
-            // the first window has written it.
+        // Connected to a device that holds what the first window does, as the device does once the
+        // first window has written it.
+        const auto connect = [this, &window](ShownProgramWindow& fresh) {
             fresh.Connect(type, address, firmware, &window.Configuration());
-            fresh.Open(first);
-            if (const QString box = WindowFixture::Boxes().join("; "); box != loaded)
-                return found << Finding{"load", "the load showed " + box};
-            fresh.CloseBoxes();
-            found << Differences(editedLook, Look(fresh.window));
-            fresh.path = second;
-            if (const QString box = SaveThroughButton(fresh.window, second); box != saved)
-                return found << Finding{"save", "the second window's save showed " + box};
-        }
+        };
+        if (!SavedAndOpened(window, connect, found))
+            return found;
+        const QString first = dir + "/first";
         const QStringList firstSave = Records(FileBytes(first));
-        found << RecordDifferences("saves", firstSave, Records(FileBytes(second)));
 
         QStringList warned;
         MessageBox* result = Written(w, address, &warned);
@@ -536,6 +605,7 @@ private:
     int type;
     quint32 seed;
     quint16 address;
+    bool offline;
 };
 
 // Runs that leave steps out of a failing run and keep each shorter one that still breaks as the
@@ -599,9 +669,10 @@ QList<int> StepsOf(const QString& list)
 // starts it shows once it has opened the file the edited window saved, walked the same way through
 // every device, direction, relay, panel and rule; the second window's save holds what the first's
 // does; the write names nothing the device no longer has or holds, and reading the device back gives
-// what the save holds. A failing seed is printed with the shortest run found that still fails, each
-// step as made. K70_PROPERTY_SEED replays one seed alone, K70_PROPERTY_STEPS ("3,7") only those steps
-// of its run, and K70_PROPERTY_SEEDS sets how many seeds each type runs.
+// what the save holds. Runs started offline on a type, with no file, hold the same of their save. A
+// failing seed is printed with the shortest run found that still fails, each step as made.
+// K70_PROPERTY_SEED replays one seed alone, K70_PROPERTY_STEPS ("3,7") only those steps of its run,
+// and K70_PROPERTY_SEEDS sets how many seeds each type runs, a third of them offline.
 class tst_RandomEdits : public QObject
 {
     Q_OBJECT
@@ -618,8 +689,9 @@ void tst_RandomEdits::runOfEditsShowsWhatIsHeld_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<quint32>("first");
     QTest::addColumn<quint32>("last");
+    QTest::addColumn<bool>("offline");
     for (const Entry& entry : entries)
-        QTest::newRow(entry.tag) << entry.type << entry.first << entry.last;
+        QTest::newRow(entry.tag) << entry.type << entry.first << entry.last << entry.offline;
 }
 
 void tst_RandomEdits::runOfEditsShowsWhatIsHeld()
@@ -627,6 +699,7 @@ void tst_RandomEdits::runOfEditsShowsWhatIsHeld()
     QFETCH(int, type);
     QFETCH(quint32, first);
     QFETCH(quint32, last);
+    QFETCH(bool, offline);
     bool replay = false;
     const quint32 only = quint32(qEnvironmentVariableIntValue("K70_PROPERTY_SEED", &replay));
     bool capped = false;
@@ -634,7 +707,7 @@ void tst_RandomEdits::runOfEditsShowsWhatIsHeld()
     if (replay)
         first = last = only;
     else if (capped && cap > 0)
-        last = qMin(last, quint32(cap));
+        last = qMin(last, quint32(offline ? cap / offlineShare : cap - cap / offlineShare));
     if (first > last)
         QSKIP("K70_PROPERTY_SEEDS leaves this entry's seeds out");
     const bool stepsChosen = replay && qEnvironmentVariableIsSet("K70_PROPERTY_STEPS");
@@ -647,7 +720,7 @@ void tst_RandomEdits::runOfEditsShowsWhatIsHeld()
     QElapsedTimer clock;
     clock.start();
     for (quint32 seed = first; seed <= last; ++seed) {
-        const Trial trial(dir.path(), type, seed);
+        const Trial trial(dir.path(), type, seed, offline);
         const QList<int> steps = stepsChosen ? chosenSteps : RunOf(seed);
         QStringList done;
         QStringList kinds;
@@ -687,8 +760,8 @@ void tst_RandomEdits::runOfEditsShowsWhatIsHeld()
     QStringList tally;
     for (auto kind = made.cbegin(); kind != made.cend(); ++kind)
         tally << QStringLiteral("%1 %2").arg(kind.key()).arg(kind.value());
-    qInfo("type %d: %d seeds, %d edits, %d runs in %.1f s; edits made: %s", type, seeds, edits, runs, ms / 1000.0,
-          qPrintable(tally.join(", ")));
+    qInfo("type %d%s: %d seeds, %d edits, %d runs in %.1f s; edits made: %s", type, offline ? " offline" : "", seeds,
+          edits, runs, ms / 1000.0, qPrintable(tally.join(", ")));
     QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 of %2 seeds failed (replay one with K70_PROPERTY_SEED=<seed> "
                                                            "and K70_PROPERTY_STEPS=<steps> on its data tag)")
                                                 .arg(failures.size()).arg(seeds)));

@@ -631,6 +631,35 @@ private slots:
         QCOMPARE(s.GetDeviceId(2), Id(0x21));
     }
 
+    void emptyIsWhatItsFileGives_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int type : {deviceConfiguration::FirePanel, deviceConfiguration::SecurityPanel, deviceConfiguration::K35Panel,
+                         deviceConfiguration::FireConsole, deviceConfiguration::SecurityConsole})
+            QTest::newRow(qPrintable(deviceConfiguration::TypeCaption(type))) << type;
+    }
+
+    // An installation of the type that holds nothing is what a file of it loads as, device by device,
+    // and saved again gives the same file.
+    void emptyIsWhatItsFileGives()
+    {
+        QFETCH(int, type);
+        const systemConfiguration empty = systemConfiguration::Empty(type);
+        systemConfiguration saved = empty;
+        ConfigStorage storage;
+        storage.SetSaltSource([] { return QByteArray(ConfigStorage::saltSize, '\x5A'); });
+        const QByteArray file = storage.BuildConfigFile(saved, type);
+        QVERIFY(SameInstallation(saved, empty));
+        ConfigStorage loaded;
+        loaded.ParseFile(file);
+        QVERIFY(loaded.ApplyRecords());
+        const systemConfiguration &opened = *loaded.GetConfiguration();
+        QVERIFY(SameConfiguration(*opened.GetMainConfiguration(), *empty.GetMainConfiguration()));
+        for (quint16 slot = 0; slot < systemConfiguration::deviceSlots; ++slot)
+            QVERIFY2(SameConfiguration(*opened.GetDevice(slot), *empty.GetDevice(slot)), qPrintable(QString::number(slot)));
+        QCOMPARE(storage.BuildConfigFile(*loaded.GetConfiguration(), type), file);
+    }
+
     void copyIsDeepAndIndependent()
     {
         const systemConfiguration original = FilledInstallation();
