@@ -188,6 +188,17 @@ bool ShowsWaitingRule(const QString& place, const QStringList& waitingRules)
     return false;
 }
 
+// Where the fresh window shows what the edited one shows at its place: a rule list whose rules all
+// wait offers "Не выбрано" where the fresh one, listing none, offers "Нет правил".
+QString FreshPlace(const QString& place, const Look& fresh, const QStringList& waitingRules)
+{
+    if (fresh.lines.contains(place) || waitingRules.isEmpty())
+        return place;
+    QString other = place;
+    other.replace(QRegularExpression("\\b(rule(Dir|Relay)CmBx)=Не выбрано(?= |$)"), "\\1=Нет правил");
+    return other;
+}
+
 // The page states that may show otherwise than a window freshly opened on the same file does: each
 // is the page's own until the user ends what was begun, and no part of the configuration. A line
 // that differs is one of them when it names it; an empty string when it is none.
@@ -263,7 +274,9 @@ private:
                 QStringList kept = Items(was).mid(1);
                 for (const QString& rule : waiting)
                     kept.removeAll(rule);
-                return kept == Items(now).mid(1) && (waiting.contains(shown) || shown == Current(now));
+                static const QRegularExpression atFirst(" 0 of \\d+ '");
+                return kept == Items(now).mid(1)
+                       && (waiting.contains(shown) || shown == Current(now) || (was.contains(atFirst) && now.contains(atFirst)));
             }
             if (path.endsWith(QString('/') + label))
                 return count.match(was).captured(1).toInt() == count.match(now).captured(1).toInt() + waiting.size();
@@ -329,13 +342,14 @@ QList<Finding> Differences(const Look& edited, const Look& fresh, const QStringL
             found << finding;
     };
     for (const QString& place : edited.places) {
-        if (!fresh.lines.contains(place)) {
+        const QString freshPlace = FreshPlace(place, fresh, waitingRules);
+        if (!fresh.lines.contains(freshPlace)) {
             if (!ShowsWaitingRule(place, waitingRules))
                 add(Finding{"look " + ControlOf(place, "place"), "only the edited window shows " + place});
             continue;
         }
         const QMap<QString, QString> was = ByPath(edited.lines.value(place));
-        const QMap<QString, QString> now = ByPath(fresh.lines.value(place));
+        const QMap<QString, QString> now = ByPath(fresh.lines.value(freshPlace));
         QStringList paths = was.keys() + now.keys();
         paths.sort();
         const PageStates states(place, was, now, waitingRules);
@@ -350,8 +364,11 @@ QList<Finding> Differences(const Look& edited, const Look& fresh, const QStringL
             add(Finding{"look " + ControlOf(place, a), "at " + place + Contrast(a, b)});
         }
     }
+    QSet<QString> compared;
+    for (const QString& place : edited.places)
+        compared << FreshPlace(place, fresh, waitingRules);
     for (const QString& place : fresh.places)
-        if (!edited.lines.contains(place))
+        if (!compared.contains(place))
             add(Finding{"look " + ControlOf(place, "place"), "only the fresh window shows " + place});
     for (Finding& finding : found)
         if (const int more = places.value(finding.signature) - 1; more > 0)
