@@ -263,8 +263,7 @@ void MainWindow::CarryEdit()
 {
     // The configuration carries the edit to every record; then, in this one pass, every page lists
     // and shows what it holds. A list rebuilt before the carry would drop an entry a record still names.
-    ConfigurationOffer::Carried carried;
-    TellRulesEndedBy([this, &carried] { carried = offer.Carry(*configuration, CurrentConfiguration()); });
+    const ConfigurationOffer::Carried carried = offer.Carry(*configuration, CurrentConfiguration());
     ShowBoardLoops();
     zonesTab->FollowEdit(carried.ended, carried.zonesChanged);
     ui->keyLine->AreaMaskChanged();
@@ -276,20 +275,6 @@ void MainWindow::CarryEdit()
     ui->rulesLine->Show();
 }
 
-QString MainWindow::RulesEndedBy(const std::function<void()>& edit)
-{
-    const RulesTab::Listed listed = rulesTab->Held();
-    edit();
-    return rulesTab->ShowEnded(listed);
-}
-
-void MainWindow::TellRulesEndedBy(const std::function<void()>& edit)
-{
-    const QString ended = RulesEndedBy(edit);
-    if (!ended.isEmpty())
-        ShowMessage(MessageBox::Information, "Правила удалены", ended);
-}
-
 ushort MainWindow::PanelBusAddress() const { return ShownDevice::BusAddress(selectedDevice); }
 
 void MainWindow::TabIndexChanged(int index) { keysTab->TabIndexChanged(index); }
@@ -298,7 +283,8 @@ void MainWindow::ExternDeviceNumChanged(QString value) { addressTab->ChooseDevic
 
 void MainWindow::DeviceMaskChanged(QBitArray mask)
 {
-    TellRulesEndedBy([this, &mask] { addressTab->DeviceMaskChanged(mask); });
+    addressTab->DeviceMaskChanged(mask);
+    ui->rulesLine->Show();
 }
 
 void MainWindow::PiuMaskChanged(QBitArray mask)
@@ -539,12 +525,12 @@ void MainWindow::DirAdd()
 
 void MainWindow::DirDel()
 {
-    TellRulesEndedBy([this] { directionsTab->DirDel(); });
+    directionsTab->DirDel();
 }
 
 void MainWindow::DirDelAll()
 {
-    TellRulesEndedBy([this] { directionsTab->DirDelAll(); });
+    directionsTab->DirDelAll();
 }
 
 void MainWindow::DirRuleAdd()

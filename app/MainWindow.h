@@ -288,10 +288,6 @@ private:
     void ShowBoardLoops();
     // The direction members and the relay buttons show the bound device as it stands.
     void ShowDirectionAndRelay();
-    // The rules an edit ends leave the rule lists; what to tell the user of them, or nothing.
-    QString RulesEndedBy(const std::function<void()>& edit);
-    // The same, with the user told at once.
-    void TellRulesEndedBy(const std::function<void()>& edit);
     // The shown panel's bus address, or the call to all devices for slot devices above the bus.
     ushort PanelBusAddress() const;
     void ResetToDisconnected();
@@ -330,7 +326,8 @@ private:
     void TakeKeyAnswer(const Host& value, ushort addrS);
     void TakeScenarioAnswer(const Host& value, bool writing);
     void CompleteScenario(bool writing);
-    void TakeWrittenRules();
+    // The success text of a write, naming the listed rules it left out.
+    QString WrittenText() const;
     bool ShowsReportsOf(ushort address) const;
     void EndPendingRequest(bool declined);
     void EndPageRequest(statusLineWidget::RequestType request);

@@ -198,9 +198,6 @@ void MainWindow::CompleteScenario(bool writing)
         ui->statusLine->EndStages();
         return;
     }
-    // The write cleared the rules that named what the console lacks: the window holds what it sent.
-    if (!IsFirmwareRequest(pendingRequest) && deviceConfiguration::IsConsole(connectedType))
-        TakeWrittenRules();
     // The device restarts with its new configuration or firmware; nothing is connected any more.
     connectedAddress = noConnectedAddress;
     ui->statusLine->SetProgress(scenario->HasProgress(), fullProgress);
@@ -208,19 +205,21 @@ void MainWindow::CompleteScenario(bool writing)
     emit RequestResetConfig(ushort(selectedDevice));
     emit ClosingQuestionChanged();
     ShowMessage(MessageBox::RequestResult, "Операция завершена",
-                IsFirmwareRequest(pendingRequest) ? "Обновление ПО завершено успешно." : "Конфигурация успешно записана.");
+                IsFirmwareRequest(pendingRequest) ? "Обновление ПО завершено успешно." : WrittenText());
     ui->statusLine->EndStages();
 }
 
-void MainWindow::TakeWrittenRules()
+// The write leaves out the rules that wait for their target or name what the installation lacks;
+// the window keeps them as the user left them.
+QString MainWindow::WrittenText() const
 {
-    const systemConfiguration& written = *scenario->GetSystemConfiguration();
-    for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
-        *configuration->GetDirRule(r) = *written.GetDirRule(r);
-        *configuration->GetRelayRule(r) = *written.GetRelayRule(r);
-    }
-    configuration->UpdateRuleMasks();
-    rulesTab->ListKeepingChoice();
+    const QString leftOut =
+        connectedType == deviceConfiguration::FireConsole ? rulesTab->LeftOut(*scenario->GetSystemConfiguration()) : QString();
+    return "Конфигурация успешно записана."
+           + (leftOut.isEmpty() ? QString()
+                                : "\nПравила без прибора-назначения, направления, реле или источников в установке не "
+                                  "записываются в прибор. Не записаны "
+                                      + leftOut + ".");
 }
 
 void MainWindow::DeviceTimeout(ushort address)

@@ -3,6 +3,7 @@
 #include "app/ReadBackLists.h"
 #include "app/tabs/AddressTab.h"
 #include "app/tabs/DirectionsTab.h"
+#include "app/tabs/RulesTab.h"
 #include "model/ConfigStorage.h"
 #include "model/FileLoadCheck.h"
 #include "ui_MainWindow.h"
@@ -59,8 +60,8 @@ void MainWindow::SaveConfRequest()
         ShowMessage(MessageBox::Information, saveFailedHeader, "Ошибка открытия файла.");
         return;
     }
-    // A listed rule without its target is listed by no file: the file and the window both leave it,
-    // and the user is told, once the file is safely written.
+    // A listed rule waiting for its target is listed by no file: the file leaves it out, the window
+    // keeps it for the user to aim again, and the user is told once the file is safely written.
     systemConfiguration saved = *configuration;
     saved.EndUnsetRules();
     ConfigStorage storage;
@@ -69,9 +70,13 @@ void MainWindow::SaveConfRequest()
         ShowMessage(MessageBox::Information, saveFailedHeader, "Возникла ошибка. Конфигурация не сохранена.");
         return;
     }
-    const QString ended = RulesEndedBy([this] { configuration->EndUnsetRules(); });
+    const QString leftOut = rulesTab->LeftOut(saved);
     ShowMessage(MessageBox::Information, savedHeader,
-                "Конфигурация успешно сохранена." + (ended.isEmpty() ? QString() : "\n" + ended));
+                "Конфигурация успешно сохранена."
+                    + (leftOut.isEmpty() ? QString()
+                                         : "\nПравила без прибора-назначения, направления или реле не сохраняются ни в "
+                                           "файле, ни в приборе. Не сохранены "
+                                               + leftOut + "."));
 }
 
 void MainWindow::LoadConfRequest()

@@ -24,6 +24,8 @@ struct BoxLook
 
 const int boxHeightPx = 150;
 const int infoWidthPx = 300;
+// The widest line a report shows: its box fits the smallest screen the program runs on, 1024 px.
+const int reportWidthPx = 600;
 const qreal outlineRadiusPx = 2.0;
 const int outlineInsetPx = 2;
 
@@ -128,7 +130,18 @@ void MessageBox::SetType(MessageBox::BoxType type)
 
 void MessageBox::SetHeader(const QString &text) { ui->headerLabel->setText(text); }
 
-void MessageBox::SetText(const QString &text) { ui->infoLabel->setText(text); }
+void MessageBox::SetText(const QString &text)
+{
+    ui->infoLabel->setText(text);
+    // A report naming many items wraps instead of running past the screen.
+    ui->infoLabel->ensurePolished();
+    if (!ui->infoLabel->wordWrap() && ui->infoLabel->sizeHint().width() > reportWidthPx) {
+        ui->infoLabel->setFixedWidth(reportWidthPx);
+        ui->infoLabel->setWordWrap(true);
+        // The box's layout asks the label for no height at its width: the lines would be cut.
+        ui->infoLabel->setMinimumHeight(ui->infoLabel->heightForWidth(reportWidthPx));
+    }
+}
 
 void MessageBox::MakeDeclineDefault()
 {

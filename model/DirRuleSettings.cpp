@@ -8,6 +8,16 @@ void DirRuleSettings::Clear()
     *this = DirRuleSettings();
 }
 
+void DirRuleSettings::ForgetDevice(quint8 device)
+{
+    if (targetDevice == device) {
+        targetDevice = 0;
+        targetDirection = 0;
+    }
+    areas.ClearDevice(device);
+    zones.ClearDevice(device);
+}
+
 QByteArray DirRuleSettings::Encode() const
 {
     QByteArray block;

@@ -43,8 +43,9 @@ public:
     // A deleted zone or device of the installation leaves the rule.
     void ForgetArea(quint8 device, quint16 k) { areas.ClearBitOf(device, k); }
     void ForgetLoop(quint8 device, quint16 k) { zones.ClearBitOf(device, k); }
-    // Every source of the device becomes free; a rule whose target goes ends as a whole.
-    void ForgetSource(quint8 device) { areas.ClearDevice(device); zones.ClearDevice(device); }
+    // Every source of the device becomes free; a rule aimed at it waits for a new target, its
+    // sources kept.
+    void ForgetDevice(quint8 device);
 
     bool IsSet() const { return targetDevice != 0 && targetDirection != 0; }
 

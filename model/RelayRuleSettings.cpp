@@ -8,6 +8,15 @@ void RelayRuleSettings::Clear()
     *this = RelayRuleSettings();
 }
 
+void RelayRuleSettings::ForgetDevice(quint8 device)
+{
+    if (targetDevice == device) {
+        targetDevice = 0;
+        targetRelay = 0;
+    }
+    areas.ClearDevice(device);
+}
+
 QByteArray RelayRuleSettings::Encode() const
 {
     QByteArray block;

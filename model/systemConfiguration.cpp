@@ -468,7 +468,7 @@ void systemConfiguration::ForgetDirection(deviceConfiguration *dev, quint16 dire
     const quint8 number = quint8(direction + 1);
     for (int r = 0; r < ruleCount; ++r) {
         if (dirRules[r].GetDevice() == device && dirRules[r].GetDirection() == number)
-            EndDirRule(quint16(r));
+            dirRules[r].SetDirection(0);
     }
     for (PiuSettings &piu : pius) {
         piu.ClearLinesOf(directionLine, device, number);
@@ -482,14 +482,8 @@ void systemConfiguration::ForgetDevice(quint16 slot)
         return;
     const quint8 device = quint8(slot + 1);
     for (int r = 0; r < ruleCount; ++r) {
-        if (dirRules[r].GetDevice() == device)
-            EndDirRule(quint16(r));
-        else
-            dirRules[r].ForgetSource(device);
-        if (relayRules[r].GetDevice() == device)
-            EndRelayRule(quint16(r));
-        else
-            relayRules[r].ForgetSource(device);
+        dirRules[r].ForgetDevice(device);
+        relayRules[r].ForgetDevice(device);
     }
     for (PiuSettings &piu : pius) {
         piu.ClearLinesOf(0, device, 0);
@@ -599,7 +593,7 @@ void systemConfiguration::CarryRelayEdit(deviceConfiguration *dev, int slot, qui
     if (was == RelayFunctions::fire && now != RelayFunctions::fire) {
         for (int r = 0; r < ruleCount; ++r) {
             if (relayRules[r].GetDevice() == device && relayRules[r].GetRelay() == number)
-                EndRelayRule(quint16(r));
+                relayRules[r].SetRelay(0);
         }
     }
     if (was != RelayFunctions::off && now == RelayFunctions::off) {

@@ -136,16 +136,16 @@ public:
     void EndDirRule(quint16 r);
     void EndRelayRule(quint16 r);
     // Listed rules without their target or its direction or relay end: no file lists them again
-    // and no device keeps them.
+    // and no device keeps them. For a copy to save: the window keeps them waiting.
     void EndUnsetRules();
     // A deletion reaches everything that names the deleted item. dev is the main configuration or a
     // slot's; rules, panel lines and console keys name only a slot's zones and directions.
     // A zone ends whole: its loops and its address sensors leave it (the sensors stay, in no zone).
     void ForgetArea(deviceConfiguration *dev, quint16 zone);
     void ForgetDirection(deviceConfiguration *dev, quint16 direction);
-    // Rules and panel lines of a deleted subordinate device; a rule it was the target of ends, as
-    // does one whose target direction or fire relay an edit takes: half a target is of no use to a
-    // device, and no file lists it.
+    // Rules and panel lines of a deleted subordinate device. A rule it was the target of stays
+    // listed, waiting for a new target with its sources, as does one whose target direction or fire
+    // relay an edit takes: the user may aim it again; until then no file or device keeps it.
     void ForgetDevice(quint16 slot);
     // An edit of dev's loops, zones, sensors, relays, boards or address loop reaches everything that
     // named what the edit took away, zones included, as a deletion does; before is what dev held when

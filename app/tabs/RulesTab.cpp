@@ -76,15 +76,24 @@ void FillList(const RuleList& list)
     ListItems::Show(list.box, rulePrefix, list.Mask());
 }
 
-// The numbers of the rules listed before and no longer.
-QStringList Ended(const QBitArray& before, const QBitArray& now)
+// The rules listed and not held set in kept, as the list names them.
+QStringList LeftOutOf(const QBitArray& listed, const QBitArray& kept)
 {
-    QStringList numbers;
-    for (int i = 0; i < before.size(); ++i) {
-        if (before.testBit(i) && !(i < now.size() && now.testBit(i)))
-            numbers << QString::number(i + 1);
+    QStringList rules;
+    for (int i = 0; i < listed.size(); ++i) {
+        if (listed.testBit(i) && !(i < kept.size() && kept.testBit(i)))
+            rules << ListItems::Item(rulePrefix, i);
     }
-    return numbers;
+    return rules;
+}
+
+// Which rules are set, whether listed or not.
+QBitArray SetRules(const systemConfiguration& configuration, bool dirRules)
+{
+    QBitArray set(ruleCount);
+    for (quint16 i = 0; i < ruleCount; ++i)
+        set.setBit(i, dirRules ? configuration.GetDirRule(i)->IsSet() : configuration.GetRelayRule(i)->IsSet());
+    return set;
 }
 
 void AddRule(const RuleList& list)
@@ -145,41 +154,17 @@ void RulesTab::FillRuleLists()
     UpdateCounter(RelayRules(ui, view.Configuration()));
 }
 
-RulesTab::Listed RulesTab::Held() const
+QString RulesTab::LeftOut(const systemConfiguration& kept) const
 {
-    return {view.Configuration().GetDirRuleMask(), view.Configuration().GetRelayRuleMask()};
-}
-
-QString RulesTab::ShowEnded(const Listed& before)
-{
-    const QStringList dirRules = Ended(before.dirRules, view.Configuration().GetDirRuleMask());
-    const QStringList relayRules = Ended(before.relayRules, view.Configuration().GetRelayRuleMask());
-    if (dirRules.isEmpty() && relayRules.isEmpty())
-        return QString();
-    for (const RuleList& list : {DirRules(ui, view.Configuration()), RelayRules(ui, view.Configuration())}) {
-        ListItems::Show(list.box, {noRulesItem, noRuleChosenItem}, rulePrefix, list.Mask());
-        UpdateCounter(list);
-    }
-    QStringList ended;
+    const systemConfiguration& listed = view.Configuration();
+    const QStringList dirRules = LeftOutOf(listed.GetDirRuleMask(), SetRules(kept, true));
+    const QStringList relayRules = LeftOutOf(listed.GetRelayRuleMask(), SetRules(kept, false));
+    QStringList named;
     if (!dirRules.isEmpty())
-        ended << "для направлений: " + dirRules.join(", ");
+        named << "для направлений: " + dirRules.join(", ");
     if (!relayRules.isEmpty())
-        ended << "для реле \"Пожар\": " + relayRules.join(", ");
-    return "Правила без прибора-назначения, направления или реле не сохраняются ни в файле, ни в приборе. "
-           "Удалены правила " + ended.join("; ") + ".";
-}
-
-void RulesTab::ListKeepingChoice()
-{
-    const QString dirRule = ui.ruleDirCmBx->currentText();
-    const QString relayRule = ui.ruleRelayCmBx->currentText();
-    FillRuleLists();
-    for (const auto& [box, shown] : {std::pair{ui.ruleDirCmBx, dirRule}, std::pair{ui.ruleRelayCmBx, relayRule}}) {
-        if (box->findText(shown) > 0)
-            box->setCurrentText(shown);
-    }
-    UpdateCounter(DirRules(ui, view.Configuration()));
-    UpdateCounter(RelayRules(ui, view.Configuration()));
+        named << "для реле \"Пожар\": " + relayRules.join(", ");
+    return named.isEmpty() ? QString() : "правила " + named.join("; ");
 }
 
 void RulesTab::DirRuleAdd()

@@ -2,10 +2,10 @@
 
 #include "app/tabs/TabController.h"
 
-#include <QBitArray>
 #include <QString>
 
 class QComboBox;
+class systemConfiguration;
 
 // The rules tab: the lists of direction rules and fire-relay rules of the working configuration.
 class RulesTab : public TabController
@@ -13,13 +13,6 @@ class RulesTab : public TabController
     Q_OBJECT
 
 public:
-    // The rules listed before an edit, to tell which of them it ended.
-    struct Listed
-    {
-        QBitArray dirRules;
-        QBitArray relayRules;
-    };
-
     RulesTab(TabView& view, Ui::MainWindow& ui, QObject* parent);
 
     void Bind(deviceConfiguration&, int, quint16) override;
@@ -27,12 +20,9 @@ public:
     void ChooseFirst() override;
 
     void FillRuleLists();
-    Listed Held() const;
-    // The lists without the rules ended since `before`, each on the rule it showed while that rule
-    // stays; what to tell the user of the ended ones, nothing where none ended.
-    QString ShowEnded(const Listed& before);
-    // The lists again from the rules now held, each on the rule it showed while that rule is still set.
-    void ListKeepingChoice();
+    // The listed rules that `kept` (what a save or a write keeps) does not hold, named as the lists
+    // show them, "правила для направлений: Правило 1, Правило 3; для реле ..."; empty where none.
+    QString LeftOut(const systemConfiguration& kept) const;
     void DirRuleAdd();
     void RelayRuleAdd();
     void DirRuleDel();

@@ -258,7 +258,8 @@ systemConfiguration SourcedConsole()
 
 // After an edit the configuration carries what it took away, and the pages show what the
 // configuration then holds: the key page's zones, the panel lines and the rule page keep what an
-// edit did not end, lose what it did, and a console write leaves the window holding what it wrote.
+// edit did not end, lose what it did, and a console write leaves the window as it was, naming the
+// rules it left out.
 class tst_PagesShowWhatIsHeld : public QObject
 {
     Q_OBJECT
@@ -279,8 +280,8 @@ private slots:
     void keySelectorsShowWhatIsHeld();
     void panelLinesAndRuleShowWhatIsHeld_data();
     void panelLinesAndRuleShowWhatIsHeld();
-    void consoleWriteLeavesTheRulesItWrote_data();
-    void consoleWriteLeavesTheRulesItWrote();
+    void consoleWriteNamesTheRulesItLeavesOut_data();
+    void consoleWriteNamesTheRulesItLeavesOut();
     void targetTakingASourceShowsTheNext_data();
     void targetTakingASourceShowsTheNext();
 };
@@ -414,24 +415,23 @@ void tst_PagesShowWhatIsHeld::panelLinesAndRuleShowWhatIsHeld()
     QCOMPARE(Marked(rules, "areaButton%1"), loopBits);
 }
 
-void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote_data()
+void tst_PagesShowWhatIsHeld::consoleWriteNamesTheRulesItLeavesOut_data()
 {
     QTest::addColumn<bool>("deleteZone");
-    QTest::addColumn<QStringList>("dirRules");
-    QTest::addColumn<QStringList>("relayRules");
-    QTest::newRow("zone 2 deleted") << true << QStringList{"Правило 1"} << QStringList{"Правило 1"};
-    QTest::newRow("relay 1 of device 2 no longer fire")
-        << false << QStringList{"Правило 1", "Правило 2"} << QStringList{};
+    QTest::addColumn<QString>("named");
+    QTest::newRow("zone 2 deleted: rules 2 without a source")
+        << true << "правила для направлений: Правило 2; для реле \"Пожар\": Правило 2";
+    QTest::newRow("relay 1 of device 2 no longer fire: its rules waiting")
+        << false << "правила для реле \"Пожар\": Правило 1, Правило 2";
 }
 
-// An edit leaves rules that the write clears, the only source emptied, or ends them itself, the
-// target relay no longer a fire relay. Once written, the lists and counters hold the rules the
-// console holds, each list on the rule it showed while that rule is still there.
-void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote()
+// An edit leaves rules that the console cannot hold: the only source emptied, or the target relay no
+// longer a fire relay. The write leaves them out and its result names them; the window still lists
+// and counts them, each list on the rule it showed, for the user to mend.
+void tst_PagesShowWhatIsHeld::consoleWriteNamesTheRulesItLeavesOut()
 {
     QFETCH(bool, deleteZone);
-    QFETCH(QStringList, dirRules);
-    QFETCH(QStringList, relayRules);
+    QFETCH(QString, named);
     EmulatedDevice& device = shared.Take().ConnectHolding(consoleAddress, fireConsole, version,
                                                           DeviceContent::OfConsole(RuledConsole(), fireConsole, version));
     WindowOnDevice& w = shared.Take();
@@ -447,27 +447,35 @@ void tst_PagesShowWhatIsHeld::consoleWriteLeavesTheRulesItWrote()
         ShowEntry(window, "Реле", "relayNumCmBx", "ППКПиУ. Реле 1");
         Choose(WindowChild<QComboBox>(window, "relayTypeCmBx"), "Реле управления");
     }
-    // Rules the edit itself ended are told of at once.
-    WindowFixture::CloseBoxesOf(window);
-    auto* dirList = WindowChild<QComboBox>(window, "ruleDirCmBx");
-    auto* relayList = WindowChild<QComboBox>(window, "ruleRelayCmBx");
+    QCOMPARE(WindowFixture::Boxes(), QStringList());
+    const systemConfiguration& held = w.Configuration();
+    QList<QByteArray> rules;
+    for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r)
+        rules << held.GetDirRule(r)->Encode() << held.GetRelayRule(r)->Encode();
 
     MessageBox* result = Written(w, consoleAddress);
     QVERIFY(result);
 
-    const systemConfiguration& held = w.Configuration();
+    QCOMPARE(WindowFixture::BoxText(result),
+             "Операция завершена / Конфигурация успешно записана.\nПравила без прибора-назначения, направления, реле "
+             "или источников в установке не записываются в прибор. Не записаны " + named + ".");
     for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
-        QCOMPARE(held.GetDirRule(r)->Encode(), device.blocks.value({BlockItem::dirRules, r}));
-        QCOMPARE(held.GetRelayRule(r)->Encode(), device.blocks.value({BlockItem::relayRules, r}));
+        QCOMPARE(held.GetDirRule(r)->Encode(), rules.at(2 * r));
+        QCOMPARE(held.GetRelayRule(r)->Encode(), rules.at(2 * r + 1));
+        const bool dirLeft = named.contains(QStringLiteral("направлений: Правило %1").arg(r + 1));
+        const bool relayLeft = named.contains(QRegularExpression(QStringLiteral("Пожар\": [^;]*Правило %1\\b").arg(r + 1)));
+        QCOMPARE(device.blocks.value({BlockItem::dirRules, r}) == DirRuleSettings().Encode(), !held.GetDirRule(r)->IsSet() || dirLeft);
+        QCOMPARE(device.blocks.value({BlockItem::relayRules, r}) == RelayRuleSettings().Encode(),
+                 !held.GetRelayRule(r)->IsSet() || relayLeft);
     }
-    QCOMPARE(Items(dirList).mid(1), dirRules);
-    QCOMPARE(Items(relayList).mid(1), relayRules);
-    QCOMPARE(WindowChild<QLabel>(window, "ruleDirLabel")->text(),
-             QString("Всего правил для направлений: %1.").arg(dirRules.size()));
-    QCOMPARE(WindowChild<QLabel>(window, "ruleRelayLabel")->text(),
-             QString("Всего правил для реле \"Пожар\": %1.").arg(relayRules.size()));
+    auto* dirList = WindowChild<QComboBox>(window, "ruleDirCmBx");
+    auto* relayList = WindowChild<QComboBox>(window, "ruleRelayCmBx");
+    for (QComboBox* list : {dirList, relayList})
+        QCOMPARE(Items(list).mid(1), (QStringList{"Правило 1", "Правило 2"}));
+    QCOMPARE(WindowChild<QLabel>(window, "ruleDirLabel")->text(), QString("Всего правил для направлений: 2."));
+    QCOMPARE(WindowChild<QLabel>(window, "ruleRelayLabel")->text(), QString("Всего правил для реле \"Пожар\": 2."));
     QCOMPARE(dirList->currentText(), QString("Правило 1"));
-    QCOMPARE(relayList->currentText(), QString(relayRules.contains("Правило 2") ? "Правило 2" : relayList->itemText(0)));
+    QCOMPARE(relayList->currentText(), QString("Правило 2"));
     WindowFixture::Accept(result);
 }
 

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 namespace {
 
 // The drawn devices report a firmware one step past the one that brings every block: the read
@@ -22,13 +24,17 @@ constexpr int firmware = DrawnContent::version + 1;
 constexpr int longestRun = 30;
 // How many runs a failing seed makes while it looks for a shorter run that still fails.
 constexpr int mostShrinkRuns = 40;
-const QString written = QStringLiteral("Операция завершена / Конфигурация успешно записана.");
+// A write names on its box the listed rules it leaves out: those waiting for a target and those
+// naming what the installation lacks. The window keeps them as they were.
+const QRegularExpression written(QRegularExpression::anchoredPattern(
+    QStringLiteral("Операция завершена / Конфигурация успешно записана\\.(\nПравила без прибора-назначения, направления, "
+                   "реле или источников в установке не записываются в прибор\\. Не записаны правила для [^\n]+\\.)?")));
 const QString saved = QStringLiteral("Сохранение завершено / Конфигурация успешно сохранена.");
-// A save tells on its box which listed rules it left out for want of a target: the user set one's
-// target to "Не выбран", or an edit took it. Both windows then list the rules the file keeps.
+// A save names on its box the listed rules it leaves out for want of a target: the user set one's
+// target to "Не выбран", or an edit took it. The window keeps them waiting; the file lists them not.
 const QRegularExpression savedLeavingRules(QRegularExpression::anchoredPattern(
     QStringLiteral("Сохранение завершено / Конфигурация успешно сохранена\\.\nПравила без прибора-назначения, направления "
-                   "или реле не сохраняются ни в файле, ни в приборе\\. Удалены правила для [^\n]+\\.")));
+                   "или реле не сохраняются ни в файле, ни в приборе\\. Не сохранены правила для [^\n]+\\.")));
 const QString loaded = QStringLiteral("Загрузка завершена / Конфигурация успешно загружена.");
 const QString devicePrefix = QStringLiteral("Прибор ");
 // A console is the bus master, at address 0: the window takes its firmware from there, and with it
@@ -167,14 +173,48 @@ QString ControlOf(const QString& place, const QString& line)
     return control.replace(QRegularExpression("\\d+"), "#");
 }
 
+// The rule list entries a save's box names as left out, as "ruleDirCmBx=Правило 3".
+QStringList WaitingRules(const QString& box)
+{
+    QStringList entries;
+    for (const QString& part : box.section("Не сохранены правила ", 1).split("; ", Qt::SkipEmptyParts)) {
+        const QString list = part.startsWith("для направлений") ? "ruleDirCmBx=" : "ruleRelayCmBx=";
+        QRegularExpressionMatchIterator rules = QRegularExpression("Правило \\d+").globalMatch(part);
+        while (rules.hasNext())
+            entries << list + rules.next().captured(0);
+    }
+    return entries;
+}
+
+// A place the walk reaches on a rule the save left out: only the window that keeps it shows it.
+bool ShowsWaitingRule(const QString& place, const QStringList& waitingRules)
+{
+    for (const QString& rule : waitingRules)
+        if (place.startsWith("ruleTab") && (place + ' ').contains(' ' + rule + ' '))
+            return true;
+    return false;
+}
+
+// Where the fresh window shows what the edited one shows at its place: a rule list whose rules all
+// wait offers "Не выбрано" where the fresh one, listing none, offers "Нет правил".
+QString FreshPlace(const QString& place, const Look& fresh, const QStringList& waitingRules)
+{
+    if (fresh.lines.contains(place) || waitingRules.isEmpty())
+        return place;
+    QString other = place;
+    other.replace(QRegularExpression("\\b(rule(Dir|Relay)CmBx)=Не выбрано(?= |$)"), "\\1=Нет правил");
+    return other;
+}
+
 // The page states that may show otherwise than a window freshly opened on the same file does: each
 // is the page's own until the user ends what was begun, and no part of the configuration. A line
 // that differs is one of them when it names it; an empty string when it is none.
 class PageStates
 {
 public:
-    PageStates(const QString& place, const QMap<QString, QString>& edited, const QMap<QString, QString>& fresh)
-        : place(place), edited(edited), fresh(fresh)
+    PageStates(const QString& place, const QMap<QString, QString>& edited, const QMap<QString, QString>& fresh,
+               const QStringList& waitingRules)
+        : place(place), edited(edited), fresh(fresh), waitingRules(waitingRules)
     {
         if (!place.startsWith("areaTab"))
             return;
@@ -212,6 +252,10 @@ public:
         if (path.endsWith("/keyTableWidget"))
             if (const QRegularExpressionMatch key = waitingKey.match(was); key.hasMatch() && was.left(key.capturedStart()) == now)
                 return "key waiting";
+        // A rule waiting for its target, which the file leaves out: its entry in the rule list, the
+        // count, and the rules page's section while it shows that rule.
+        if (IsWaitingRuleState(path, was, now))
+            return "rule waiting";
         // Device tabs off while "Не выбран" is chosen.
         if (path == "tabs" && place.contains(QStringLiteral("=Не выбран")))
             return "device tabs off";
@@ -219,6 +263,47 @@ public:
     }
 
 private:
+    bool IsWaitingRuleState(const QString& path, const QString& was, const QString& now) const
+    {
+        if (!place.startsWith("ruleTab"))
+            return false;
+        static const QRegularExpression count("(\\d+)\\.'$");
+        for (const auto& [list, label, section] : {std::tuple{"ruleDirCmBx", "ruleDirLabel", "/dirGpBx"},
+                                                    std::tuple{"ruleRelayCmBx", "ruleRelayLabel", "/relayGpBx"}}) {
+            QStringList waiting;
+            for (const QString& rule : waitingRules)
+                if (rule.startsWith(QString(list) + '='))
+                    waiting << rule.section('=', 1);
+            if (waiting.isEmpty())
+                continue;
+            const QString shown = ShownRule(list);
+            if (path.endsWith(QString('/') + list)) {
+                QStringList kept = Items(was).mid(1);
+                for (const QString& rule : waiting)
+                    kept.removeAll(rule);
+                static const QRegularExpression atFirst(" 0 of \\d+ '");
+                return kept == Items(now).mid(1)
+                       && (waiting.contains(shown) || shown == Current(now) || (was.contains(atFirst) && now.contains(atFirst)));
+            }
+            if (path.endsWith(QString('/') + label))
+                return count.match(was).captured(1).toInt() == count.match(now).captured(1).toInt() + waiting.size();
+            if (path.contains(section) && waiting.contains(shown))
+                return true;
+        }
+        return false;
+    }
+
+    // The rule a rule list of the edited window shows at this place.
+    QString ShownRule(const QString& list) const
+    {
+        for (auto line = edited.cbegin(); line != edited.cend(); ++line)
+            if (line.key().endsWith(QString('/') + list))
+                return Current(line.value());
+        return QString();
+    }
+
+    static QString Current(const QString& line) { return line.section(" '", 1).section("' in [", 0, 0); }
+
     bool HasMember(const QString& row) const
     {
         for (auto line = edited.lowerBound(row + '/'); line != edited.cend() && line.key().startsWith(row + '/'); ++line)
@@ -241,6 +326,7 @@ private:
     const QString& place;
     const QMap<QString, QString>& edited;
     const QMap<QString, QString>& fresh;
+    const QStringList& waitingRules;
     QList<int> waitingZones;
 };
 
@@ -254,7 +340,7 @@ QMap<QString, QString> ByPath(const QStringList& lines)
 
 // Where the edited window shows otherwise than the fresh one: each control once, where it first
 // differs, with how many places more it differs at.
-QList<Finding> Differences(const Look& edited, const Look& fresh)
+QList<Finding> Differences(const Look& edited, const Look& fresh, const QStringList& waitingRules)
 {
     QList<Finding> found;
     QMap<QString, int> places;
@@ -263,15 +349,17 @@ QList<Finding> Differences(const Look& edited, const Look& fresh)
             found << finding;
     };
     for (const QString& place : edited.places) {
-        if (!fresh.lines.contains(place)) {
-            add(Finding{"look " + ControlOf(place, "place"), "only the edited window shows " + place});
+        const QString freshPlace = FreshPlace(place, fresh, waitingRules);
+        if (!fresh.lines.contains(freshPlace)) {
+            if (!ShowsWaitingRule(place, waitingRules))
+                add(Finding{"look " + ControlOf(place, "place"), "only the edited window shows " + place});
             continue;
         }
         const QMap<QString, QString> was = ByPath(edited.lines.value(place));
-        const QMap<QString, QString> now = ByPath(fresh.lines.value(place));
+        const QMap<QString, QString> now = ByPath(fresh.lines.value(freshPlace));
         QStringList paths = was.keys() + now.keys();
         paths.sort();
-        const PageStates states(place, was, now);
+        const PageStates states(place, was, now, waitingRules);
         // A widget shown in one window and hidden in the other differs once, not again in each child.
         QString differing;
         for (const QString& path : paths) {
@@ -283,8 +371,11 @@ QList<Finding> Differences(const Look& edited, const Look& fresh)
             add(Finding{"look " + ControlOf(place, a), "at " + place + Contrast(a, b)});
         }
     }
+    QSet<QString> compared;
+    for (const QString& place : edited.places)
+        compared << FreshPlace(place, fresh, waitingRules);
     for (const QString& place : fresh.places)
-        if (!edited.lines.contains(place))
+        if (!compared.contains(place))
             add(Finding{"look " + ControlOf(place, "place"), "only the fresh window shows " + place});
     for (Finding& finding : found)
         if (const int more = places.value(finding.signature) - 1; more > 0)
@@ -503,7 +594,8 @@ private:
         const QString second = dir + "/second";
         window.SetFileNames({[first](QWidget*, const QString&, const QString&) { return first; },
                              [first](QWidget*, const QString&, const QString&) { return first; }});
-        if (const QString box = SaveThroughButton(window, first); box != saved && !savedLeavingRules.match(box).hasMatch()) {
+        const QString box = SaveThroughButton(window, first);
+        if (box != saved && !savedLeavingRules.match(box).hasMatch()) {
             found << Finding{"save", "the save showed " + box};
             return false;
         }
@@ -517,7 +609,7 @@ private:
                 return false;
             }
             fresh.CloseBoxes();
-            found << Differences(editedLook, Look(fresh.window));
+            found << Differences(editedLook, Look(fresh.window), WaitingRules(box));
             fresh.path = second;
             if (const QString box = SaveThroughButton(fresh.window, second); box != saved) {
                 found << Finding{"save", "the second window's save showed " + box};
@@ -573,7 +665,7 @@ private:
 
         QStringList warned;
         MessageBox* result = Written(w, address, &warned);
-        if (!result || WindowFixture::BoxText(result) != written)
+        if (!result || !written.match(WindowFixture::BoxText(result)).hasMatch())
             return found << Finding{"write", "no write: " + WindowFixture::Boxes().join("; ")};
         WindowFixture::Accept(result);
         // What the window said it leaves out is not read back.

@@ -3,19 +3,22 @@
 #include "editors/rulesLineWidget.h"
 
 #include <QLabel>
+#include <QScreen>
 
-// The rules tab after edits on its own and on other tabs: it lists what a save keeps, tells the user
-// of a rule that no file or device could keep, and shows what a second window as the program starts
-// it shows on the file the first one saved.
+// The rules tab after edits on its own and on other tabs: a rule whose target an edit takes waits
+// for a new one with its sources, a save leaves such rules out of the file and says which while the
+// window keeps them, and the tab shows what a second window as the program starts it shows on the
+// file the first one saved.
 class tst_RulesAsSaved : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void ruleEndsWithItsTarget_data();
-    void ruleEndsWithItsTarget();
-    void unsetRuleLeavesAtSave_data();
-    void unsetRuleLeavesAtSave();
+    void ruleWaitsForItsTarget_data();
+    void ruleWaitsForItsTarget();
+    void waitingRuleStaysAtSave_data();
+    void waitingRuleStaysAtSave();
+    void manyLeftOutRulesFitTheScreen();
     void ruleSourcesThroughACarriedEdit_data();
     void ruleSourcesThroughACarriedEdit();
     void loopButtonsWithNoSourceShown_data();
@@ -91,8 +94,8 @@ void ChooseRules(MainWindow& window, const QString& dirRule, const QString& rela
     ShowEntry(window, "Правила", "ruleRelayCmBx", relayRule);
 }
 
-enum Edit { RelayNoLongerFire, DirectionDeleted, DeviceDeleted, RuleAdded, TargetWithoutDirection, SzuRelay,
-            DirectionAdded };
+enum Edit { RelayNoLongerFire, RelayFireAgain, DirectionDeleted, DeviceDeleted, RuleAdded, TargetWithoutDirection,
+            SzuRelay, DirectionAdded };
 
 void Perform(MainWindow& window, Edit edit)
 {
@@ -101,6 +104,11 @@ void Perform(MainWindow& window, Edit edit)
         ShowEntry(window, "Реле", "relayDevCmBx", "Прибор 2");
         ShowEntry(window, "Реле", "relayNumCmBx", "ППКПиУ. Реле 2");
         Choose(WindowChild<QComboBox>(window, "relayTypeCmBx"), "Реле управления");
+        break;
+    case RelayFireAgain:
+        ShowEntry(window, "Реле", "relayDevCmBx", "Прибор 2");
+        ShowEntry(window, "Реле", "relayNumCmBx", "ППКПиУ. Реле 2");
+        Choose(WindowChild<QComboBox>(window, "relayTypeCmBx"), "Реле пожар");
         break;
     case SzuRelay:
         ShowEntry(window, "Реле", "relayDevCmBx", "Прибор 1");
@@ -134,78 +142,190 @@ void Perform(MainWindow& window, Edit edit)
     }
 }
 
-const QString droppedLead = QStringLiteral(
-    "Правила без прибора-назначения, направления или реле не сохраняются ни в файле, ни в приборе. Удалены правила ");
+const QString savedLead = QStringLiteral(
+    "Сохранение завершено / Конфигурация успешно сохранена.\nПравила без прибора-назначения, направления или реле "
+    "не сохраняются ни в файле, ни в приборе. Не сохранены ");
+
+// A choice on the rules page, "box=entry".
+void ChooseOnRulesPage(MainWindow& window, const QString& choice)
+{
+    ShowTab(window, "Правила");
+    Choose(RulesPageBox(window, qPrintable(choice.section('=', 0, 0))), choice.section('=', 1));
+}
+
+QString ShownOnRulesPage(MainWindow& window, const QString& box)
+{
+    return RulesPageBox(window, qPrintable(box))->currentText();
+}
 
 }  // namespace
 
-void tst_RulesAsSaved::ruleEndsWithItsTarget_data()
+void tst_RulesAsSaved::ruleWaitsForItsTarget_data()
 {
     QTest::addColumn<int>("edit");
-    QTest::addColumn<QString>("ended");
-    QTest::newRow("fire relay given another function") << int(RelayNoLongerFire) << "для реле \"Пожар\": 1.";
-    QTest::newRow("target direction deleted") << int(DirectionDeleted) << "для направлений: 1.";
-    QTest::newRow("target device deleted") << int(DeviceDeleted) << "для направлений: 1; для реле \"Пожар\": 1.";
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QStringList>("waiting");
+    QTest::addColumn<QList<int>>("back");
+    QTest::addColumn<QStringList>("aimed");
+    QTest::addColumn<QList<int>>("targets");
+    QTest::newRow("fire relay given another function, then the fire function again")
+        << int(RelayNoLongerFire) << "правила для реле \"Пожар\": Правило 1"
+        << QStringList{"relayDevCmBx=Прибор 2", "relayNumCmBx=Не выбрано", "relaySourceCmBx=Прибор 1"}
+        << QList<int>{RelayFireAgain} << QStringList{"relayNumCmBx=ППКПиУ. Реле 2"} << QList<int>{2, 2, 2, 2};
+    QTest::newRow("target direction deleted")
+        << int(DirectionDeleted) << "правила для направлений: Правило 1"
+        << QStringList{"dirDevCmBx=Прибор 2", "dirNumCmBx=Не выбрано", "dirSourceAreaCmBx=Прибор 1"} << QList<int>{}
+        << QStringList{"dirNumCmBx=Направление 1"} << QList<int>{2, 1, 2, 2};
+    QTest::newRow("target device taken off the address table")
+        << int(DeviceDeleted) << "правила для направлений: Правило 1; для реле \"Пожар\": Правило 1"
+        << QStringList{"dirDevCmBx=Не выбран", "dirNumCmBx=Нет направлений", "dirSourceAreaCmBx=Прибор 1",
+                       "relayDevCmBx=Не выбран", "relayNumCmBx=Нет реле", "relaySourceCmBx=Прибор 1"}
+        << QList<int>{}
+        << QStringList{"dirDevCmBx=Прибор 3", "dirNumCmBx=Направление 1", "relayDevCmBx=Прибор 3",
+                       "relayNumCmBx=ППКПиУ. Реле 1"}
+        << QList<int>{3, 1, 3, 1};
 }
 
-// An edit on another tab takes rule 1's target: the rule leaves the lists at once, the user is told
-// which rules went, and the rules tab shows what a window on the saved file shows.
-void tst_RulesAsSaved::ruleEndsWithItsTarget()
+// An edit on another tab takes rule 1's target: the rule stays listed with its sources, waiting; a
+// save leaves it out of the file and names it, the window still lists it; once the user aims it
+// again, the rule holds its sources and the save keeps it as a window on the file shows it.
+void tst_RulesAsSaved::ruleWaitsForItsTarget()
 {
     QFETCH(int, edit);
-    QFETCH(QString, ended);
+    QFETCH(QString, named);
+    QFETCH(QStringList, waiting);
+    QFETCH(QList<int>, back);
+    QFETCH(QStringList, aimed);
+    QFETCH(QList<int>, targets);
     ProgramWindow p;
     StartOn(p, fireConsole, RuledConsole());
     MainWindow& window = p.window;
+    const systemConfiguration& held = window.Configuration();
+    const QByteArray sources = RuledConsole().GetDirRule(0)->Encode().mid(2);
     ChooseRules(window, "Правило 1", "Правило 1");
 
     Perform(window, Edit(edit));
 
-    QCOMPARE(TakeBoxes(p), QStringList{"Правила удалены / " + droppedLead + ended});
+    QCOMPARE(TakeBoxes(p), QStringList());
+    ShowTab(window, "Правила");
+    for (const QString& shown : waiting)
+        QCOMPARE(ShownOnRulesPage(window, shown.section('=', 0, 0)), shown.section('=', 1));
+    QCOMPARE(held.GetDirRule(0)->Encode().mid(2), sources);
+    QCOMPARE(held.GetRelayRule(0)->Encode().mid(2), RuledConsole().GetRelayRule(0)->Encode().mid(2));
+    for (const char* list : {"ruleDirCmBx", "ruleRelayCmBx"})
+        QCOMPARE(Items(WindowChild<QComboBox>(window, list)), (QStringList{"Не выбрано", "Правило 1", "Правило 2"}));
+    QCOMPARE(WindowChild<QLabel>(window, "ruleRelayLabel")->text(), QString("Всего правил для реле \"Пожар\": 2."));
+    {
+        ProgramWindow fresh;
+        QCOMPARE(SaveAndOpen(p, fresh, fireConsole), QStringList{savedLead + named + "."});
+        QCOMPARE(WindowChild<QComboBox>(window, "ruleDirCmBx")->currentText(), QString("Правило 1"));
+        QCOMPARE(WindowChild<QComboBox>(window, "ruleRelayCmBx")->currentText(), QString("Правило 1"));
+        for (const QString& shown : waiting)
+            QCOMPARE(ShownOnRulesPage(window, shown.section('=', 0, 0)), shown.section('=', 1));
+        for (const char* list : {"ruleDirCmBx", "ruleRelayCmBx"})
+            QCOMPARE(WindowChild<QComboBox>(fresh.window, list)->findText("Правило 1") > 0,
+                     !named.contains(QString(list) == "ruleDirCmBx" ? "направлений" : "реле"));
+    }
+
+    for (int edit : back)
+        Perform(window, Edit(edit));
+    TakeBoxes(p);
+    ChooseRules(window, "Правило 1", "Правило 1");
+    for (const QString& choice : aimed)
+        ChooseOnRulesPage(window, choice);
+
+    systemConfiguration aimedAgain = RuledConsole();
+    aimedAgain.GetDirRule(0)->SetDevice(quint8(targets[0]));
+    aimedAgain.GetDirRule(0)->SetDirection(quint8(targets[1]));
+    aimedAgain.GetRelayRule(0)->SetDevice(quint8(targets[2]));
+    aimedAgain.GetRelayRule(0)->SetRelay(quint8(targets[3]));
+    QCOMPARE(held.GetDirRule(0)->Encode(), aimedAgain.GetDirRule(0)->Encode());
+    QCOMPARE(held.GetRelayRule(0)->Encode(), aimedAgain.GetRelayRule(0)->Encode());
     ProgramWindow fresh;
     QCOMPARE(SaveAndOpen(p, fresh, fireConsole), QStringList{"Сохранение завершено / Конфигурация успешно сохранена."});
-    const systemConfiguration& saved = fresh.window.Configuration();
-    QCOMPARE(saved.GetDirRuleMask(), window.Configuration().GetDirRuleMask());
-    QCOMPARE(saved.GetRelayRuleMask(), window.Configuration().GetRelayRuleMask());
     for (MainWindow* shown : {&window, &fresh.window})
-        ChooseRules(*shown, "Не выбрано", "Не выбрано");
+        ChooseRules(*shown, "Правило 1", "Правило 1");
     const QString difference = Unlike(*WindowChild<QWidget>(window, "ruleTab"), *WindowChild<QWidget>(fresh.window, "ruleTab"));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    for (const char* list : {"ruleDirCmBx", "ruleRelayCmBx"})
-        QCOMPARE(Items(WindowChild<QComboBox>(window, list)), Items(WindowChild<QComboBox>(fresh.window, list)));
 }
 
-void tst_RulesAsSaved::unsetRuleLeavesAtSave_data()
+void tst_RulesAsSaved::waitingRuleStaysAtSave_data()
 {
     QTest::addColumn<int>("edit");
-    QTest::addColumn<QString>("ended");
-    QTest::addColumn<int>("kept");
-    QTest::newRow("rule added, no target chosen") << int(RuleAdded) << "для направлений: 3." << 2;
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("rule added, no target chosen") << int(RuleAdded) << "правила для направлений: Правило 3"
+                                                  << "Правило 3" << 3;
     QTest::newRow("target changed to a device without the direction")
-        << int(TargetWithoutDirection) << "для направлений: 1." << 1;
+        << int(TargetWithoutDirection) << "правила для направлений: Правило 1" << "Правило 1" << 2;
 }
 
-// A rule the user leaves without its target or direction is listed until a save, which cannot keep
-// it: the save says so, and the window then lists what the file does.
-void tst_RulesAsSaved::unsetRuleLeavesAtSave()
+// A rule the user leaves without its target or direction is left out of the file, and the save says
+// so; the window goes on listing it, on the rule it showed, for the user to finish.
+void tst_RulesAsSaved::waitingRuleStaysAtSave()
 {
     QFETCH(int, edit);
-    QFETCH(QString, ended);
-    QFETCH(int, kept);
+    QFETCH(QString, named);
+    QFETCH(QString, rule);
+    QFETCH(int, listed);
     ProgramWindow p;
     StartOn(p, fireConsole, RuledConsole());
     MainWindow& window = p.window;
     Perform(window, Edit(edit));
     QCOMPARE(TakeBoxes(p), QStringList());
+    const QByteArray waiting = window.Configuration().GetDirRule(quint16(rule.mid(8).toInt() - 1))->Encode();
 
     ProgramWindow fresh;
-    QCOMPARE(SaveAndOpen(p, fresh, fireConsole),
-             QStringList{"Сохранение завершено / Конфигурация успешно сохранена.\n" + droppedLead + ended});
-    QCOMPARE(WindowChild<QLabel>(window, "ruleDirLabel")->text(), QString("Всего правил для направлений: %1.").arg(kept));
+    QCOMPARE(SaveAndOpen(p, fresh, fireConsole), QStringList{savedLead + named + "."});
+    auto* list = WindowChild<QComboBox>(window, "ruleDirCmBx");
+    QCOMPARE(list->currentText(), rule);
+    QCOMPARE(list->count(), listed + 1);
+    QCOMPARE(WindowChild<QLabel>(window, "ruleDirLabel")->text(), QString("Всего правил для направлений: %1.").arg(listed));
+    QCOMPARE(window.Configuration().GetDirRule(quint16(rule.mid(8).toInt() - 1))->Encode(), waiting);
+    QCOMPARE(WindowChild<QComboBox>(fresh.window, "ruleDirCmBx")->findText(rule), -1);
+    QCOMPARE(fresh.window.Configuration().GetDirRuleMask().count(true), listed - 1);
     for (MainWindow* shown : {&window, &fresh.window})
-        ChooseRules(*shown, "Не выбрано", "Правило 1");
-    const QString difference = Unlike(*WindowChild<QWidget>(window, "ruleTab"), *WindowChild<QWidget>(fresh.window, "ruleTab"));
+        ChooseRules(*shown, "Правило 2", "Правило 1");
+    const QString difference = Unlike(*window.findChild<rulesLineWidget*>("rulesLine"),
+                                      *fresh.window.findChild<rulesLineWidget*>("rulesLine"));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Twelve rules of each kind wait once their target device leaves: the save's box names them all on
+// a screen of 1024 x 768, the text wrapped within it and shown whole.
+void tst_RulesAsSaved::manyLeftOutRulesFitTheScreen()
+{
+    constexpr int rules = 12;
+    systemConfiguration configuration = RuledConsole();
+    for (quint16 r = 0; r < rules; ++r) {
+        *configuration.GetDirRule(r) = *configuration.GetDirRule(0);
+        *configuration.GetRelayRule(r) = *configuration.GetRelayRule(0);
+    }
+    configuration.UpdateRuleMasks();
+    ProgramWindow p;
+    p.Show(QSize(1024, 768));
+    StartOn(p, fireConsole, configuration);
+    Perform(p.window, DeviceDeleted);
+    QCOMPARE(TakeBoxes(p), QStringList());
+
+    QFile::remove(p.path);
+    p.window.findChild<QPushButton*>("saveBtn")->click();
+    ProgramWindow::Settle();
+    MessageBox* box = WindowFixture::FindBox("Сохранение завершено");
+    QVERIFY(box);
+    const QString text = WindowFixture::BoxText(box);
+    for (int r = 1; r <= rules; ++r)
+        QCOMPARE(text.count(QRegularExpression(QStringLiteral("Правило %1\\b").arg(r))), 2);
+    const QRect screen(QPoint(), p.program.Frame().size());
+    QVERIFY2(box->width() <= screen.width() && box->height() <= screen.height(),
+             qPrintable(QStringLiteral("the box is %1 x %2 px").arg(box->width()).arg(box->height())));
+    auto* label = box->findChild<QLabel*>("infoLabel");
+    QVERIFY(label->wordWrap());
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+             qPrintable(QStringLiteral("the text needs %1 px and has %2").arg(label->heightForWidth(label->width())).arg(label->height())));
+    QVERIFY(box->rect().contains(QRect(label->mapTo(box, QPoint()), label->size())));
+    p.CloseBoxes();
 }
 
 void tst_RulesAsSaved::ruleSourcesThroughACarriedEdit_data()

@@ -340,8 +340,9 @@ void tst_rulesLineWidget::loopModesThatCannotJoin()
     QCOMPARE(Mark(Button(page, "areaButton4")), DefaultMark());
 }
 
-// A rule whose direction goes ends whole, as a deleted rule does: no device keeps it and no file
-// lists it. The page shows the device's rules without the direction.
+// A rule whose direction goes stays listed with its target device and its sources, waiting for
+// another direction; the page shows it so, its sources out of reach, and the device's rules without
+// the direction.
 void tst_rulesLineWidget::deletedDirectionLeavesEveryRule()
 {
     Installation installation;
@@ -358,15 +359,26 @@ void tst_rulesLineWidget::deletedDirectionLeavesEveryRule()
     Show(page, installation);
     QCOMPARE(Combo(page, "dirNumCmBx")->currentText(), QString("Направление 2"));
 
+    QList<QByteArray> before;
+    for (int r = 0; r < 6; ++r)
+        before << installation.Dir(r)->Encode();
     installation.Device(2)->GetDir(1).SetMode(DirSettings::ModeNone);
     installation.configuration.ForgetDirection(installation.Device(2), 1);
 
     for (int r : {0, 5}) {
-        QCOMPARE(installation.Dir(r)->Encode(), DirRuleSettings().Encode());
-        QVERIFY(!installation.configuration.HasDirRule(quint16(r)));
+        DirRuleSettings waiting = *installation.Dir(r);
+        waiting.SetDirection(2);
+        QCOMPARE(installation.Dir(r)->GetDirection(), quint8(0));
+        QCOMPARE(waiting.Encode(), before.at(r));
     }
     QCOMPARE(installation.Dir(6)->GetDirection(), quint8(2));
-    QVERIFY(installation.configuration.HasDirRule(6) && installation.configuration.HasDirRule(7));
+    for (int r : {0, 5, 6, 7})
+        QVERIFY(installation.configuration.HasDirRule(quint16(r)));
+    page.Show();
+    QCOMPARE(Combo(page, "dirDevCmBx")->currentText(), QString("Прибор 2"));
+    QCOMPARE(Combo(page, "dirNumCmBx")->currentText(), QString("Не выбрано"));
+    QCOMPARE(Combo(page, "dirSourceAreaCmBx")->currentText(), QString("Прибор 3"));
+    QVERIFY(!Combo(page, "dirSourceAreaCmBx")->isEnabled());
     page.SetDirRule(7);
     QCOMPARE(Items(Combo(page, "dirNumCmBx")), QStringList({"Не выбрано", "Направление 1"}));
     QCOMPARE(Combo(page, "dirNumCmBx")->currentText(), QString("Направление 1"));
@@ -422,7 +434,8 @@ void tst_rulesLineWidget::relayTargetWithoutFireRelays()
     QVERIFY(!Find<QPushButton>(page, "addRelayAreaDevBtn")->isEnabled());
 }
 
-// A rule whose relay is a fire relay no more ends whole, every rule of that device and relay with it.
+// A rule whose relay is a fire relay no more waits for another relay, every rule of that device and
+// relay with it, listed with its target device and sources.
 void tst_rulesLineWidget::relayLeavingFireFunction()
 {
     Installation installation;
@@ -434,6 +447,8 @@ void tst_rulesLineWidget::relayLeavingFireFunction()
     installation.Relay(4)->SetRelay(7);
     installation.Relay(5)->SetDevice(2);
     installation.Relay(5)->SetRelay(1);
+    installation.Relay(0)->SetAreaSource(0, 1);
+    installation.Relay(0)->SetAreaMask(0, 0x5);
     installation.configuration.UpdateRuleMasks();
     rulesLineWidget page;
     Show(page, installation);
@@ -442,11 +457,18 @@ void tst_rulesLineWidget::relayLeavingFireFunction()
     installation.Carry(2, [&] { installation.Device(2)->SetRelayType(6, 2); });
 
     for (int r : {0, 3}) {
-        QCOMPARE(installation.Relay(r)->Encode(), RelayRuleSettings().Encode());
-        QVERIFY(!installation.configuration.HasRelayRule(quint16(r)));
+        QCOMPARE(installation.Relay(r)->GetDevice(), quint8(2));
+        QCOMPARE(installation.Relay(r)->GetRelay(), quint8(0));
     }
+    QCOMPARE(installation.Relay(0)->GetAreaSource(0), quint8(1));
+    QCOMPARE(installation.Relay(0)->GetAreaMask(0), 0x5u);
     QCOMPARE(installation.Relay(4)->GetRelay(), quint8(7));
-    QVERIFY(installation.configuration.HasRelayRule(4) && installation.configuration.HasRelayRule(5));
+    for (int r : {0, 3, 4, 5})
+        QVERIFY(installation.configuration.HasRelayRule(quint16(r)));
+    page.Show();
+    QCOMPARE(Combo(page, "relayDevCmBx")->currentText(), QString("Прибор 2"));
+    QCOMPARE(Combo(page, "relayNumCmBx")->currentText(), QString("Не выбрано"));
+    QCOMPARE(Combo(page, "relaySourceCmBx")->currentText(), QString("Прибор 1"));
     page.SetRelayRule(5);
     QCOMPARE(Items(Combo(page, "relayNumCmBx")), QStringList({"Не выбрано", "ППКПиУ. Реле 1"}));
     QCOMPARE(Combo(page, "relayNumCmBx")->currentIndex(), 1);

@@ -84,6 +84,8 @@ systemConfiguration Installation()
     RelayRuleSettings &relayRule = *s.GetRelayRule(0);
     relayRule.SetDevice(device);
     relayRule.SetRelay(1);
+    relayRule.SetAreaSource(0, 2);
+    relayRule.SetAreaMask(0, 1u << 3);
 
     PiuSettings &panel = *s.GetPiu(0);
     panel.SetLine({1, 1, device}, 0);
@@ -150,7 +152,14 @@ QStringList References(const systemConfiguration &s)
         if (dirRule.HasZone(0, k))
             found << QString("rule loop %1").arg(k + 1);
     }
-    found << QString("relay rule relay %1").arg(s.GetRelayRule(0)->GetRelay());
+    const RelayRuleSettings &relayRule = *s.GetRelayRule(0);
+    found << QString("relay rule target %1 relay %2").arg(relayRule.GetDevice()).arg(relayRule.GetRelay());
+    if (s.HasRelayRule(0))
+        found << "relay rule listed";
+    for (quint16 k = 0; k < 24; ++k) {
+        if (relayRule.HasArea(0, k))
+            found << QString("relay rule device %1 zone %2").arg(relayRule.GetAreaSource(0)).arg(k + 1);
+    }
     for (quint16 i = 0; i < 4; ++i) {
         const PiuSettings::LineEntry entry = s.GetPiu(0)->GetLine(i);
         if (entry.device)
@@ -297,8 +306,8 @@ private slots:
             << Edit([](deviceConfiguration &d) { d.SetRelayType(2, 1); }) << QStringList{"dir 1 relay 3"}
             << QStringList();
         QTest::newRow("fire relay made control")
-            << Edit([](deviceConfiguration &d) { d.SetRelayType(0, 2); }) << QStringList{"relay rule relay 1"}
-            << QStringList{"relay rule relay 0"};
+            << Edit([](deviceConfiguration &d) { d.SetRelayType(0, 2); }) << QStringList{"relay rule target 5 relay 1"}
+            << QStringList{"relay rule target 5 relay 0"};
         QTest::newRow("access-control relay switched off")
             << Edit([](deviceConfiguration &d) { d.SetRelayType(5, 0); })
             << QStringList{"key channel 2 relay 6", "line 1 type 2 number 6"} << QStringList();

@@ -559,13 +559,12 @@ private slots:
             << QStringList{"slot -1 dir 1 zone 3", "slot -1 dir 2 zone 3", "slot -1 relay 1 bit 3",
                            "panel key channel 1 zone 3"}
             << QStringList();
-        // A rule that loses its target ends whole, its sources with it.
+        // A rule that loses its target stays listed with its sources, waiting for a new target.
         QTest::newRow("direction of a device") << "direction" << 4
             << QStringList{"slot 4 dir 1 interlock 2", "slot 4 dir 1 launch after 2", "slot 4 dir 1 reserve 2",
                            "line 2 device 5 type 3 number 2", "aut line 0 device 5 dir 2",
-                           "dir rule 0 target 5 dir 2", "dir rule 0 device 5 zone 3", "dir rule 0 device 5 zone 6",
-                           "dir rule 0 device 5 loop 3", "dir rule 0 device 9 zone 3", "dir rule 0 listed"}
-            << QStringList{"dir rule 0 target 0 dir 0"};
+                           "dir rule 0 target 5 dir 2"}
+            << QStringList{"dir rule 0 target 5 dir 0"};
         QTest::newRow("direction of a panel") << "direction" << -1
             << QStringList{"slot -1 dir 1 interlock 2", "slot -1 dir 1 launch after 2", "slot -1 dir 1 reserve 2"}
             << QStringList();
@@ -574,8 +573,7 @@ private slots:
                            "dir rule 0 device 5 zone 6", "dir rule 0 device 5 loop 3", "relay rule 0 device 5 zone 3",
                            "relay rule 0 device 5 zone 6", "line 0 device 5 type 4 number 3",
                            "line 1 device 5 type 4 number 6", "line 2 device 5 type 3 number 2",
-                           "line 3 device 5 type 1 number 3", "aut line 0 device 5 dir 2", "aut line 1 device 5 dir 1",
-                           "dir rule 0 device 9 zone 3", "dir rule 0 listed", "relay rule 0 listed"}
+                           "line 3 device 5 type 1 number 3", "aut line 0 device 5 dir 2", "aut line 1 device 5 dir 1"}
             << QStringList{"dir rule 0 target 0 dir 0", "relay rule 0 target 0 relay 0"};
     }
 
