@@ -4,6 +4,7 @@
 #include "ProgramWindow.h"
 #include "RandomEdit.h"
 #include "RoundTrip.h"
+#include "ViewEverything.h"
 
 #include "model/ConfigStorage.h"
 
@@ -37,9 +38,10 @@ constexpr quint16 consoleAddress = 0;
 // The tabs that show the configuration: the others show the link and the device's state.
 const QStringList configurationTabs{"addressTab", "zoneTab", "areaTab", "relayTab", "dirTab", "keyTab",
                                     "piuBaseTab", "piuAutomaticTab", "ruleTab", "networkTab", "expTab"};
-// The key table and the reader channel choose which key the key page shows: the walk shows the
-// first, and every key in the table's cells.
-const QStringList firstOnly{"keyTableWidget", "channelCmBx"};
+// The key table chooses which key the key page shows, with each of its reader channels: the walk
+// shows the first keys and the last row, a row without a key where the table has one, as a user
+// comes to it from a key; the table's cells show every key.
+const QHash<QString, int> fewRows{{"keyTableWidget", 4}};
 // Lists that point at what a button acts on (the zone to delete, a rule's source device to add or
 // delete): set to their first entry in both windows before a page is seen.
 const QStringList pointers{"areaDelCmBx", "dirSourceAreaAddCmBx", "dirSourceZoneAddCmBx", "relaySourceAddCmBx"};
@@ -133,7 +135,7 @@ struct Look
                 seen << "tabs " + offered.join(' ');
                 seen << WidgetLook(page);
             },
-            configurationTabs, {}, firstOnly);
+            configurationTabs, {}, {}, fewRows);
     }
 };
 
@@ -166,8 +168,9 @@ QString ControlOf(const QString& place, const QString& line)
 class PageStates
 {
 public:
-    PageStates(const QString& place, const QMap<QString, QString>& edited, const QMap<QString, QString>& fresh)
-        : place(place), edited(edited), fresh(fresh)
+    PageStates(const QString& place, const QMap<QString, QString>& edited, const QMap<QString, QString>& fresh,
+               const QStringList& typed)
+        : place(place), edited(edited), fresh(fresh), typed(typed)
     {
         if (!place.startsWith("areaTab"))
             return;
@@ -183,9 +186,8 @@ public:
     {
         const QString was = edited.value(path);
         const QString now = fresh.value(path);
-        // Typing not yet taken by its button.
-        static const QRegularExpression typed("/(keyTxtBx|masterKeyTxtBx|devIDTxtBx|piuIDTxtBx|phoneTxtBx)$");
-        if (path.contains(typed) && was.startsWith(path + " on") && Unquoted(was) == Unquoted(now))
+        // Typing into a box that its button did not take.
+        if (TypedInto(path) && was.startsWith(path + " on") && Unquoted(was) == Unquoted(now))
             return "typing";
         // A phone row added on the extended page before its number is set.
         const QRegularExpressionMatch phone = QRegularExpression("^.*/smsLine\\d+").match(path);
@@ -205,13 +207,36 @@ public:
         if (path.endsWith("/keyTableWidget"))
             if (const QRegularExpressionMatch key = waitingKey.match(was); key.hasMatch() && was.left(key.capturedStart()) == now)
                 return "key waiting";
-        // Device tabs off while "Не выбран" is chosen.
-        if (path == "tabs" && place.contains(QStringLiteral("=Не выбран")))
+        // Device tabs off while a device picker stands on "Не выбран".
+        static const QRegularExpression noDevice(
+            QStringLiteral(" (%1)=Не выбран( |$)").arg(ViewEverything::devicePickers.join('|')));
+        if (path == "tabs" && place.contains(noDevice))
             return "device tabs off";
         return QString();
     }
 
 private:
+    // Whether a step typed into the box of this path on the place's tab: its tab, then the names from
+    // the page down to the box, which the path holds in that order.
+    bool TypedInto(const QString& path) const
+    {
+        QStringList segments = path.split('/');
+        for (QString& segment : segments)
+            segment = segment.section('#', 0, 0);
+        for (const QString& box : typed) {
+            const QStringList names = box.split(' ');
+            if (place.section(' ', 0, 0) != names.first() || segments.last() != names.last())
+                continue;
+            int at = 0;
+            for (int n = 1; n < names.size() && at >= 0; ++n)
+                if ((at = segments.indexOf(names.at(n), at)) >= 0)
+                    ++at;
+            if (at >= 0)
+                return true;
+        }
+        return false;
+    }
+
     bool HasMember(const QString& row) const
     {
         for (auto line = edited.lowerBound(row + '/'); line != edited.cend() && line.key().startsWith(row + '/'); ++line)
@@ -234,6 +259,7 @@ private:
     const QString& place;
     const QMap<QString, QString>& edited;
     const QMap<QString, QString>& fresh;
+    const QStringList& typed;
     QList<int> waitingZones;
 };
 
@@ -247,7 +273,7 @@ QMap<QString, QString> ByPath(const QStringList& lines)
 
 // Where the edited window shows otherwise than the fresh one: each control once, where it first
 // differs, with how many places more it differs at.
-QList<Finding> Differences(const Look& edited, const Look& fresh)
+QList<Finding> Differences(const Look& edited, const Look& fresh, const QStringList& typed)
 {
     QList<Finding> found;
     QMap<QString, int> places;
@@ -264,7 +290,7 @@ QList<Finding> Differences(const Look& edited, const Look& fresh)
         const QMap<QString, QString> now = ByPath(fresh.lines.value(place));
         QStringList paths = was.keys() + now.keys();
         paths.sort();
-        const PageStates states(place, was, now);
+        const PageStates states(place, was, now, typed);
         // A widget shown in one window and hidden in the other differs once, not again in each child.
         QString differing;
         for (const QString& path : paths) {
@@ -463,6 +489,7 @@ private:
         MainWindow& window = w.f.window;
         QList<Finding> found;
         QSet<QString> edited;
+        QStringList typed;
         for (const int step : steps) {
             RandomEdit edit(window, StepSeed(seed, step));
             QString made = edit.Make();
@@ -474,6 +501,7 @@ private:
                 *kinds << RandomEdit::KindName(edit.Made());
             for (const QString& device : edit.EditedDevices())
                 edited << device;
+            typed << edit.Typed();
             for (const QString& broken : edit.Broken())
                 found << Finding{"step " + RandomEdit::KindName(edit.Made()), QStringLiteral("step %1: %2").arg(step).arg(broken)};
         }
@@ -494,7 +522,7 @@ private:
             if (const QString box = WindowFixture::Boxes().join("; "); box != loaded)
                 return found << Finding{"load", "the load showed " + box};
             fresh.CloseBoxes();
-            found << Differences(editedLook, Look(fresh.window));
+            found << Differences(editedLook, Look(fresh.window), typed);
             fresh.path = second;
             if (const QString box = SaveThroughButton(fresh.window, second); box != saved)
                 return found << Finding{"save", "the second window's save showed " + box};
