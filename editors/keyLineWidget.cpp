@@ -908,10 +908,10 @@ bool keyLineWidget::StoredChannel(int channel, quint8& zone, quint8& relay) cons
 
 void keyLineWidget::ShowChannelSettings(int channel)
 {
+    // A row without a key reads no zone and no relay, whichever key was shown before.
     quint8 zone = 0;
     quint8 relay = 0;
-    if (!StoredChannel(channel, zone, relay))
-        return;
+    StoredChannel(channel, zone, relay);
     // A stored zone or relay that the selectors do not list shows no entry and stays with the key
     // until the user chooses another.
     ui->areaCmBx->setCurrentIndex(zone == 0 ? 0 : ui->areaCmBx->findText(ZoneItem(zone)));

@@ -3,6 +3,8 @@
 #include "model/ZoneSettings.h"
 #include "ui_zoneLineWidget.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSignalBlocker>
 #include <iterator>
 #include <vector>
@@ -147,6 +149,8 @@ zoneLineWidget::zoneLineWidget(QWidget* parent)
     , ui(new Ui::zoneLineWidget)
 {
     ui->setupUi(this);
+    reservedWidth3 = ui->cmBx3->minimumWidth();
+    reservedWidth4 = ui->cmBx4->minimumWidth();
     ui->cmBx1Label->setText("Режим работы шлейфа:");
     ui->cmBx2Label->setText("Тип шлейфа:");
     ui->pasteButton->setEnabled(false);
@@ -225,8 +229,10 @@ void zoneLineWidget::ReserveParameterRoom(int firstMode, int lastMode)
         widest3 = qMax(widest3, ui->cmBx3->sizeHint().width());
         widest4 = qMax(widest4, ui->cmBx4->sizeHint().width());
     }
-    ui->cmBx3->setMinimumWidth(qMax(ui->cmBx3->minimumWidth(), widest3));
-    ui->cmBx4->setMinimumWidth(qMax(ui->cmBx4->minimumWidth(), widest4));
+    reservedWidth3 = qMax(ui->cmBx3->minimumWidth(), widest3);
+    reservedWidth4 = qMax(ui->cmBx4->minimumWidth(), widest4);
+    ui->cmBx3->setMinimumWidth(reservedWidth3);
+    ui->cmBx4->setMinimumWidth(reservedWidth4);
 }
 
 void zoneLineWidget::ShowCodes()
@@ -250,6 +256,8 @@ void zoneLineWidget::UpdateModeFields(bool afterEdit)
     if (!afterEdit || modeChanged) {
         if (mode < parameterModes)
             ShowParameterItems(mode);
+        else
+            ClearParameterItems();
         const int captions = qMin(family, int(CombinedFamily));
         ui->spinBx1Label->setText(spin1Captions[captions]);
         ui->spinBx2Label->setText(spin2Captions[captions]);
@@ -300,6 +308,27 @@ void zoneLineWidget::ShowParameterItems(int mode)
     ui->cmBx4->addItems(param4Items[mode]);
     ui->cmBx3Label->setText(param3Captions[mode]);
     ui->cmBx4Label->setText(param4Captions[mode]);
+}
+
+// The hidden parameter boxes keep their room: a mode without them leaves them as a row that never
+// showed one holds them, so that no mode shown before widens the row or its column.
+void zoneLineWidget::ClearParameterItems()
+{
+    if (shownParameterMode == -1)
+        return;
+    shownParameterMode = -1;
+    for (QComboBox* box : {ui->cmBx3, ui->cmBx4}) {
+        box->clear();
+        // A combo keeps the least width it measured for its items until its style changes.
+        QEvent restyled(QEvent::StyleChange);
+        QCoreApplication::sendEvent(box, &restyled);
+    }
+    for (QLabel* caption : {ui->cmBx3Label, ui->cmBx4Label}) {
+        caption->clear();
+        caption->setMinimumWidth(0);
+    }
+    ui->cmBx3->setMinimumWidth(reservedWidth3);
+    ui->cmBx4->setMinimumWidth(reservedWidth4);
 }
 
 void zoneLineWidget::EnableSpin(int spin, bool on)

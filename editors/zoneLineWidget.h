@@ -51,6 +51,7 @@ private:
     void ReserveParameterRoom(int firstMode, int lastMode);
     void ShowCodes();
     void ShowParameterItems(int mode);
+    void ClearParameterItems();
     void EnableForMode(int mode, int type);
     void ShowForMode(int mode);
     void LoadValues(int mode);
@@ -66,4 +67,7 @@ private:
     // combos hold; -1 for none. Refilling a combo with what it holds would only cost its measuring.
     int filledFamily = -1;
     int shownParameterMode = -1;
+    // The room the family keeps in the parameter combos, which a mode without them leaves them.
+    int reservedWidth3 = 0;
+    int reservedWidth4 = 0;
 };

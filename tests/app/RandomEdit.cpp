@@ -114,6 +114,16 @@ QString RandomEdit::KindName(int kind)
     return names.value(kind, "none");
 }
 
+void RandomEdit::Typing(QLineEdit* box)
+{
+    QStringList names;
+    auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+    for (QWidget* widget = box; widget && widget != tabs; widget = widget->parentWidget())
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_")))
+            names.prepend(widget->objectName());
+    typed << names.join(' ');
+}
+
 void RandomEdit::Settle() const
 {
     QCoreApplication::processEvents();
@@ -653,6 +663,7 @@ QString RandomEdit::SetKeyCode()
     QString code = QStringLiteral("%1").arg(plainKeyFamily, 2, 16, QChar('0'));
     for (int i = 1; i < keyCodeBytes; ++i)
         code += QStringLiteral("%1").arg(Pick(256), 2, 16, QChar('0')).toUpper();
+    Typing(field);
     field->clear();
     field->setCursorPosition(0);
     QTest::keyClicks(field, code);
@@ -810,6 +821,7 @@ QString RandomEdit::ChangeDeviceId()
     QString id;
     for (int i = 0; i < idBytes; ++i)
         id += QStringLiteral("%1").arg(Pick(256), 2, 16, QChar('0'));
+    Typing(field);
     field->clear();
     field->setCursorPosition(0);
     QTest::keyClicks(field, id);
@@ -871,6 +883,7 @@ QString RandomEdit::AddPhone()
         if (before.contains(row) || !Chance(50) || !Usable(field) || !Usable(apply))
             continue;
         const QString number = QStringLiteral("79%1").arg(Pick(longestTypedNumber), 9, 10, QChar('0'));
+        Typing(field);
         field->clear();
         QTest::keyClicks(field, number);
         apply->click();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -43,6 +44,9 @@ public:
     // The console devices the edit was made on ("Прибор N"): the one shown, or where an ID moved
     // every device listed; none on a panel or for an edit of the installation.
     const QStringList& EditedDevices() const { return editedDevices; }
+    // The boxes the edit typed into, whose text stays there until the page empties the box: each as
+    // its tab and the names from the tab's page down to the box ("keyTab keyLine keyTxtBx").
+    const QStringList& Typed() const { return typed; }
     static QString KindName(int kind);
 
 private:
@@ -99,6 +103,8 @@ private:
     bool Chance(int percent) { return Pick(100) < percent; }
     // An entry of the list other than the current one; -1 when there is none.
     int OtherEntry(QComboBox* list);
+    // The box, typed into through its button: recorded before the text goes in.
+    void Typing(QLineEdit* box);
     void Settle() const;
 
     MainWindow& window;
@@ -106,4 +112,5 @@ private:
     Kind made = kindCount;
     QStringList broken;
     QStringList editedDevices;
+    QStringList typed;
 };

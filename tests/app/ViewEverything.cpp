@@ -1,13 +1,15 @@
 #include "ViewEverything.h"
 
+#include <algorithm>
 #include <climits>
 
 void ViewEverything::Walk(const Seen& seen, const QStringList& onlyTabs, const QStringList& passOver,
-                          const QStringList& firstOnly)
+                          const QStringList& firstOnly, const QHash<QString, int>& most)
 {
     this->seen = seen;
     this->passOver = passOver;
     this->firstOnly = firstOnly;
+    this->most = most;
     auto* tabs = window.findChild<QTabWidget*>("tabWidget");
     for (int t = 0; t < tabs->count(); ++t) {
         QWidget* page = tabs->widget(t);
@@ -43,7 +45,7 @@ void ViewEverything::OpenDeviceTabs()
     QWidget* page = window.findChild<QTabWidget*>("tabWidget")->findChild<QWidget*>("addressTab");
     if (!page || !BackTo(page))
         return;
-    if (QWidget* devices = Shown(page, "devCmBx"); devices && Entries(devices) > 1)
+    if (QWidget* devices = Shown(page, "devCmBx"); devices && Entries(devices).size() > 1)
         Choose(devices, 1);
 }
 
@@ -74,8 +76,12 @@ void ViewEverything::Visit(QWidget* page, const QList<QStringList>& nest, int le
     bool chosen = false;
     for (const QString& name : nest.at(level)) {
         QWidget* list = passOver.contains(name) ? nullptr : Shown(page, name);
-        const int most = firstOnly.contains(name) ? 1 : INT_MAX;
-        for (int entry = 0; list && entry < qMin(most, Entries(list)); ++entry) {
+        QList<int> entries = list ? Entries(list) : QList<int>();
+        if (firstOnly.contains(name))
+            entries = entries.mid(0, 1);
+        if (const int cap = most.value(name, INT_MAX); entries.size() > cap && cap > 0)
+            entries = entries.mid(0, cap - 1) << entries.last();
+        for (const int entry : qAsConst(entries)) {
             Choose(list, entry);
             chosen = true;
             // A choice may take the window to another tab ("no device" on a console): the user comes
@@ -113,11 +119,30 @@ QWidget* ViewEverything::Shown(QWidget* page, const QString& name)
     return nullptr;
 }
 
-int ViewEverything::Entries(QWidget* list)
+QList<int> ViewEverything::Entries(QWidget* list)
 {
-    if (auto* table = qobject_cast<QTableWidget*>(list))
-        return table->rowCount();
-    return qobject_cast<QComboBox*>(list)->count();
+    QList<int> entries;
+    if (auto* table = qobject_cast<QTableWidget*>(list)) {
+        QHash<QString, int> lastAlike;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->isRowHidden(row))
+                continue;
+            QString cells;
+            for (int column = 0; column < table->columnCount(); ++column)
+                if (const QTableWidgetItem* cell = table->item(row, column))
+                    cells += cell->text() + '\n';
+            lastAlike.insert(cells, row);
+        }
+        entries = lastAlike.values();
+        std::sort(entries.begin(), entries.end());
+        // With none shown, the first row stands current, as the window makes it.
+        if (entries.isEmpty() && table->rowCount() > 0)
+            entries << 0;
+        return entries;
+    }
+    for (int entry = 0; entry < qobject_cast<QComboBox*>(list)->count(); ++entry)
+        entries << entry;
+    return entries;
 }
 
 void ViewEverything::Choose(QWidget* list, int entry)

@@ -23,19 +23,21 @@ public:
     explicit ViewEverything(QWidget& window) : window(window) {}
 
     // Every tab, or only the tabs named; the lists named in passOver are left as they are, those named
-    // in firstOnly are set to their first entry and to no other.
+    // in firstOnly are set to their first entry and to no other, those named in most to their first
+    // entries and their last, that many in all.
     void Walk(const Seen& seen = {}, const QStringList& onlyTabs = {}, const QStringList& passOver = {},
-              const QStringList& firstOnly = {});
+              const QStringList& firstOnly = {}, const QHash<QString, int>& most = {});
 
     // Every list of every tab, or of the tabs named, set to its first entry, tab by tab in the walk's
     // order: two windows then make the walk from the same choices.
     void ChooseFirstEntries(const QStringList& onlyTabs = {});
 
-private:
     // The lists that choose a console's device on every page at once, and the key page's of the
     // address page's name.
     static inline const QStringList devicePickers{"devCmBx", "zoneDevCmBx", "areaDevCmBx", "relayDevCmBx",
                                                   "dirDevCmBx", "netDevCmBx", "expDevCmBx"};
+
+private:
 
     // By tab, the lists that choose what its page shows, outer first; those of one level are gone
     // through one after the other within each entry of the level above.
@@ -51,7 +53,10 @@ private:
 
     static QWidget* Shown(QWidget* page, const QString& name);
 
-    static int Entries(QWidget* list);
+    // What the walk chooses in the list: a combo's entries; a table's shown rows, in their order,
+    // those that read alike cell for cell (rows without a key) once, at the last of them; the first
+    // row where none is shown.
+    static QList<int> Entries(QWidget* list);
 
     static void Choose(QWidget* list, int entry);
 
@@ -61,4 +66,5 @@ private:
     Seen seen;
     QStringList passOver;
     QStringList firstOnly;
+    QHash<QString, int> most;
 };

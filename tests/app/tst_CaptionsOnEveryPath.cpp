@@ -4,6 +4,7 @@
 
 #include "tests/model/FilledInstallation.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 #include <iterator>
@@ -37,6 +38,7 @@ constexpr int technologicalLoop = 1;
 constexpr int controlLoop = 2;
 
 const char* const walkedPages[] = {"areaTab", "zoneTab", "relayTab", "dirTab"};
+constexpr quint16 panelAddress = 1;
 
 void ShowPage(ProgramWindow& w, const char* page)
 {
@@ -53,6 +55,22 @@ void Choose(ProgramWindow& w, const char* page, const char* picker, const QStrin
     QVERIFY2(box && box->findText(text) >= 0, qPrintable(QStringLiteral("%1 offers no %2").arg(picker, text)));
     box->setCurrentText(text);
     ProgramWindow::Settle();
+}
+
+// Where each shown loop row puts its shown controls, from the row's left edge, and where the row stands.
+QStringList ColumnPlaces(ProgramWindow& w)
+{
+    QStringList places;
+    for (int row = 1; row <= deviceConfiguration::loopCount; ++row) {
+        auto* line = WindowChild<QWidget>(w.window, qPrintable(QString("zoneLine%1").arg(row)));
+        if (!line->isVisible())
+            continue;
+        places << QString("%1 at %2, %3 wide").arg(line->objectName()).arg(line->mapTo(&w.window, QPoint()).x()).arg(line->width());
+        for (QWidget* control : line->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (control->isVisible())
+                places << QString("%1/%2 at %3").arg(line->objectName(), control->objectName()).arg(control->x());
+    }
+    return places;
 }
 
 // The direction page's relay and loop captions, in button order.
@@ -73,7 +91,8 @@ QStringList DirectionCaptions(ProgramWindow& w)
 
 // A console's device reached in each way a user goes, at the smallest screen and a large one: the
 // pages that show it cut no caption, and the direction page with no direction chosen shows that
-// device's captions, not the ones of the device shown before.
+// device's captions, not the ones of the device shown before. The loop rows line up as a fresh
+// window lines them up, whatever they showed before.
 class tst_CaptionsOnEveryPath : public QObject
 {
     Q_OBJECT
@@ -141,6 +160,63 @@ private slots:
         QCOMPARE(unchosen, DirectionCaptions(w));
         const QStringList walked = TextFitWalk().Walk(tabs->currentWidget());
         QVERIFY2(walked.isEmpty(), qPrintable(TextFitWalk::Summary(walked)));
+    }
+
+    void loopColumnsAfterTheAddressLoop_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("heldMode");
+        QTest::addColumn<QSize>("screen");
+        // A security loop may hold a fire mode as read, which its row shows with the fire fields.
+        const int security = int(deviceConfiguration::SecurityPanel);
+        const int fire = int(deviceConfiguration::FirePanel);
+        for (const QSize& screen : {QSize(1024, 768), QSize(1600, 900)}) {
+            QTest::addRow("security panel, fire loops 1 and 2, %dx%d", screen.width(), screen.height())
+                << security << fireLoop << screen;
+            QTest::addRow("security panel, control loops 1 and 2, %dx%d", screen.width(), screen.height())
+                << security << controlLoop << screen;
+            QTest::addRow("fire panel, control loops 1 and 2, %dx%d", screen.width(), screen.height())
+                << fire << controlLoop << screen;
+        }
+    }
+
+    // The address loop switched on and off: the loop rows' columns stand where a window reading what
+    // the first one holds puts them, whatever loops 1 and 2 showed before the switch reset them.
+    void loopColumnsAfterTheAddressLoop()
+    {
+        QFETCH(int, type);
+        QFETCH(int, heldMode);
+        QFETCH(QSize, screen);
+        systemConfiguration configuration;
+        deviceConfiguration& panel = *configuration.GetMainConfiguration();
+        panel.SetType(type);
+        for (quint16 loop = 0; loop < deviceConfiguration::loopCount; ++loop) {
+            panel.InitZone(loop, type);
+            panel.GetZone(loop).SetType(1);
+        }
+        for (quint16 loop : {0, 1}) {
+            panel.GetZone(loop) = ZoneSettings(ZoneSettings::KindFire, loop);
+            panel.GetZone(loop).SetType(1);
+            panel.GetZone(loop).SetMode(heldMode);
+        }
+        ProgramWindow w;
+        w.Show();
+        w.Resize(screen);
+        w.Connect(type, panelAddress, WindowFixture::readableVersion, &configuration);
+        ShowPage(w, "zoneTab");
+        auto* addressLoop = WindowChild<QCheckBox>(w.window, "addrLineChBx");
+        QVERIFY(addressLoop->isVisible());
+        addressLoop->click();
+        ProgramWindow::Settle();
+        addressLoop->click();
+        ProgramWindow::Settle();
+
+        ProgramWindow fresh;
+        fresh.Show();
+        fresh.Resize(screen);
+        fresh.Connect(type, panelAddress, WindowFixture::readableVersion, &w.window.Configuration());
+        ShowPage(fresh, "zoneTab");
+        QCOMPARE(ColumnPlaces(w), ColumnPlaces(fresh));
     }
 };
 

@@ -24,6 +24,8 @@ private slots:
     void addedKeyWaitsOnThePageOnly();
     void keyListsOfNoDevice_data();
     void keyListsOfNoDevice();
+    void rowWithoutAKeyShowsNoChannel_data();
+    void rowWithoutAKeyShowsNoChannel();
     void removedPanelLeavesItsLines();
     void changedPanelLineListsWhatItNames_data();
     void changedPanelLineListsWhatItNames();
@@ -34,6 +36,8 @@ namespace
 constexpr int firePanel = deviceConfiguration::FirePanel;
 constexpr int fireConsole = deviceConfiguration::FireConsole;
 constexpr int securityConsole = deviceConfiguration::SecurityConsole;
+constexpr int securityPanel = deviceConfiguration::SecurityPanel;
+constexpr int k35Panel = deviceConfiguration::K35Panel;
 constexpr int codeColumn = 6;
 constexpr quint8 resetFlag = 7;
 constexpr quint8 soundFlag = 6;
@@ -104,6 +108,28 @@ systemConfiguration KeyedDevices()
     keys.SetVpuOwnerCode(code, 0);
     keys.SetVpuGzKey(code + char(1), 0);
     keys.SetVpuInstallerKey(code + char(1), 0);
+    return configuration;
+}
+
+// Devices 1 and 2 as KeyedDevices gives them, and the panel itself with the same zone and relay 3
+// serving access control: the owner key of device 1, and the panel's owner key on row 1, read zone 1
+// and relay 3 on their first channel.
+systemConfiguration KeysWithAChannel()
+{
+    systemConfiguration configuration = KeyedDevices();
+    deviceConfiguration* panel = configuration.GetMainConfiguration();
+    panel->GetZone(0).SetType(1);
+    panel->GetZone(0).SetMode(0);
+    panel->GetAreas()->SetZone(0, 0, true);
+    constexpr quint16 relay = 2;
+    for (deviceConfiguration* device : {panel, configuration.GetDevice(0)})
+        device->GetRelay(relay).SetType(accessRelayFunction);
+    KeySettings& keys = *configuration.GetKeySettings();
+    keys.SetOwnerCode(QByteArray::fromHex(firstKey.toLatin1()), 0);
+    keys.SetOwnerChannelArea(1, 0, 0);
+    keys.SetOwnerSkdRelay(relay + 1, 0, 0);
+    keys.SetVpuOwnerChannelArea(1, 0, 0);
+    keys.SetVpuOwnerSkdRelay(relay + 1, 0, 0);
     return configuration;
 }
 
@@ -298,6 +324,56 @@ void tst_KeysAndPanelsAsSaved::keyListsOfNoDevice()
     ProgramWindow fresh;
     SaveAndOpen(p, fresh, type);
     ShowTab(fresh.window, "Ключи");
+    const QString difference = Unlike(*KeyPage(window), *KeyPage(fresh.window));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_KeysAndPanelsAsSaved::rowWithoutAKeyShowsNoChannel_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("keyless");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("security console, a device without keys") << securityConsole << "Прибор 2" << 0 << false;
+    QTest::newRow("security console, the key deleted") << securityConsole << "Прибор 1" << 0 << true;
+    QTest::newRow("security panel, a row without a key") << securityPanel << QString() << 3 << false;
+    QTest::newRow("security panel, the key deleted") << securityPanel << QString() << 0 << true;
+    QTest::newRow("K35 panel, a row without a key") << k35Panel << QString() << 3 << false;
+}
+
+// Owner keys: a row without a key, chosen or left by a deleted key after a key whose channel reads a
+// zone and an access relay, shows what a window on the saved file shows on that row, not the key
+// seen before.
+void tst_KeysAndPanelsAsSaved::rowWithoutAKeyShowsNoChannel()
+{
+    QFETCH(int, type);
+    QFETCH(QString, keyless);
+    QFETCH(int, row);
+    QFETCH(bool, deleted);
+    const bool console = deviceConfiguration::IsConsole(type);
+    const auto showRow = [console](MainWindow& window, const QString& device, int row) {
+        ShowTab(window, "Ключи");
+        if (console)
+            Choose(PageList(window, "keyLine", "devCmBx"), device);
+        window.findChild<QTableWidget*>("keyTableWidget")->setCurrentCell(row, codeColumn);
+        ProgramWindow::Settle();
+    };
+    ProgramWindow p;
+    StartOn(p, type, KeysWithAChannel());
+    MainWindow& window = p.window;
+    showRow(window, "Прибор 1", 0);
+    QCOMPARE(PageList(window, "keyLine", "areaCmBx")->currentText(), QString("Зона 1"));
+    QVERIFY(PageList(window, "keyLine", "skdCmBx")->currentIndex() > 0);
+
+    if (deleted)
+        window.findChild<QPushButton*>("delKeyBtn")->click();
+    showRow(window, keyless, row);
+    QCOMPARE(window.findChild<QTableWidget*>("keyTableWidget")->item(row, codeColumn)->text(), KeySettings::NoKeyText());
+
+    ProgramWindow fresh;
+    SaveAndOpen(p, fresh, type);
+    showRow(fresh.window, keyless, row);
+    QCOMPARE(PageList(window, "keyLine", "areaCmBx")->currentText(), QString("Нет зон"));
     const QString difference = Unlike(*KeyPage(window), *KeyPage(fresh.window));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }

@@ -4,6 +4,7 @@
 #include "ProgramWindow.h"
 #include "RandomEdit.h"
 #include "RoundTrip.h"
+#include "ViewEverything.h"
 
 #include "model/ConfigStorage.h"
 
@@ -43,9 +44,10 @@ constexpr quint16 consoleAddress = 0;
 // The tabs that show the configuration: the others show the link and the device's state.
 const QStringList configurationTabs{"addressTab", "zoneTab", "areaTab", "relayTab", "dirTab", "keyTab",
                                     "piuBaseTab", "piuAutomaticTab", "ruleTab", "networkTab", "expTab"};
-// The key table and the reader channel choose which key the key page shows: the walk shows the
-// first, and every key in the table's cells.
-const QStringList firstOnly{"keyTableWidget", "channelCmBx"};
+// The key table chooses which key the key page shows, with each of its reader channels: the walk
+// shows the first keys and the last row, a row without a key where the table has one, as a user
+// comes to it from a key; the table's cells show every key.
+const QHash<QString, int> fewRows{{"keyTableWidget", 4}};
 // Lists that point at what a button acts on (the zone to delete, a rule's source device to add or
 // delete): set to their first entry in both windows before a page is seen.
 const QStringList pointers{"areaDelCmBx", "dirSourceAreaAddCmBx", "dirSourceZoneAddCmBx", "relaySourceAddCmBx"};
@@ -146,7 +148,7 @@ struct Look
                 seen << "tabs " + offered.join(' ');
                 seen << WidgetLook(page);
             },
-            configurationTabs, {}, firstOnly);
+            configurationTabs, {}, {}, fewRows);
     }
 };
 
@@ -213,8 +215,8 @@ class PageStates
 {
 public:
     PageStates(const QString& place, const QMap<QString, QString>& edited, const QMap<QString, QString>& fresh,
-               const QStringList& waitingRules)
-        : place(place), edited(edited), fresh(fresh), waitingRules(waitingRules)
+               const QStringList& waitingRules, const QStringList& typed)
+        : place(place), edited(edited), fresh(fresh), waitingRules(waitingRules), typed(typed)
     {
         if (!place.startsWith("areaTab"))
             return;
@@ -230,9 +232,8 @@ public:
     {
         const QString was = edited.value(path);
         const QString now = fresh.value(path);
-        // Typing not yet taken by its button.
-        static const QRegularExpression typed("/(keyTxtBx|masterKeyTxtBx|devIDTxtBx|piuIDTxtBx|phoneTxtBx)$");
-        if (path.contains(typed) && was.startsWith(path + " on") && Unquoted(was) == Unquoted(now))
+        // Typing into a box that its button did not take.
+        if (TypedInto(path) && was.startsWith(path + " on") && Unquoted(was) == Unquoted(now))
             return "typing";
         // A phone row added on the extended page before its number is set.
         const QRegularExpressionMatch phone = QRegularExpression("^.*/smsLine\\d+").match(path);
@@ -256,8 +257,10 @@ public:
         // count, and the rules page's section while it shows that rule.
         if (IsWaitingRuleState(path, was, now))
             return "rule waiting";
-        // Device tabs off while "Не выбран" is chosen.
-        if (path == "tabs" && place.contains(QStringLiteral("=Не выбран")))
+        // Device tabs off while a device picker stands on "Не выбран".
+        static const QRegularExpression noDevice(
+            QStringLiteral(" (%1)=Не выбран( |$)").arg(ViewEverything::devicePickers.join('|')));
+        if (path == "tabs" && place.contains(noDevice))
             return "device tabs off";
         return QString();
     }
@@ -288,6 +291,27 @@ private:
             if (path.endsWith(QString('/') + label))
                 return count.match(was).captured(1).toInt() == count.match(now).captured(1).toInt() + waiting.size();
             if (path.contains(section) && waiting.contains(shown))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether a step typed into the box of this path on the place's tab: its tab, then the names from
+    // the page down to the box, which the path holds in that order.
+    bool TypedInto(const QString& path) const
+    {
+        QStringList segments = path.split('/');
+        for (QString& segment : segments)
+            segment = segment.section('#', 0, 0);
+        for (const QString& box : typed) {
+            const QStringList names = box.split(' ');
+            if (place.section(' ', 0, 0) != names.first() || segments.last() != names.last())
+                continue;
+            int at = 0;
+            for (int n = 1; n < names.size() && at >= 0; ++n)
+                if ((at = segments.indexOf(names.at(n), at)) >= 0)
+                    ++at;
+            if (at >= 0)
                 return true;
         }
         return false;
@@ -327,6 +351,7 @@ private:
     const QMap<QString, QString>& edited;
     const QMap<QString, QString>& fresh;
     const QStringList& waitingRules;
+    const QStringList& typed;
     QList<int> waitingZones;
 };
 
@@ -340,7 +365,8 @@ QMap<QString, QString> ByPath(const QStringList& lines)
 
 // Where the edited window shows otherwise than the fresh one: each control once, where it first
 // differs, with how many places more it differs at.
-QList<Finding> Differences(const Look& edited, const Look& fresh, const QStringList& waitingRules)
+QList<Finding> Differences(const Look& edited, const Look& fresh, const QStringList& waitingRules,
+                           const QStringList& typed)
 {
     QList<Finding> found;
     QMap<QString, int> places;
@@ -359,7 +385,7 @@ QList<Finding> Differences(const Look& edited, const Look& fresh, const QStringL
         const QMap<QString, QString> now = ByPath(fresh.lines.value(freshPlace));
         QStringList paths = was.keys() + now.keys();
         paths.sort();
-        const PageStates states(place, was, now, waitingRules);
+        const PageStates states(place, was, now, waitingRules, typed);
         // A widget shown in one window and hidden in the other differs once, not again in each child.
         QString differing;
         for (const QString& path : paths) {
@@ -565,7 +591,7 @@ private:
     // The run's steps made on the window, each as a user makes it; the console devices they were
     // made on go to edited.
     QList<Finding> Edits(MainWindow& window, const std::function<void()>& closeBoxes, const QList<int>& steps,
-                         QStringList& done, QStringList* kinds, QSet<QString>& edited) const
+                         QStringList& done, QStringList* kinds, QSet<QString>& edited, QStringList& typed) const
     {
         QList<Finding> found;
         for (const int step : steps) {
@@ -579,6 +605,7 @@ private:
                 *kinds << RandomEdit::KindName(edit.Made());
             for (const QString& device : edit.EditedDevices())
                 edited << device;
+            typed << edit.Typed();
             for (const QString& broken : edit.Broken())
                 found << Finding{"step " + RandomEdit::KindName(edit.Made()), QStringLiteral("step %1: %2").arg(step).arg(broken)};
         }
@@ -588,7 +615,8 @@ private:
     // The window saved as the first file and opened in a second window as the program starts it,
     // started by start; both walked and compared, and the second window's save with the first's.
     // False when a save or the load failed, which found then says.
-    bool SavedAndOpened(MainWindow& window, const std::function<void(ShownProgramWindow&)>& start, QList<Finding>& found) const
+    bool SavedAndOpened(MainWindow& window, const std::function<void(ShownProgramWindow&)>& start, const QStringList& typed,
+                        QList<Finding>& found) const
     {
         const QString first = dir + "/first";
         const QString second = dir + "/second";
@@ -609,7 +637,7 @@ private:
                 return false;
             }
             fresh.CloseBoxes();
-            found << Differences(editedLook, Look(fresh.window), WaitingRules(box));
+            found << Differences(editedLook, Look(fresh.window), WaitingRules(box), typed);
             fresh.path = second;
             if (const QString box = SaveThroughButton(fresh.window, second); box != saved) {
                 found << Finding{"save", "the second window's save showed " + box};
@@ -633,8 +661,9 @@ private:
             done << QStringLiteral("%1 devices added").arg(devices);
         }
         QSet<QString> edited;
-        QList<Finding> found = Edits(w.window, [&w] { w.CloseBoxes(); }, steps, done, kinds, edited);
-        SavedAndOpened(w.window, [this](ShownProgramWindow& fresh) { fresh.GoOffline(type); }, found);
+        QStringList typed;
+        QList<Finding> found = Edits(w.window, [&w] { w.CloseBoxes(); }, steps, done, kinds, edited, typed);
+        SavedAndOpened(w.window, [this](ShownProgramWindow& fresh) { fresh.GoOffline(type); }, typed, found);
         return found;
     }
 
@@ -651,14 +680,15 @@ private:
             return {Finding{"no connection", "no connection"}};
         MainWindow& window = w.f.window;
         QSet<QString> edited;
-        QList<Finding> found = Edits(window, [&w] { w.f.CloseBoxes(); }, steps, done, kinds, edited);
+        QStringList typed;
+        QList<Finding> found = Edits(window, [&w] { w.f.CloseBoxes(); }, steps, done, kinds, edited, typed);
 
         // Connected to a device that holds what the first window does, as the device does once the
         // first window has written it.
         const auto connect = [this, &window](ShownProgramWindow& fresh) {
             fresh.Connect(type, address, firmware, &window.Configuration());
         };
-        if (!SavedAndOpened(window, connect, found))
+        if (!SavedAndOpened(window, connect, typed, found))
             return found;
         const QString first = dir + "/first";
         const QStringList firstSave = Records(FileBytes(first));
