@@ -283,8 +283,8 @@ void MainWindow::WriteToDevice(statusLineWidget::RequestType type, quint16 addre
     if (firmware) {
         ShowQuery(MessageBox::FirmwareUpdateConfirm);
     } else if (!idless.isEmpty() || !idlessPanels.isEmpty()) {
-        // The console keeps only devices and panels with an ID: the user learns which go before
-        // anything is sent.
+        // The settings of a device or panel without an ID are not written: the user learns which
+        // before anything is sent.
         MessageBox* box = OpenBox(MessageBox::IdlessDevicesConfirm);
         box->SetText(IdlessSlotsText(idless, idlessPanels));
         box->show();
