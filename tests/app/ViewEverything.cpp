@@ -1,15 +1,15 @@
 #include "ViewEverything.h"
 
+#include <QCheckBox>
+
 #include <algorithm>
-#include <climits>
 
 void ViewEverything::Walk(const Seen& seen, const QStringList& onlyTabs, const QStringList& passOver,
-                          const QStringList& firstOnly, const QHash<QString, int>& most)
+                          const QStringList& firstOnly)
 {
     this->seen = seen;
     this->passOver = passOver;
     this->firstOnly = firstOnly;
-    this->most = most;
     auto* tabs = window.findChild<QTabWidget*>("tabWidget");
     for (int t = 0; t < tabs->count(); ++t) {
         QWidget* page = tabs->widget(t);
@@ -79,8 +79,6 @@ void ViewEverything::Visit(QWidget* page, const QList<QStringList>& nest, int le
         QList<int> entries = list ? Entries(list) : QList<int>();
         if (firstOnly.contains(name))
             entries = entries.mid(0, 1);
-        if (const int cap = most.value(name, INT_MAX); entries.size() > cap && cap > 0)
-            entries = entries.mid(0, cap - 1) << entries.last();
         for (const int entry : qAsConst(entries)) {
             Choose(list, entry);
             chosen = true;
@@ -90,7 +88,8 @@ void ViewEverything::Visit(QWidget* page, const QList<QStringList>& nest, int le
                 continue;
             const auto* combo = qobject_cast<QComboBox*>(list);
             Visit(page, nest, level + 1,
-                  QStringLiteral("%1 %2=%3").arg(where, name, combo ? combo->currentText() : QString::number(entry)));
+                  QStringLiteral("%1 %2=%3")
+                      .arg(where, name, combo ? combo->currentText() : RowLook(*qobject_cast<QTableWidget*>(list), entry)));
         }
     }
     // A level that offers nothing to choose (a console's device list on a panel) is passed over.
@@ -124,15 +123,9 @@ QList<int> ViewEverything::Entries(QWidget* list)
     QList<int> entries;
     if (auto* table = qobject_cast<QTableWidget*>(list)) {
         QHash<QString, int> lastAlike;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            if (table->isRowHidden(row))
-                continue;
-            QString cells;
-            for (int column = 0; column < table->columnCount(); ++column)
-                if (const QTableWidgetItem* cell = table->item(row, column))
-                    cells += cell->text() + '\n';
-            lastAlike.insert(cells, row);
-        }
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (!table->isRowHidden(row))
+                lastAlike.insert(RowLook(*table, row), row);
         entries = lastAlike.values();
         std::sort(entries.begin(), entries.end());
         // With none shown, the first row stands current, as the window makes it.
@@ -143,6 +136,27 @@ QList<int> ViewEverything::Entries(QWidget* list)
     for (int entry = 0; entry < qobject_cast<QComboBox*>(list)->count(); ++entry)
         entries << entry;
     return entries;
+}
+
+QString ViewEverything::RowLook(const QTableWidget& table, int row)
+{
+    if (table.isRowHidden(row))
+        return QStringLiteral("none");
+    QStringList cells;
+    for (int column = 0; column < table.columnCount(); ++column) {
+        if (table.isColumnHidden(column))
+            continue;
+        const QTableWidgetItem* cell = table.item(row, column);
+        const QWidget* holder = table.cellWidget(row, column);
+        const auto* box = holder ? holder->findChild<QCheckBox*>() : nullptr;
+        if (cell)
+            cells << cell->text();
+        else if (box)
+            cells << QString(box->isChecked() ? "checked" : "clear") + (box->isEnabled() ? "" : " off");
+        else
+            cells << QString();
+    }
+    return cells.join('|');
 }
 
 void ViewEverything::Choose(QWidget* list, int entry)

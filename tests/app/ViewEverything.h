@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QHash>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -17,20 +16,24 @@ class ViewEverything
 public:
     // Told of what each tab shows once every list of a nest has an entry chosen (or once the tab is
     // shown, where it has none to choose): the tab's page and where the walk stands, as the tab and the
-    // chosen entries ("relayTab relayDevCmBx=Прибор 2 relayNumCmBx=ППКПиУ. Реле 1").
+    // chosen entries ("relayTab relayDevCmBx=Прибор 2 relayNumCmBx=ППКПиУ. Реле 1"); a table's row
+    // by what it shows (RowLook), so that two tables holding the same rows in other places match.
     using Seen = std::function<void(QWidget& page, const QString& where)>;
 
     explicit ViewEverything(QWidget& window) : window(window) {}
 
     // Every tab, or only the tabs named; the lists named in passOver are left as they are, those named
-    // in firstOnly are set to their first entry and to no other, those named in most to their first
-    // entries and their last, that many in all.
+    // in firstOnly are set to their first entry and to no other.
     void Walk(const Seen& seen = {}, const QStringList& onlyTabs = {}, const QStringList& passOver = {},
-              const QStringList& firstOnly = {}, const QHash<QString, int>& most = {});
+              const QStringList& firstOnly = {});
 
     // Every list of every tab, or of the tabs named, set to its first entry, tab by tab in the walk's
     // order: two windows then make the walk from the same choices.
     void ChooseFirstEntries(const QStringList& onlyTabs = {});
+
+    // What a table's row shows in its shown columns, its cells and its check boxes in column order
+    // ("clear off|clear off|Ключ не установлен"); "none" for a hidden row, which no user reads.
+    static QString RowLook(const QTableWidget& table, int row);
 
     // The lists that choose a console's device on every page at once, and the key page's of the
     // address page's name.
@@ -38,7 +41,6 @@ public:
                                                   "dirDevCmBx", "netDevCmBx", "expDevCmBx"};
 
 private:
-
     // By tab, the lists that choose what its page shows, outer first; those of one level are gone
     // through one after the other within each entry of the level above.
     static QHash<QString, QList<QList<QStringList>>> Lists();
@@ -54,8 +56,8 @@ private:
     static QWidget* Shown(QWidget* page, const QString& name);
 
     // What the walk chooses in the list: a combo's entries; a table's shown rows, in their order,
-    // those that read alike cell for cell (rows without a key) once, at the last of them; the first
-    // row where none is shown.
+    // those that read alike (rows without a key) once, at the last of them; the first row where none
+    // is shown.
     static QList<int> Entries(QWidget* list);
 
     static void Choose(QWidget* list, int entry);
@@ -66,5 +68,4 @@ private:
     Seen seen;
     QStringList passOver;
     QStringList firstOnly;
-    QHash<QString, int> most;
 };

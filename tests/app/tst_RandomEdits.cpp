@@ -44,10 +44,9 @@ constexpr quint16 consoleAddress = 0;
 // The tabs that show the configuration: the others show the link and the device's state.
 const QStringList configurationTabs{"addressTab", "zoneTab", "areaTab", "relayTab", "dirTab", "keyTab",
                                     "piuBaseTab", "piuAutomaticTab", "ruleTab", "networkTab", "expTab"};
-// The key table chooses which key the key page shows, with each of its reader channels: the walk
-// shows the first keys and the last row, a row without a key where the table has one, as a user
-// comes to it from a key; the table's cells show every key.
-const QHash<QString, int> fewRows{{"keyTableWidget", 4}};
+// The walk names a key row by what it shows: a row is matched with the row of the other window that
+// reads the same, wherever the table holds it.
+const QString keyRowChosen = QStringLiteral(" keyTableWidget=");
 // Lists that point at what a button acts on (the zone to delete, a rule's source device to add or
 // delete): set to their first entry in both windows before a page is seen.
 const QStringList pointers{"areaDelCmBx", "dirSourceAreaAddCmBx", "dirSourceZoneAddCmBx", "relaySourceAddCmBx"};
@@ -136,19 +135,46 @@ struct Look
                         list->setCurrentIndex(0);
                         QCoreApplication::processEvents();
                     }
-                QString place = where;
-                for (int n = 2; lines.contains(place); ++n)
-                    place = QStringLiteral("%1 (%2)").arg(where).arg(n);
-                places << place;
-                QStringList& seen = lines[place];
                 QStringList offered;
                 for (int t = 0; t < tabs->count(); ++t)
                     offered << QStringLiteral("%1 %2%3").arg(tabs->widget(t)->objectName(), tabs->isTabEnabled(t) ? "on" : "off",
                                                              tabs->isTabVisible(t) ? "" : " hidden");
-                seen << "tabs " + offered.join(' ');
-                seen << WidgetLook(page);
+                const QString shownTabs = "tabs " + offered.join(' ');
+                // Choosing a key row changes the key line alone: the page is seen whole at the table's
+                // first row, each row by its key line.
+                if (const int row = where.indexOf(keyRowChosen); row >= 0) {
+                    if (const QString table = where.left(row); !lines.contains(table))
+                        Add(table, QStringList{shownTabs} + WidgetLook(page));
+                    Add(where, QStringList{shownTabs} + KeyLineLook(page));
+                    return;
+                }
+                Add(where, QStringList{shownTabs} + WidgetLook(page));
             },
-            configurationTabs, {}, {}, fewRows);
+            configurationTabs);
+    }
+
+private:
+    void Add(const QString& where, const QStringList& seen)
+    {
+        QString place = where;
+        for (int n = 2; lines.contains(place); ++n)
+            place = QStringLiteral("%1 (%2)").arg(where).arg(n);
+        places << place;
+        lines.insert(place, seen);
+    }
+
+    // The key line's widgets as the page's look names them.
+    static QStringList KeyLineLook(QWidget& page)
+    {
+        auto* line = page.findChild<QWidget*>("keyLine");
+        QStringList path;
+        for (QWidget* widget = line; widget && widget != &page; widget = widget->parentWidget())
+            path.prepend(widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName());
+        const QString top = path.join('/');
+        QStringList seen{top + (line->isEnabled() ? " on" : " off") + WidgetLookLines::ShownContent(*line)};
+        WidgetLookLines::ShownLines(*line, top, true, seen);
+        seen.sort();
+        return seen;
     }
 };
 
@@ -249,10 +275,8 @@ public:
         if (!waitingZones.isEmpty() && path.endsWith("/areaTotalLabel") && Number(was) == Number(now) + waitingZones.size())
             return "zone waiting";
         // A key added on a console's device and waiting for its code: its row, the last one shown.
-        static const QRegularExpression waitingKey(" \\| row \\d+( \\d:'Нет зоны')* 6:'Ключ не установлен'$");
-        if (path.endsWith("/keyTableWidget"))
-            if (const QRegularExpressionMatch key = waitingKey.match(was); key.hasMatch() && was.left(key.capturedStart()) == now)
-                return "key waiting";
+        if (path.endsWith("/keyTableWidget") && KeyWaiting(was, now))
+            return "key waiting";
         // A rule waiting for its target, which the file leaves out: its entry in the rule list, the
         // count, and the rules page's section while it shows that rule.
         if (IsWaitingRuleState(path, was, now))
@@ -263,6 +287,15 @@ public:
         if (path == "tabs" && place.contains(noDevice))
             return "device tabs off";
         return QString();
+    }
+
+    // The key table of the edited window shows one row more than the fresh one's, last, a key
+    // without its code.
+    static bool KeyWaiting(const QString& was, const QString& now)
+    {
+        static const QRegularExpression waitingKey(" \\| row \\d+( \\d:'Нет зоны')* 6:'Ключ не установлен'$");
+        const QRegularExpressionMatch key = waitingKey.match(was);
+        return key.hasMatch() && was.left(key.capturedStart()) == now;
     }
 
 private:
@@ -363,6 +396,21 @@ QMap<QString, QString> ByPath(const QStringList& lines)
     return paths;
 }
 
+// A key row that only the edited window shows: a key without its code, waiting, where the table's
+// page shows the row as the key waiting.
+bool ShowsWaitingKey(const QString& place, const Look& edited, const Look& fresh)
+{
+    const int row = place.indexOf(keyRowChosen);
+    if (row < 0 || !place.mid(row + keyRowChosen.size()).section(" channelCmBx=", 0, 0).endsWith(KeySettings::NoKeyText()))
+        return false;
+    const QMap<QString, QString> was = ByPath(edited.lines.value(place.left(row)));
+    const QMap<QString, QString> now = ByPath(fresh.lines.value(place.left(row)));
+    for (auto line = was.cbegin(); line != was.cend(); ++line)
+        if (line.key().endsWith("/keyTableWidget"))
+            return PageStates::KeyWaiting(line.value(), now.value(line.key()));
+    return false;
+}
+
 // Where the edited window shows otherwise than the fresh one: each control once, where it first
 // differs, with how many places more it differs at.
 QList<Finding> Differences(const Look& edited, const Look& fresh, const QStringList& waitingRules,
@@ -377,7 +425,7 @@ QList<Finding> Differences(const Look& edited, const Look& fresh, const QStringL
     for (const QString& place : edited.places) {
         const QString freshPlace = FreshPlace(place, fresh, waitingRules);
         if (!fresh.lines.contains(freshPlace)) {
-            if (!ShowsWaitingRule(place, waitingRules))
+            if (!ShowsWaitingRule(place, waitingRules) && !ShowsWaitingKey(place, edited, fresh))
                 add(Finding{"look " + ControlOf(place, "place"), "only the edited window shows " + place});
             continue;
         }
