@@ -6,6 +6,7 @@
 #include "RoundTrip.h"
 #include "ViewEverything.h"
 
+#include "editors/ListItems.h"
 #include "model/ConfigStorage.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -38,6 +41,8 @@ const QRegularExpression savedLeavingRules(QRegularExpression::anchoredPattern(
                    "или реле не сохраняются ни в файле, ни в приборе\\. Не сохранены правила для [^\n]+\\.")));
 const QString loaded = QStringLiteral("Загрузка завершена / Конфигурация успешно загружена.");
 const QString devicePrefix = QStringLiteral("Прибор ");
+// The pages mark a zone, loop or source that a record holds so.
+const QString memberMark = QColor(29, 140, 16).name();
 // A console is the bus master, at address 0: the window takes its firmware from there, and with it
 // whether the console keeps panels and offers the address loop.
 constexpr quint16 consoleAddress = 0;
@@ -214,13 +219,109 @@ QStringList WaitingRules(const QString& box)
     return entries;
 }
 
-// A place the walk reaches on a rule the save left out: only the window that keeps it shows it.
-bool ShowsWaitingRule(const QString& place, const QStringList& waitingRules)
+// A place the walk reaches on a rule the save left out, only the window that keeps it shows it: its
+// rule list entry ("ruleDirCmBx=Правило 3"), empty where the place shows none.
+QString ShownWaitingRule(const QString& place, const QStringList& waitingRules)
 {
     for (const QString& rule : waitingRules)
         if (place.startsWith("ruleTab") && (place + ' ').contains(' ' + rule + ' '))
-            return true;
-    return false;
+            return rule;
+    return QString();
+}
+
+// The line of the control whose path ends in name.
+QString LineOf(const QMap<QString, QString>& lines, const QString& name)
+{
+    for (auto line = lines.cbegin(); line != lines.cend(); ++line)
+        if (line.key().endsWith('/' + name))
+            return line.value();
+    return QString();
+}
+
+int ListIndex(const QString& line)
+{
+    return line.section(" of ", 0, 0).section(' ', -1).toInt();
+}
+
+QString ListText(const QString& line)
+{
+    return line.section(" '", 1).section("' in [", 0, 0);
+}
+
+QStringList ListEntries(const QString& line)
+{
+    return line.section(" in [", 1).chopped(1).split('|');
+}
+
+bool Enabled(const QString& line)
+{
+    return line.section(' ', 1, 1) == "on";
+}
+
+// A rule's sources of one kind as the rules page lists them: the list, its group, its buttons (%1
+// the button's number), and each source slot's device and mask.
+struct RuleSourceKind
+{
+    const char* list;
+    const char* group;
+    const char* button;
+    std::function<QPair<int, quint32>(int)> source;
+};
+
+// The page of a rule waiting for its target shows what the window holds of it: its target device
+// where the installation still has it, else none; no direction or relay; its sources listed as
+// held, the first shown with its zones or loops marked, all of them closed to edits.
+QStringList WaitingRulePage(const QString& entry, const QMap<QString, QString>& lines, const systemConfiguration& held)
+{
+    const bool direction = entry.startsWith("ruleDirCmBx=");
+    const auto r = quint16(ListItems::Number(QStringLiteral("Правило "), entry.section('=', 1)) - 1);
+    const DirRuleSettings& dirRule = *held.GetDirRule(r);
+    const RelayRuleSettings& relayRule = *held.GetRelayRule(r);
+    const int target = direction ? dirRule.GetDevice() : relayRule.GetDevice();
+    QList<RuleSourceKind> kinds;
+    if (direction)
+        kinds = {{"dirSourceAreaCmBx", "dirAreaGpBx", "zoneButton%1_2",
+                  [&dirRule](int j) { return qMakePair(int(dirRule.GetAreaSource(quint16(j))), dirRule.GetAreaMask(quint16(j))); }},
+                 {"dirSourceZoneCmBx", "dirZoneGpBx", "areaButton%1",
+                  [&dirRule](int j) { return qMakePair(int(dirRule.GetZoneSource(quint16(j))), dirRule.GetZoneMask(quint16(j))); }}};
+    else
+        kinds = {{"relaySourceCmBx", "relayAreaGpBx", "zoneButton%1_3",
+                  [&relayRule](int j) { return qMakePair(int(relayRule.GetAreaSource(quint16(j))), relayRule.GetAreaMask(quint16(j))); }}};
+    QStringList broken;
+    const QString targetLine = LineOf(lines, direction ? "dirDevCmBx" : "relayDevCmBx");
+    const bool targetHeld = target != 0 && held.HasDevice(quint16(target - 1));
+    if (targetHeld ? ListText(targetLine) != ListItems::Numbered(ListItems::devicePrefix, target) : ListIndex(targetLine) != 0)
+        broken << "its target shows otherwise than held: " + targetLine;
+    if (const QString items = LineOf(lines, direction ? "dirNumCmBx" : "relayNumCmBx"); ListIndex(items) != 0)
+        broken << "its direction or relay shows one: " + items;
+    for (const RuleSourceKind& kind : kinds) {
+        QList<int> devices;
+        for (int j = 0; j < RuleSources::sourceCount; ++j)
+            if (const int device = kind.source(j).first; device != 0 && !devices.contains(device))
+                devices << device;
+        std::sort(devices.begin(), devices.end());
+        QStringList listed;
+        for (int device : qAsConst(devices))
+            listed << ListItems::Numbered(ListItems::devicePrefix, device);
+        const QString list = LineOf(lines, kind.list);
+        if (ListEntries(list).mid(1) != listed || Enabled(list))
+            broken << QStringLiteral("its sources are not %1, closed: %2").arg(listed.join(", "), list);
+        if (const QString group = LineOf(lines, kind.group); Enabled(group))
+            broken << "its sources open to edits: " + group;
+        const int shown = ListItems::Number(ListItems::devicePrefix, ListText(list));
+        quint32 mask = 0;
+        for (int j = 0; j < RuleSources::sourceCount && shown != 0; ++j)
+            if (kind.source(j).first == shown) {
+                mask = kind.source(j).second;
+                break;
+            }
+        for (int b = 0; b < deviceConfiguration::zoneCount; ++b) {
+            const QString button = LineOf(lines, QString(kind.button).arg(b + 1));
+            if (button.endsWith(" mark " + memberMark) != bool(mask >> b & 1u))
+                broken << QStringLiteral("source %1 shows its mask %2 otherwise: %3").arg(shown).arg(mask, 0, 16).arg(button);
+        }
+    }
+    return broken;
 }
 
 // Where the fresh window shows what the edited one shows at its place: a rule list whose rules all
@@ -364,7 +465,7 @@ private:
     bool HasMember(const QString& row) const
     {
         for (auto line = edited.lowerBound(row + '/'); line != edited.cend() && line.key().startsWith(row + '/'); ++line)
-            if (line.value().contains(" mark " + QColor(29, 140, 16).name()))
+            if (line.value().contains(" mark " + memberMark))
                 return true;
         return false;
     }
@@ -414,7 +515,7 @@ bool ShowsWaitingKey(const QString& place, const Look& edited, const Look& fresh
 // Where the edited window shows otherwise than the fresh one: each control once, where it first
 // differs, with how many places more it differs at.
 QList<Finding> Differences(const Look& edited, const Look& fresh, const QStringList& waitingRules,
-                           const QStringList& typed)
+                           const QStringList& typed, const systemConfiguration& held)
 {
     QList<Finding> found;
     QMap<QString, int> places;
@@ -425,8 +526,12 @@ QList<Finding> Differences(const Look& edited, const Look& fresh, const QStringL
     for (const QString& place : edited.places) {
         const QString freshPlace = FreshPlace(place, fresh, waitingRules);
         if (!fresh.lines.contains(freshPlace)) {
-            if (!ShowsWaitingRule(place, waitingRules) && !ShowsWaitingKey(place, edited, fresh))
+            if (const QString rule = ShownWaitingRule(place, waitingRules); !rule.isEmpty()) {
+                for (const QString& broken : WaitingRulePage(rule, ByPath(edited.lines.value(place)), held))
+                    add(Finding{"waiting " + rule.section('=', 0, 0), "at " + place + ": " + broken});
+            } else if (!ShowsWaitingKey(place, edited, fresh)) {
                 add(Finding{"look " + ControlOf(place, "place"), "only the edited window shows " + place});
+            }
             continue;
         }
         const QMap<QString, QString> was = ByPath(edited.lines.value(place));
@@ -685,7 +790,7 @@ private:
                 return false;
             }
             fresh.CloseBoxes();
-            found << Differences(editedLook, Look(fresh.window), WaitingRules(box), typed);
+            found << Differences(editedLook, Look(fresh.window), WaitingRules(box), typed, window.Configuration());
             fresh.path = second;
             if (const QString box = SaveThroughButton(fresh.window, second); box != saved) {
                 found << Finding{"save", "the second window's save showed " + box};
@@ -837,8 +942,9 @@ QList<int> StepsOf(const QString& list)
 // Over devices drawn at random, a run of edits drawn at random and made as a user makes them, with
 // choices of devices and entries in between, leaves every page showing what a window as the program
 // starts it shows once it has opened the file the edited window saved, walked the same way through
-// every device, direction, relay, panel and rule; the second window's save holds what the first's
-// does; the write names nothing the device no longer has or holds, and reading the device back gives
+// every device, direction, relay, panel and rule, and the page of a rule that only the edited window
+// lists, waiting for its target, shows what that window holds of it; the second window's save holds
+// what the first's does; the write names nothing the device no longer has or holds, and reading the device back gives
 // what the save holds. Runs started offline on a type, with no file, hold the same of their save. A
 // failing seed is printed with the shortest run found that still fails, each step as made.
 // K70_PROPERTY_SEED replays one seed alone, K70_PROPERTY_STEPS ("3,7") only those steps of its run,
