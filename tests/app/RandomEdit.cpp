@@ -639,7 +639,8 @@ QString RandomEdit::RelayControl()
 }
 
 // On the key page: now and then another key type, a console's device or a key slot added, then a
-// shown row chosen and a code typed and set there.
+// row chosen, mostly the added key's where one was added, and a code typed and set there. A key
+// added and given its code is the device's last of its kind, its earlier keys as they were.
 QString RandomEdit::SetKeyCode()
 {
     QWidget* page = ShowPage("keyTab");
@@ -650,12 +651,23 @@ QString RandomEdit::SetKeyCode()
     if (Chance(30))
         done << ChooseEntry(line, "keyTypeCmBx");
     done << ChooseEntry(line, "devCmBx", 1);
-    if (auto* add = line->findChild<QPushButton*>("AddKeyBtn"); Usable(add) && Chance(30)) {
+    auto* devices = line->findChild<QComboBox*>("devCmBx");
+    const int slot = devices ? ListItems::Number(devicePrefix, devices->currentText()) - 1 : -1;
+    const auto held = [this, line, slot] {
+        return KeyItems(window.Configuration().GetKeySettings()->BuildDeviceKeyIndex().at(slot), line->GetKeyType());
+    };
+    QList<QByteArray> before;
+    bool added = false;
+    if (auto* add = line->findChild<QPushButton*>("AddKeyBtn"); Usable(add) && slot >= 0 && Chance(30)) {
+        before = held();
         add->click();
         Settle();
-        done << "a key added";
+        added = held().size() == before.size() + 1;
+        done << (added ? "a key added" : "no key added");
     }
-    const int row = ChooseKeyRow();
+    auto* table = Find<QTableWidget>("keyTableWidget");
+    const bool onAdded = added && Chance(80);
+    const int row = onAdded ? table->currentRow() : ChooseKeyRow();
     auto* field = line->findChild<QLineEdit*>("keyTxtBx");
     auto* set = line->findChild<QPushButton*>("setKeyBtn");
     if (row < 0 || !Usable(field) || !Usable(set))
@@ -671,6 +683,13 @@ QString RandomEdit::SetKeyCode()
     Settle();
     done << QStringLiteral("row %1 set to %2").arg(row + 1).arg(code);
     done.removeAll(QString());
+    if (onAdded) {
+        const QList<QByteArray> after = held();
+        if (row != before.size() || after.mid(0, before.size()) != before || after.size() != before.size() + 1
+            || after.last().left(keyCodeBytes) != QByteArray::fromHex(code.toLatin1()))
+            broken << done.join(", ") + QStringLiteral(": the key added stands on row %1, not after the %2 keys held, "
+                                                       "or took another key's place").arg(row + 1).arg(before.size());
+    }
     return done.join(", ");
 }
 

@@ -18,7 +18,8 @@ class QWidget;
 // address loop switched on (with a sensor and an address zone) or off; a sensor taken out of its
 // zone; a loop taken into or out of a zone; a zone added; a loop's mode or type; a board variant;
 // the deletion of a zone, a direction, a relay's function or a console's device; a direction added,
-// its relay, loop and zone buttons and its settings; a key code set, a key's reset and sound ticks,
+// its relay, loop and zone buttons and its settings; a key code set, on a key just added mostly (it
+// must land after the device's keys, which stay as they were), a key's reset and sound ticks,
 // a key deleted or every key; on a console's key page a device chosen, then none, then a device again
 // and a key's zone set there; a rule added or deleted, its target and its sources; a panel line's
 // device and item; a panel added or removed; a device given another ID; the network page's options;
