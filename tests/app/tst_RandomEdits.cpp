@@ -628,6 +628,25 @@ QList<Finding> RecordDifferences(const QString& check, const QStringList& was, c
     return found;
 }
 
+// Where the two windows hold otherwise once both were walked, each configuration as a file of it
+// reads without a load: the edited window keeps the rules the save named as waiting, the fresh one
+// lists none of them; nothing else may differ.
+QList<Finding> HeldDifferences(const systemConfiguration& edited, const systemConfiguration& fresh, int type,
+                               const QStringList& waitingRules)
+{
+    systemConfiguration kept = edited;
+    for (const QString& rule : waitingRules) {
+        const auto r = quint16(ListItems::Number(QStringLiteral("Правило "), rule.section('=', 1)) - 1);
+        if (rule.startsWith("ruleDirCmBx="))
+            kept.EndDirRule(r);
+        else
+            kept.EndRelayRule(r);
+    }
+    systemConfiguration opened = fresh;
+    return RecordDifferences("held", Records(ConfigStorage().BuildConfigFile(kept, type)),
+                             Records(ConfigStorage().BuildConfigFile(opened, type)));
+}
+
 // The file as a console's write sends it: its keys gathered device by device, without the holes a
 // deletion left; each device's keys in their order.
 QByteArray KeysGathered(const QByteArray& file, int type)
@@ -791,6 +810,7 @@ private:
             }
             fresh.CloseBoxes();
             found << Differences(editedLook, Look(fresh.window), WaitingRules(box), typed, window.Configuration());
+            found << HeldDifferences(window.Configuration(), fresh.window.Configuration(), type, WaitingRules(box));
             fresh.path = second;
             if (const QString box = SaveThroughButton(fresh.window, second); box != saved) {
                 found << Finding{"save", "the second window's save showed " + box};
@@ -943,8 +963,8 @@ QList<int> StepsOf(const QString& list)
 // choices of devices and entries in between, leaves every page showing what a window as the program
 // starts it shows once it has opened the file the edited window saved, walked the same way through
 // every device, direction, relay, panel and rule, and the page of a rule that only the edited window
-// lists, waiting for its target, shows what that window holds of it; the second window's save holds
-// what the first's does; the write names nothing the device no longer has or holds, and reading the device back gives
+// lists, waiting for its target, shows what that window holds of it; once both are walked they hold
+// the same but for the waiting rules, and the second window's save holds what the first's does; the write names nothing the device no longer has or holds, and reading the device back gives
 // what the save holds. Runs started offline on a type, with no file, hold the same of their save. A
 // failing seed is printed with the shortest run found that still fails, each step as made.
 // K70_PROPERTY_SEED replays one seed alone, K70_PROPERTY_STEPS ("3,7") only those steps of its run,
