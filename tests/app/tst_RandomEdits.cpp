@@ -28,11 +28,11 @@ constexpr int firmware = DrawnContent::version + 1;
 constexpr int longestRun = 30;
 // How many runs a failing seed makes while it looks for a shorter run that still fails.
 constexpr int mostShrinkRuns = 40;
-// A write names on its box the listed rules it leaves out: those waiting for a target and those
-// naming what the installation lacks. The window keeps them as they were.
+// A write names on its box, a line each, the listed rules it leaves out (those waiting for a target
+// and those naming what the installation lacks) and those it sends without some of their sources;
+// the read back holds the rules as it says. The window keeps them as they were.
 const QRegularExpression written(QRegularExpression::anchoredPattern(
-    QStringLiteral("Операция завершена / Конфигурация успешно записана\\.(\nПравила без прибора-назначения, направления, "
-                   "реле или источников в установке не записываются в прибор\\. Не записаны правила для [^\n]+\\.)?")));
+    QStringLiteral("Операция завершена / Конфигурация успешно записана\\.(\nПравила [^\n]+ правила для [^\n]+\\.)*")));
 const QString saved = QStringLiteral("Сохранение завершено / Конфигурация успешно сохранена.");
 // A save names on its box the listed rules it leaves out for want of a target: the user set one's
 // target to "Не выбран", or an edit took it. The window keeps them waiting; the file lists them not.
@@ -212,9 +212,9 @@ QStringList WaitingRules(const QString& box)
     QStringList entries;
     for (const QString& part : box.section("Не сохранены правила ", 1).split("; ", Qt::SkipEmptyParts)) {
         const QString list = part.startsWith("для направлений") ? "ruleDirCmBx=" : "ruleRelayCmBx=";
-        QRegularExpressionMatchIterator rules = QRegularExpression("Правило \\d+").globalMatch(part);
+        QRegularExpressionMatchIterator rules = QRegularExpression(QStringLiteral("Правило[ \u00A0](\\d+)")).globalMatch(part);
         while (rules.hasNext())
-            entries << list + rules.next().captured(0);
+            entries << list + "Правило " + rules.next().captured(1);
     }
     return entries;
 }
@@ -574,13 +574,18 @@ QByteArray AbsentIdsAsZeros(QByteArray ids)
     return ids;
 }
 
-// A file's records, as its sections and payloads read in hex.
-QStringList Records(const QByteArray& file)
+QVector<ConfigRecord> RecordsOf(const QByteArray& file)
 {
     ConfigStorage storage;
     storage.ParseFile(file);
+    return storage.GetRecords();
+}
+
+// Records as their sections and payloads read in hex.
+QStringList Records(const QVector<ConfigRecord>& held)
+{
     QStringList records;
-    for (const ConfigRecord& record : storage.GetRecords()) {
+    for (const ConfigRecord& record : held) {
         const bool ids = record.Is(ConfigSection::DeviceIds) || record.Is(ConfigSection::PiuIds);
         records << QStringLiteral("section %1 index %2: %3").arg(record.section).arg(record.index)
                        .arg(QString((ids ? AbsentIdsAsZeros(record.payload) : record.payload).toHex()));
@@ -588,21 +593,15 @@ QStringList Records(const QByteArray& file)
     return records;
 }
 
+QStringList Records(const QByteArray& file)
+{
+    return Records(RecordsOf(file));
+}
+
 // Where two files' records part: each section once, at its first record that differs, the bytes in
 // hex from a little before the first byte they part at.
-QList<Finding> RecordDifferences(const QString& check, const QStringList& was, const QStringList& now,
-                                 const QList<int>& sectionsLeftOut = {})
+QList<Finding> RecordDifferences(const QString& check, const QStringList& first, const QStringList& second)
 {
-    const auto kept = [&sectionsLeftOut](QStringList records) {
-        records.erase(std::remove_if(records.begin(), records.end(),
-                                     [&sectionsLeftOut](const QString& record) {
-                                         return sectionsLeftOut.contains(record.section(' ', 1, 1).toInt());
-                                     }),
-                      records.end());
-        return records;
-    };
-    const QStringList first = kept(was);
-    const QStringList second = kept(now);
     QList<Finding> found;
     QSet<QString> sections;
     for (int i = 0; i < qMax(first.size(), second.size()); ++i) {
@@ -656,6 +655,183 @@ QByteArray KeysGathered(const QByteArray& file, int type)
     storage.ApplyRecords();
     storage.GetConfiguration()->GetKeySettings()->CompactKeys();
     return ConfigStorage().BuildConfigFile(*storage.GetConfiguration(), type);
+}
+
+template <class Records>
+auto RecordIn(Records& records, ConfigSection section, int index) -> decltype(&records[0])
+{
+    for (auto& record : records)
+        if (record.Is(section) && record.index == index)
+            return &record;
+    return nullptr;
+}
+
+// The devices and panels the question about IDs named as not written, by slot: "Прибор 3",
+// "Приборы 3, 5", "ПИУ-Б 1", "ПИУ-А 2", in the question's list.
+void NamedAsUnwritten(const QStringList& questions, QList<int>& devices, QList<int>& panels)
+{
+    for (const QString& question : questions) {
+        bool device = true;
+        for (QString name : question.section(" / ", 1).section(" не име", 0, 0).split(", ")) {
+            if (name.startsWith("ПИУ-Б ") || name.startsWith("ПИУ-А ")) {
+                device = false;
+                const int number = name.section(' ', 1).toInt();
+                panels << (name.startsWith("ПИУ-Б ") ? number - 1 : systemConfiguration::basePiuCount + number - 1);
+                continue;
+            }
+            if (name.startsWith("Прибор"))
+                device = true;
+            if (device)
+                devices << name.section(' ', -1).toInt() - 1;
+        }
+    }
+}
+
+// The rules a write's result names, by kind (0 direction rules, 1 fire relay rules) and number: those
+// it leaves out whole, and those it writes without some of their sources.
+struct NamedRules
+{
+    QSet<int> leftOut[2];
+    QSet<int> cut[2];
+};
+
+NamedRules NamedInResult(const QString& box)
+{
+    static const QRegularExpression named(QStringLiteral("для (направлений|реле \"Пожар\"):\\s*([^;\n]*)"));
+    static const QRegularExpression number(QStringLiteral("Правило[ \u00A0](\\d+)"));
+    NamedRules rules;
+    const QStringList lines = box.split('\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        QSet<int>* sets = lines.at(i).contains("Не записаны") ? rules.leftOut : rules.cut;
+        for (QRegularExpressionMatchIterator part = named.globalMatch(lines.at(i)); part.hasNext();) {
+            const QRegularExpressionMatch kind = part.next();
+            for (QRegularExpressionMatchIterator rule = number.globalMatch(kind.captured(2)); rule.hasNext();)
+                sets[kind.captured(1).startsWith("направлений") ? 0 : 1] << rule.next().captured(1).toInt();
+        }
+    }
+    return rules;
+}
+
+// A rule's target and its sources, kind by kind (direction rules: zones then loops), slot by slot.
+struct HeldRule
+{
+    bool set = false;
+    QPair<int, int> target;
+    QList<QPair<int, quint32>> sources;
+
+    HeldRule(const QByteArray& block, bool direction)
+    {
+        systemConfiguration decoded;
+        if (direction) {
+            decoded.ParseDirRule(block, 0);
+            const DirRuleSettings& rule = *decoded.GetDirRule(0);
+            set = rule.IsSet();
+            target = {rule.GetDevice(), rule.GetDirection()};
+            for (quint16 j = 0; j < RuleSources::sourceCount; ++j)
+                sources << qMakePair(int(rule.GetAreaSource(j)), rule.GetAreaMask(j))
+                        << qMakePair(int(rule.GetZoneSource(j)), rule.GetZoneMask(j));
+        } else {
+            decoded.ParseRelayRule(block, 0);
+            const RelayRuleSettings& rule = *decoded.GetRelayRule(0);
+            set = rule.IsSet();
+            target = {rule.GetDevice(), rule.GetRelay()};
+            for (quint16 j = 0; j < RuleSources::sourceCount; ++j)
+                sources << qMakePair(int(rule.GetAreaSource(j)), rule.GetAreaMask(j));
+        }
+    }
+
+    // This rule, as a write sent it, is the saved one with some of its sources gone, whole or in part.
+    bool WithFewerSourcesThan(const HeldRule& saved) const
+    {
+        bool fed = false;
+        for (int j = 0; j < sources.size(); ++j) {
+            const auto& [device, mask] = sources.at(j);
+            const auto& [savedDevice, savedMask] = saved.sources.at(j);
+            if ((device != savedDevice || (mask & ~savedMask) != 0) && (device != 0 || mask != 0))
+                return false;
+            fed |= mask != 0;
+        }
+        return set && target == saved.target && fed && sources != saved.sources;
+    }
+};
+
+// The rules read back against the saved ones and what the write's result named: a rule it names left
+// out reads back as none, one it names written without some sources as the saved rule with fewer,
+// any other as saved. Where a rule reads back as the result says, expected takes it as read.
+QStringList RulesAsWritten(QVector<ConfigRecord>& expected, const QVector<ConfigRecord>& back, const QString& result)
+{
+    const NamedRules named = NamedInResult(result);
+    QStringList broken;
+    for (const int kind : {0, 1}) {
+        const bool direction = kind == 0;
+        const int size = direction ? DirRuleSettings::blockSize : RelayRuleSettings::blockSize;
+        const ConfigSection section = direction ? ConfigSection::DirRules : ConfigSection::RelayRules;
+        ConfigRecord* saved = RecordIn(expected, section, 0);
+        const ConfigRecord* read = RecordIn(back, section, 0);
+        if (!saved || !read)
+            continue;
+        for (int r = 0; r < systemConfiguration::ruleCount; ++r) {
+            const QByteArray was = saved->payload.mid(r * size, size);
+            const QByteArray now = read->payload.mid(r * size, size);
+            const HeldRule rule(now, direction);
+            const int number = r + 1;
+            QString otherwise;
+            if (named.leftOut[kind].contains(number)) {
+                if (rule.set)
+                    otherwise = "named as left out, read back";
+            } else if (named.cut[kind].contains(number)) {
+                if (!rule.WithFewerSourcesThan(HeldRule(was, direction)))
+                    otherwise = "named as written without some sources, read back otherwise";
+            } else if (now != was) {
+                otherwise = "not named, read back otherwise than saved";
+            }
+            if (!otherwise.isEmpty())
+                broken << QStringLiteral("%1 rule %2 %3:\n      saved:     %4\n      read back: %5")
+                              .arg(direction ? "direction" : "fire relay").arg(number).arg(otherwise)
+                              .arg(QString(was.toHex()), QString(now.toHex()));
+            saved->payload.replace(r * size, size, now);
+        }
+    }
+    return broken;
+}
+
+// The read back as the question about IDs said: the devices it named keep on the console what they
+// held there, and the panels their lines. A console's keys go gathered device by device.
+QVector<ConfigRecord> ExpectedReadBack(const QByteArray& saved, const QVector<ConfigRecord>& back, int type,
+                                       const QStringList& questions)
+{
+    static const QList<ConfigSection> keySections{ConfigSection::KeyTable, ConfigSection::OwnerKeys, ConfigSection::GzKeys,
+                                                  ConfigSection::InstallerKeys, ConfigSection::MasterKey};
+    static const QList<ConfigSection> deviceSections{
+        ConfigSection::ZoneTypes, ConfigSection::ZoneParams, ConfigSection::Areas,    ConfigSection::Relays,
+        ConfigSection::RelayModes, ConfigSection::Directions, ConfigSection::Network, ConfigSection::Expanded,
+        ConfigSection::Sms,       ConfigSection::AddrZones};
+    QVector<ConfigRecord> expected = RecordsOf(saved);
+    if (!deviceConfiguration::IsConsole(type))
+        return expected;
+    QList<int> devices;
+    QList<int> panels;
+    NamedAsUnwritten(questions, devices, panels);
+    const QVector<ConfigRecord> gathered = RecordsOf(KeysGathered(saved, type));
+    for (ConfigRecord& record : expected) {
+        const ConfigRecord* kept = nullptr;
+        if (keySections.contains(ConfigSection(record.section)))
+            kept = RecordIn(gathered, ConfigSection(record.section), record.index);
+        else if (deviceSections.contains(ConfigSection(record.section)) && devices.contains(record.index))
+            kept = RecordIn(back, ConfigSection(record.section), record.index);
+        if (kept)
+            record.payload = kept->payload;
+    }
+    for (const int panel : qAsConst(panels)) {
+        const bool base = panel < systemConfiguration::basePiuCount;
+        const int size = base ? PiuSettings::linesBlockSize : PiuSettings::autLinesBlockSize;
+        const int at = (base ? panel : panel - systemConfiguration::basePiuCount) * size;
+        const ConfigSection section = base ? ConfigSection::PiuLines : ConfigSection::PiuAutLines;
+        ConfigRecord* lines = RecordIn(expected, section, 0);
+        if (const ConfigRecord* read = RecordIn(back, section, 0); lines && read)
+            lines->payload.replace(at, size, read->payload.mid(at, size));
+    }
+    return expected;
 }
 
 // References with their key codes left out: a key given another code keeps what its channels name.
@@ -864,14 +1040,13 @@ private:
         if (!SavedAndOpened(window, connect, typed, found))
             return found;
         const QString first = dir + "/first";
-        const QStringList firstSave = Records(FileBytes(first));
 
         QStringList warned;
         MessageBox* result = Written(w, address, &warned);
-        if (!result || !written.match(WindowFixture::BoxText(result)).hasMatch())
+        const QString resultText = result ? WindowFixture::BoxText(result) : QString();
+        if (!result || !written.match(resultText).hasMatch())
             return found << Finding{"write", "no write: " + WindowFixture::Boxes().join("; ")};
         WindowFixture::Accept(result);
-        // What the window said it leaves out is not read back.
         if (!warned.isEmpty())
             done << "written after the warning: " + warned.join("; ");
         const bool console = deviceConfiguration::IsConsole(type);
@@ -884,15 +1059,12 @@ private:
                              "written dangling: " + reference};
         if (!ReadBack(w, address))
             return found << Finding{"read back", "no read back"};
-        if (!warned.isEmpty())
-            return found;
-        // A console's write clears the rules that name what the installation lacks, and sends its
-        // keys gathered device by device.
-        ConfigStorage storage;
-        const QList<int> rules{int(ConfigSection::DirRules), int(ConfigSection::RelayRules)};
-        found << RecordDifferences("read back", console ? Records(KeysGathered(FileBytes(first), type)) : firstSave,
-                                   Records(storage.BuildConfigFile(window.Configuration(), type)),
-                                   console ? rules : QList<int>());
+        systemConfiguration held = window.Configuration();
+        const QVector<ConfigRecord> back = RecordsOf(ConfigStorage().BuildConfigFile(held, type));
+        QVector<ConfigRecord> expected = ExpectedReadBack(FileBytes(first), back, type, warned);
+        for (const QString& broken : RulesAsWritten(expected, back, resultText))
+            found << Finding{"read back " + broken.section(' ', 0, 1), broken};
+        found << RecordDifferences("read back", Records(expected), Records(back));
         return found;
     }
 
@@ -964,11 +1136,13 @@ QList<int> StepsOf(const QString& list)
 // starts it shows once it has opened the file the edited window saved, walked the same way through
 // every device, direction, relay, panel and rule, and the page of a rule that only the edited window
 // lists, waiting for its target, shows what that window holds of it; once both are walked they hold
-// the same but for the waiting rules, and the second window's save holds what the first's does; the write names nothing the device no longer has or holds, and reading the device back gives
-// what the save holds. Runs started offline on a type, with no file, hold the same of their save. A
-// failing seed is printed with the shortest run found that still fails, each step as made.
-// K70_PROPERTY_SEED replays one seed alone, K70_PROPERTY_STEPS ("3,7") only those steps of its run,
-// and K70_PROPERTY_SEEDS sets how many seeds each type runs, a third of them offline.
+// the same but for the waiting rules, and the second window's save holds what the first's does; the
+// write names nothing the device no longer has or holds, and reading the device back gives what the
+// save holds, but where the write's result or its question about IDs said otherwise. Runs started
+// offline on a type, with no file, hold the same of their save. A failing seed is printed with the
+// shortest run found that still fails, each step as made. K70_PROPERTY_SEED replays one seed alone,
+// K70_PROPERTY_STEPS ("3,7") only those steps of its run, and K70_PROPERTY_SEEDS sets how many seeds
+// each type runs, a third of them offline.
 class tst_RandomEdits : public QObject
 {
     Q_OBJECT
