@@ -54,6 +54,41 @@ const Chooser choosers[] = {
 };
 constexpr int mostChoices = 2;
 
+// How often a user makes each kind of edit against the others, in the order of the kinds: the loops',
+// zones', relays', directions', keys' and rules' settings most, whole devices and panels least.
+constexpr int kindWeights[] = {
+    5, // relay function
+    2, // address loop
+    2, // sensor out of its zone
+    5, // zone membership
+    5, // loop mode
+    4, // loop type
+    2, // board variant
+    2, // zone deleted
+    2, // direction deleted
+    2, // relay off
+    1, // device deleted
+    3, // key page's device
+    3, // direction added
+    5, // direction member
+    4, // direction setting
+    5, // relay setting
+    5, // key code
+    3, // key flag
+    2, // key deleted
+    4, // rule added or deleted
+    5, // rule target
+    7, // rule source
+    4, // panel line
+    2, // panel added or removed
+    2, // device ID
+    3, // network option
+    3, // zone added
+    2, // phone added
+    2, // device added
+};
+static_assert(std::size(kindWeights) == RandomEdit::kindCount);
+
 // The keys of a type that a console device holds, in list order: the code, and an owner key's
 // channel zones and relays after it.
 QList<QByteArray> KeyItems(const KeySettings::DeviceKeys& keys, int type)
@@ -84,7 +119,7 @@ QList<int> DeviceEntries(const QComboBox* devices)
 {
     QList<int> listed;
     for (int i = 0; i < devices->count(); ++i)
-        if (devices->itemText(i).startsWith(devicePrefix))
+        if (ListItems::Number(devicePrefix, devices->itemText(i)) > 0)
             listed << i;
     return listed;
 }
@@ -110,7 +145,7 @@ QString RandomEdit::KindName(int kind)
                                    "direction member", "direction setting", "relay setting", "key code", "key flag",
                                    "key deleted", "rule added or deleted", "rule target", "rule source", "panel line",
                                    "panel added or removed", "device ID", "network option", "zone added",
-                                   "phone added"};
+                                   "phone added", "device added"};
     return names.value(kind, "none");
 }
 
@@ -174,7 +209,20 @@ QWidget* RandomEdit::ShowPage(const char* tab)
     auto* tabs = window.findChild<QTabWidget*>("tabWidget");
     QWidget* page = tabs->findChild<QWidget*>(tab);
     const int index = tabs->indexOf(page);
-    if (index < 0 || !tabs->isTabEnabled(index) || !tabs->isTabVisible(index))
+    if (index < 0 || !tabs->isTabVisible(index))
+        return nullptr;
+    // A console's device pages stay closed while no device is chosen: a user chooses one first.
+    if (!tabs->isTabEnabled(index) && tabs->isTabEnabled(tabs->indexOf(Find<QWidget>("addressTab")))) {
+        tabs->setCurrentIndex(tabs->indexOf(Find<QWidget>("addressTab")));
+        Settle();
+        auto* devices = Find<QWidget>("addressLine")->findChild<QComboBox*>("devCmBx");
+        if (const QList<int> listed = DeviceEntries(devices); Usable(devices) && !listed.isEmpty()) {
+            devices->setCurrentIndex(listed.at(Pick(listed.size())));
+            Settle();
+            opened += QStringLiteral("address page on %1, ").arg(devices->currentText());
+        }
+    }
+    if (!tabs->isTabEnabled(index))
         return nullptr;
     tabs->setCurrentIndex(index);
     Settle();
@@ -223,15 +271,25 @@ QString RandomEdit::Make()
         if (const QString choice = Choose(); !choice.isEmpty())
             chosen << choice;
     const QString choices = chosen.isEmpty() ? QString() : "chosen " + chosen.join(", ") + "; ";
-    const int first = Pick(kindCount);
-    for (int i = 0; i < kindCount; ++i) {
-        const Kind kind = Kind((first + i) % kindCount);
+    QList<Kind> left;
+    int total = 0;
+    for (int kind = 0; kind < kindCount; ++kind) {
+        left << Kind(kind);
+        total += kindWeights[kind];
+    }
+    while (!left.isEmpty()) {
+        int at = Pick(total);
+        int i = 0;
+        while (at >= kindWeights[left.at(i)])
+            at -= kindWeights[left.at(i++)];
+        const Kind kind = left.takeAt(i);
+        total -= kindWeights[kind];
         editedDevices.clear();
         const QString done = MakeKind(kind);
         if (!done.isEmpty()) {
             made = kind;
             Settle();
-            return choices + KindName(kind) + ": " + done;
+            return choices + KindName(kind) + ": " + opened + done;
         }
     }
     return choices + QStringLiteral("no edit");
@@ -355,6 +413,8 @@ QString RandomEdit::MakeKind(Kind kind)
         return AddZone();
     case PhoneAdded:
         return AddPhone();
+    case DeviceAdded:
+        return AddDevice();
     case kindCount:
         break;
     }
@@ -534,6 +594,24 @@ QString RandomEdit::DeleteDevice()
     editedDevices = QStringList{device};
     page->findChild<QPushButton*>("delDevBtn")->click();
     return device;
+}
+
+QString RandomEdit::AddDevice()
+{
+    if (ShowTab("addressTab", nullptr).isEmpty())
+        return QString();
+    auto* line = Find<QWidget>("addressLine");
+    auto* add = line ? line->findChild<QPushButton*>("addDevBtn") : nullptr;
+    auto* devices = line ? line->findChild<QComboBox*>("devCmBx") : nullptr;
+    if (!Usable(add) || !devices)
+        return QString();
+    const int listed = devices->count();
+    add->click();
+    Settle();
+    if (devices->count() == listed)
+        return QString();
+    editedDevices = QStringList{devices->currentText()};
+    return devices->currentText();
 }
 
 // On the key page: a device, then none (the window shows "Адресация"), then back on the key page
@@ -754,14 +832,14 @@ QString RandomEdit::AddOrDeleteRule()
              Find<QComboBox>(directions ? "ruleDirCmBx" : "ruleRelayCmBx")->currentText());
 }
 
-// A rule chosen, now and then a source device, then a control of the rule acted on.
+// A rule chosen (entry 0 is none), now and then a source device, then a control of the rule acted on.
 QString RandomEdit::RuleControl(const QString& names)
 {
     QWidget* page = ShowPage("ruleTab");
     if (!page)
         return QString();
     QStringList done;
-    done << ChooseEntry(page, Chance(50) ? "ruleDirCmBx" : "ruleRelayCmBx");
+    done << ChooseEntry(page, Chance(50) ? "ruleDirCmBx" : "ruleRelayCmBx", 1);
     if (Chance(50)) {
         static const char* const sources[] = {"dirSourceAreaCmBx", "dirSourceZoneCmBx", "relaySourceCmBx",
                                               "dirSourceAreaAddCmBx", "dirSourceZoneAddCmBx", "relaySourceAddCmBx"};

@@ -23,7 +23,8 @@ class QWidget;
 // a key deleted or every key; on a console's key page a device chosen, then none, then a device again
 // and a key's zone set there; a rule added or deleted, its target and its sources; a panel line's
 // device and item; a panel added or removed; a device given another ID; the network page's options;
-// a phone row added. The same seed makes the same step on the same window.
+// a phone row added; a console's device added, in the first slot free, whatever ID the slot held.
+// The same seed makes the same step on the same window.
 class RandomEdit
 {
 public:
@@ -31,12 +32,12 @@ public:
                 ZoneDeleted, DirectionDeleted, RelayOff, DeviceDeleted, KeyDevice, DirectionAdded, DirectionMember,
                 DirectionSetting, RelaySetting, KeyCode, KeyFlag, KeyDeleted, RuleAddedOrDeleted, RuleTarget,
                 RuleSource, PanelLine, PanelAddedOrRemoved, DeviceId, NetworkOption, ZoneAdded, PhoneAdded,
-                kindCount };
+                DeviceAdded, kindCount };
 
     RandomEdit(MainWindow& window, quint32 seed);
 
-    // Makes the step's choices and its edit, or the next kind of edit that has something to act on;
-    // what was chosen and done.
+    // Makes the step's choices and its edit: a kind drawn by how often a user makes it, another drawn
+    // from those left where it has nothing to act on; what was chosen and done.
     QString Make();
 
     Kind Made() const { return made; }
@@ -64,6 +65,7 @@ private:
     QString DeleteZone();
     QString DeleteDirection();
     QString DeleteDevice();
+    QString AddDevice();
     QString ChooseKeyDevice();
     QString AddDirection();
     QString DirectionControl(const QString& names);
@@ -114,4 +116,6 @@ private:
     QStringList broken;
     QStringList editedDevices;
     QStringList typed;
+    // The device chosen on the address page to open the device pages an edit needed, as done.
+    QString opened;
 };
