@@ -53,8 +53,9 @@ const QStringList configurationTabs{"addressTab", "zoneTab", "areaTab", "relayTa
 // reads the same, wherever the table holds it.
 const QString keyRowChosen = QStringLiteral(" keyTableWidget=");
 // Lists that point at what a button acts on (the zone to delete, a rule's source device to add or
-// delete): set to their first entry in both windows before a page is seen.
-const QStringList pointers{"areaDelCmBx", "dirSourceAreaAddCmBx", "dirSourceZoneAddCmBx", "relaySourceAddCmBx"};
+// delete), by tab: set to their first entry in both windows before a page is seen.
+const QHash<QString, QStringList> pointers{{"areaTab", {"areaDelCmBx"}},
+                                           {"ruleTab", {"dirSourceAreaAddCmBx", "dirSourceZoneAddCmBx", "relaySourceAddCmBx"}}};
 
 // The property's entries: each device type's seeds, in ranges that each take well within a third
 // of an entry's time limit.
@@ -132,10 +133,13 @@ struct Look
     explicit Look(MainWindow& window)
     {
         auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+        auto* keyLine = window.findChild<QWidget*>("keyLine");
+        // The walk reads the pages and paints none: painting each choice would cost it most of its time.
+        window.setUpdatesEnabled(false);
         ViewEverything(window).ChooseFirstEntries(configurationTabs);
         ViewEverything(window).Walk(
-            [this, tabs](QWidget& page, const QString& where) {
-                for (const QString& name : pointers)
+            [this, tabs, keyLine](QWidget& page, const QString& where) {
+                for (const QString& name : pointers.value(page.objectName()))
                     if (auto* list = page.findChild<QComboBox*>(name); list && list->isEnabled() && list->currentIndex() > 0) {
                         list->setCurrentIndex(0);
                         QCoreApplication::processEvents();
@@ -150,12 +154,13 @@ struct Look
                 if (const int row = where.indexOf(keyRowChosen); row >= 0) {
                     if (const QString table = where.left(row); !lines.contains(table))
                         Add(table, QStringList{shownTabs} + WidgetLook(page));
-                    Add(where, QStringList{shownTabs} + KeyLineLook(page));
+                    Add(where, QStringList{shownTabs} + KeyLineLook(page, *keyLine));
                     return;
                 }
                 Add(where, QStringList{shownTabs} + WidgetLook(page));
             },
             configurationTabs);
+        window.setUpdatesEnabled(true);
     }
 
 private:
@@ -169,15 +174,14 @@ private:
     }
 
     // The key line's widgets as the page's look names them.
-    static QStringList KeyLineLook(QWidget& page)
+    static QStringList KeyLineLook(const QWidget& page, const QWidget& line)
     {
-        auto* line = page.findChild<QWidget*>("keyLine");
         QStringList path;
-        for (QWidget* widget = line; widget && widget != &page; widget = widget->parentWidget())
+        for (const QWidget* widget = &line; widget && widget != &page; widget = widget->parentWidget())
             path.prepend(widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName());
         const QString top = path.join('/');
-        QStringList seen{top + (line->isEnabled() ? " on" : " off") + WidgetLookLines::ShownContent(*line)};
-        WidgetLookLines::ShownLines(*line, top, true, seen);
+        QStringList seen{top + (line.isEnabled() ? " on" : " off") + WidgetLookLines::ShownContent(line)};
+        WidgetLookLines::ShownLines(line, top, true, seen);
         seen.sort();
         return seen;
     }
