@@ -53,8 +53,8 @@ stage "sanitizer build" bash "$root/scripts/build.sh" "$root/build-asan" -DK70_S
 # Every test looks for leaks (a scenario snapshot nobody frees shows there); only what the toolkit
 # itself leaves at exit is suppressed (tests/lsan.supp). The random-edit property makes its runs of
 # edits on 48 to 60 devices a type in the plain run; here three runs a type, each of up to 30
-# edits, find what the sanitizers look for.
-K70_PROPERTY_SEEDS=3 ASAN_OPTIONS="detect_leaks=1:$symbolize" LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:$symbolize" \
+# edits, find what the sanitizers look for (the build sets that, with limits to match).
+ASAN_OPTIONS="detect_leaks=1:$symbolize" LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:$symbolize" \
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:$symbolize" \
   stage "sanitizer tests" ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
