@@ -212,10 +212,12 @@ QWidget* RandomEdit::ShowPage(const char* tab)
     if (index < 0 || !tabs->isTabVisible(index))
         return nullptr;
     // A console's device pages stay closed while no device is chosen: a user chooses one first.
-    if (!tabs->isTabEnabled(index) && tabs->isTabEnabled(tabs->indexOf(Find<QWidget>("addressTab")))) {
-        tabs->setCurrentIndex(tabs->indexOf(Find<QWidget>("addressTab")));
+    auto* devices = Find<QWidget>("addressLine")->findChild<QComboBox*>("devCmBx");
+    const int addresses = tabs->indexOf(Find<QWidget>("addressTab"));
+    if (!tabs->isTabEnabled(index) && tabs->isTabEnabled(addresses) && devices->isEnabled()
+        && ListItems::Number(devicePrefix, devices->currentText()) == 0) {
+        tabs->setCurrentIndex(addresses);
         Settle();
-        auto* devices = Find<QWidget>("addressLine")->findChild<QComboBox*>("devCmBx");
         if (const QList<int> listed = DeviceEntries(devices); Usable(devices) && !listed.isEmpty()) {
             devices->setCurrentIndex(listed.at(Pick(listed.size())));
             Settle();
