@@ -520,42 +520,34 @@ quint32 systemConfiguration::CarryEdit(deviceConfiguration *dev, const DeviceOff
 void systemConfiguration::CarryLoopEdit(deviceConfiguration *dev, int slot, quint16 loop, const DeviceOffer::Loop &was,
                                         const DeviceOffer::Loop &now)
 {
-    // A loop an edit made one that no zone takes leaves every zone; one held that way as read stays.
-    if (!DeviceOffer::SameLoop(was, now) && !DeviceOffer::AreaLoop(now)) {
+    // An edit that gives a loop another type or mode takes it out of every record its new state
+    // cannot serve, one that held it as read included: no button reaches it there any more. A loop
+    // no edit touched stays as it was read.
+    if (DeviceOffer::SameLoop(was, now))
+        return;
+    if (!DeviceOffer::AreaLoop(now)) {
         for (quint16 zone = 0; zone < deviceConfiguration::zoneCount; ++zone)
             dev->GetAreas()->SetZone(zone, loop, false);
     }
-    // A loop that a direction could take, in either set, leaves the sets its new state does not
-    // allow: one read into the set of the other mode as well, since its button no longer reaches it.
-    const bool techWas = DeviceOffer::TechnologicalLoop(was);
-    const bool controlWas = DeviceOffer::ControlLoop(was);
-    const bool techNow = DeviceOffer::TechnologicalLoop(now);
-    const bool controlNow = DeviceOffer::ControlLoop(now);
-    const bool moved = (techWas || controlWas) && (techWas != techNow || controlWas != controlNow);
-    const bool leavesTech = moved && !techNow;
-    const bool leavesControl = moved && !controlNow;
     for (DirSettings &dir : *dev->GetDirs()) {
-        if (leavesTech)
+        if (!DeviceOffer::TechnologicalLoop(now))
             dir.SetTechZone(loop, false);
-        if (leavesControl)
+        if (!DeviceOffer::ControlLoop(now))
             dir.SetControlZone(loop, false);
     }
-    // A relay that names loops lets go of a loop an edit left in a state it cannot take, whatever the
-    // loop was before; one held that way as read stays until an edit changes it.
     for (RelaySettings &relay : *dev->GetRelays()) {
         const RelayFunctions::Source source = RelayFunctions::SourceOf(relay.GetType());
-        if (RelayFunctions::NamesLoops(source) && !DeviceOffer::SameLoop(was, now)
-            && !RelayFunctions::LoopFits(source, now.type, now.mode))
+        if (RelayFunctions::NamesLoops(source) && !RelayFunctions::LoopFits(source, now.type, now.mode))
             relay.ClearBit(loop);
     }
     if (slot < 0)
         return;
     const quint8 device = quint8(slot + 1);
-    if (DeviceOffer::RuleSourceLoop(was) && !DeviceOffer::RuleSourceLoop(now)) {
+    if (!DeviceOffer::RuleSourceLoop(now)) {
         for (DirRuleSettings &rule : dirRules)
             rule.ForgetLoop(device, loop);
     }
-    if (was.type != 0 && now.type == 0) {
+    if (now.type == 0) {
         for (PiuSettings &piu : pius)
             piu.ClearLinesOf(loopLine, device, quint8(loop + 1));
     }
