@@ -3,6 +3,7 @@
 #include "ProgramTestMain.h"
 #include "ProgramWindow.h"
 #include "RoundTrip.h"
+#include "WindowTestSupport.h"
 
 #include "editors/addressLineWidget.h"
 #include "model/ConfigStorage.h"
@@ -85,6 +86,18 @@ QStringList BoxesClosed(MainWindow& window)
     return boxes;
 }
 
+// A fire console as this program writes one: devices 1 and 2, device 1 with zone 1 on its guarded
+// loop 1, and the panels given; every other slot has twelve zero bytes for its ID.
+systemConfiguration ZonedConsole(const QList<quint16>& panels)
+{
+    systemConfiguration installation = KeptInstallation({0, 1}, panels);
+    deviceConfiguration& first = *installation.GetDevice(0);
+    first.GetZone(0).SetType(1);
+    first.GetZone(0).SetMode(1);
+    first.GetAreas()->SetZone(0, 0, true);
+    return installation;
+}
+
 // A click on the password box's accept button while the field holds less than a password.
 void AcceptTooEarly(WindowOnDevice& w, const QString& typed)
 {
@@ -126,6 +139,8 @@ private slots:
     void slotsWithoutIdKeepWhatTheConsoleHeld();
     void deviceWithoutIdKeepsWhatNamesIt_data();
     void deviceWithoutIdKeepsWhatNamesIt();
+    void slotAddedWhereTheConsoleHoldsNoIdIsListed_data();
+    void slotAddedWhereTheConsoleHoldsNoIdIsListed();
     void readConsoleSavesAsItsFileOpens_data();
     void readConsoleSavesAsItsFileOpens();
 };
@@ -398,6 +413,76 @@ void tst_WritesOnDevice::deviceWithoutIdKeepsWhatNamesIt()
     QCOMPARE(QStringList(dangling.cbegin(), dangling.cend()), QStringList());
     QVERIFY(ReadBack(w, consoleAddress));
     QVERIFY(w.Configuration().HasDevice(device2 - 1));
+}
+
+void tst_WritesOnDevice::slotAddedWhereTheConsoleHoldsNoIdIsListed_data()
+{
+    QTest::addColumn<QString>("addButton");
+    QTest::addColumn<int>("idList");
+    QTest::addColumn<int>("maskBlock");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QByteArray>("listed");
+    QTest::newRow("device 3, a rule aimed at it")
+        << "addDevBtn" << int(BlockItem::deviceIdList) << int(BlockItem::deviceMask) << 2 << QByteArray("07000000");
+    QTest::newRow("base panel 2")
+        << "addPiuBaseBtn" << int(BlockItem::piuIdList) << int(BlockItem::piuMask) << 1 << QByteArray("03000000");
+}
+
+// A fire console as this program writes one, with base panel 1. A device or a panel added in the
+// next slot, where the console holds twelve zero bytes, has no ID; the write, told to go on without
+// it, still gets the console to list it, and a rule aimed at the device reads back aimed at it.
+void tst_WritesOnDevice::slotAddedWhereTheConsoleHoldsNoIdIsListed()
+{
+    QFETCH(QString, addButton);
+    QFETCH(int, idList);
+    QFETCH(int, maskBlock);
+    QFETCH(int, slot);
+    QFETCH(QByteArray, listed);
+    constexpr int type = deviceConfiguration::FireConsole;
+    const bool device = idList == BlockItem::deviceIdList;
+    WindowOnDevice& w = shared.Take();
+    const EmulatedDevice& console = w.ConnectHolding(consoleAddress, type, consoleVersion,
+                                                     DeviceContent::OfConsole(ZonedConsole({0}), type, consoleVersion));
+    MainWindow& window = w.f.window;
+    ShowTab(window, "Адресация");
+    window.findChild<addressLineWidget*>("addressLine")->findChild<QPushButton*>(addButton)->click();
+    if (device) {
+        ShowEntry(window, "Направления", "dirDevCmBx", "Прибор 3");
+        WindowChild<QPushButton>(window, "addDirBtn")->click();
+        ShowTab(window, "Правила");
+        WindowChild<QPushButton>(window, "addDirRuleBtn")->click();
+        auto* rules = window.findChild<QWidget*>("rulesLine");
+        Choose(rules->findChild<QComboBox*>("dirDevCmBx"), "Прибор 3");
+        Choose(rules->findChild<QComboBox*>("dirNumCmBx"), "Направление 1");
+        Choose(rules->findChild<QComboBox*>("dirSourceAreaAddCmBx"), "Прибор 1");
+        rules->findChild<QPushButton*>("addAreaDevBtn")->click();
+        Choose(rules->findChild<QComboBox*>("dirSourceAreaCmBx"), "Прибор 1");
+        rules->findChild<QPushButton*>("zoneButton1_2")->click();
+        QCOMPARE(WindowFixture::Boxes(), QStringList());
+    }
+
+    QStringList warned;
+    MessageBox* result = Written(w, consoleAddress, &warned);
+    QVERIFY(result);
+    QCOMPARE(WindowFixture::BoxText(result), QString("Операция завершена / Конфигурация успешно записана."));
+    WindowFixture::Accept(result);
+    QCOMPARE(warned, QStringList{idlessHeader + (device ? " / Прибор 3" : " / ПИУ-Б 2")
+                                 + " не имеет ID и не будет записан. Продолжить?"});
+    const QByteArray ids = console.blocks.value({BlockItem::idLists, idList});
+    QCOMPARE(ids.mid(slot * systemConfiguration::idBytes, systemConfiguration::idBytes).toHex(),
+             QByteArray(systemConfiguration::idBytes, '\xFF').toHex());
+    QCOMPARE(console.blocks.value({BlockItem::idLists, maskBlock}).toHex(), listed);
+
+    QVERIFY(ReadBack(w, consoleAddress));
+    if (!device) {
+        QVERIFY(w.Configuration().HasPiu(quint16(slot)));
+        return;
+    }
+    QVERIFY(w.Configuration().HasDevice(quint16(slot)));
+    QCOMPARE(w.Configuration().GetDirRule(0)->GetDevice(), quint8(slot + 1));
+    ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
+    QCOMPARE(window.findChild<QWidget*>("rulesLine")->findChild<QComboBox*>("dirDevCmBx")->currentText(),
+             QString("Прибор 3"));
 }
 
 void tst_WritesOnDevice::readConsoleSavesAsItsFileOpens_data()
