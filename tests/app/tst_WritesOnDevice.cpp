@@ -446,6 +446,9 @@ void tst_WritesOnDevice::slotAddedWhereTheConsoleHoldsNoIdIsListed()
     MainWindow& window = w.f.window;
     ShowTab(window, "Адресация");
     window.findChild<addressLineWidget*>("addressLine")->findChild<QPushButton*>(addButton)->click();
+    // What a save of it holds is what the page shows and the write sends.
+    const QByteArray held = device ? w.Configuration().GetDeviceId(quint16(slot)) : w.Configuration().GetPiuId(quint16(slot));
+    QCOMPARE(held.toHex(), QByteArray(systemConfiguration::idBytes, '\xFF').toHex());
     if (device) {
         ShowEntry(window, "Направления", "dirDevCmBx", "Прибор 3");
         WindowChild<QPushButton>(window, "addDirBtn")->click();
