@@ -141,6 +141,8 @@ private slots:
     void deviceWithoutIdKeepsWhatNamesIt();
     void slotAddedWhereTheConsoleHoldsNoIdIsListed_data();
     void slotAddedWhereTheConsoleHoldsNoIdIsListed();
+    void writeNamesTheRulesItSendsWithoutSources_data();
+    void writeNamesTheRulesItSendsWithoutSources();
     void readConsoleSavesAsItsFileOpens_data();
     void readConsoleSavesAsItsFileOpens();
 };
@@ -486,6 +488,84 @@ void tst_WritesOnDevice::slotAddedWhereTheConsoleHoldsNoIdIsListed()
     ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
     QCOMPARE(window.findChild<QWidget*>("rulesLine")->findChild<QComboBox*>("dirDevCmBx")->currentText(),
              QString("Прибор 3"));
+}
+
+void tst_WritesOnDevice::writeNamesTheRulesItSendsWithoutSources_data()
+{
+    QTest::addColumn<bool>("everyKind");
+    QTest::addColumn<QString>("named");
+    const QString rule = QStringLiteral("Правило ");
+    const QString cutLead = "\nИсточники, которых нет в установке, не записываются в прибор. Записаны без них правила ";
+    QTest::newRow("direction rule 6: a source device not in the installation")
+        << false << cutLead + "для направлений: " + rule + "6.";
+    QTest::newRow("a zone and a loop device 1 lacks, a rule left out whole")
+        << true
+        << "\nПравила без прибора-назначения, направления, реле или источников в установке не записываются в прибор. "
+           "Не записаны правила для направлений: " + rule + "3." + cutLead + "для направлений: " + rule + "1, " + rule
+               + "6; для реле \"Пожар\": " + rule + "2.";
+}
+
+// A fire console whose rules name sources the installation lacks, as a console may hold them: device
+// 6, not listed; zone 2 of device 1, which has only zone 1; loop 2 of device 1, not in use. Written
+// unedited, the box names every rule the console gets otherwise than the rules page shows it, and
+// the rules read back are what the box says.
+void tst_WritesOnDevice::writeNamesTheRulesItSendsWithoutSources()
+{
+    QFETCH(bool, everyKind);
+    QFETCH(QString, named);
+    constexpr int type = deviceConfiguration::FireConsole;
+    constexpr quint8 device1 = 1;
+    constexpr quint8 device2 = 2;
+    constexpr quint8 device6 = 6;
+    systemConfiguration installation = ZonedConsole({});
+    installation.GetDevice(1)->SetRelayType(0, 1);
+    const auto aimed = [&installation](quint16 r) {
+        DirRuleSettings& rule = *installation.GetDirRule(r);
+        rule.SetDevice(device2);
+        rule.SetDirection(1);
+        rule.SetAreaSource(0, device1);
+        rule.SetAreaMask(0, 0x1);
+        return &rule;
+    };
+    aimed(5)->SetAreaSource(1, device6);
+    installation.GetDirRule(5)->SetAreaMask(1, 0x1);
+    if (everyKind) {
+        aimed(0)->SetZoneSource(0, device1);
+        installation.GetDirRule(0)->SetZoneMask(0, 0x3);
+        aimed(2)->SetAreaSource(0, device6);
+        RelayRuleSettings& relayRule = *installation.GetRelayRule(1);
+        relayRule.SetDevice(device2);
+        relayRule.SetRelay(1);
+        relayRule.SetAreaSource(0, device1);
+        relayRule.SetAreaMask(0, 0x3);
+    }
+    installation.UpdateRuleMasks();
+    // What the console can hold of them.
+    systemConfiguration kept = installation;
+    kept.GetDirRule(5)->SetAreaSource(1, 0);
+    kept.GetDirRule(5)->SetAreaMask(1, 0);
+    if (everyKind) {
+        kept.GetDirRule(0)->SetZoneMask(0, 0x1);
+        kept.GetDirRule(2)->Clear();
+        kept.GetRelayRule(1)->SetAreaMask(0, 0x1);
+    }
+
+    WindowOnDevice& w = shared.Take();
+    w.ConnectHolding(consoleAddress, type, consoleVersion, DeviceContent::OfConsole(installation, type, consoleVersion));
+    MessageBox* result = Written(w, consoleAddress);
+    QVERIFY(result);
+    QCOMPARE(WindowFixture::BoxText(result), "Операция завершена / Конфигурация успешно записана." + named);
+    for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
+        QCOMPARE(w.Configuration().GetDirRule(r)->Encode(), installation.GetDirRule(r)->Encode());
+        QCOMPARE(w.Configuration().GetRelayRule(r)->Encode(), installation.GetRelayRule(r)->Encode());
+    }
+    WindowFixture::Accept(result);
+
+    QVERIFY(ReadBack(w, consoleAddress));
+    for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
+        QCOMPARE(w.Configuration().GetDirRule(r)->Encode().toHex(), kept.GetDirRule(r)->Encode().toHex());
+        QCOMPARE(w.Configuration().GetRelayRule(r)->Encode().toHex(), kept.GetRelayRule(r)->Encode().toHex());
+    }
 }
 
 void tst_WritesOnDevice::readConsoleSavesAsItsFileOpens_data()
