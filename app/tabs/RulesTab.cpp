@@ -126,13 +126,13 @@ QBitArray CutRules(const systemConfiguration& listed, const systemConfiguration&
     return cut;
 }
 
-// Rules named in a message box.
+// Rules named in a message box: a wrapped box never parts the word from the number.
 QString BoxNamed(const QBitArray& rules)
 {
     QStringList named;
     for (int i = 0; i < rules.size(); ++i) {
         if (rules.testBit(i))
-            named << ListItems::Item(rulePrefix, i);
+            named << QStringLiteral("Правило\u00A0%1").arg(i + 1);
     }
     return named.join(", ");
 }

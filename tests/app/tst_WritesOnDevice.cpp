@@ -494,7 +494,7 @@ void tst_WritesOnDevice::writeNamesTheRulesItSendsWithoutSources_data()
 {
     QTest::addColumn<bool>("everyKind");
     QTest::addColumn<QString>("named");
-    const QString rule = QStringLiteral("Правило ");
+    const QString rule = QStringLiteral("Правило\u00A0");
     const QString cutLead = "\nИсточники, которых нет в установке, не записываются в прибор. Записаны без них правила ";
     QTest::newRow("direction rule 6: a source device not in the installation")
         << false << cutLead + "для направлений: " + rule + "6.";
