@@ -644,6 +644,10 @@ void addressLineWidget::Add(const Column& column, int first, int end)
         if (mask.testBit(s))
             continue;
         (configuration->*column.setPresent)(quint16(s), true);
+        // The slot may hold the zeros a write leaves in empty slots: listed, it holds the unset ID the
+        // page shows and the write sends.
+        if (!IsPresent((configuration->*column.storedId)(quint16(s))))
+            (configuration->*column.clearId)(quint16(s));
         column.rowLabels[s]->setEnabled(true);
         column.rowLists[s]->setEnabled(true);
         ListSelector(column);

@@ -168,24 +168,64 @@ bool systemConfiguration::IsIdPresent(const QByteArray &id)
     return false;
 }
 
-QList<quint16> systemConfiguration::ListedDevicesWithoutId() const
+systemConfiguration::SlotState systemConfiguration::StateOf(bool listed, const QByteArray &id)
+{
+    if (!listed)
+        return SlotState::Absent;
+    return IsIdPresent(id) ? SlotState::Identified : SlotState::ListedWithoutId;
+}
+
+systemConfiguration::SlotState systemConfiguration::DeviceSlot(quint16 i) const
+{
+    return StateOf(HasDevice(i), GetDeviceId(i));
+}
+
+systemConfiguration::SlotState systemConfiguration::PiuSlot(quint16 i) const
+{
+    return StateOf(i < piuSlots && HasPiu(i), GetPiuId(i));
+}
+
+QByteArray systemConfiguration::OnWire(SlotState state, const QByteArray &id)
+{
+    switch (state) {
+    case SlotState::Absent:
+        return QByteArray(idBytes, char(absentIdByteLow));
+    case SlotState::ListedWithoutId:
+        return EmptyId();
+    case SlotState::Identified:
+        break;
+    }
+    return id;
+}
+
+QByteArray systemConfiguration::DeviceIdOnWire(quint16 i) const
+{
+    return OnWire(DeviceSlot(i), GetDeviceId(i));
+}
+
+QByteArray systemConfiguration::PiuIdOnWire(quint16 i) const
+{
+    return OnWire(PiuSlot(i), GetPiuId(i));
+}
+
+QList<quint16> systemConfiguration::ListedWithoutId(int count, SlotState (systemConfiguration::*slot)(quint16) const) const
 {
     QList<quint16> idless;
-    for (quint16 i = 0; i < deviceSlots; ++i) {
-        if (HasDevice(i) && !IsIdPresent(GetDeviceId(i)))
+    for (quint16 i = 0; i < count; ++i) {
+        if ((this->*slot)(i) == SlotState::ListedWithoutId)
             idless << i;
     }
     return idless;
 }
 
+QList<quint16> systemConfiguration::ListedDevicesWithoutId() const
+{
+    return ListedWithoutId(deviceSlots, &systemConfiguration::DeviceSlot);
+}
+
 QList<quint16> systemConfiguration::ListedPiusWithoutId(int count) const
 {
-    QList<quint16> idless;
-    for (quint16 i = 0; i < qMin(count, int(piuSlots)); ++i) {
-        if (HasPiu(i) && !IsIdPresent(GetPiuId(i)))
-            idless << i;
-    }
-    return idless;
+    return ListedWithoutId(qMin(count, int(piuSlots)), &systemConfiguration::PiuSlot);
 }
 
 QByteArray systemConfiguration::IdOf(const QVector<QByteArray> &ids, quint16 i)
