@@ -191,7 +191,9 @@ QByteArray systemConfiguration::OnWire(SlotState state, const QByteArray &id)
     case SlotState::Absent:
         return QByteArray(idBytes, char(absentIdByteLow));
     case SlotState::ListedWithoutId:
-        return EmptyId();
+        // Zeros a write left in the slot would unlist it; anything else goes as held, so that an
+        // unedited write changes no byte.
+        return id.count(char(absentIdByteLow)) == idBytes ? EmptyId() : id;
     case SlotState::Identified:
         break;
     }

@@ -86,8 +86,8 @@ public:
     SlotState DeviceSlot(quint16 i) const;
     SlotState PiuSlot(quint16 i) const;
     // The twelve bytes that tell a console the slot's state: it lists a slot whose ID is not all
-    // zeros, so an absent slot goes as 0x00 × 12, one listed without an ID as the empty ID, and an
-    // ID as held.
+    // zeros, so an absent slot goes as 0x00 × 12, one listed without an ID as held unless it holds
+    // zeros (then as the empty ID), and an ID as held.
     QByteArray DeviceIdOnWire(quint16 i) const;
     QByteArray PiuIdOnWire(quint16 i) const;
     // The device slots listed without an ID.

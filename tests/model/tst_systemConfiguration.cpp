@@ -324,7 +324,7 @@ private slots:
         QTest::newRow("absent, an ID left behind") << false << Id(0x01) << State::Absent << zeros;
         QTest::newRow("listed, empty ID") << true << emptyId << State::ListedWithoutId << emptyId;
         QTest::newRow("listed, zeros a write left") << true << zeros << State::ListedWithoutId << emptyId;
-        QTest::newRow("listed, zeros and 0xFF") << true << mixed << State::ListedWithoutId << emptyId;
+        QTest::newRow("listed, zeros and 0xFF, as held") << true << mixed << State::ListedWithoutId << mixed;
         QTest::newRow("listed, an ID") << true << Id(0x01) << State::Identified << Id(0x01);
     }
 
