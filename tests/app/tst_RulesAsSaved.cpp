@@ -1,6 +1,7 @@
 #include "SavedAndOpened.h"
 
 #include "editors/rulesLineWidget.h"
+#include "tests/fixtures/CaptionContrast.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -24,6 +25,7 @@ private slots:
     void ruleSourcesThroughACarriedEdit();
     void loopButtonsWithNoSourceShown_data();
     void loopButtonsWithNoSourceShown();
+    void waitingRuleSourcesReadable();
 };
 
 namespace
@@ -401,6 +403,50 @@ void tst_RulesAsSaved::loopButtonsWithNoSourceShown()
     ChooseRules(fresh.window, rule, "Не выбрано");
     const QString difference = Unlike(*page, *fresh.window.findChild<rulesLineWidget*>("rulesLine"));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Device 2 taken off the address table, rule 1 waits with its sources closed: zone 1 of device 1,
+// marked on a disabled button, reads as well as the guidelines ask of text (4.5:1) and unlike the
+// enabled mark of rule 2; an unmarked disabled button keeps the style's own grey.
+void tst_RulesAsSaved::waitingRuleSourcesReadable()
+{
+    ProgramWindow p;
+    p.Show();
+    StartOn(p, fireConsole, RuledConsole());
+    MainWindow& window = p.window;
+    auto* page = window.findChild<rulesLineWidget*>("rulesLine");
+    ChooseRules(window, "Правило 2", "Правило 2");
+    QHash<QString, QColor> enabledText;
+    for (const char* name : {"zoneButton1_2", "zoneButton1_3"}) {
+        auto* button = page->findChild<QPushButton*>(name);
+        QVERIFY(button->isEnabled() && MemberMarked(button));
+        enabledText[name] = RenderedCaption(button).second;
+    }
+    ChooseRules(window, "Правило 1", "Правило 1");
+    Perform(window, DeviceDeleted);
+    QCOMPARE(TakeBoxes(p), QStringList());
+    ShowTab(window, "Правила");
+    ProgramWindow::Settle();
+
+    for (const char* name : {"zoneButton1_2", "zoneButton1_3"}) {
+        auto* button = page->findChild<QPushButton*>(name);
+        QVERIFY(!button->isEnabled() && MemberMarked(button));
+        const QPalette& palette = button->palette();
+        const QColor text = palette.color(QPalette::Disabled, QPalette::ButtonText);
+        const QColor mark = palette.color(QPalette::Disabled, QPalette::Button);
+        QVERIFY2(Contrast(text, mark) >= 4.5, qPrintable(QString("%1 on %2: %3").arg(text.name(), mark.name())
+                                                             .arg(Contrast(text, mark))));
+        const QPair<QColor, QColor> shown = RenderedCaption(button);
+        QVERIFY2(Contrast(shown.second, shown.first) >= 4.5,
+                 qPrintable(QString("%1 shows %2 on %3: %4").arg(name, shown.second.name(), shown.first.name())
+                                .arg(Contrast(shown.second, shown.first))));
+        QVERIFY2(Contrast(shown.second, enabledText[name]) >= 3,
+                 qPrintable(QString("%1 shows %2, enabled %3").arg(name, shown.second.name(), enabledText[name].name())));
+    }
+    auto* unmarked = page->findChild<QPushButton*>("zoneButton2_2");
+    QVERIFY(!unmarked->isEnabled() && !MemberMarked(unmarked));
+    QCOMPARE(unmarked->palette().color(QPalette::Disabled, QPalette::ButtonText),
+             QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_RulesAsSaved)
