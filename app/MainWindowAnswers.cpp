@@ -209,17 +209,22 @@ void MainWindow::CompleteScenario(bool writing)
     ui->statusLine->EndStages();
 }
 
-// The write leaves out the rules that wait for their target or name what the installation lacks;
-// the window keeps them as the user left them.
+// The write leaves out the rules that wait for their target or name what the installation lacks,
+// and the sources the installation lacks; the window keeps the rules as the user left them.
 QString MainWindow::WrittenText() const
 {
-    const QString leftOut =
-        connectedType == deviceConfiguration::FireConsole ? rulesTab->LeftOut(*scenario->GetSystemConfiguration()) : QString();
-    return "Конфигурация успешно записана."
-           + (leftOut.isEmpty() ? QString()
-                                : "\nПравила без прибора-назначения, направления, реле или источников в установке не "
-                                  "записываются в прибор. Не записаны "
-                                      + leftOut + ".");
+    QString text = "Конфигурация успешно записана.";
+    if (connectedType != deviceConfiguration::FireConsole)
+        return text;
+    const systemConfiguration& sent = *scenario->GetSystemConfiguration();
+    const QString leftOut = rulesTab->LeftOut(sent);
+    if (!leftOut.isEmpty())
+        text += "\nПравила без прибора-назначения, направления, реле или источников в установке не записываются в "
+                "прибор. Не записаны " + leftOut + ".";
+    const QString withoutSources = rulesTab->WithoutSources(sent);
+    if (!withoutSources.isEmpty())
+        text += "\nИсточники, которых нет в установке, не записываются в прибор. Записаны без них " + withoutSources + ".";
+    return text;
 }
 
 void MainWindow::DeviceTimeout(ushort address)

@@ -9,6 +9,8 @@ class QPushButton;
 // once the window loses focus.
 namespace ButtonMark
 {
+// A colour other than the one the button inherits is a mark: a disabled marked button gets a text
+// colour that reads on it, an unmarked one the palette's own disabled text.
 void Set(QPushButton* button, const QColor& colour);
 // The Button colour of the palette's current colour group.
 QColor Get(const QPushButton* button);

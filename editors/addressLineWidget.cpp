@@ -110,6 +110,8 @@ struct addressLineWidget::Column
     QString countText;
     QWidget* deleteButton;
     QWidget* tableGroup;
+    QWidget* idLabel;
+    QWidget* changeButton;
     void (addressLineWidget::*updateCount)();
     QList<QLabel*>& rowLabels;
     QStringList& idTexts;
@@ -233,6 +235,8 @@ addressLineWidget::Column addressLineWidget::DeviceColumn()
             QStringLiteral("Активных приборов: %1"),
             ui->delDevBtn,
             ui->devTableGpBx,
+            ui->devIDLabel,
+            ui->changeDevBtn,
             &addressLineWidget::UpdateDeviceCount,
             deviceRowLabels,
             deviceIdTexts,
@@ -262,6 +266,8 @@ addressLineWidget::Column addressLineWidget::PiuColumn()
             QStringLiteral("Активных пиу: %1"),
             ui->deletePiuBtn,
             ui->piuTableGpBx,
+            ui->piuIdLabel,
+            ui->changePiuBtn,
             &addressLineWidget::UpdatePiuCount,
             piuRowLabels,
             piuIdTexts,
@@ -531,7 +537,6 @@ QBitArray addressLineWidget::UpdateCount(const Column& column)
         column.counter->setText(noConfigurations);
     }
     column.deleteButton->setEnabled(count > 0);
-    column.tableGroup->setEnabled(count > 0);
     const QSignalBlocker quiet(column.selector);
     column.selector->setItemText(0, count > 0 ? column.chosenNothing : column.nothingThere);
     return mask;
@@ -539,15 +544,13 @@ QBitArray addressLineWidget::UpdateCount(const Column& column)
 
 void addressLineWidget::UpdateControlsState()
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             ui->addDevBtn, ui->delDevBtn, ui->currentDevLabel, ui->devCmBx, ui->devCountLabel, ui->devIDLabel,
-             ui->changeDevBtn, ui->devTableGpBx, ui->devFoundGpBx})
+    for (QWidget* control : std::initializer_list<QWidget*>{ui->addDevBtn, ui->delDevBtn, ui->currentDevLabel,
+                                                            ui->devCmBx, ui->devCountLabel, ui->devFoundGpBx})
         control->setEnabled(true);
-    ui->devIDTxtBx->setEnabled(false);
 
     const bool securityConsole = deviceType == deviceConfiguration::SecurityConsole;
     const bool panelGroups = !securityConsole || panelsAvailable;
-    for (QWidget* group : std::initializer_list<QWidget*>{ui->piuGpBx, ui->piuTableGpBx, ui->piuFoundGpBx})
+    for (QWidget* group : std::initializer_list<QWidget*>{ui->piuGpBx, ui->piuFoundGpBx})
         group->setEnabled(panelGroups);
     // The security console knows no automatic panels.
     if (panelGroups)
@@ -556,6 +559,9 @@ void addressLineWidget::UpdateControlsState()
     UpdatePiuCount();
 }
 
+// The ID table and the ID controls of a side follow its selection and nothing else: set by a count or
+// a console's type as well, whichever ran last would decide, and an add that leaves the selection
+// alone would open a table for no chosen slot, which a window opened afresh does not show.
 void addressLineWidget::UpdateSelectionState(bool selectionOnly)
 {
     if (!selectionOnly && configuration) {
@@ -564,14 +570,12 @@ void addressLineWidget::UpdateSelectionState(bool selectionOnly)
         if (ui->piuFoundGpBx->isEnabledTo(this) && !configuration->AnyReadPiuId())
             ResetFound(PiuColumn());
     }
-    const bool device = ui->devCmBx->currentIndex() > 0;
-    for (QWidget* control : std::initializer_list<QWidget*>{ui->devIDLabel, ui->devIDTxtBx, ui->changeDevBtn,
-                                                            ui->devTableGpBx})
-        control->setEnabled(device);
-    const bool piu = ui->piuCmBx->currentIndex() > 0;
-    for (QWidget* control : std::initializer_list<QWidget*>{ui->piuIdLabel, ui->piuIDTxtBx, ui->changePiuBtn,
-                                                            ui->piuTableGpBx})
-        control->setEnabled(piu);
+    for (const Column& column : {DeviceColumn(), PiuColumn()}) {
+        const bool chosen = column.selector->currentIndex() > 0;
+        for (QWidget* control : {column.idLabel, static_cast<QWidget*>(column.idField), column.changeButton,
+                                 column.tableGroup})
+            control->setEnabled(chosen);
+    }
 }
 
 int addressLineWidget::Selected(const Column& column)
@@ -644,6 +648,10 @@ void addressLineWidget::Add(const Column& column, int first, int end)
         if (mask.testBit(s))
             continue;
         (configuration->*column.setPresent)(quint16(s), true);
+        // The slot may hold the zeros a write leaves in empty slots: listed, it holds the unset ID the
+        // page shows and the write sends.
+        if (!IsPresent((configuration->*column.storedId)(quint16(s))))
+            (configuration->*column.clearId)(quint16(s));
         column.rowLabels[s]->setEnabled(true);
         column.rowLists[s]->setEnabled(true);
         ListSelector(column);

@@ -3,6 +3,7 @@
 #include "model/ByteReader.h"
 #include "model/ByteWriter.h"
 
+#include <algorithm>
 #include <utility>
 
 QString KeySettings::NoKeyText()
@@ -97,15 +98,31 @@ void SetChannelRelay(QByteArray &relays, quint16 j, quint8 value)
     relays[byte] = char(kept | ((value & nibbleMask) << shift));
 }
 
+// The first free entry goes to the device. Its entries are then re-seated over the same positions
+// with the new one last: a device's rows follow list order, and a free entry that a removed device
+// left before its keys would otherwise become its first row, not the row the key page adds.
 template <class T>
 void AllocateIn(QVector<T> &list, quint8 device)
 {
-    for (T &entry : list) {
-        if (!HasDevice(entry.device)) {
-            entry.device = device;
-            return;
-        }
+    QVector<int> seats;
+    int free = -1;
+    for (int p = 0; p < list.size(); ++p) {
+        if (list.at(p).device == device)
+            seats.append(p);
+        else if (free < 0 && !HasDevice(list.at(p).device))
+            free = p;
     }
+    if (free < 0)
+        return;
+    QVector<T> entries;
+    for (int p : seats)
+        entries.append(list.at(p));
+    entries.append(list.at(free));
+    entries.last().device = device;
+    seats.append(free);
+    std::sort(seats.begin(), seats.end());
+    for (int k = 0; k < seats.size(); ++k)
+        list[seats.at(k)] = entries.at(k);
 }
 
 template <class T>

@@ -128,7 +128,8 @@ public:
     // console only the keys of the device (slot + 1).
     void ClearOwnerSkdRelay(quint8 relay);
     void ClearVpuOwnerSkdRelay(quint8 device, quint8 relay);
-    // Gives device slot d the first free entry of the console list of the kind.
+    // Gives device slot d the first free entry of the console list of the kind, as the device's last
+    // key of that kind; no other device's entries move.
     void AllocateKey(KeyType type, quint16 d);
     QVector<DeviceKeys> BuildDeviceKeyIndex() const;
     // Moves the keys that have a device to the front, device by device; the rest, and owner entries

@@ -168,24 +168,66 @@ bool systemConfiguration::IsIdPresent(const QByteArray &id)
     return false;
 }
 
-QList<quint16> systemConfiguration::ListedDevicesWithoutId() const
+systemConfiguration::SlotState systemConfiguration::StateOf(bool listed, const QByteArray &id)
+{
+    if (!listed)
+        return SlotState::Absent;
+    return IsIdPresent(id) ? SlotState::Identified : SlotState::ListedWithoutId;
+}
+
+systemConfiguration::SlotState systemConfiguration::DeviceSlot(quint16 i) const
+{
+    return StateOf(HasDevice(i), GetDeviceId(i));
+}
+
+systemConfiguration::SlotState systemConfiguration::PiuSlot(quint16 i) const
+{
+    return StateOf(i < piuSlots && HasPiu(i), GetPiuId(i));
+}
+
+QByteArray systemConfiguration::OnWire(SlotState state, const QByteArray &id)
+{
+    switch (state) {
+    case SlotState::Absent:
+        return QByteArray(idBytes, char(absentIdByteLow));
+    case SlotState::ListedWithoutId:
+        // Zeros a write left in the slot would unlist it; anything else goes as held, so that an
+        // unedited write changes no byte.
+        return id.count(char(absentIdByteLow)) == idBytes ? EmptyId() : id;
+    case SlotState::Identified:
+        break;
+    }
+    return id;
+}
+
+QByteArray systemConfiguration::DeviceIdOnWire(quint16 i) const
+{
+    return OnWire(DeviceSlot(i), GetDeviceId(i));
+}
+
+QByteArray systemConfiguration::PiuIdOnWire(quint16 i) const
+{
+    return OnWire(PiuSlot(i), GetPiuId(i));
+}
+
+QList<quint16> systemConfiguration::ListedWithoutId(int count, SlotState (systemConfiguration::*slot)(quint16) const) const
 {
     QList<quint16> idless;
-    for (quint16 i = 0; i < deviceSlots; ++i) {
-        if (HasDevice(i) && !IsIdPresent(GetDeviceId(i)))
+    for (quint16 i = 0; i < count; ++i) {
+        if ((this->*slot)(i) == SlotState::ListedWithoutId)
             idless << i;
     }
     return idless;
 }
 
+QList<quint16> systemConfiguration::ListedDevicesWithoutId() const
+{
+    return ListedWithoutId(deviceSlots, &systemConfiguration::DeviceSlot);
+}
+
 QList<quint16> systemConfiguration::ListedPiusWithoutId(int count) const
 {
-    QList<quint16> idless;
-    for (quint16 i = 0; i < qMin(count, int(piuSlots)); ++i) {
-        if (HasPiu(i) && !IsIdPresent(GetPiuId(i)))
-            idless << i;
-    }
-    return idless;
+    return ListedWithoutId(qMin(count, int(piuSlots)), &systemConfiguration::PiuSlot);
 }
 
 QByteArray systemConfiguration::IdOf(const QVector<QByteArray> &ids, quint16 i)
@@ -520,42 +562,34 @@ quint32 systemConfiguration::CarryEdit(deviceConfiguration *dev, const DeviceOff
 void systemConfiguration::CarryLoopEdit(deviceConfiguration *dev, int slot, quint16 loop, const DeviceOffer::Loop &was,
                                         const DeviceOffer::Loop &now)
 {
-    // A loop an edit made one that no zone takes leaves every zone; one held that way as read stays.
-    if (!DeviceOffer::SameLoop(was, now) && !DeviceOffer::AreaLoop(now)) {
+    // An edit that gives a loop another type or mode takes it out of every record its new state
+    // cannot serve, one that held it as read included: no button reaches it there any more. A loop
+    // no edit touched stays as it was read.
+    if (DeviceOffer::SameLoop(was, now))
+        return;
+    if (!DeviceOffer::AreaLoop(now)) {
         for (quint16 zone = 0; zone < deviceConfiguration::zoneCount; ++zone)
             dev->GetAreas()->SetZone(zone, loop, false);
     }
-    // A loop that a direction could take, in either set, leaves the sets its new state does not
-    // allow: one read into the set of the other mode as well, since its button no longer reaches it.
-    const bool techWas = DeviceOffer::TechnologicalLoop(was);
-    const bool controlWas = DeviceOffer::ControlLoop(was);
-    const bool techNow = DeviceOffer::TechnologicalLoop(now);
-    const bool controlNow = DeviceOffer::ControlLoop(now);
-    const bool moved = (techWas || controlWas) && (techWas != techNow || controlWas != controlNow);
-    const bool leavesTech = moved && !techNow;
-    const bool leavesControl = moved && !controlNow;
     for (DirSettings &dir : *dev->GetDirs()) {
-        if (leavesTech)
+        if (!DeviceOffer::TechnologicalLoop(now))
             dir.SetTechZone(loop, false);
-        if (leavesControl)
+        if (!DeviceOffer::ControlLoop(now))
             dir.SetControlZone(loop, false);
     }
-    // A relay that names loops lets go of a loop an edit left in a state it cannot take, whatever the
-    // loop was before; one held that way as read stays until an edit changes it.
     for (RelaySettings &relay : *dev->GetRelays()) {
         const RelayFunctions::Source source = RelayFunctions::SourceOf(relay.GetType());
-        if (RelayFunctions::NamesLoops(source) && !DeviceOffer::SameLoop(was, now)
-            && !RelayFunctions::LoopFits(source, now.type, now.mode))
+        if (RelayFunctions::NamesLoops(source) && !RelayFunctions::LoopFits(source, now.type, now.mode))
             relay.ClearBit(loop);
     }
     if (slot < 0)
         return;
     const quint8 device = quint8(slot + 1);
-    if (DeviceOffer::RuleSourceLoop(was) && !DeviceOffer::RuleSourceLoop(now)) {
+    if (!DeviceOffer::RuleSourceLoop(now)) {
         for (DirRuleSettings &rule : dirRules)
             rule.ForgetLoop(device, loop);
     }
-    if (was.type != 0 && now.type == 0) {
+    if (now.type == 0) {
         for (PiuSettings &piu : pius)
             piu.ClearLinesOf(loopLine, device, quint8(loop + 1));
     }

@@ -155,7 +155,8 @@ private:
     void AppendCommands(const QVector<Entry> &entries, bool write);
     ScenarioBuildItem MakeBuildItem(Split split, bool write) const;
     bool IsFirmwareImageUsable() const;
-    void ClearUnselectedIds();
+    // The ID lists of a console write tell it which slots it lists: each slot goes as its state's bytes.
+    void PutIdsOnWire();
     void CountTotalParts();
     bool IsExtended() const { return firmwareVersion >= extendedVersion; }
     // The K35 panel always carries the extended blocks of its single-device commands.

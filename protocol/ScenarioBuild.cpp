@@ -221,7 +221,7 @@ int Scenario::Build(int type, quint16 version, quint8 write)
     if (write && type == deviceConfiguration::FireConsole)
         PruneRules();
     if (write && console)
-        ClearUnselectedIds();
+        PutIdsOnWire();
     AppendCommands(Sequence(type, write), write);
 
     if (deviceConfiguration::IsPanel(type)) {
@@ -251,19 +251,14 @@ bool Scenario::IsFirmwareImageUsable() const
     return blocks > 0 && blocks <= maxFirmwareBlocks && blocks == firmware.header.blockCount;
 }
 
-void Scenario::ClearUnselectedIds()
+void Scenario::PutIdsOnWire()
 {
-    const QByteArray noId(systemConfiguration::idBytes, '\0');
-    for (int slot = 0; slot < systemConfiguration::deviceSlots; ++slot) {
-        if (!configuration.HasDevice(slot))
-            configuration.SetDeviceId(noId, slot);
-    }
+    for (quint16 slot = 0; slot < systemConfiguration::deviceSlots; ++slot)
+        configuration.SetDeviceId(configuration.DeviceIdOnWire(slot), slot);
     const int piuSlots = deviceType == deviceConfiguration::SecurityConsole ? systemConfiguration::basePiuCount
                                                                               : systemConfiguration::piuSlots;
-    for (int slot = 0; slot < piuSlots; ++slot) {
-        if (!configuration.HasPiu(slot))
-            configuration.SetPiuId(noId, slot);
-    }
+    for (quint16 slot = 0; slot < piuSlots; ++slot)
+        configuration.SetPiuId(configuration.PiuIdOnWire(slot), slot);
 }
 
 ScenarioBuildItem Scenario::MakeBuildItem(Split split, bool write) const
@@ -286,9 +281,10 @@ ScenarioBuildItem Scenario::MakeBuildItem(Split split, bool write) const
         item.perDevice = 1;
         item.selection = configuration.GetDeviceMask();
         item.selection.resize(systemConfiguration::deviceSlots);
-        // A console keeps no slot without an ID: writing one would only overwrite what it holds there.
+        // A slot listed without an ID is written in the ID lists, by which the console lists it; only
+        // its own settings are not: they would overwrite what the console holds there.
         for (int slot = 0; write && slot < systemConfiguration::deviceSlots; ++slot) {
-            if (!systemConfiguration::IsIdPresent(configuration.GetDeviceId(slot)))
+            if (configuration.DeviceSlot(quint16(slot)) != systemConfiguration::SlotState::Identified)
                 item.selection.clearBit(slot);
         }
         break;
@@ -300,7 +296,7 @@ ScenarioBuildItem Scenario::MakeBuildItem(Split split, bool write) const
         if (split == Split::PerBasePiu)
             item.selection.fill(false, systemConfiguration::basePiuCount, systemConfiguration::piuSlots);
         for (int slot = 0; write && slot < systemConfiguration::piuSlots; ++slot) {
-            if (!systemConfiguration::IsIdPresent(configuration.GetPiuId(slot)))
+            if (configuration.PiuSlot(quint16(slot)) != systemConfiguration::SlotState::Identified)
                 item.selection.clearBit(slot);
         }
         break;

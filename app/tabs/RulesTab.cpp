@@ -2,8 +2,11 @@
 
 #include "app/tabs/TabView.h"
 #include "editors/ListItems.h"
+#include "model/RuleSources.h"
 #include "model/systemConfiguration.h"
 #include "ui_MainWindow.h"
+
+#include <QMap>
 
 namespace {
 
@@ -76,17 +79,6 @@ void FillList(const RuleList& list)
     ListItems::Show(list.box, rulePrefix, list.Mask());
 }
 
-// The rules listed and not held set in kept, as the list names them.
-QStringList LeftOutOf(const QBitArray& listed, const QBitArray& kept)
-{
-    QStringList rules;
-    for (int i = 0; i < listed.size(); ++i) {
-        if (listed.testBit(i) && !(i < kept.size() && kept.testBit(i)))
-            rules << ListItems::Item(rulePrefix, i);
-    }
-    return rules;
-}
-
 // Which rules are set, whether listed or not.
 QBitArray SetRules(const systemConfiguration& configuration, bool dirRules)
 {
@@ -94,6 +86,65 @@ QBitArray SetRules(const systemConfiguration& configuration, bool dirRules)
     for (quint16 i = 0; i < ruleCount; ++i)
         set.setBit(i, dirRules ? configuration.GetDirRule(i)->IsSet() : configuration.GetRelayRule(i)->IsSet());
     return set;
+}
+
+// What the sources of one kind feed a rule, as the page marks them: the zones or loops of each
+// source device. A device with nothing marked feeds nothing.
+template<typename Rule>
+QMap<quint8, quint32> Fed(const Rule& rule, quint8 (Rule::*device)(quint16) const, quint32 (Rule::*mask)(quint16) const)
+{
+    QMap<quint8, quint32> fed;
+    for (quint16 j = 0; j < RuleSources::sourceCount; ++j) {
+        if ((rule.*device)(j) != 0 && (rule.*mask)(j) != 0)
+            fed[(rule.*device)(j)] |= (rule.*mask)(j);
+    }
+    return fed;
+}
+
+bool SameSources(const DirRuleSettings& a, const DirRuleSettings& b)
+{
+    using R = DirRuleSettings;
+    return Fed(a, &R::GetAreaSource, &R::GetAreaMask) == Fed(b, &R::GetAreaSource, &R::GetAreaMask)
+        && Fed(a, &R::GetZoneSource, &R::GetZoneMask) == Fed(b, &R::GetZoneSource, &R::GetZoneMask);
+}
+
+bool SameSources(const RelayRuleSettings& a, const RelayRuleSettings& b)
+{
+    using R = RelayRuleSettings;
+    return Fed(a, &R::GetAreaSource, &R::GetAreaMask) == Fed(b, &R::GetAreaSource, &R::GetAreaMask);
+}
+
+// The listed rules that kept holds set, with other sources.
+QBitArray CutRules(const systemConfiguration& listed, const systemConfiguration& kept, bool dirRules)
+{
+    QBitArray cut = (dirRules ? listed.GetDirRuleMask() : listed.GetRelayRuleMask()) & SetRules(kept, dirRules);
+    for (quint16 i = 0; i < ruleCount; ++i) {
+        if (cut.testBit(i))
+            cut.setBit(i, dirRules ? !SameSources(*listed.GetDirRule(i), *kept.GetDirRule(i))
+                                   : !SameSources(*listed.GetRelayRule(i), *kept.GetRelayRule(i)));
+    }
+    return cut;
+}
+
+// Rules named in a message box: a wrapped box never parts the word from the number.
+QString BoxNamed(const QBitArray& rules)
+{
+    QStringList named;
+    for (int i = 0; i < rules.size(); ++i) {
+        if (rules.testBit(i))
+            named << QStringLiteral("Правило\u00A0%1").arg(i + 1);
+    }
+    return named.join(", ");
+}
+
+QString BoxNamed(const QBitArray& dirRules, const QBitArray& relayRules)
+{
+    QStringList named;
+    if (dirRules.count(true) > 0)
+        named << "для направлений: " + BoxNamed(dirRules);
+    if (relayRules.count(true) > 0)
+        named << "для реле \"Пожар\": " + BoxNamed(relayRules);
+    return named.isEmpty() ? QString() : "правила " + named.join("; ");
 }
 
 void AddRule(const RuleList& list)
@@ -157,14 +208,13 @@ void RulesTab::FillRuleLists()
 QString RulesTab::LeftOut(const systemConfiguration& kept) const
 {
     const systemConfiguration& listed = view.Configuration();
-    const QStringList dirRules = LeftOutOf(listed.GetDirRuleMask(), SetRules(kept, true));
-    const QStringList relayRules = LeftOutOf(listed.GetRelayRuleMask(), SetRules(kept, false));
-    QStringList named;
-    if (!dirRules.isEmpty())
-        named << "для направлений: " + dirRules.join(", ");
-    if (!relayRules.isEmpty())
-        named << "для реле \"Пожар\": " + relayRules.join(", ");
-    return named.isEmpty() ? QString() : "правила " + named.join("; ");
+    return BoxNamed(listed.GetDirRuleMask() & ~SetRules(kept, true), listed.GetRelayRuleMask() & ~SetRules(kept, false));
+}
+
+QString RulesTab::WithoutSources(const systemConfiguration& kept) const
+{
+    const systemConfiguration& listed = view.Configuration();
+    return BoxNamed(CutRules(listed, kept, true), CutRules(listed, kept, false));
 }
 
 void RulesTab::DirRuleAdd()

@@ -20,9 +20,12 @@ public:
     void ChooseFirst() override;
 
     void FillRuleLists();
-    // The listed rules that `kept` (what a save or a write keeps) does not hold, named as the lists
-    // show them, "правила для направлений: Правило 1, Правило 3; для реле ..."; empty where none.
+    // The listed rules that `kept` (what a save or a write keeps) does not hold, named for a message
+    // box, "правила для направлений: Правило 1, Правило 3; для реле ..."; empty where none.
     QString LeftOut(const systemConfiguration& kept) const;
+    // The listed rules that `kept` holds with other sources than the page marks (a write drops those
+    // the installation lacks), named alike.
+    QString WithoutSources(const systemConfiguration& kept) const;
     void DirRuleAdd();
     void RelayRuleAdd();
     void DirRuleDel();

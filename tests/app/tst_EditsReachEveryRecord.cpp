@@ -4,6 +4,8 @@
 #include "RoundTrip.h"
 #include "WrittenAndReadBack.h"
 
+#include "model/RelayFunctions.h"
+
 #include "editors/addrZoneWidget.h"
 #include "editors/areaLineWidget.h"
 #include "editors/dirLineWidget.h"
@@ -89,6 +91,8 @@ private slots:
     void zoneWithoutAddressSensorsLeavesEveryRecord_data();
     void zoneWithoutAddressSensorsLeavesEveryRecord();
     void unselectableRuleSourcesAreCleared();
+    void loopTurnedOffLeavesWhatHeldItAsRead_data();
+    void loopTurnedOffLeavesWhatHeldItAsRead();
     void addressLoopSwitchedOnIsReadBackOn();
     void addressLoopHeldOffIsShownOffAndWrittenOff();
     void addressesLeftInAMapThatIsOffFormNoZone();
@@ -300,6 +304,51 @@ void tst_EditsReachEveryRecord::unselectableRuleSourcesAreCleared()
     written.Decode(device.blocks.value({BlockItem::dirRules, 0}));
     QCOMPARE(written.GetZoneMask(0), 0u);
     QCOMPARE(written.GetAreaMask(0), 0u);
+}
+
+void tst_EditsReachEveryRecord::loopTurnedOffLeavesWhatHeldItAsRead_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("\"Отключен\"") << "Отключен" << false;
+    QTest::newRow("made a control loop") << "Контрольный" << true;
+}
+
+// Fire loop 2 held, as a device may hold it, in direction 1's technological set and by the reset
+// relay 1: an edit that turns it off or gives it a mode the set cannot serve takes it from both at
+// once, and the direction page marks no button the user could not clear.
+void tst_EditsReachEveryRecord::loopTurnedOffLeavesWhatHeldItAsRead()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, reachable);
+    deviceConfiguration panel = NewPanel();
+    FireLoops(panel, 2);
+    panel.SetDirMode(DirSettings::ModeAutomatic, 0);
+    panel.GetDir(0).SetTechZone(1, true);
+    panel.SetRelayType(0, RelayFunctions::reset);
+    panel.GetRelay(0).SetMask(0x2);
+    EmulatedDevice& device = ConnectPanel(panel);
+    WindowOnDevice& w = shared.Take();
+    MainWindow& window = w.f.window;
+    ShowEntry(window, "Направления", "dirCmBx", "Направление 1");
+    auto* page = window.findChild<dirLineWidget*>("dirLine");
+    QVERIFY(MemberMarked(Button(page, "zoneButton2")));
+
+    ShowTab(window, "Шлейфы");
+    QComboBox* box = Row(window, "zoneLine2")->findChild<QComboBox*>(mode == "Отключен" ? "cmBx1" : "cmBx2");
+    QVERIFY2(box && box->findText(mode) >= 0, qPrintable(mode));
+    Choose(box, mode);
+
+    ShowEntry(window, "Направления", "dirCmBx", "Направление 1");
+    QPushButton* loop2 = Button(page, "zoneButton2");
+    if (reachable)
+        QVERIFY(loop2->isEnabled() && !MemberMarked(loop2));
+    else
+        CheckGone(loop2, "direction 1");
+    QVERIFY(Written(w, panelAddress));
+    const deviceConfiguration held = HeldDevice(device);
+    QVERIFY(!held.GetDirs()->at(0).HasTechZone(1));
+    QVERIFY(!held.GetRelays()->at(0).TestBit(1));
 }
 
 // Switched on with no sensor yet, written and read back: on, as the device holds it.

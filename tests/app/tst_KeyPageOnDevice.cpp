@@ -82,6 +82,8 @@ private slots:
     void keyTableWrittenAndReadBack_data();
     void keyTableWrittenAndReadBack();
     void consoleListKeysWrittenAndReadBack();
+    void keyAddedAfterADeviceRemovedWrittenAndReadBack_data();
+    void keyAddedAfterADeviceRemovedWrittenAndReadBack();
     void readKeyCanBeStoredAsProtected();
     void changedMasterKeyBecomesThePassword();
     void protectionSwitchGivenUpOnSilentConsole();
@@ -162,6 +164,54 @@ void tst_KeyPageOnDevice::consoleListKeysWrittenAndReadBack()
     QCOMPARE(Shown(w, 0), QString("01 10 20 30 40 50 60"));
     QCOMPARE(Shown(w, 1), third);
     QCOMPARE(Shown(w, count - 1), QString("01 0A 0B 0C 0D 0E 0F"));
+}
+
+void tst_KeyPageOnDevice::keyAddedAfterADeviceRemovedWrittenAndReadBack_data()
+{
+    QTest::addColumn<QString>("keyType");
+    QTest::newRow("owner keys") << "Ключ Хозяин";
+    QTest::newRow("GZ keys") << "Ключ ГЗ";
+    QTest::newRow("installer keys") << "Ключ Монтер";
+}
+
+// Device 4 removed frees its keys before device 18's: a key added on device 18 and given its code at
+// once, on the row the add makes current, reaches the console after device 18's keys, and none of
+// them is lost.
+void tst_KeyPageOnDevice::keyAddedAfterADeviceRemovedWrittenAndReadBack()
+{
+    QFETCH(QString, keyType);
+    WindowOnDevice& w = shared.Take();
+    EmulatedDevice* device = nullptr;
+    QVERIFY(Connected(w, device));
+    auto* addresses = w.f.window.findChild<QWidget*>("addressLine");
+    addresses->findChild<QComboBox*>("devCmBx")->setCurrentText("Прибор 4");
+    addresses->findChild<QPushButton*>("delDevBtn")->click();
+    w.f.CloseBoxes();
+    QVERIFY(!w.Configuration().HasDevice(3));
+    const auto shownKeys = [&w, &keyType] {
+        Choose(Control<QComboBox>(w, "keyTypeCmBx"), keyType);
+        Choose(Control<QComboBox>(w, "devCmBx"), "Прибор 18");
+        QStringList keys;
+        for (int row = 0; row < Table(w)->rowCount() && !Table(w)->isRowHidden(row); ++row)
+            keys << Shown(w, row).trimmed();
+        return keys;
+    };
+    const QStringList held = shownKeys();
+    QVERIFY(held.size() > 1);
+
+    Control<QPushButton>(w, "AddKeyBtn")->click();
+    QCOMPARE(Table(w)->currentRow(), held.size());
+    Control<QLineEdit>(w, "keyTxtBx")->setText("01 0A 0B 0C 0D 0E 0F");
+    Control<QPushButton>(w, "setKeyBtn")->click();
+    const QStringList entered = QStringList(held) << "01 0A 0B 0C 0D 0E 0F";
+    QCOMPARE(shownKeys(), entered);
+    systemConfiguration packed = w.Configuration();
+    packed.GetKeySettings()->CompactKeys();
+    const DeviceContent written = DeviceContent::OfConsole(packed, deviceConfiguration::SecurityConsole, 201);
+
+    QVERIFY(WrittenAndReadBack(w, consoleAddress));
+    QCOMPARE(DeviceContent::Of(*device).keys, written.keys);
+    QCOMPARE(shownKeys(), entered);
 }
 
 void tst_KeyPageOnDevice::readKeyCanBeStoredAsProtected()

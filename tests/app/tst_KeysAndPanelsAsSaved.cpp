@@ -22,6 +22,8 @@ private slots:
     void keyFlagsHeldOnlyWithAKey();
     void addedKeyWaitsOnThePageOnly_data();
     void addedKeyWaitsOnThePageOnly();
+    void keyAddedAfterADeviceRemoved_data();
+    void keyAddedAfterADeviceRemoved();
     void keyListsOfNoDevice_data();
     void keyListsOfNoDevice();
     void rowWithoutAKeyShowsNoChannel_data();
@@ -133,6 +135,37 @@ systemConfiguration KeysWithAChannel()
     return configuration;
 }
 
+// Devices 1 to 3, each holding three keys of every kind, "01 0d 0k AA BB CC DD" the device d's k-th.
+systemConfiguration ThreeKeysEach()
+{
+    systemConfiguration configuration;
+    KeySettings& keys = *configuration.GetKeySettings();
+    for (quint8 device = 1; device <= 3; ++device) {
+        configuration.SetDevice(device - 1, true);
+        for (quint8 key = 1; key <= 3; ++key) {
+            const quint16 entry = quint16((device - 1) * 3 + key - 1);
+            const QByteArray code =
+                QByteArray::fromHex("01") + char(device) + char(key) + QByteArray::fromHex("aabbccdd");
+            keys.SetVpuOwnerCode(code, entry);
+            keys.SetVpuOwnerDevice(entry, device);
+            keys.SetVpuGzKey(code + char(device), entry);
+            keys.SetVpuInstallerKey(code + char(device), entry);
+        }
+    }
+    return configuration;
+}
+
+// The key codes of the rows the key table shows.
+QStringList ShownKeys(MainWindow& window)
+{
+    auto* table = window.findChild<QTableWidget*>("keyTableWidget");
+    QStringList keys;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (!table->isRowHidden(row))
+            keys << table->item(row, codeColumn)->text().trimmed();
+    return keys;
+}
+
 // What a save of the configuration holds, record by record: the file itself is encrypted anew each time.
 QStringList SavedRecords(systemConfiguration& configuration, int type)
 {
@@ -152,6 +185,23 @@ keyLineWidget* KeyPage(MainWindow& window)
 QComboBox* PageList(MainWindow& window, const char* page, const char* list)
 {
     return window.findChild<QWidget*>(page)->findChild<QComboBox*>(list);
+}
+
+// The keys tab on the device's keys of the kind, chosen as the user chooses them.
+void ShowKeysOf(MainWindow& window, const QString& keyType, const QString& device)
+{
+    ShowTab(window, "Ключи");
+    Choose(PageList(window, "keyLine", "keyTypeCmBx"), keyType);
+    Choose(PageList(window, "keyLine", "devCmBx"), device);
+}
+
+// The device taken off the address table as the user takes it off, the boxes closed.
+void RemoveDevice(ProgramWindow& p, const QString& device)
+{
+    ShowTab(p.window, "Адресация");
+    Choose(PageList(p.window, "addressLine", "devCmBx"), device);
+    p.window.findChild<QWidget*>("addressLine")->findChild<QPushButton*>("delDevBtn")->click();
+    TakeBoxes(p);
 }
 
 QList<QComboBox*> LineBoxes(MainWindow& window)
@@ -259,9 +309,7 @@ void tst_KeysAndPanelsAsSaved::addedKeyWaitsOnThePageOnly()
     ProgramWindow p;
     StartOn(p, securityConsole, KeyedDevices());
     MainWindow& window = p.window;
-    ShowTab(window, "Ключи");
-    Choose(PageList(window, "keyLine", "keyTypeCmBx"), keyType);
-    Choose(PageList(window, "keyLine", "devCmBx"), "Прибор 1");
+    ShowKeysOf(window, keyType, "Прибор 1");
     auto* table = window.findChild<QTableWidget*>("keyTableWidget");
 
     window.findChild<QPushButton*>("AddKeyBtn")->click();
@@ -277,6 +325,45 @@ void tst_KeysAndPanelsAsSaved::addedKeyWaitsOnThePageOnly()
     SaveAndOpen(p, fresh, securityConsole);
     QCOMPARE(SavedRecords(window.Configuration(), securityConsole),
              SavedRecords(fresh.window.Configuration(), securityConsole));
+}
+
+void tst_KeysAndPanelsAsSaved::keyAddedAfterADeviceRemoved_data()
+{
+    addedKeyWaitsOnThePageOnly_data();
+}
+
+// Device 1 removed leaves its entries free before device 2's keys: a key added on device 2 is its new
+// last row, the one the add makes current, so a code entered there adds a key and replaces none, as a
+// window on the saved file shows.
+void tst_KeysAndPanelsAsSaved::keyAddedAfterADeviceRemoved()
+{
+    QFETCH(QString, keyType);
+    ProgramWindow p;
+    StartOn(p, securityConsole, ThreeKeysEach());
+    MainWindow& window = p.window;
+    RemoveDevice(p, "Прибор 1");
+    QVERIFY(!window.Configuration().HasDevice(0));
+    ShowKeysOf(window, keyType, "Прибор 2");
+    const QStringList held = ShownKeys(window);
+    QCOMPARE(held, QStringList({"01 02 01 AA BB CC DD", "01 02 02 AA BB CC DD", "01 02 03 AA BB CC DD"}));
+    auto* table = window.findChild<QTableWidget*>("keyTableWidget");
+
+    window.findChild<QPushButton*>("AddKeyBtn")->click();
+    QCOMPARE(TakeBoxes(p), QStringList());
+    QCOMPARE(ShownKeys(window), QStringList(held) << KeySettings::NoKeyText());
+    QCOMPARE(table->currentRow(), 3);
+    window.findChild<QLineEdit*>("keyTxtBx")->setText(enteredKey);
+    window.findChild<QPushButton*>("setKeyBtn")->click();
+    QCOMPARE(TakeBoxes(p), QStringList());
+    const QStringList entered = QStringList(held) << enteredKey;
+    QCOMPARE(ShownKeys(window), entered);
+
+    ProgramWindow fresh;
+    SaveAndOpen(p, fresh, securityConsole);
+    ShowKeysOf(fresh.window, keyType, "Прибор 2");
+    QCOMPARE(ShownKeys(fresh.window), entered);
+    const QString difference = Unlike(*KeyPage(window), *KeyPage(fresh.window));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void tst_KeysAndPanelsAsSaved::keyListsOfNoDevice_data()
@@ -305,12 +392,8 @@ void tst_KeysAndPanelsAsSaved::keyListsOfNoDevice()
     QVERIFY(zones->findText("Зона 1") > 0 && relays->count() > 1);
 
     if (deleted) {
-        ShowTab(window, "Адресация");
-        for (const char* device : {"Прибор 1", "Прибор 2"}) {
-            Choose(PageList(window, "addressLine", "devCmBx"), device);
-            window.findChild<QWidget*>("addressLine")->findChild<QPushButton*>("delDevBtn")->click();
-            TakeBoxes(p);
-        }
+        for (const char* device : {"Прибор 1", "Прибор 2"})
+            RemoveDevice(p, device);
         QVERIFY(!window.Configuration().HasDevice(0) && !window.Configuration().HasDevice(1));
     } else {
         Choose(PageList(window, "keyLine", "devCmBx"), "Не выбран");

@@ -253,6 +253,8 @@ private slots:
     void idListsOfferTheIdsHeld();
     void idBoxOfTheChosenEntry_data();
     void idBoxOfTheChosenEntry();
+    void idTablesFollowTheChoice_data();
+    void idTablesFollowTheChoice();
     void panelNumberOfTheChannelOn_data();
     void panelNumberOfTheChannelOn();
     void panelNumberTypedIsTheNumberShown_data();
@@ -490,6 +492,114 @@ void tst_PagesShowAsOpenedFresh::idBoxOfTheChosenEntry()
     QCOMPARE(box->isEnabled(), idOf >= 0);
     const QString difference =
         UnlikeAFreshWindow(window, fireConsole, "addressTab", "Адресация", qPrintable(list), leftOn);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_PagesShowAsOpenedFresh::idTablesFollowTheChoice_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<Held>("held");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QList<quint16>>("devices");
+    QTest::addColumn<QList<quint16>>("panels");
+    QTest::addColumn<QStringList>("steps");
+    // A step is a button of the address page pressed, "list=entry" chosen (the loops tab's device
+    // list on its own tab), or "open": the file the window started on opened again.
+    const int securityConsole = deviceConfiguration::SecurityConsole;
+    const int version = WindowFixture::readableVersion;
+    const QList<quint16> none;
+    QList<quint16> allDevices;
+    for (quint16 slot = 0; slot < systemConfiguration::deviceSlots; ++slot)
+        allDevices << slot;
+    const QString noPanel = "piuCmBx=Панель не выбрана";
+    const QString noDevice = "devCmBx=Прибор не выбран";
+    QTest::newRow("automatic panel added, none chosen, device added")
+        << fireConsole << Held::Offline << version << none << none
+        << QStringList{"addPiuAutBtn", noPanel, "addDevBtn"};
+    QTest::newRow("no device chosen, base panel added")
+        << fireConsole << Held::Offline << version << QList<quint16>{0, 1} << none
+        << QStringList{noDevice, "addPiuBaseBtn"};
+    QTest::newRow("no panel chosen, device deleted")
+        << fireConsole << Held::Offline << version << QList<quint16>{0, 1} << QList<quint16>{0, 6}
+        << QStringList{noPanel, "devCmBx=Прибор 2", "delDevBtn"};
+    QTest::newRow("no device chosen, every slot taken, device added")
+        << fireConsole << Held::Offline << version << allDevices << QList<quint16>{0}
+        << QStringList{noDevice, noPanel, "addDevBtn"};
+    QTest::newRow("no panel chosen, every base slot taken, base panel added")
+        << fireConsole << Held::Offline << version << QList<quint16>{0} << QList<quint16>{0, 1, 2, 3, 4, 5}
+        << QStringList{noPanel, "addPiuBaseBtn"};
+    QTest::newRow("only panel deleted, device added")
+        << fireConsole << Held::Offline << version << QList<quint16>{0} << QList<quint16>{0}
+        << QStringList{"deletePiuBtn", "addDevBtn"};
+    QTest::newRow("device chosen on another tab, no panel chosen, device added")
+        << fireConsole << Held::Offline << version << QList<quint16>{0, 1} << QList<quint16>{0}
+        << QStringList{noPanel, "zoneDevCmBx=Прибор 2", "addDevBtn"};
+    QTest::newRow("file opened again, no panel chosen, device added")
+        << fireConsole << Held::Offline << version << QList<quint16>{0} << QList<quint16>{0}
+        << QStringList{"devCmBx=Прибор 1", "open", noPanel, "addDevBtn"};
+    QTest::newRow("security console, no panel chosen, device added")
+        << securityConsole << Held::Offline << version << QList<quint16>{0} << QList<quint16>{0, 1}
+        << QStringList{noDevice, "addPiuBaseBtn", noPanel, "addDevBtn"};
+    QTest::newRow("connected, no panel chosen, device added")
+        << fireConsole << Held::Read << version << QList<quint16>{0} << QList<quint16>{0}
+        << QStringList{"addPiuAutBtn", noPanel, "addDevBtn"};
+    QTest::newRow("connected security console, no panel chosen, device added")
+        << securityConsole << Held::Read << version << QList<quint16>{0} << QList<quint16>{0}
+        << QStringList{noPanel, "addDevBtn"};
+    QTest::newRow("connected security console keeping no panels, device added")
+        << securityConsole << Held::Read << 200 << QList<quint16>{0} << QList<quint16>{0}
+        << QStringList{noDevice, "addDevBtn", noDevice, "addDevBtn"};
+}
+
+// After adds and deletes on either side, the other side's adds, a choice here or on another tab and
+// a file opened again, each side's ID table and ID controls show what a fresh window on the same
+// configuration shows for the same choices: enabled exactly while a device or panel is chosen.
+void tst_PagesShowAsOpenedFresh::idTablesFollowTheChoice()
+{
+    QFETCH(int, type);
+    QFETCH(Held, held);
+    QFETCH(int, version);
+    QFETCH(QList<quint16>, devices);
+    QFETCH(QList<quint16>, panels);
+    QFETCH(QStringList, steps);
+    const systemConfiguration started = KeptInstallation(devices, panels);
+    auto edited = HoldingOn(held, type, quint16(version), started);
+    MainWindow& window = edited->window;
+    ShowTab(window, "Адресация");
+    QWidget* page = WindowChild<QWidget>(window, "addressLine");
+    for (const QString& step : steps) {
+        const QString list = step.section('=', 0, 0);
+        if (step == "open")
+            edited->Load(started);
+        else if (list == "zoneDevCmBx")
+            ShowEntry(window, "Шлейфы", "zoneDevCmBx", step.section('=', 1));
+        else if (step.contains('='))
+            Choose(page->findChild<QComboBox*>(list), step.section('=', 1));
+        else
+            page->findChild<QPushButton*>(step)->click();
+        ShowTab(window, "Адресация");
+    }
+    edited->CloseBoxes();
+
+    const auto chosen = [](QWidget* shown, const char* list) {
+        return shown->findChild<QComboBox*>(list)->currentText();
+    };
+    for (const char* table : {"devTableGpBx", "piuTableGpBx"}) {
+        const bool device = QByteArray(table).startsWith("dev");
+        const bool anyChosen = page->findChild<QComboBox*>(device ? "devCmBx" : "piuCmBx")->currentIndex() > 0;
+        QCOMPARE(page->findChild<QWidget*>(table)->isEnabledTo(page), anyChosen);
+    }
+    std::unique_ptr<ProgramWindow> fresh = std::make_unique<ProgramWindow>();
+    if (held == Held::Offline)
+        SaveAndOpen(*edited, *fresh, type);
+    else
+        fresh->Connect(type, 0, quint16(version), &window.Configuration());
+    ShowTab(fresh->window, "Адресация");
+    QWidget* freshPage = WindowChild<QWidget>(fresh->window, "addressLine");
+    for (const char* list : {"devCmBx", "piuCmBx"})
+        Choose(freshPage->findChild<QComboBox*>(list), chosen(page, list));
+    const QString difference = Unlike(*WindowChild<QWidget>(window, "addressTab"),
+                                      *WindowChild<QWidget>(fresh->window, "addressTab"));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

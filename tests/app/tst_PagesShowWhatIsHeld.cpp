@@ -420,9 +420,9 @@ void tst_PagesShowWhatIsHeld::consoleWriteNamesTheRulesItLeavesOut_data()
     QTest::addColumn<bool>("deleteZone");
     QTest::addColumn<QString>("named");
     QTest::newRow("zone 2 deleted: rules 2 without a source")
-        << true << "правила для направлений: Правило 2; для реле \"Пожар\": Правило 2";
+        << true << "правила для направлений: Правило\u00A02; для реле \"Пожар\": Правило\u00A02";
     QTest::newRow("relay 1 of device 2 no longer fire: its rules waiting")
-        << false << "правила для реле \"Пожар\": Правило 1, Правило 2";
+        << false << "правила для реле \"Пожар\": Правило\u00A01, Правило\u00A02";
 }
 
 // An edit leaves rules that the console cannot hold: the only source emptied, or the target relay no
@@ -462,8 +462,8 @@ void tst_PagesShowWhatIsHeld::consoleWriteNamesTheRulesItLeavesOut()
     for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
         QCOMPARE(held.GetDirRule(r)->Encode(), rules.at(2 * r));
         QCOMPARE(held.GetRelayRule(r)->Encode(), rules.at(2 * r + 1));
-        const bool dirLeft = named.contains(QStringLiteral("направлений: Правило %1").arg(r + 1));
-        const bool relayLeft = named.contains(QRegularExpression(QStringLiteral("Пожар\": [^;]*Правило %1\\b").arg(r + 1)));
+        const bool dirLeft = named.contains(QStringLiteral("направлений: Правило\u00A0%1").arg(r + 1));
+        const bool relayLeft = named.contains(QRegularExpression(QStringLiteral("Пожар\": [^;]*Правило\u00A0%1\\b").arg(r + 1)));
         QCOMPARE(device.blocks.value({BlockItem::dirRules, r}) == DirRuleSettings().Encode(), !held.GetDirRule(r)->IsSet() || dirLeft);
         QCOMPARE(device.blocks.value({BlockItem::relayRules, r}) == RelayRuleSettings().Encode(),
                  !held.GetRelayRule(r)->IsSet() || relayLeft);

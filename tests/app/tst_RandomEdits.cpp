@@ -32,7 +32,10 @@ constexpr int mostShrinkRuns = 40;
 // and those naming what the installation lacks) and those it sends without some of their sources;
 // the read back holds the rules as it says. The window keeps them as they were.
 const QRegularExpression written(QRegularExpression::anchoredPattern(
-    QStringLiteral("Операция завершена / Конфигурация успешно записана\\.(\nПравила [^\n]+ правила для [^\n]+\\.)*")));
+    QStringLiteral("Операция завершена / Конфигурация успешно записана\\.(\nПравила без прибора-назначения, направления, "
+                   "реле или источников в установке не записываются в прибор\\. Не записаны правила для [^\n]+\\.)?"
+                   "(\nИсточники, которых нет в установке, не записываются в прибор\\. Записаны без них правила для "
+                   "[^\n]+\\.)?")));
 const QString saved = QStringLiteral("Сохранение завершено / Конфигурация успешно сохранена.");
 // A save names on its box the listed rules it leaves out for want of a target: the user set one's
 // target to "Не выбран", or an edit took it. The window keeps them waiting; the file lists them not.
@@ -216,7 +219,8 @@ QStringList WaitingRules(const QString& box)
     QStringList entries;
     for (const QString& part : box.section("Не сохранены правила ", 1).split("; ", Qt::SkipEmptyParts)) {
         const QString list = part.startsWith("для направлений") ? "ruleDirCmBx=" : "ruleRelayCmBx=";
-        QRegularExpressionMatchIterator rules = QRegularExpression(QStringLiteral("Правило[ \u00A0](\\d+)")).globalMatch(part);
+        // A box keeps each rule's word with its number (a no-break space); the list names it plainly.
+        QRegularExpressionMatchIterator rules = QRegularExpression(QStringLiteral("Правило\u00A0(\\d+)")).globalMatch(part);
         while (rules.hasNext())
             entries << list + "Правило " + rules.next().captured(1);
     }
@@ -702,7 +706,7 @@ struct NamedRules
 NamedRules NamedInResult(const QString& box)
 {
     static const QRegularExpression named(QStringLiteral("для (направлений|реле \"Пожар\"):\\s*([^;\n]*)"));
-    static const QRegularExpression number(QStringLiteral("Правило[ \u00A0](\\d+)"));
+    static const QRegularExpression number(QStringLiteral("Правило\u00A0(\\d+)"));
     NamedRules rules;
     const QStringList lines = box.split('\n');
     for (int i = 1; i < lines.size(); ++i) {

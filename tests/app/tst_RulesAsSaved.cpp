@@ -1,9 +1,11 @@
 #include "SavedAndOpened.h"
 
 #include "editors/rulesLineWidget.h"
+#include "tests/fixtures/CaptionContrast.h"
 
 #include <QLabel>
 #include <QScreen>
+#include <QTextLayout>
 
 // The rules tab after edits on its own and on other tabs: a rule whose target an edit takes waits
 // for a new one with its sources, a save leaves such rules out of the file and says which while the
@@ -23,6 +25,7 @@ private slots:
     void ruleSourcesThroughACarriedEdit();
     void loopButtonsWithNoSourceShown_data();
     void loopButtonsWithNoSourceShown();
+    void waitingRuleSourcesReadable();
 };
 
 namespace
@@ -169,15 +172,15 @@ void tst_RulesAsSaved::ruleWaitsForItsTarget_data()
     QTest::addColumn<QStringList>("aimed");
     QTest::addColumn<QList<int>>("targets");
     QTest::newRow("fire relay given another function, then the fire function again")
-        << int(RelayNoLongerFire) << "правила для реле \"Пожар\": Правило 1"
+        << int(RelayNoLongerFire) << "правила для реле \"Пожар\": Правило\u00A01"
         << QStringList{"relayDevCmBx=Прибор 2", "relayNumCmBx=Не выбрано", "relaySourceCmBx=Прибор 1"}
         << QList<int>{RelayFireAgain} << QStringList{"relayNumCmBx=ППКПиУ. Реле 2"} << QList<int>{2, 2, 2, 2};
     QTest::newRow("target direction deleted")
-        << int(DirectionDeleted) << "правила для направлений: Правило 1"
+        << int(DirectionDeleted) << "правила для направлений: Правило\u00A01"
         << QStringList{"dirDevCmBx=Прибор 2", "dirNumCmBx=Не выбрано", "dirSourceAreaCmBx=Прибор 1"} << QList<int>{}
         << QStringList{"dirNumCmBx=Направление 1"} << QList<int>{2, 1, 2, 2};
     QTest::newRow("target device taken off the address table")
-        << int(DeviceDeleted) << "правила для направлений: Правило 1; для реле \"Пожар\": Правило 1"
+        << int(DeviceDeleted) << "правила для направлений: Правило\u00A01; для реле \"Пожар\": Правило\u00A01"
         << QStringList{"dirDevCmBx=Не выбран", "dirNumCmBx=Нет направлений", "dirSourceAreaCmBx=Прибор 1",
                        "relayDevCmBx=Не выбран", "relayNumCmBx=Нет реле", "relaySourceCmBx=Прибор 1"}
         << QList<int>{}
@@ -255,10 +258,10 @@ void tst_RulesAsSaved::waitingRuleStaysAtSave_data()
     QTest::addColumn<QString>("named");
     QTest::addColumn<QString>("rule");
     QTest::addColumn<int>("listed");
-    QTest::newRow("rule added, no target chosen") << int(RuleAdded) << "правила для направлений: Правило 3"
+    QTest::newRow("rule added, no target chosen") << int(RuleAdded) << "правила для направлений: Правило\u00A03"
                                                   << "Правило 3" << 3;
     QTest::newRow("target changed to a device without the direction")
-        << int(TargetWithoutDirection) << "правила для направлений: Правило 1" << "Правило 1" << 2;
+        << int(TargetWithoutDirection) << "правила для направлений: Правило\u00A01" << "Правило 1" << 2;
 }
 
 // A rule the user leaves without its target or direction is left out of the file, and the save says
@@ -316,7 +319,7 @@ void tst_RulesAsSaved::manyLeftOutRulesFitTheScreen()
     QVERIFY(box);
     const QString text = WindowFixture::BoxText(box);
     for (int r = 1; r <= rules; ++r)
-        QCOMPARE(text.count(QRegularExpression(QStringLiteral("Правило %1\\b").arg(r))), 2);
+        QCOMPARE(text.count(QRegularExpression(QStringLiteral("Правило\u00A0%1\\b").arg(r))), 2);
     const QRect screen(QPoint(), p.program.Frame().size());
     QVERIFY2(box->width() <= screen.width() && box->height() <= screen.height(),
              qPrintable(QStringLiteral("the box is %1 x %2 px").arg(box->width()).arg(box->height())));
@@ -325,6 +328,15 @@ void tst_RulesAsSaved::manyLeftOutRulesFitTheScreen()
     QVERIFY2(label->height() >= label->heightForWidth(label->width()),
              qPrintable(QStringLiteral("the text needs %1 px and has %2").arg(label->heightForWidth(label->width())).arg(label->height())));
     QVERIFY(box->rect().contains(QRect(label->mapTo(box, QPoint()), label->size())));
+    // However the text wraps, a rule's number stays on the line of its word.
+    QTextLayout layout(label->text(), label->font());
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        const QString shown = label->text().mid(line.textStart(), line.textLength()).trimmed();
+        QVERIFY2(!shown.endsWith("Правило"), qPrintable(shown));
+    }
+    layout.endLayout();
     p.CloseBoxes();
 }
 
@@ -391,6 +403,50 @@ void tst_RulesAsSaved::loopButtonsWithNoSourceShown()
     ChooseRules(fresh.window, rule, "Не выбрано");
     const QString difference = Unlike(*page, *fresh.window.findChild<rulesLineWidget*>("rulesLine"));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Device 2 taken off the address table, rule 1 waits with its sources closed: zone 1 of device 1,
+// marked on a disabled button, reads as well as the guidelines ask of text (4.5:1) and unlike the
+// enabled mark of rule 2; an unmarked disabled button keeps the style's own grey.
+void tst_RulesAsSaved::waitingRuleSourcesReadable()
+{
+    ProgramWindow p;
+    p.Show();
+    StartOn(p, fireConsole, RuledConsole());
+    MainWindow& window = p.window;
+    auto* page = window.findChild<rulesLineWidget*>("rulesLine");
+    ChooseRules(window, "Правило 2", "Правило 2");
+    QHash<QString, QColor> enabledText;
+    for (const char* name : {"zoneButton1_2", "zoneButton1_3"}) {
+        auto* button = page->findChild<QPushButton*>(name);
+        QVERIFY(button->isEnabled() && MemberMarked(button));
+        enabledText[name] = RenderedCaption(button).second;
+    }
+    ChooseRules(window, "Правило 1", "Правило 1");
+    Perform(window, DeviceDeleted);
+    QCOMPARE(TakeBoxes(p), QStringList());
+    ShowTab(window, "Правила");
+    ProgramWindow::Settle();
+
+    for (const char* name : {"zoneButton1_2", "zoneButton1_3"}) {
+        auto* button = page->findChild<QPushButton*>(name);
+        QVERIFY(!button->isEnabled() && MemberMarked(button));
+        const QPalette& palette = button->palette();
+        const QColor text = palette.color(QPalette::Disabled, QPalette::ButtonText);
+        const QColor mark = palette.color(QPalette::Disabled, QPalette::Button);
+        QVERIFY2(Contrast(text, mark) >= 4.5, qPrintable(QString("%1 on %2: %3").arg(text.name(), mark.name())
+                                                             .arg(Contrast(text, mark))));
+        const QPair<QColor, QColor> shown = RenderedCaption(button);
+        QVERIFY2(Contrast(shown.second, shown.first) >= 4.5,
+                 qPrintable(QString("%1 shows %2 on %3: %4").arg(name, shown.second.name(), shown.first.name())
+                                .arg(Contrast(shown.second, shown.first))));
+        QVERIFY2(Contrast(shown.second, enabledText[name]) >= 3,
+                 qPrintable(QString("%1 shows %2, enabled %3").arg(name, shown.second.name(), enabledText[name].name())));
+    }
+    auto* unmarked = page->findChild<QPushButton*>("zoneButton2_2");
+    QVERIFY(!unmarked->isEnabled() && !MemberMarked(unmarked));
+    QCOMPARE(unmarked->palette().color(QPalette::Disabled, QPalette::ButtonText),
+             QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_RulesAsSaved)

@@ -3,6 +3,7 @@
 #include "ProgramTestMain.h"
 #include "ProgramWindow.h"
 #include "RoundTrip.h"
+#include "WindowTestSupport.h"
 
 #include "editors/addressLineWidget.h"
 #include "model/ConfigStorage.h"
@@ -85,6 +86,18 @@ QStringList BoxesClosed(MainWindow& window)
     return boxes;
 }
 
+// A fire console as this program writes one: devices 1 and 2, device 1 with zone 1 on its guarded
+// loop 1, and the panels given; every other slot has twelve zero bytes for its ID.
+systemConfiguration ZonedConsole(const QList<quint16>& panels)
+{
+    systemConfiguration installation = KeptInstallation({0, 1}, panels);
+    deviceConfiguration& first = *installation.GetDevice(0);
+    first.GetZone(0).SetType(1);
+    first.GetZone(0).SetMode(1);
+    first.GetAreas()->SetZone(0, 0, true);
+    return installation;
+}
+
 // A click on the password box's accept button while the field holds less than a password.
 void AcceptTooEarly(WindowOnDevice& w, const QString& typed)
 {
@@ -126,6 +139,10 @@ private slots:
     void slotsWithoutIdKeepWhatTheConsoleHeld();
     void deviceWithoutIdKeepsWhatNamesIt_data();
     void deviceWithoutIdKeepsWhatNamesIt();
+    void slotAddedWhereTheConsoleHoldsNoIdIsListed_data();
+    void slotAddedWhereTheConsoleHoldsNoIdIsListed();
+    void writeNamesTheRulesItSendsWithoutSources_data();
+    void writeNamesTheRulesItSendsWithoutSources();
     void readConsoleSavesAsItsFileOpens_data();
     void readConsoleSavesAsItsFileOpens();
 };
@@ -398,6 +415,157 @@ void tst_WritesOnDevice::deviceWithoutIdKeepsWhatNamesIt()
     QCOMPARE(QStringList(dangling.cbegin(), dangling.cend()), QStringList());
     QVERIFY(ReadBack(w, consoleAddress));
     QVERIFY(w.Configuration().HasDevice(device2 - 1));
+}
+
+void tst_WritesOnDevice::slotAddedWhereTheConsoleHoldsNoIdIsListed_data()
+{
+    QTest::addColumn<QString>("addButton");
+    QTest::addColumn<int>("idList");
+    QTest::addColumn<int>("maskBlock");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QByteArray>("listed");
+    QTest::newRow("device 3, a rule aimed at it")
+        << "addDevBtn" << int(BlockItem::deviceIdList) << int(BlockItem::deviceMask) << 2 << QByteArray("07000000");
+    QTest::newRow("base panel 2")
+        << "addPiuBaseBtn" << int(BlockItem::piuIdList) << int(BlockItem::piuMask) << 1 << QByteArray("03000000");
+}
+
+// A fire console as this program writes one, with base panel 1. A device or a panel added in the
+// next slot, where the console holds twelve zero bytes, has no ID; the write, told to go on without
+// it, still gets the console to list it, and a rule aimed at the device reads back aimed at it.
+void tst_WritesOnDevice::slotAddedWhereTheConsoleHoldsNoIdIsListed()
+{
+    QFETCH(QString, addButton);
+    QFETCH(int, idList);
+    QFETCH(int, maskBlock);
+    QFETCH(int, slot);
+    QFETCH(QByteArray, listed);
+    constexpr int type = deviceConfiguration::FireConsole;
+    const bool device = idList == BlockItem::deviceIdList;
+    WindowOnDevice& w = shared.Take();
+    const EmulatedDevice& console = w.ConnectHolding(consoleAddress, type, consoleVersion,
+                                                     DeviceContent::OfConsole(ZonedConsole({0}), type, consoleVersion));
+    MainWindow& window = w.f.window;
+    ShowTab(window, "Адресация");
+    window.findChild<addressLineWidget*>("addressLine")->findChild<QPushButton*>(addButton)->click();
+    // What a save of it holds is what the page shows and the write sends.
+    const QByteArray held = device ? w.Configuration().GetDeviceId(quint16(slot)) : w.Configuration().GetPiuId(quint16(slot));
+    QCOMPARE(held.toHex(), QByteArray(systemConfiguration::idBytes, '\xFF').toHex());
+    if (device) {
+        ShowEntry(window, "Направления", "dirDevCmBx", "Прибор 3");
+        WindowChild<QPushButton>(window, "addDirBtn")->click();
+        ShowTab(window, "Правила");
+        WindowChild<QPushButton>(window, "addDirRuleBtn")->click();
+        auto* rules = window.findChild<QWidget*>("rulesLine");
+        Choose(rules->findChild<QComboBox*>("dirDevCmBx"), "Прибор 3");
+        Choose(rules->findChild<QComboBox*>("dirNumCmBx"), "Направление 1");
+        Choose(rules->findChild<QComboBox*>("dirSourceAreaAddCmBx"), "Прибор 1");
+        rules->findChild<QPushButton*>("addAreaDevBtn")->click();
+        Choose(rules->findChild<QComboBox*>("dirSourceAreaCmBx"), "Прибор 1");
+        rules->findChild<QPushButton*>("zoneButton1_2")->click();
+        QCOMPARE(WindowFixture::Boxes(), QStringList());
+    }
+
+    QStringList warned;
+    MessageBox* result = Written(w, consoleAddress, &warned);
+    QVERIFY(result);
+    QCOMPARE(WindowFixture::BoxText(result), QString("Операция завершена / Конфигурация успешно записана."));
+    WindowFixture::Accept(result);
+    QCOMPARE(warned, QStringList{idlessHeader + (device ? " / Прибор 3" : " / ПИУ-Б 2")
+                                 + " не имеет ID и не будет записан. Продолжить?"});
+    const QByteArray ids = console.blocks.value({BlockItem::idLists, idList});
+    QCOMPARE(ids.mid(slot * systemConfiguration::idBytes, systemConfiguration::idBytes).toHex(),
+             QByteArray(systemConfiguration::idBytes, '\xFF').toHex());
+    QCOMPARE(console.blocks.value({BlockItem::idLists, maskBlock}).toHex(), listed);
+
+    QVERIFY(ReadBack(w, consoleAddress));
+    if (!device) {
+        QVERIFY(w.Configuration().HasPiu(quint16(slot)));
+        return;
+    }
+    QVERIFY(w.Configuration().HasDevice(quint16(slot)));
+    QCOMPARE(w.Configuration().GetDirRule(0)->GetDevice(), quint8(slot + 1));
+    ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
+    QCOMPARE(window.findChild<QWidget*>("rulesLine")->findChild<QComboBox*>("dirDevCmBx")->currentText(),
+             QString("Прибор 3"));
+}
+
+void tst_WritesOnDevice::writeNamesTheRulesItSendsWithoutSources_data()
+{
+    QTest::addColumn<bool>("everyKind");
+    QTest::addColumn<QString>("named");
+    const QString rule = QStringLiteral("Правило\u00A0");
+    const QString cutLead = "\nИсточники, которых нет в установке, не записываются в прибор. Записаны без них правила ";
+    QTest::newRow("direction rule 6: a source device not in the installation")
+        << false << cutLead + "для направлений: " + rule + "6.";
+    QTest::newRow("a zone and a loop device 1 lacks, a rule left out whole")
+        << true
+        << "\nПравила без прибора-назначения, направления, реле или источников в установке не записываются в прибор. "
+           "Не записаны правила для направлений: " + rule + "3." + cutLead + "для направлений: " + rule + "1, " + rule
+               + "6; для реле \"Пожар\": " + rule + "2.";
+}
+
+// A fire console whose rules name sources the installation lacks, as a console may hold them: device
+// 6, not listed; zone 2 of device 1, which has only zone 1; loop 2 of device 1, not in use. Written
+// unedited, the box names every rule the console gets otherwise than the rules page shows it, and
+// the rules read back are what the box says.
+void tst_WritesOnDevice::writeNamesTheRulesItSendsWithoutSources()
+{
+    QFETCH(bool, everyKind);
+    QFETCH(QString, named);
+    constexpr int type = deviceConfiguration::FireConsole;
+    constexpr quint8 device1 = 1;
+    constexpr quint8 device2 = 2;
+    constexpr quint8 device6 = 6;
+    systemConfiguration installation = ZonedConsole({});
+    installation.GetDevice(1)->SetRelayType(0, 1);
+    const auto aimed = [&installation](quint16 r) {
+        DirRuleSettings& rule = *installation.GetDirRule(r);
+        rule.SetDevice(device2);
+        rule.SetDirection(1);
+        rule.SetAreaSource(0, device1);
+        rule.SetAreaMask(0, 0x1);
+        return &rule;
+    };
+    aimed(5)->SetAreaSource(1, device6);
+    installation.GetDirRule(5)->SetAreaMask(1, 0x1);
+    if (everyKind) {
+        aimed(0)->SetZoneSource(0, device1);
+        installation.GetDirRule(0)->SetZoneMask(0, 0x3);
+        aimed(2)->SetAreaSource(0, device6);
+        RelayRuleSettings& relayRule = *installation.GetRelayRule(1);
+        relayRule.SetDevice(device2);
+        relayRule.SetRelay(1);
+        relayRule.SetAreaSource(0, device1);
+        relayRule.SetAreaMask(0, 0x3);
+    }
+    installation.UpdateRuleMasks();
+    // What the console can hold of them.
+    systemConfiguration kept = installation;
+    kept.GetDirRule(5)->SetAreaSource(1, 0);
+    kept.GetDirRule(5)->SetAreaMask(1, 0);
+    if (everyKind) {
+        kept.GetDirRule(0)->SetZoneMask(0, 0x1);
+        kept.GetDirRule(2)->Clear();
+        kept.GetRelayRule(1)->SetAreaMask(0, 0x1);
+    }
+
+    WindowOnDevice& w = shared.Take();
+    w.ConnectHolding(consoleAddress, type, consoleVersion, DeviceContent::OfConsole(installation, type, consoleVersion));
+    MessageBox* result = Written(w, consoleAddress);
+    QVERIFY(result);
+    QCOMPARE(WindowFixture::BoxText(result), "Операция завершена / Конфигурация успешно записана." + named);
+    for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
+        QCOMPARE(w.Configuration().GetDirRule(r)->Encode(), installation.GetDirRule(r)->Encode());
+        QCOMPARE(w.Configuration().GetRelayRule(r)->Encode(), installation.GetRelayRule(r)->Encode());
+    }
+    WindowFixture::Accept(result);
+
+    QVERIFY(ReadBack(w, consoleAddress));
+    for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
+        QCOMPARE(w.Configuration().GetDirRule(r)->Encode().toHex(), kept.GetDirRule(r)->Encode().toHex());
+        QCOMPARE(w.Configuration().GetRelayRule(r)->Encode().toHex(), kept.GetRelayRule(r)->Encode().toHex());
+    }
 }
 
 void tst_WritesOnDevice::readConsoleSavesAsItsFileOpens_data()

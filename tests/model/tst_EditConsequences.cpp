@@ -172,7 +172,7 @@ QStringList References(const systemConfiguration &s)
 // Device 5 of a fire console on "К70/8" with "ЗВ-К70/16", its address loop switch as given, loops 1
 // and 2 held as a device may have read them under the switch: loop 1 technological, in direction 1,
 // rule 1 and, as read, in the reset relay 1's fire loops; loop 2 fire, alone in zone 1 and in relay
-// 1's loops; loop 3 control in direction 1; loop 7 fire, alone in zone 2 and in relay 1's loops;
+// 1's loops, and as read in direction 1's technological set and rule 1; loop 3 control in direction 1; loop 7 fire, alone in zone 2 and in relay 1's loops;
 // loop 20 technological, in direction 1 and rule 1. Panel lines 1 to 4 name loops 1, 2, 7 and 20.
 systemConfiguration HeldLoops(bool addressLoop)
 {
@@ -195,13 +195,14 @@ systemConfiguration HeldLoops(bool addressLoop)
     dev.SetRelayType(0, 8);
     dev.GetRelay(0).SetMask(1u << 0 | 1u << 1 | 1u << 6);
     dev.GetDir(0).SetTechZone(0, true);
+    dev.GetDir(0).SetTechZone(1, true);
     dev.GetDir(0).SetTechZone(19, true);
     dev.GetDir(0).SetControlZone(2, true);
     DirRuleSettings &rule = *s.GetDirRule(0);
     rule.SetDevice(7);
     rule.SetDirection(1);
     rule.SetZoneSource(0, device);
-    rule.SetZoneMask(0, 1u << 0 | 1u << 19);
+    rule.SetZoneMask(0, 1u << 0 | 1u << 1 | 1u << 19);
     const quint8 lineLoops[] = {1, 2, 7, 20};
     for (quint16 line = 0; line < 4; ++line)
         s.GetPiu(0)->SetLine({lineLoops[line], 1, device}, line);
@@ -353,7 +354,8 @@ private slots:
         QTest::addColumn<Edit>("edit");
         QTest::addColumn<QStringList>("gone");
         const QStringList loop1{"dir 1 tech loop 1", "rule loop 1", "line 0 type 1 number 1", "relay 1 bit 1"};
-        const QStringList loop2{"zone 1 loop 2", "relay 1 bit 2", "line 1 type 1 number 2"};
+        const QStringList loop2{"zone 1 loop 2", "relay 1 bit 2", "line 1 type 1 number 2", "dir 1 tech loop 2",
+                                "rule loop 2"};
         const QStringList loop7{"zone 2 loop 7", "relay 1 bit 7", "line 2 type 1 number 7"};
         const QStringList loop20{"dir 1 tech loop 20", "rule loop 20", "line 3 type 1 number 20"};
         QTest::newRow("main board К70/4 chosen under the address loop")
@@ -371,6 +373,11 @@ private slots:
         QTest::newRow("technological loop made control: the reset relay cannot take it either")
             << false << Edit([](deviceConfiguration &d) { d.GetZone(0).SetMode(2); })
             << QStringList{"dir 1 tech loop 1", "rule loop 1", "relay 1 bit 1"};
+        QTest::newRow("fire loop held in a direction and a rule as read, switched off")
+            << false << Edit([](deviceConfiguration &d) { d.GetZone(1).SetType(0); }) << loop2;
+        QTest::newRow("fire loop held in a direction and a rule as read, made control: its zone ends")
+            << false << Edit([](deviceConfiguration &d) { d.GetZone(1).SetMode(2); })
+            << QStringList{"dir 1 tech loop 2", "rule loop 2", "zone 1 loop 2", "relay 1 bit 2"};
         QTest::newRow("another loop switched on under the address loop")
             << true << Edit([](deviceConfiguration &d) { d.GetZone(9).SetType(1); }) << QStringList();
     }

@@ -3,6 +3,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 const QString noKey = QStringLiteral("Ключ не установлен");
@@ -17,6 +19,62 @@ QByteArray Hex(const char *hex)
 QByteArray VpuOwnerEntry(const char *code, quint8 device)
 {
     return Hex(code) + Hex("0506070895 21") + char(device);
+}
+
+// A console list of the kind laid out by the text, one word an entry from position 0: "." free, a
+// number the device (1..30) whose key it holds. Every key has a code of its own, an owner key also a
+// zone and a relay of its own.
+void LayOut(KeySettings &keys, KeySettings::KeyType type, const QString &layout)
+{
+    const QStringList words = layout.split(' ');
+    for (int p = 0; p < words.size(); ++p) {
+        if (words.at(p) == QLatin1String("."))
+            continue;
+        const quint8 device = quint8(words.at(p).toUInt());
+        const QByteArray code = Hex("01") + char(device) + char(p) + Hex("aabbccdd");
+        switch (type) {
+        case KeySettings::OwnerKeyType:
+            keys.SetVpuOwnerCode(code, quint16(p));
+            keys.SetVpuOwnerDevice(quint16(p), device);
+            keys.SetVpuOwnerChannelArea(quint8(p + 1), quint16(p), 1);
+            keys.SetVpuOwnerSkdRelay(quint8(p % 10 + 1), quint16(p), 2);
+            break;
+        case KeySettings::GzKeyType:
+            keys.SetVpuGzKey(code + char(device), quint16(p));
+            break;
+        case KeySettings::InstallerKeyType:
+            keys.SetVpuInstallerKey(code + char(device), quint16(p));
+            break;
+        }
+    }
+}
+
+// Device slot d's keys of the kind as its view lists them, row by row: each whole entry in hex.
+QStringList Rows(const KeySettings &keys, KeySettings::KeyType type, int d)
+{
+    const KeySettings::DeviceKeys view = keys.BuildDeviceKeyIndex().at(d);
+    QStringList rows;
+    if (type == KeySettings::OwnerKeyType) {
+        for (const KeySettings::VpuOwnerKeyItem &item : view.ownerKeys)
+            rows << QString((item.code + item.zones + item.relays).toHex()) + '/' + QString::number(item.device);
+        return rows;
+    }
+    for (const KeySettings::VpuKeyItem &item : type == KeySettings::GzKeyType ? view.gzKeys : view.installerKeys)
+        rows << QString(item.code.toHex()) + '/' + QString::number(item.device);
+    return rows;
+}
+
+QVector<quint16> Seats(const KeySettings &keys, KeySettings::KeyType type, int d)
+{
+    const KeySettings::DeviceKeys view = keys.BuildDeviceKeyIndex().at(d);
+    switch (type) {
+    case KeySettings::GzKeyType:
+        return view.gzPositions;
+    case KeySettings::InstallerKeyType:
+        return view.installerPositions;
+    default:
+        return view.ownerPositions;
+    }
 }
 
 } // namespace
@@ -278,6 +336,55 @@ private slots:
         const QVector<KeySettings::DeviceKeys> index = keys.BuildDeviceKeyIndex();
         QCOMPARE(index.at(0).installerKeys.size(), 255);
         QVERIFY(index.at(1).installerKeys.isEmpty());
+    }
+
+    void addedKeyIsTheDevicesLast_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<quint16>("firstFree");
+        const QList<QPair<int, QString>> kinds = {
+            {KeySettings::OwnerKeyType, "owner"},
+            {KeySettings::GzKeyType, "GZ"},
+            {KeySettings::InstallerKeyType, "installer"}};
+        for (const auto &kind : kinds) {
+            const auto row = [&kind](const char *name) -> QTestData & {
+                return QTest::addRow("%s, %s", qPrintable(kind.second), name) << kind.first;
+            };
+            row("free entries before the device's keys") << ". . 2 2 2" << quint16(0);
+            row("a free entry between them") << "2 . 3 2 ." << quint16(1);
+            row("free entries after them") << "2 2 3 . ." << quint16(3);
+            row("among another device's keys") << "3 2 . 3 2 1" << quint16(2);
+            row("the device's first key") << "3 . 3" << quint16(1);
+        }
+    }
+
+    // A key added is the device's last of its kind, in the first free entry, whatever gaps a removed
+    // device left: the key page's new row is that key, and no other key moves in any device's rows.
+    void addedKeyIsTheDevicesLast()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, layout);
+        QFETCH(quint16, firstFree);
+        const KeySettings::KeyType kind = KeySettings::KeyType(type);
+        constexpr int device = 1;
+        KeySettings keys;
+        LayOut(keys, kind, layout);
+        const KeySettings before = keys;
+
+        keys.AllocateKey(kind, device);
+
+        for (int d = 0; d < KeySettings::maxDevice; ++d) {
+            if (d == device)
+                continue;
+            QCOMPARE(Rows(keys, kind, d), Rows(before, kind, d));
+            QCOMPARE(Seats(keys, kind, d), Seats(before, kind, d));
+        }
+        const QString empty = kind == KeySettings::OwnerKeyType ? QString(28, '0') : QString(14, '0');
+        QCOMPARE(Rows(keys, kind, device), Rows(before, kind, device) << empty + "/2");
+        QVector<quint16> seats = Seats(before, kind, device) << firstFree;
+        std::sort(seats.begin(), seats.end());
+        QCOMPARE(Seats(keys, kind, device), seats);
     }
 
     void perDeviceTexts()

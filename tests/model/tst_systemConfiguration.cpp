@@ -222,6 +222,8 @@ QStringList References(const systemConfiguration &s)
 
 } // namespace
 
+Q_DECLARE_METATYPE(systemConfiguration::SlotState)
+
 class tst_systemConfiguration : public QObject
 {
     Q_OBJECT
@@ -309,16 +311,46 @@ private slots:
         QCOMPARE(systemConfiguration::IsIdPresent(id), present);
     }
 
-    // Only listed slots count, by the same presence rule.
-    void listedDevicesWithoutId()
+    void slotStates_data()
     {
+        using State = systemConfiguration::SlotState;
+        const QByteArray zeros(12, '\0');
+        const QByteArray mixed = QByteArray::fromHex("00ff00ff00ff00ff00ff00ff");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QByteArray>("onWire");
+        QTest::newRow("absent, empty ID") << false << emptyId << State::Absent << zeros;
+        QTest::newRow("absent, an ID left behind") << false << Id(0x01) << State::Absent << zeros;
+        QTest::newRow("listed, empty ID") << true << emptyId << State::ListedWithoutId << emptyId;
+        QTest::newRow("listed, zeros a write left") << true << zeros << State::ListedWithoutId << emptyId;
+        QTest::newRow("listed, zeros and 0xFF, as held") << true << mixed << State::ListedWithoutId << mixed;
+        QTest::newRow("listed, an ID") << true << Id(0x01) << State::Identified << Id(0x01);
+    }
+
+    // Devices and panels alike; the lists of slots without an ID follow the same states.
+    void slotStates()
+    {
+        QFETCH(bool, listed);
+        QFETCH(QByteArray, held);
+        QFETCH(systemConfiguration::SlotState, state);
+        QFETCH(QByteArray, onWire);
         systemConfiguration s;
-        for (quint16 slot : {1, 4, 9, 29})
-            s.SetDevice(slot, true);
-        s.SetDeviceId(Id(0x01), 1);
-        s.SetDeviceId(QByteArray(12, '\0'), 9);
-        s.SetDeviceId(Id(0x20), 12);
-        QCOMPARE(s.ListedDevicesWithoutId(), (QList<quint16>{4, 9, 29}));
+        s.SetDevice(4, listed);
+        s.SetDeviceId(held, 4);
+        s.SetPiu(20, listed);
+        s.SetPiuId(held, 20);
+        QCOMPARE(s.DeviceSlot(4), state);
+        QCOMPARE(s.PiuSlot(20), state);
+        QCOMPARE(s.DeviceIdOnWire(4).toHex(), onWire.toHex());
+        QCOMPARE(s.PiuIdOnWire(20).toHex(), onWire.toHex());
+        const bool idless = state == systemConfiguration::SlotState::ListedWithoutId;
+        QCOMPARE(s.ListedDevicesWithoutId(), idless ? QList<quint16>{4} : QList<quint16>());
+        QCOMPARE(s.ListedPiusWithoutId(21), idless ? QList<quint16>{20} : QList<quint16>());
+        QCOMPARE(s.ListedPiusWithoutId(20), QList<quint16>());
+        // Beyond the panel slots, a mask bit lists nothing.
+        s.SetPiu(21, true);
+        QCOMPARE(s.PiuSlot(21), systemConfiguration::SlotState::Absent);
     }
 
     void idsAreKeptAtTwelveBytes_data()

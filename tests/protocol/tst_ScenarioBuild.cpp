@@ -51,8 +51,8 @@ private slots:
     void refused();
     void authorisationParts_data();
     void authorisationParts();
-    void consoleWriteClearsUnselectedIds_data();
-    void consoleWriteClearsUnselectedIds();
+    void consoleWriteSendsEachSlotsState_data();
+    void consoleWriteSendsEachSlotsState();
     void expandConsole_data();
     void expandConsole();
     void expandConsoleOnlyOnce();
@@ -221,7 +221,7 @@ void tst_ScenarioBuild::authorisationParts()
     QCOMPARE(authorisation.GetExpectedParts(), expected);
 }
 
-void tst_ScenarioBuild::consoleWriteClearsUnselectedIds_data()
+void tst_ScenarioBuild::consoleWriteSendsEachSlotsState_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<Slots>("keptPius");
@@ -230,7 +230,9 @@ void tst_ScenarioBuild::consoleWriteClearsUnselectedIds_data()
     QTest::newRow("security console: base panel slots") << 5 << Slots{1, 6, 7, 20} << Slots{0, 2, 5};
 }
 
-void tst_ScenarioBuild::consoleWriteClearsUnselectedIds()
+// Absent slots go as twelve zero bytes, listed ones without an ID as the empty ID, however they
+// hold it (the zeros of a slot that an earlier write left empty included), IDs as held.
+void tst_ScenarioBuild::consoleWriteSendsEachSlotsState()
 {
     QFETCH(int, type);
     QFETCH(Slots, keptPius);
@@ -239,24 +241,36 @@ void tst_ScenarioBuild::consoleWriteClearsUnselectedIds()
     const QByteArray deviceId(12, '\x11');
     const QByteArray piuId(12, '\x22');
     const QByteArray noId(12, '\0');
-    systemConfiguration working = Installation({2}, {1, 7});
+    const QByteArray emptyId(12, '\xFF');
+    constexpr quint16 idlessDevice = 4;
+    constexpr quint16 idlessPiu = 3;
+    systemConfiguration working = Installation({2, idlessDevice}, {1, idlessPiu, 7});
     for (int slot = 0; slot < systemConfiguration::deviceSlots; ++slot)
         working.SetDeviceId(deviceId, quint16(slot));
     for (int slot = 0; slot < systemConfiguration::piuSlots; ++slot)
         working.SetPiuId(piuId, quint16(slot));
+    working.SetDeviceId(noId, idlessDevice);
+    working.SetPiuId(noId, idlessPiu);
 
     Scenario scenario;
     scenario.SetSystemConfiguration(working);
     QCOMPARE(scenario.Build(type, 201, 1), 1);
 
     const systemConfiguration &sent = *scenario.GetSystemConfiguration();
-    for (int slot = 0; slot < systemConfiguration::deviceSlots; ++slot)
-        QCOMPARE(sent.GetDeviceId(quint16(slot)), slot == 2 ? deviceId : noId);
+    for (int slot = 0; slot < systemConfiguration::deviceSlots; ++slot) {
+        const QByteArray expected = slot == 2 ? deviceId : slot == idlessDevice ? emptyId : noId;
+        QCOMPARE(sent.GetDeviceId(quint16(slot)), expected);
+    }
+    QCOMPARE(sent.GetPiuId(idlessPiu), emptyId);
     for (int slot : keptPius)
         QCOMPARE(sent.GetPiuId(quint16(slot)), piuId);
     for (int slot : clearedPius)
         QCOMPARE(sent.GetPiuId(quint16(slot)), noId);
     QCOMPARE(working.GetDeviceId(0), deviceId);
+    // The settings of the slot without an ID are not written: the device commands reach device 3 only.
+    const ScenarioCommand &loops = scenario.GetCommands().at(1);
+    QCOMPARE(loops.GetCommand(), int(ScenarioCommand::WriteLoops));
+    QCOMPARE(loops.GetStepCount(), 1);
 
     // No device at all: the console is written without device commands and with an empty device list.
     Scenario empty;
