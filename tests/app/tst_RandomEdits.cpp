@@ -720,7 +720,8 @@ NamedRules NamedInResult(const QString& box)
     return rules;
 }
 
-// A rule's target and its sources, kind by kind (direction rules: zones then loops), slot by slot.
+// A rule's target and its sources, kind by kind (direction rules: zones then loops), slot by slot;
+// a source without zones or loops feeds nothing, as none.
 struct HeldRule
 {
     bool set = false;
@@ -736,16 +737,22 @@ struct HeldRule
             set = rule.IsSet();
             target = {rule.GetDevice(), rule.GetDirection()};
             for (quint16 j = 0; j < RuleSources::sourceCount; ++j)
-                sources << qMakePair(int(rule.GetAreaSource(j)), rule.GetAreaMask(j))
-                        << qMakePair(int(rule.GetZoneSource(j)), rule.GetZoneMask(j));
+                sources << Source(rule.GetAreaSource(j), rule.GetAreaMask(j)) << Source(rule.GetZoneSource(j), rule.GetZoneMask(j));
         } else {
             decoded.ParseRelayRule(block, 0);
             const RelayRuleSettings& rule = *decoded.GetRelayRule(0);
             set = rule.IsSet();
             target = {rule.GetDevice(), rule.GetRelay()};
             for (quint16 j = 0; j < RuleSources::sourceCount; ++j)
-                sources << qMakePair(int(rule.GetAreaSource(j)), rule.GetAreaMask(j));
+                sources << Source(rule.GetAreaSource(j), rule.GetAreaMask(j));
         }
+    }
+
+    static QPair<int, quint32> Source(quint8 device, quint32 mask) { return {mask == 0 ? 0 : device, mask}; }
+
+    bool operator==(const HeldRule& other) const
+    {
+        return set == other.set && target == other.target && sources == other.sources;
     }
 
     // This rule, as a write sent it, is the saved one with some of its sources gone, whole or in part.
@@ -755,7 +762,7 @@ struct HeldRule
         for (int j = 0; j < sources.size(); ++j) {
             const auto& [device, mask] = sources.at(j);
             const auto& [savedDevice, savedMask] = saved.sources.at(j);
-            if ((device != savedDevice || (mask & ~savedMask) != 0) && (device != 0 || mask != 0))
+            if ((device != savedDevice || (mask & ~savedMask) != 0) && mask != 0)
                 return false;
             fed |= mask != 0;
         }
@@ -782,15 +789,16 @@ QStringList RulesAsWritten(QVector<ConfigRecord>& expected, const QVector<Config
             const QByteArray was = saved->payload.mid(r * size, size);
             const QByteArray now = read->payload.mid(r * size, size);
             const HeldRule rule(now, direction);
+            const HeldRule kept(was, direction);
             const int number = r + 1;
             QString otherwise;
             if (named.leftOut[kind].contains(number)) {
                 if (rule.set)
                     otherwise = "named as left out, read back";
             } else if (named.cut[kind].contains(number)) {
-                if (!rule.WithFewerSourcesThan(HeldRule(was, direction)))
+                if (!rule.WithFewerSourcesThan(kept))
                     otherwise = "named as written without some sources, read back otherwise";
-            } else if (now != was) {
+            } else if (!(rule == kept)) {
                 otherwise = "not named, read back otherwise than saved";
             }
             if (!otherwise.isEmpty())
