@@ -1,5 +1,7 @@
 #include "ViewEverything.h"
 
+#include "editors/ListItems.h"
+
 #include <QCheckBox>
 
 #include <algorithm>
@@ -80,8 +82,12 @@ void ViewEverything::Visit(QWidget* page, const QList<QStringList>& nest, int le
         if (firstOnly.contains(name))
             entries = entries.mid(0, 1);
         for (const int entry : qAsConst(entries)) {
-            Choose(list, entry);
             chosen = true;
+            // A device page closes while its own picker names no device: the walk would see nothing.
+            if (const auto* combo = qobject_cast<QComboBox*>(list); combo && name != "devCmBx" && devicePickers.contains(name)
+                && ListItems::Number(ListItems::devicePrefix, combo->itemText(entry)) == 0)
+                continue;
+            Choose(list, entry);
             // A choice may take the window to another tab ("no device" on a console): the user comes
             // back, where the tab is still offered.
             if (!BackTo(page))

@@ -23,7 +23,8 @@ public:
     explicit ViewEverything(QWidget& window) : window(window) {}
 
     // Every tab, or only the tabs named; the lists named in passOver are left as they are, those named
-    // in firstOnly are set to their first entry and to no other.
+    // in firstOnly are set to their first entry and to no other. A device page's own picker is not
+    // set to no device, which closes the page.
     void Walk(const Seen& seen = {}, const QStringList& onlyTabs = {}, const QStringList& passOver = {},
               const QStringList& firstOnly = {});
 
