@@ -211,24 +211,29 @@ QWidget* RandomEdit::ShowPage(const char* tab)
     const int index = tabs->indexOf(page);
     if (index < 0 || !tabs->isTabVisible(index))
         return nullptr;
-    // A console's device pages stay closed while no device is chosen: a user chooses one first.
-    auto* devices = Find<QWidget>("addressLine")->findChild<QComboBox*>("devCmBx");
-    const int addresses = tabs->indexOf(Find<QWidget>("addressTab"));
-    if (!tabs->isTabEnabled(index) && tabs->isTabEnabled(addresses) && devices->isEnabled()
-        && ListItems::Number(devicePrefix, devices->currentText()) == 0) {
-        tabs->setCurrentIndex(addresses);
-        Settle();
-        if (const QList<int> listed = DeviceEntries(devices); Usable(devices) && !listed.isEmpty()) {
-            devices->setCurrentIndex(listed.at(Pick(listed.size())));
-            Settle();
-            opened += QStringLiteral("address page on %1, ").arg(devices->currentText());
-        }
-    }
-    if (!tabs->isTabEnabled(index))
+    if (!tabs->isTabEnabled(index) && (!OpenDevicePages(tabs) || !tabs->isTabEnabled(index)))
         return nullptr;
     tabs->setCurrentIndex(index);
     Settle();
     return page;
+}
+
+// A console's device pages stay closed while no device is chosen: a user chooses one first.
+bool RandomEdit::OpenDevicePages(QTabWidget* tabs)
+{
+    auto* devices = Find<QWidget>("addressLine")->findChild<QComboBox*>("devCmBx");
+    const int addresses = tabs->indexOf(Find<QWidget>("addressTab"));
+    if (!tabs->isTabEnabled(addresses) || !devices->isEnabled() || ListItems::Number(devicePrefix, devices->currentText()) != 0)
+        return false;
+    tabs->setCurrentIndex(addresses);
+    Settle();
+    const QList<int> listed = DeviceEntries(devices);
+    if (!Usable(devices) || listed.isEmpty())
+        return false;
+    devices->setCurrentIndex(listed.at(Pick(listed.size())));
+    Settle();
+    opened += QStringLiteral("address page on %1, ").arg(devices->currentText());
+    return true;
 }
 
 QString RandomEdit::ChooseEntry(QWidget* page, const char* list, int from)

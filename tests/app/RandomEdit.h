@@ -9,6 +9,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 // One step of a run of edits, drawn at random from the step's own seed and made through the window's
@@ -88,6 +89,8 @@ private:
     QString ShowTab(const char* tab, const char* picker);
     // The page of the tab, shown; null where the window does not offer it.
     QWidget* ShowPage(const char* tab);
+    // A device chosen on the address page while none is; whether one was.
+    bool OpenDevicePages(QTabWidget* tabs);
     // On the page shown, an entry of the list chosen at random, from the first entry given on;
     // what was chosen, or an empty string where the list is not offered.
     QString ChooseEntry(QWidget* page, const char* list, int from = 0);
