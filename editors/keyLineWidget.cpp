@@ -422,14 +422,14 @@ void keyLineWidget::UpdateEnabledState(bool keepFields)
         const QSignalBlocker skd(ui->skdCmBx);
         if (boundKeys)
             ui->masterKeyTxtBx->setText(MasterKeyText(boundKeys->GetMasterKey()));
-        if (OwnerShown()) {
-            ui->channelCmBx->setCurrentIndex(0);
-            if (selectedDevice == -1 || keyNumber == -1) {
-                ui->areaCmBx->setCurrentIndex(0);
-                ui->skdCmBx->setCurrentIndex(0);
-            } else {
-                ShowChannelSettings(0);
-            }
+        // Only an owner key has reader channels: for any other the closed boxes show their first
+        // entries, not what the last owner key shown put there.
+        ui->channelCmBx->setCurrentIndex(0);
+        if (OwnerShown() && selectedDevice != -1 && keyNumber != -1) {
+            ShowChannelSettings(0);
+        } else {
+            ui->areaCmBx->setCurrentIndex(0);
+            ui->skdCmBx->setCurrentIndex(0);
         }
     }
     ui->getKeyBtn->setEnabled(online);

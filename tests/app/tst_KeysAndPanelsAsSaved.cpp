@@ -417,45 +417,55 @@ void tst_KeysAndPanelsAsSaved::rowWithoutAKeyShowsNoChannel_data()
     QTest::addColumn<QString>("keyless");
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("deleted");
-    QTest::newRow("security console, a device without keys") << securityConsole << "Прибор 2" << 0 << false;
-    QTest::newRow("security console, the key deleted") << securityConsole << "Прибор 1" << 0 << true;
-    QTest::newRow("security panel, a row without a key") << securityPanel << QString() << 3 << false;
-    QTest::newRow("security panel, the key deleted") << securityPanel << QString() << 0 << true;
-    QTest::newRow("K35 panel, a row without a key") << k35Panel << QString() << 3 << false;
+    QTest::addColumn<QString>("keyType");
+    const QString owner = QStringLiteral("Ключ Хозяин");
+    const QString gz = QStringLiteral("Ключ ГЗ");
+    QTest::newRow("security console, a device without keys") << securityConsole << "Прибор 2" << 0 << false << owner;
+    QTest::newRow("security console, the key deleted") << securityConsole << "Прибор 1" << 0 << true << owner;
+    QTest::newRow("security panel, a row without a key") << securityPanel << QString() << 3 << false << owner;
+    QTest::newRow("security panel, the key deleted") << securityPanel << QString() << 0 << true << owner;
+    QTest::newRow("K35 panel, a row without a key") << k35Panel << QString() << 3 << false << owner;
+    QTest::newRow("security console, another key type") << securityConsole << "Прибор 1" << 1 << false << gz;
+    QTest::newRow("security console, another key type, no device") << securityConsole << "Не выбран" << -1 << false << gz;
+    QTest::newRow("security panel, another key type") << securityPanel << QString() << 1 << false << gz;
 }
 
-// Owner keys: a row without a key, chosen or left by a deleted key after a key whose channel reads a
-// zone and an access relay, shows what a window on the saved file shows on that row, not the key
-// seen before.
+// A row without an owner key, chosen or left by a deleted key after a key whose channel reads a zone
+// and an access relay, or a key of a type without reader channels, shows what a window on the saved
+// file shows there, not the key seen before.
 void tst_KeysAndPanelsAsSaved::rowWithoutAKeyShowsNoChannel()
 {
     QFETCH(int, type);
     QFETCH(QString, keyless);
     QFETCH(int, row);
     QFETCH(bool, deleted);
+    QFETCH(QString, keyType);
     const bool console = deviceConfiguration::IsConsole(type);
-    const auto showRow = [console](MainWindow& window, const QString& device, int row) {
+    const auto showRow = [console](MainWindow& window, const QString& device, int row, const QString& keyType) {
         ShowTab(window, "Ключи");
+        Choose(PageList(window, "keyLine", "keyTypeCmBx"), keyType);
         if (console)
             Choose(PageList(window, "keyLine", "devCmBx"), device);
-        window.findChild<QTableWidget*>("keyTableWidget")->setCurrentCell(row, codeColumn);
+        if (row >= 0)
+            window.findChild<QTableWidget*>("keyTableWidget")->setCurrentCell(row, codeColumn);
         ProgramWindow::Settle();
     };
     ProgramWindow p;
     StartOn(p, type, KeysWithAChannel());
     MainWindow& window = p.window;
-    showRow(window, "Прибор 1", 0);
+    showRow(window, "Прибор 1", 0, "Ключ Хозяин");
     QCOMPARE(PageList(window, "keyLine", "areaCmBx")->currentText(), QString("Зона 1"));
     QVERIFY(PageList(window, "keyLine", "skdCmBx")->currentIndex() > 0);
 
     if (deleted)
         window.findChild<QPushButton*>("delKeyBtn")->click();
-    showRow(window, keyless, row);
-    QCOMPARE(window.findChild<QTableWidget*>("keyTableWidget")->item(row, codeColumn)->text(), KeySettings::NoKeyText());
+    showRow(window, keyless, row, keyType);
+    if (row >= 0 && keyType == "Ключ Хозяин")
+        QCOMPARE(window.findChild<QTableWidget*>("keyTableWidget")->item(row, codeColumn)->text(), KeySettings::NoKeyText());
 
     ProgramWindow fresh;
     SaveAndOpen(p, fresh, type);
-    showRow(fresh.window, keyless, row);
+    showRow(fresh.window, keyless, row, keyType);
     QCOMPARE(PageList(window, "keyLine", "areaCmBx")->currentText(), QString("Нет зон"));
     const QString difference = Unlike(*KeyPage(window), *KeyPage(fresh.window));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
