@@ -11,6 +11,8 @@
 namespace {
 
 const QString rulePrefix = QStringLiteral("Правило ");
+// In a message box a wrapped line never parts the word from the number.
+const QString boxRulePrefix = QStringLiteral("Правило\u00A0");
 const char* const noRulesItem = "Нет правил";
 const char* const noRuleChosenItem = "Не выбрано";
 constexpr int ruleCount = systemConfiguration::ruleCount;
@@ -126,13 +128,12 @@ QBitArray CutRules(const systemConfiguration& listed, const systemConfiguration&
     return cut;
 }
 
-// Rules named in a message box: a wrapped box never parts the word from the number.
 QString BoxNamed(const QBitArray& rules)
 {
     QStringList named;
     for (int i = 0; i < rules.size(); ++i) {
         if (rules.testBit(i))
-            named << QStringLiteral("Правило\u00A0%1").arg(i + 1);
+            named << ListItems::Item(boxRulePrefix, i);
     }
     return named.join(", ");
 }
