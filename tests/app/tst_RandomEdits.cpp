@@ -1037,6 +1037,8 @@ private:
         const DrawnContent drawn(type, seed);
         EmulatedDevice& device = w.AddDevice(address, type, firmware);
         drawn.Content().LoadInto(device);
+        for (auto block = drawn.Stale().blocks.cbegin(); block != drawn.Stale().blocks.cend(); ++block)
+            device.blocks.insert(block.key(), block.value());
         // Off guard: a security device is written only once it has said so.
         if (deviceConfiguration::DeviceKind(type) == ZoneSettings::KindSecurity)
             device.presenceItems[RoundTrip::guardItem] = QByteArray(8, '\0');

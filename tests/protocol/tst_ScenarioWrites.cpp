@@ -57,6 +57,61 @@ private slots:
         QCOMPARE(ReadContent(exchange.driver.scenario, type, version).DifferencesFrom(DeviceContent::Of(device)), QStringList());
     }
 
+    // A write that leaves a device or a panel out of the installation unlists its slot and leaves
+    // what the slot held there, as a console keeps it: the next read does not bring it.
+    void unlistedSlotKeepsWhatItHeld_data()
+    {
+        QTest::addColumn<int>("type");
+        for (const int type : {4, 5})
+            QTest::addRow("type %d", type) << type;
+    }
+
+    void unlistedSlotKeepsWhatItHeld()
+    {
+        QFETCH(int, type);
+        constexpr int version = 201;
+        constexpr quint16 removedDevice = 17;
+        constexpr quint16 removedPanel = 4;
+        Exchange exchange;
+        EmulatedDevice &device = exchange.AddDevice(consoleAddress, type, version);
+        systemConfiguration installation = SmallConsole(type);
+        const auto write = [&exchange](const systemConfiguration &configuration, int type) {
+            Scenario job = Job(type, version, true);
+            job.SetSystemConfiguration(configuration);
+            job.Build(type, quint16(version), 1);
+            job.SetPassword(devicePassword);
+            return exchange.Run(job, SerialPortK70::WriteConfiguration, consoleAddress);
+        };
+        QCOMPARE(write(installation, type), int(Scenario::ScenarioComplete));
+        QHash<EmulatedDevice::BlockKey, QByteArray> kept;
+        for (auto block = device.blocks.cbegin(); block != device.blocks.cend(); ++block)
+            if (block.key().second == (block.key().first == BlockItem::piuLines ? removedPanel : removedDevice)
+                && block.key().first != BlockItem::idLists && block.key().first != BlockItem::dirRules
+                && block.key().first != BlockItem::relayRules)
+                kept.insert(block.key(), block.value());
+        QVERIFY(kept.contains({BlockItem::loopTypes, removedDevice}));
+        QVERIFY(kept.contains({BlockItem::piuLines, removedPanel}));
+
+        installation.SetDevice(removedDevice, false);
+        installation.ClearDeviceId(removedDevice);
+        installation.ResetDevice(removedDevice);
+        installation.SetPiu(removedPanel, false);
+        installation.ClearPiuId(removedPanel);
+        installation.ClearPiu(removedPanel);
+        QCOMPARE(write(installation, type), int(Scenario::ScenarioComplete));
+        for (auto block = kept.cbegin(); block != kept.cend(); ++block)
+            QVERIFY2(device.blocks.value(block.key()) == block.value(),
+                     qPrintable(QStringLiteral("item %1 of slot %2").arg(block.key().first).arg(block.key().second)));
+
+        QCOMPARE(exchange.Run(Job(type, version, false), SerialPortK70::ReadConfiguration, consoleAddress),
+                 int(Scenario::ScenarioComplete));
+        const systemConfiguration &read = *exchange.driver.scenario.GetSystemConfiguration();
+        QVERIFY(!read.HasDevice(removedDevice));
+        QVERIFY(!read.HasPiu(removedPanel));
+        QVERIFY(read.HasDevice(3));
+        QVERIFY(read.HasPiu(0));
+    }
+
     void firmware_data()
     {
         QTest::addColumn<int>("deviceType");
