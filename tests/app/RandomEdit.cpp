@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -86,6 +87,7 @@ constexpr int kindWeights[] = {
     3, // zone added
     2, // phone added
     2, // device added
+    2, // panel added
 };
 static_assert(std::size(kindWeights) == RandomEdit::kindCount);
 
@@ -145,7 +147,7 @@ QString RandomEdit::KindName(int kind)
                                    "direction member", "direction setting", "relay setting", "key code", "key flag",
                                    "key deleted", "rule added or deleted", "rule target", "rule source", "panel line",
                                    "panel added or removed", "device ID", "network option", "zone added",
-                                   "phone added", "device added"};
+                                   "phone added", "device added", "panel added"};
     return names.value(kind, "none");
 }
 
@@ -422,6 +424,8 @@ QString RandomEdit::MakeKind(Kind kind)
         return AddPhone();
     case DeviceAdded:
         return AddDevice();
+    case PanelAdded:
+        return AddPanel();
     case kindCount:
         break;
     }
@@ -619,6 +623,71 @@ QString RandomEdit::AddDevice()
         return QString();
     editedDevices = QStringList{devices->currentText()};
     return devices->currentText();
+}
+
+QString RandomEdit::SetUpDevice(const QString& device)
+{
+    QStringList done;
+    if (!ShowPage("zoneTab") || Find<QComboBox>("zoneDevCmBx")->findText(device) < 0)
+        return QString();
+    Find<QComboBox>("zoneDevCmBx")->setCurrentText(device);
+    Settle();
+    QList<QWidget*> loops = ShownRows("zoneLine", rows);
+    for (int n = 2 + Pick(3); n > 0 && !loops.isEmpty(); --n) {
+        QWidget* loop = loops.takeAt(Pick(loops.size()));
+        auto* type = loop->findChild<QComboBox*>("cmBx1");
+        if (!Usable(type) || type->count() < 2)
+            continue;
+        type->setCurrentIndex(1 + Pick(type->count() - 1));
+        Settle();
+        QString made = QStringLiteral("%1 \"%2\"").arg(loop->objectName(), type->currentText());
+        auto* mode = loop->findChild<QComboBox*>("cmBx2");
+        if (const int technological = mode ? mode->findText("Технологический") : -1; technological >= 0 && Usable(mode) && Chance(30)) {
+            mode->setCurrentIndex(technological);
+            Settle();
+            made += " \"" + mode->currentText() + '"';
+        }
+        done << made;
+    }
+    // A direction and a fire relay for the rules to aim at.
+    if (Chance(60) && ShowPage("dirTab")) {
+        Find<QComboBox>("dirDevCmBx")->setCurrentText(device);
+        Settle();
+        if (auto* add = Find<QPushButton>("addDirBtn"); Usable(add)) {
+            add->click();
+            Settle();
+            done << Find<QComboBox>("dirCmBx")->currentText() + " added";
+        }
+    }
+    if (Chance(40) && ShowPage("relayTab")) {
+        Find<QComboBox>("relayDevCmBx")->setCurrentText(device);
+        Settle();
+        auto* relays = Find<QComboBox>("relayNumCmBx");
+        auto* functions = Find<QComboBox>("relayTypeCmBx");
+        if (Usable(relays) && relays->count() > 0 && Usable(functions) && functions->findText("Реле пожар") >= 0) {
+            relays->setCurrentIndex(Pick(relays->count()));
+            Settle();
+            functions->setCurrentIndex(functions->findText("Реле пожар"));
+            Settle();
+            done << relays->currentText() + " \"" + functions->currentText() + '"';
+        }
+    }
+    if (!ShowPage("areaTab"))
+        return done.join(", ");
+    Find<QComboBox>("areaDevCmBx")->setCurrentText(device);
+    Settle();
+    auto* add = Find<QPushButton>("addAreaBtn");
+    for (int n = 1 + Pick(2); n > 0 && Usable(add); --n) {
+        const QList<QWidget*> before = ShownRows("areaLine", rows);
+        add->click();
+        Settle();
+        for (QWidget* row : ShownRows("areaLine", rows))
+            if (!before.contains(row)) {
+                const QString taken = ActOnOne(row, QStringLiteral("pushButton\\d+"));
+                done << row->objectName() + " added" + (taken.isEmpty() ? QString() : ", " + taken);
+            }
+    }
+    return done.join(", ");
 }
 
 // On the key page: a device, then none (the window shows "Адресация"), then back on the key page
@@ -834,9 +903,31 @@ QString RandomEdit::AddOrDeleteRule()
         return QString();
     button->click();
     Settle();
-    return QStringLiteral("%1\"%2\" pressed, %3 shown")
-        .arg(chosen.isEmpty() ? QString() : chosen + ", ", button->text().simplified(),
-             Find<QComboBox>(directions ? "ruleDirCmBx" : "ruleRelayCmBx")->currentText());
+    QString done = QStringLiteral("%1\"%2\" pressed, %3 shown")
+                       .arg(chosen.isEmpty() ? QString() : chosen + ", ", button->text().simplified(),
+                            Find<QComboBox>(directions ? "ruleDirCmBx" : "ruleRelayCmBx")->currentText());
+    // A rule added is mostly given its target at once, its device, then its direction or relay, and
+    // now and then a source device.
+    if (!add || !Chance(60))
+        return done;
+    QWidget* line = Find<QWidget>("rulesLine");
+    const QString device = ChooseEntry(line, directions ? "dirDevCmBx" : "relayDevCmBx", 1);
+    const QString item = device.isEmpty() ? QString() : ChooseEntry(line, directions ? "dirNumCmBx" : "relayNumCmBx", 1);
+    for (const QString& chosen : {device, item})
+        if (!chosen.isEmpty())
+            done += ", " + chosen;
+    const bool zones = !directions || Chance(50);
+    const QString source = item.isEmpty() || !Chance(50)
+                               ? QString()
+                               : ChooseEntry(line, directions ? (zones ? "dirSourceAreaAddCmBx" : "dirSourceZoneAddCmBx")
+                                                              : "relaySourceAddCmBx", 1);
+    auto* addSource = Find<QPushButton>(directions ? (zones ? "addAreaDevBtn" : "addZoneDevBtn") : "addRelayAreaDevBtn");
+    if (!source.isEmpty() && Usable(addSource)) {
+        addSource->click();
+        Settle();
+        done += ", " + source + " added";
+    }
+    return done;
 }
 
 // A rule chosen (entry 0 is none), now and then a source device, then a control of the rule acted on.
@@ -868,6 +959,12 @@ QString RandomEdit::ChangePanelLine()
     if (!page)
         return QString();
     const QString panel = ChooseEntry(page, base ? "piuBaseCmBx" : "piuAutCmBx");
+    const QString line = SetPanelLine(base);
+    return line.isEmpty() ? QString() : (panel.isEmpty() ? line : panel + ", " + line);
+}
+
+QString RandomEdit::SetPanelLine(bool base)
+{
     const QWidget* lines = Find<QWidget>(base ? "piuLine" : "piuAutLine");
     // Each line is a device list and an item list, in line order.
     const QList<QComboBox*> boxes = lines->findChildren<QComboBox*>(QString(), Qt::FindDirectChildrenOnly);
@@ -878,13 +975,54 @@ QString RandomEdit::ChangePanelLine()
     if (usable.isEmpty())
         return QString();
     const int line = usable.at(Pick(usable.size()));
-    QStringList done{panel, QStringLiteral("line %1").arg(line + 1)};
+    QStringList done{QStringLiteral("line %1").arg(line + 1)};
     done << Act(boxes.at(2 * line));
     Settle();
     if (QComboBox* item = boxes.at(2 * line + 1); Usable(item) && Chance(80))
         done << Act(item);
     done.removeAll(QString());
-    return done.size() > 2 ? done.join(", ") : QString();
+    return done.size() > 1 ? done.join(", ") : QString();
+}
+
+// On the address page a base or an automatic panel added in its list's first empty slot, and now
+// and then a line or two given on the panel's own page, as a user sets up a new panel.
+QString RandomEdit::AddPanel()
+{
+    QWidget* page = ShowPage("addressTab");
+    auto* line = page ? Find<QWidget>("addressLine") : nullptr;
+    auto* panels = line ? line->findChild<QComboBox*>("piuCmBx") : nullptr;
+    if (!panels)
+        return QString();
+    QList<bool> kinds{true, false};
+    if (Chance(50))
+        std::swap(kinds[0], kinds[1]);
+    for (const bool base : kinds) {
+        auto* add = line->findChild<QPushButton*>(base ? "addPiuBaseBtn" : "addPiuAutBtn");
+        const int listed = panels->count();
+        if (!Usable(add))
+            continue;
+        add->click();
+        Settle();
+        if (panels->count() == listed)
+            continue;
+        QStringList done{panels->currentText()};
+        const int lines = Chance(60) ? 1 + Pick(2) : 0;
+        QWidget* linesPage = lines > 0 ? ShowPage(base ? "piuBaseTab" : "piuAutomaticTab") : nullptr;
+        auto* list = linesPage ? linesPage->findChild<QComboBox*>(base ? "piuBaseCmBx" : "piuAutCmBx") : nullptr;
+        const QString number = done.first().section(' ', -1);
+        for (int i = 0; list && i < list->count(); ++i)
+            if (list->itemText(i).section(' ', -1) == number) {
+                list->setCurrentIndex(i);
+                Settle();
+                done << "on " + list->currentText();
+                for (int n = 0; n < lines; ++n)
+                    done << SetPanelLine(base);
+                break;
+            }
+        done.removeAll(QString());
+        return done.join(", ");
+    }
+    return QString();
 }
 
 QString RandomEdit::AddOrRemovePanel()

@@ -22,9 +22,11 @@ class QWidget;
 // its relay, loop and zone buttons and its settings; a key code set, on a key just added mostly (it
 // must land after the device's keys, which stay as they were), a key's reset and sound ticks,
 // a key deleted or every key; on a console's key page a device chosen, then none, then a device again
-// and a key's zone set there; a rule added or deleted, its target and its sources; a panel line's
-// device and item; a panel added or removed; a device given another ID; the network page's options;
-// a phone row added; a console's device added, in the first slot free, whatever ID the slot held.
+// and a key's zone set there; a rule added (mostly given its target, now and then a source, at once)
+// or deleted, its target and its sources; a panel line's device and item; a panel added or removed;
+// a device given another ID; the network page's options;
+// a phone row added; a console's device added, in the first slot free, whatever ID the slot held;
+// a panel added in its list's first empty slot, now and then with a line or two set on its page.
 // The same seed makes the same step on the same window.
 class RandomEdit
 {
@@ -33,13 +35,19 @@ public:
                 ZoneDeleted, DirectionDeleted, RelayOff, DeviceDeleted, KeyDevice, DirectionAdded, DirectionMember,
                 DirectionSetting, RelaySetting, KeyCode, KeyFlag, KeyDeleted, RuleAddedOrDeleted, RuleTarget,
                 RuleSource, PanelLine, PanelAddedOrRemoved, DeviceId, NetworkOption, ZoneAdded, PhoneAdded,
-                DeviceAdded, kindCount };
+                DeviceAdded, PanelAdded, kindCount };
 
     RandomEdit(MainWindow& window, quint32 seed);
 
     // Makes the step's choices and its edit: a kind drawn by how often a user makes it, another drawn
     // from those left where it has nothing to act on; what was chosen and done.
     QString Make();
+
+    // A console's device just added offline set up as a user starts one, before any edit: on
+    // "Шлейфы" a few loops given a type, now and then the technological mode; now and then a
+    // direction added and a relay made a fire relay; then on "Зоны" a zone or two, each given a loop
+    // where one is offered; what was done.
+    QString SetUpDevice(const QString& device);
 
     Kind Made() const { return made; }
     // What the edit found the window doing otherwise than the user asked; empty when nothing.
@@ -79,6 +87,9 @@ private:
     QString AddOrDeleteRule();
     QString RuleControl(const QString& names);
     QString ChangePanelLine();
+    // A line of the panel its page shows given a device, and now and then an item; what was done.
+    QString SetPanelLine(bool base);
+    QString AddPanel();
     QString AddOrRemovePanel();
     QString ChangeDeviceId();
     QString NetworkControl();

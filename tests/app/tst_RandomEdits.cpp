@@ -860,6 +860,16 @@ QSet<QString> WithoutKeyCodes(const QSet<QString>& references)
     return kept;
 }
 
+// A holder that named a device the installation lacked names, once a user adds that device, what
+// the new device lacks: the reference it held as drawn, in the new device's terms.
+bool NamedAnAbsentDevice(const QString& reference, const QSet<QString>& before)
+{
+    static const QRegularExpression ofDevice(
+        QStringLiteral("^(.+) (?:item \\d+ \\d+|direction \\d+|zone \\d+|loop \\d+) of device (\\d+)$"));
+    const QRegularExpressionMatch named = ofDevice.match(reference);
+    return named.hasMatch() && before.contains(named.captured(1) + " device " + named.captured(2));
+}
+
 QStringList Sorted(const QSet<QString>& items)
 {
     QStringList list(items.cbegin(), items.cend());
@@ -1020,10 +1030,18 @@ private:
             QRandomGenerator random(seed ^ 0x44455653u);
             const int devices = int(random.bounded(fewestAddedDevices, mostAddedDevices + 1));
             ShowTab(w.window, "Адресация");
-            for (int i = 0; i < devices; ++i)
-                w.window.findChild<QWidget*>("addressLine")->findChild<QPushButton*>("addDevBtn")->click();
-            QCoreApplication::processEvents();
+            auto* line = w.window.findChild<QWidget*>("addressLine");
+            QStringList added;
+            for (int i = 0; i < devices; ++i) {
+                line->findChild<QPushButton*>("addDevBtn")->click();
+                QCoreApplication::processEvents();
+                added << line->findChild<QComboBox*>("devCmBx")->currentText();
+            }
             done << QStringLiteral("%1 devices added").arg(devices);
+            // Each given loops and zones, so that the rules find sources.
+            for (int i = 0; i < added.size(); ++i)
+                done << QStringLiteral("%1 set up: %2").arg(added.at(i), RandomEdit(w.window, StepSeed(seed, -1 - i)).SetUpDevice(added.at(i)));
+            w.CloseBoxes();
         }
         QSet<QString> edited;
         QStringList typed;
@@ -1073,8 +1091,9 @@ private:
                 found << Finding{"written loops", broken};
         const QSet<QString> before = WithoutKeyCodes(DanglingReferences(drawn.Content(), type));
         for (const QString& reference : Sorted(WithoutKeyCodes(DanglingReferences(DeviceContent::Of(device), type)) - before))
-            found << Finding{"dangling " + QString(reference).replace(QRegularExpression("\\d+"), "#"),
-                             "written dangling: " + reference};
+            if (!NamedAnAbsentDevice(reference, before))
+                found << Finding{"dangling " + QString(reference).replace(QRegularExpression("\\d+"), "#"),
+                                 "written dangling: " + reference};
         if (!ReadBack(w, address))
             return found << Finding{"read back", "no read back"};
         systemConfiguration held = window.Configuration();
