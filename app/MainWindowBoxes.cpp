@@ -46,8 +46,7 @@ bool IsConsoleRead(int request)
 // connections, which end without a word.
 const char* CancelText(MessageBox::BoxType type, int request)
 {
-    if (type == MessageBox::WriteConfirm || type == MessageBox::IdlessDevicesConfirm
-        || (type == MessageBox::Authorization && IsWriteRequest(request)))
+    if (type == MessageBox::WriteConfirm || (type == MessageBox::Authorization && IsWriteRequest(request)))
         return "Вы отменили запрос на запись программы.";
     if (type == MessageBox::FirmwareUpdateConfirm || (type == MessageBox::Authorization && IsFirmwareRequest(request)))
         return "Вы отменили запрос на обновление программного обеспечения.";
@@ -118,7 +117,6 @@ void MainWindow::MessageBoxDecline(MessageBox::BoxType type)
     switch (type) {
     case MessageBox::Authorization:
     case MessageBox::WriteConfirm:
-    case MessageBox::IdlessDevicesConfirm:
     case MessageBox::FirmwareUpdateConfirm:
         CancelRequest(type, box);
         return;
@@ -173,10 +171,6 @@ void MainWindow::MessageBoxClosed(MessageBox::BoxType type, int index1, int, QSt
     case MessageBox::RequestResult:
         TakeResult(box->PendingRequest());
         break;
-    case MessageBox::IdlessDevicesConfirm:
-        DropBox(box);
-        ShowQuery(MessageBox::WriteConfirm);
-        return;
     case MessageBox::WriteConfirm:
     case MessageBox::FirmwareUpdateConfirm:
         if (!ui->statusLine->IsPasswordUsed()) {

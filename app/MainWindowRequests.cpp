@@ -116,30 +116,6 @@ constexpr float k35BatteryFactor = 18.21f;
 constexpr float k70LoopFactor = 25.09f;
 constexpr float k70BatteryFactor = 24.63f;
 
-// The devices and panels a console will not keep, as the address page names them: "Прибор " and
-// the slot + 1, "ПИУ-Б " and "ПИУ-А " with the panel's number.
-QString IdlessSlotsText(const QList<quint16>& devices, const QList<quint16>& panels)
-{
-    QStringList numbers;
-    for (quint16 slot : devices)
-        numbers << QString::number(slot + 1);
-    QStringList names;
-    if (devices.size() > 1 && panels.isEmpty()) {
-        names << "Приборы " + numbers.join(", ");
-    } else {
-        for (const QString& number : qAsConst(numbers))
-            names << "Прибор " + number;
-    }
-    for (quint16 slot : panels) {
-        names << (slot < systemConfiguration::basePiuCount
-                      ? QString("ПИУ-Б %1").arg(slot + 1)
-                      : QString("ПИУ-А %1").arg(slot - systemConfiguration::basePiuCount + 1));
-    }
-    if (devices.size() + panels.size() == 1)
-        return names.first() + " не имеет ID и не будет записан. Продолжить?";
-    return names.join(", ") + " не имеют ID и не будут записаны. Продолжить?";
-}
-
 bool IsReadableWithOldFirmware(int type)
 {
     return type == deviceConfiguration::K35Panel || type == deviceConfiguration::PanelBootloader
@@ -274,23 +250,7 @@ void MainWindow::WriteToDevice(statusLineWidget::RequestType type, quint16 addre
     const bool firmware = row.data == WriteData::Firmware || row.data == WriteData::FirmwareViaLoader;
     if (firmware)
         ui->tabWidget->setCurrentIndex(LinkPage);
-    const bool installation = row.data == WriteData::Installation;
-    const int writtenPanels = connectedType == deviceConfiguration::SecurityConsole ? systemConfiguration::basePiuCount
-                                                                                     : systemConfiguration::piuSlots;
-    const QList<quint16> idless = installation ? configuration->ListedDevicesWithoutId() : QList<quint16>();
-    const QList<quint16> idlessPanels =
-        installation ? configuration->ListedPiusWithoutId(writtenPanels) : QList<quint16>();
-    if (firmware) {
-        ShowQuery(MessageBox::FirmwareUpdateConfirm);
-    } else if (!idless.isEmpty() || !idlessPanels.isEmpty()) {
-        // The settings of a device or panel without an ID are not written: the user learns which
-        // before anything is sent.
-        MessageBox* box = OpenBox(MessageBox::IdlessDevicesConfirm);
-        box->SetText(IdlessSlotsText(idless, idlessPanels));
-        box->show();
-    } else {
-        ShowQuery(MessageBox::WriteConfirm);
-    }
+    ShowQuery(firmware ? MessageBox::FirmwareUpdateConfirm : MessageBox::WriteConfirm);
     ui->statusLine->HoldRequestTimeout(true);
     emit RequestStartTask(firmware ? SerialPortK70::UpdateFirmware : SerialPortK70::WriteConfiguration, address);
 }

@@ -48,8 +48,6 @@ const BoxLook boxLooks[] = {
     {MessageBox::FirmwareUpdateConfirm, "Обновление ПО устройства",
      "ВНИМАНИЕ! Программное обеспечение будет обновлено. Продолжить?", true, Controls::None, "Продолжить", "Отмена",
      330, true},
-    {MessageBox::IdlessDevicesConfirm, "Запись списка приборов", nullptr, true, Controls::None, "Продолжить", "Отмена",
-     330, true},
     {MessageBox::CloseConfirm, "Закрытие программы", nullptr, true, Controls::None, "Закрыть", "Не закрывать", 330,
      true},
 };

@@ -24,7 +24,6 @@ public:
         JournalClearConfirm = 9,
         EventsClearConfirm = 10,
         FirmwareUpdateConfirm = 11,
-        IdlessDevicesConfirm = 12,
         CloseConfirm = 13
     };
     Q_ENUM(BoxType)

@@ -1,5 +1,6 @@
 #include "editors/areaLineWidget.h"
 
+#include "editors/ButtonMark.h"
 #include "editors/LoopCaption.h"
 #include "model/AreaSettings.h"
 #include "model/BitMask.h"
@@ -56,7 +57,7 @@ areaLineWidget::areaLineWidget(QWidget* parent)
     , ui(new Ui::areaLineWidget)
 {
     ui->setupUi(this);
-    defaultColour = ui->pushButton1->palette().color(QPalette::Button);
+    defaultColour = ButtonMark::Get(ui->pushButton1);
     auto* mapper = new QSignalMapper(this);
     for (int i = 0; i < buttonCount; ++i) {
         auto* button = findChild<QPushButton*>(QString("pushButton%1").arg(i + 1));
@@ -213,18 +214,7 @@ void areaLineWidget::Paint(int member, const QColor& colour)
     if (paintedColours[member] == colour)
         return;
     paintedColours[member] = colour;
-    PaintButton(buttons[member], colour);
-}
-
-void areaLineWidget::PaintButton(QPushButton* button, const QColor& colour)
-{
-    if (button->palette().color(QPalette::Button) == colour)
-        return;
-    QPalette palette = button->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setBrush(group, QPalette::Button, QBrush(colour));
-    button->setAutoFillBackground(true);
-    button->setPalette(palette);
+    ButtonMark::Set(buttons[member], colour);
 }
 
 // A member joins this zone and leaves any other, or leaves this one; the rows show the result once

@@ -66,7 +66,6 @@ private:
     void ShowConnectBox();
     // Paints a member's button unless the row painted it so last.
     void Paint(int member, const QColor& colour);
-    static void PaintButton(QPushButton* button, const QColor& colour);
 
     const QColor memberColour;
     const QColor takenColour;

@@ -456,9 +456,7 @@ void rulesLineWidget::RuleFill(Section section, bool anew)
         ListSources(kind, 1, anew || !view.sourcesOpen);
 }
 
-// Where the shown source goes, or the rule is shown anew, the entry at the fallback (or the last)
-// is shown; the buttons show what the source shown then holds.
-void rulesLineWidget::ListSources(Kind kind, int fallback, bool anew)
+QStringList rulesLineWidget::SourceEntries(Kind kind) const
 {
     QList<int> devices;
     for (int i = 0; i < RuleSources::sourceCount; ++i) {
@@ -470,11 +468,18 @@ void rulesLineWidget::ListSources(Kind kind, int fallback, bool anew)
     QStringList entries;
     for (int device : qAsConst(devices))
         entries << DeviceEntry(device);
+    return entries;
+}
+
+// Where the shown source goes, or the rule is shown anew, the entry at the fallback (or the last)
+// is shown; the buttons show what the source shown then holds.
+void rulesLineWidget::ListSources(Kind kind, int fallback, bool anew)
+{
     QComboBox* sources = Sources(kind).sources;
     const bool shown = sources->currentIndex() > 0;
     {
         const QSignalBlocker quiet(sources);
-        ListItems::Show(sources, devicesFirst, entries);
+        ListItems::Show(sources, devicesFirst, SourceEntries(kind));
         if (anew || (shown && sources->currentIndex() == 0))
             sources->setCurrentIndex(qMin(fallback, sources->count() - 1));
     }
@@ -587,8 +592,11 @@ void rulesLineWidget::SourceAdd(Kind kind)
         return;
     }
     const int slot = SourceSlot(kind, 0);
+    const bool noneShown = view.sources->currentIndex() == 0;
     SetSource(kind, slot, quint8(DeviceNumber(candidate)), SourceMask(kind, slot));
-    ListSources(kind, 0, false);
+    // A list that showed no device shows the one added, open to marking its zones or loops, as a
+    // rule shown anew shows its source; one that showed a device goes on showing it.
+    ListSources(kind, noneShown ? int(SourceEntries(kind).indexOf(candidate)) + 1 : 0, noneShown);
 }
 
 void rulesLineWidget::SourceDel(Kind kind)

@@ -118,6 +118,8 @@ private:
     void RuleFill(Section section, bool anew);
     // The rule's sources of a kind, each once and in number order.
     void ListSources(Kind kind, int fallback, bool anew);
+    // The list's entries of the rule's source devices of a kind.
+    QStringList SourceEntries(Kind kind) const;
     void FillItemList(Section section);
     void TargetChanged(Section section, const QString& value);
     void ItemChanged(Section section, const QString& value);

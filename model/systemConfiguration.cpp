@@ -210,26 +210,6 @@ QByteArray systemConfiguration::PiuIdOnWire(quint16 i) const
     return OnWire(PiuSlot(i), GetPiuId(i));
 }
 
-QList<quint16> systemConfiguration::ListedWithoutId(int count, SlotState (systemConfiguration::*slot)(quint16) const) const
-{
-    QList<quint16> idless;
-    for (quint16 i = 0; i < count; ++i) {
-        if ((this->*slot)(i) == SlotState::ListedWithoutId)
-            idless << i;
-    }
-    return idless;
-}
-
-QList<quint16> systemConfiguration::ListedDevicesWithoutId() const
-{
-    return ListedWithoutId(deviceSlots, &systemConfiguration::DeviceSlot);
-}
-
-QList<quint16> systemConfiguration::ListedPiusWithoutId(int count) const
-{
-    return ListedWithoutId(qMin(count, int(piuSlots)), &systemConfiguration::PiuSlot);
-}
-
 QByteArray systemConfiguration::IdOf(const QVector<QByteArray> &ids, quint16 i)
 {
     return i < ids.size() ? ids.at(i) : EmptyId();

@@ -80,8 +80,8 @@ public:
 
     // An ID is present when one of its bytes is neither 0x00 nor 0xFF; 12 × 0xFF is the empty ID.
     static bool IsIdPresent(const QByteArray &id);
-    // A device or panel slot as a console keeps it: not listed, listed without an ID (its own
-    // settings cannot be written, but everything that names it can), or listed with its ID.
+    // A device or panel slot as a console keeps it: not listed, listed without an ID, or listed with
+    // its ID. A listed slot's own settings are written and read whatever its ID.
     enum class SlotState { Absent, ListedWithoutId, Identified };
     SlotState DeviceSlot(quint16 i) const;
     SlotState PiuSlot(quint16 i) const;
@@ -90,10 +90,6 @@ public:
     // zeros (then as the empty ID), and an ID as held.
     QByteArray DeviceIdOnWire(quint16 i) const;
     QByteArray PiuIdOnWire(quint16 i) const;
-    // The device slots listed without an ID.
-    QList<quint16> ListedDevicesWithoutId() const;
-    // The panel slots below count listed without an ID.
-    QList<quint16> ListedPiusWithoutId(int count) const;
     // IDs are kept at 12 bytes (cut, or padded with 0xFF) so that every ID block keeps its size.
     // A slot out of range reads the empty ID and changes nothing.
     QByteArray GetDeviceId(quint16 i) const;
@@ -177,7 +173,6 @@ private:
     static QByteArray EmptyId() { return QByteArray(idBytes, '\xFF'); }
     static SlotState StateOf(bool listed, const QByteArray &id);
     static QByteArray OnWire(SlotState state, const QByteArray &id);
-    QList<quint16> ListedWithoutId(int count, SlotState (systemConfiguration::*slot)(quint16) const) const;
     static QByteArray IdOf(const QVector<QByteArray> &ids, quint16 i);
     static void StoreId(QVector<QByteArray> &ids, const QByteArray &id, quint16 i);
     static bool ParseIds(QVector<QByteArray> &ids, const QByteArray &block);

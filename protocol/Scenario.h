@@ -152,8 +152,8 @@ private:
 
     static const QVector<Entry> &Sequence(int type, quint8 write);
     static const QVector<Entry> &Expansion(int type);
-    void AppendCommands(const QVector<Entry> &entries, bool write);
-    ScenarioBuildItem MakeBuildItem(Split split, bool write) const;
+    void AppendCommands(const QVector<Entry> &entries);
+    ScenarioBuildItem MakeBuildItem(Split split) const;
     bool IsFirmwareImageUsable() const;
     // The ID lists of a console write tell it which slots it lists: each slot goes as its state's bytes.
     void PutIdsOnWire();

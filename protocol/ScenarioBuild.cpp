@@ -222,7 +222,7 @@ int Scenario::Build(int type, quint16 version, quint8 write)
         PruneRules();
     if (write && console)
         PutIdsOnWire();
-    AppendCommands(Sequence(type, write), write);
+    AppendCommands(Sequence(type, write));
 
     if (deviceConfiguration::IsPanel(type)) {
         // The authorisation and the single-step SMS write then count one part each.
@@ -261,7 +261,7 @@ void Scenario::PutIdsOnWire()
         configuration.SetPiuId(configuration.PiuIdOnWire(slot), slot);
 }
 
-ScenarioBuildItem Scenario::MakeBuildItem(Split split, bool write) const
+ScenarioBuildItem Scenario::MakeBuildItem(Split split) const
 {
     ScenarioBuildItem item;
     switch (split) {
@@ -281,12 +281,6 @@ ScenarioBuildItem Scenario::MakeBuildItem(Split split, bool write) const
         item.perDevice = 1;
         item.selection = configuration.GetDeviceMask();
         item.selection.resize(systemConfiguration::deviceSlots);
-        // A slot listed without an ID is written in the ID lists, by which the console lists it; only
-        // its own settings are not: they would overwrite what the console holds there.
-        for (int slot = 0; write && slot < systemConfiguration::deviceSlots; ++slot) {
-            if (configuration.DeviceSlot(quint16(slot)) != systemConfiguration::SlotState::Identified)
-                item.selection.clearBit(slot);
-        }
         break;
     case Split::PerPiu:
     case Split::PerBasePiu:
@@ -295,10 +289,6 @@ ScenarioBuildItem Scenario::MakeBuildItem(Split split, bool write) const
         item.selection.resize(systemConfiguration::piuSlots);
         if (split == Split::PerBasePiu)
             item.selection.fill(false, systemConfiguration::basePiuCount, systemConfiguration::piuSlots);
-        for (int slot = 0; write && slot < systemConfiguration::piuSlots; ++slot) {
-            if (configuration.PiuSlot(quint16(slot)) != systemConfiguration::SlotState::Identified)
-                item.selection.clearBit(slot);
-        }
         break;
     case Split::IdLists:
         item.perDevice = 1;
@@ -308,10 +298,10 @@ ScenarioBuildItem Scenario::MakeBuildItem(Split split, bool write) const
     return item;
 }
 
-void Scenario::AppendCommands(const QVector<Entry> &entries, bool write)
+void Scenario::AppendCommands(const QVector<Entry> &entries)
 {
     for (const Entry &entry : entries) {
-        const ScenarioBuildItem item = MakeBuildItem(entry.split, write);
+        const ScenarioBuildItem item = MakeBuildItem(entry.split);
         const bool selected = item.selection.count(true) > 0;
         bool wanted = true;
         switch (entry.when) {
@@ -353,7 +343,7 @@ void Scenario::ExpandConsole(int flag)
 {
     if (flag != 0 || consoleExpanded)
         return;
-    AppendCommands(Expansion(deviceType), false);
+    AppendCommands(Expansion(deviceType));
     CountTotalParts();
     hasProgress = 1;
     consoleExpanded = 1;

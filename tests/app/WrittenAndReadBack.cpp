@@ -1,17 +1,12 @@
 #include "WrittenAndReadBack.h"
 
-MessageBox* Written(WindowOnDevice& w, quint16 address, QStringList* warned)
+MessageBox* Written(WindowOnDevice& w, quint16 address)
 {
     // A security device is written only once the scan has brought its guard state after the
     // connection: until then the press is refused, and the user presses again.
-    const auto confirmation = [&w, address, warned] {
+    const auto confirmation = [&w, address] {
         w.f.CloseBoxes();
         w.Press("GetInfo", address);
-        if (MessageBox* warning = WindowFixture::FindBox("Запись списка приборов")) {
-            if (warned)
-                *warned << WindowFixture::BoxText(warning);
-            WindowFixture::Accept(warning);
-        }
         return WindowFixture::FindBox("Запись конфигурации устройства") != nullptr;
     };
     for (int waited = 0; !confirmation(); waited += pressAgainMs) {

@@ -10,10 +10,8 @@ constexpr int guardWaitMs = 30000;
 // the window starts over with nothing connected, so what the device took is seen only by reading
 // it back. The restart's block is waived: the emulated device is back at once.
 
-// Presses write until the device takes it and confirms; the result box is left open. Where the
-// window warns that a device or panel without an ID will not be written, the user goes on, and the
-// warning is added to warned when given.
-MessageBox* Written(WindowOnDevice& w, quint16 address, QStringList* warned = nullptr);
+// Presses write until the device takes it and confirms; the result box is left open.
+MessageBox* Written(WindowOnDevice& w, quint16 address);
 
 bool ReadBack(WindowOnDevice& w, quint16 address);
 

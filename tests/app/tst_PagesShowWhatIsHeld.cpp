@@ -1,8 +1,11 @@
-#include "ProgramTestMain.h"
+#include "ProgramWindow.h"
 #include "RoundTrip.h"
 #include "WindowTestSupport.h"
 #include "WrittenAndReadBack.h"
 
+#include "tests/fixtures/CaptionContrast.h"
+
+#include "editors/ButtonMark.h"
 #include "editors/addrZoneWidget.h"
 #include "editors/piuLineWidget.h"
 #include "editors/rulesLineWidget.h"
@@ -284,6 +287,8 @@ private slots:
     void consoleWriteNamesTheRulesItLeavesOut();
     void targetTakingASourceShowsTheNext_data();
     void targetTakingASourceShowsTheNext();
+    void zoneLoopsNoZoneMayTakeRead_data();
+    void zoneLoopsNoZoneMayTakeRead();
 };
 
 void tst_PagesShowWhatIsHeld::ownerKeyLosesOnlyAnEndedZone_data()
@@ -534,6 +539,66 @@ void tst_PagesShowWhatIsHeld::targetTakingASourceShowsTheNext()
     QPushButton* member = Button(page, button);
     QVERIFY(member->isEnabledTo(page));
     QVERIFY(MemberMarked(member));
+}
+
+void tst_PagesShowWhatIsHeld::zoneLoopsNoZoneMayTakeRead_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("loop");
+    QTest::addColumn<QColor>("mark");
+    QTest::addColumn<QString>("kind");
+    const QColor own(29, 140, 16);
+    const QColor taken(0, 80, 255);
+    QTest::newRow("zone 1, its loop the address loop took") << "areaLine1" << 2 << own << "отключен";
+    QTest::newRow("zone 1, its technological loop") << "areaLine1" << 4 << own << "технологический";
+    QTest::newRow("zone 2, zone 1's loop the address loop took") << "areaLine2" << 2 << taken << "отключен";
+    QTest::newRow("zone 1, a loop the address loop took, free") << "areaLine1" << 1 << QColor() << "отключен";
+}
+
+// A fire panel whose address loop takes loops 1 and 2 and whose zone 1 holds loop 2 and the
+// technological loop 4, zone 2 loop 3: the zone rows show the loops no zone may take disabled, each
+// in the mark of the zone that holds it, its caption as readable on the face the style paints of the
+// mark as the guidelines ask of text (4.5:1); a free one keeps the style's own disabled grey.
+void tst_PagesShowWhatIsHeld::zoneLoopsNoZoneMayTakeRead()
+{
+    QFETCH(QString, row);
+    QFETCH(int, loop);
+    QFETCH(QColor, mark);
+    QFETCH(QString, kind);
+    systemConfiguration configuration;
+    deviceConfiguration& panel = *configuration.GetMainConfiguration();
+    panel.SetType(deviceConfiguration::FirePanel);
+    panel.SetAddressLoop(true);
+    for (quint16 l = 0; l < 4; ++l) {
+        panel.GetZone(l).SetType(1);
+        panel.GetZone(l).SetMode(l == 3 ? 1 : 0);
+    }
+    panel.GetAreas()->SetZone(0, 1, true);
+    panel.GetAreas()->SetZone(0, 3, true);
+    panel.GetAreas()->SetZone(1, 2, true);
+    ProgramWindow p;
+    p.Show();
+    p.GoOffline(deviceConfiguration::FirePanel);
+    p.Load(configuration);
+    ShowTab(p.window, "Зоны");
+    ProgramWindow::Settle();
+
+    QPushButton* button = Button(Row(p.window, row), QStringLiteral("pushButton%1").arg(loop));
+    QVERIFY(button->isVisible() && !button->isEnabled());
+    QCOMPARE(button->text().section('\n', 0, 0).trimmed(), QStringLiteral("Шлейф %1").arg(loop));
+    QCOMPARE(button->text().section('\n', 1), kind);
+    const QPalette& palette = button->palette();
+    if (!mark.isValid()) {
+        QCOMPARE(ButtonMark::Get(button), QApplication::palette().color(QPalette::Button));
+        QCOMPARE(palette.color(QPalette::Disabled, QPalette::ButtonText),
+                 QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
+        return;
+    }
+    QCOMPARE(palette.color(QPalette::Disabled, QPalette::Button), mark);
+    const QPair<QColor, QColor> shown = RenderedCaption(button);
+    QVERIFY2(Contrast(shown.second, shown.first) >= 4.5,
+             qPrintable(QString("shows %1 on %2: %3").arg(shown.second.name(), shown.first.name())
+                            .arg(Contrast(shown.second, shown.first))));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_PagesShowWhatIsHeld)

@@ -674,27 +674,6 @@ auto RecordIn(Records& records, ConfigSection section, int index) -> decltype(&r
     return nullptr;
 }
 
-// The devices and panels the question about IDs named as not written, by slot: "Прибор 3",
-// "Приборы 3, 5", "ПИУ-Б 1", "ПИУ-А 2", in the question's list.
-void NamedAsUnwritten(const QStringList& questions, QList<int>& devices, QList<int>& panels)
-{
-    for (const QString& question : questions) {
-        bool device = true;
-        for (QString name : question.section(" / ", 1).section(" не име", 0, 0).split(", ")) {
-            if (name.startsWith("ПИУ-Б ") || name.startsWith("ПИУ-А ")) {
-                device = false;
-                const int number = name.section(' ', 1).toInt();
-                panels << (name.startsWith("ПИУ-Б ") ? number - 1 : systemConfiguration::basePiuCount + number - 1);
-                continue;
-            }
-            if (name.startsWith("Прибор"))
-                device = true;
-            if (device)
-                devices << name.section(' ', -1).toInt() - 1;
-        }
-    }
-}
-
 // The rules a write's result names, by kind (0 direction rules, 1 fire relay rules) and number: those
 // it leaves out whole, and those it writes without some of their sources.
 struct NamedRules
@@ -811,41 +790,20 @@ QStringList RulesAsWritten(QVector<ConfigRecord>& expected, const QVector<Config
     return broken;
 }
 
-// The read back as the question about IDs said: the devices it named keep on the console what they
-// held there, and the panels their lines. A console's keys go gathered device by device.
-QVector<ConfigRecord> ExpectedReadBack(const QByteArray& saved, const QVector<ConfigRecord>& back, int type,
-                                       const QStringList& questions)
+// The read back: what the window saved, a console's keys gathered device by device.
+QVector<ConfigRecord> ExpectedReadBack(const QByteArray& saved, int type)
 {
     static const QList<ConfigSection> keySections{ConfigSection::KeyTable, ConfigSection::OwnerKeys, ConfigSection::GzKeys,
                                                   ConfigSection::InstallerKeys, ConfigSection::MasterKey};
-    static const QList<ConfigSection> deviceSections{
-        ConfigSection::ZoneTypes, ConfigSection::ZoneParams, ConfigSection::Areas,    ConfigSection::Relays,
-        ConfigSection::RelayModes, ConfigSection::Directions, ConfigSection::Network, ConfigSection::Expanded,
-        ConfigSection::Sms,       ConfigSection::AddrZones};
     QVector<ConfigRecord> expected = RecordsOf(saved);
     if (!deviceConfiguration::IsConsole(type))
         return expected;
-    QList<int> devices;
-    QList<int> panels;
-    NamedAsUnwritten(questions, devices, panels);
     const QVector<ConfigRecord> gathered = RecordsOf(KeysGathered(saved, type));
     for (ConfigRecord& record : expected) {
-        const ConfigRecord* kept = nullptr;
-        if (keySections.contains(ConfigSection(record.section)))
-            kept = RecordIn(gathered, ConfigSection(record.section), record.index);
-        else if (deviceSections.contains(ConfigSection(record.section)) && devices.contains(record.index))
-            kept = RecordIn(back, ConfigSection(record.section), record.index);
-        if (kept)
+        if (!keySections.contains(ConfigSection(record.section)))
+            continue;
+        if (const ConfigRecord* kept = RecordIn(gathered, ConfigSection(record.section), record.index))
             record.payload = kept->payload;
-    }
-    for (const int panel : qAsConst(panels)) {
-        const bool base = panel < systemConfiguration::basePiuCount;
-        const int size = base ? PiuSettings::linesBlockSize : PiuSettings::autLinesBlockSize;
-        const int at = (base ? panel : panel - systemConfiguration::basePiuCount) * size;
-        const ConfigSection section = base ? ConfigSection::PiuLines : ConfigSection::PiuAutLines;
-        ConfigRecord* lines = RecordIn(expected, section, 0);
-        if (const ConfigRecord* read = RecordIn(back, section, 0); lines && read)
-            lines->payload.replace(at, size, read->payload.mid(at, size));
     }
     return expected;
 }
@@ -1077,14 +1035,11 @@ private:
             return found;
         const QString first = dir + "/first";
 
-        QStringList warned;
-        MessageBox* result = Written(w, address, &warned);
+        MessageBox* result = Written(w, address);
         const QString resultText = result ? WindowFixture::BoxText(result) : QString();
         if (!result || !written.match(resultText).hasMatch())
             return found << Finding{"write", "no write: " + WindowFixture::Boxes().join("; ")};
         WindowFixture::Accept(result);
-        if (!warned.isEmpty())
-            done << "written after the warning: " + warned.join("; ");
         const bool console = deviceConfiguration::IsConsole(type);
         if (console)
             for (const QString& broken : OtherDevicesAsDrawn(drawn, device, edited))
@@ -1098,7 +1053,7 @@ private:
             return found << Finding{"read back", "no read back"};
         systemConfiguration held = window.Configuration();
         const QVector<ConfigRecord> back = RecordsOf(ConfigStorage().BuildConfigFile(held, type));
-        QVector<ConfigRecord> expected = ExpectedReadBack(FileBytes(first), back, type, warned);
+        QVector<ConfigRecord> expected = ExpectedReadBack(FileBytes(first), type);
         for (const QString& broken : RulesAsWritten(expected, back, resultText))
             found << Finding{"read back " + broken.section(' ', 0, 1), broken};
         found << RecordDifferences("read back", Records(expected), Records(back));
@@ -1175,7 +1130,7 @@ QList<int> StepsOf(const QString& list)
 // lists, waiting for its target, shows what that window holds of it; once both are walked they hold
 // the same but for the waiting rules, and the second window's save holds what the first's does; the
 // write names nothing the device no longer has or holds, and reading the device back gives what the
-// save holds, but where the write's result or its question about IDs said otherwise. Runs started
+// save holds, but for the rules the write's result names. Runs started
 // offline on a type, with no file, hold the same of their save. A failing seed is printed with the
 // shortest run found that still fails, each step as made. K70_PROPERTY_SEED replays one seed alone,
 // K70_PROPERTY_STEPS ("3,7") only those steps of its run, and K70_PROPERTY_SEEDS sets how many seeds

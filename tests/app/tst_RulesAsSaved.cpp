@@ -26,6 +26,8 @@ private slots:
     void loopButtonsWithNoSourceShown_data();
     void loopButtonsWithNoSourceShown();
     void waitingRuleSourcesReadable();
+    void addedSourceShownAsSaved_data();
+    void addedSourceShownAsSaved();
 };
 
 namespace
@@ -447,6 +449,88 @@ void tst_RulesAsSaved::waitingRuleSourcesReadable()
     QVERIFY(!unmarked->isEnabled() && !MemberMarked(unmarked));
     QCOMPARE(unmarked->palette().color(QPalette::Disabled, QPalette::ButtonText),
              QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
+}
+
+void tst_RulesAsSaved::addedSourceShownAsSaved_data()
+{
+    QTest::addColumn<bool>("directionRule");
+    QTest::addColumn<QString>("add");
+    QTest::addColumn<QString>("sources");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("source");
+    struct Kind
+    {
+        const char* name;
+        bool directionRule;
+        const char* add;
+        const char* sources;
+        const char* button;
+    };
+    const Kind kinds[] = {
+        {"zones of a direction rule", true, "addAreaDevBtn", "dirSourceArea", "zoneButton1_2"},
+        {"loops of a direction rule", true, "addZoneDevBtn", "dirSourceZone", "areaButton4"},
+        {"zones of a fire-relay rule", false, "addRelayAreaDevBtn", "relaySource", "zoneButton1_3"},
+    };
+    for (const Kind& kind : kinds) {
+        QTest::addRow("%s, a device held", kind.name)
+            << kind.directionRule << kind.add << kind.sources << kind.button << "Прибор 1";
+        QTest::addRow("%s, a device added", kind.name)
+            << kind.directionRule << kind.add << kind.sources << kind.button << "Прибор 4";
+    }
+}
+
+// Offline, a rule added and aimed at device 2 takes a source device through its "+": device 1 as
+// the console held it, or device 4 that the user has just added on the address page and given zone
+// 1, on loop 1, and technological loop 4. The source list stands on the device added, its zones or
+// loops open to a press, and the page shows what a window opened on the save shows.
+void tst_RulesAsSaved::addedSourceShownAsSaved()
+{
+    QFETCH(bool, directionRule);
+    QFETCH(QString, add);
+    QFETCH(QString, sources);
+    QFETCH(QString, button);
+    QFETCH(QString, source);
+    ProgramWindow p;
+    StartOn(p, fireConsole, RuledConsole());
+    MainWindow& window = p.window;
+    if (source == "Прибор 4") {
+        ShowTab(window, "Адресация");
+        WindowChild<QPushButton>(window, "addDevBtn")->click();
+        ShowEntry(window, "Шлейфы", "zoneDevCmBx", source);
+        for (const char* row : {"zoneLine1", "zoneLine4"})
+            Choose(WindowChild<QWidget>(window, row)->findChild<QComboBox*>("cmBx1"), "Нормально-замкнутый");
+        Choose(WindowChild<QWidget>(window, "zoneLine4")->findChild<QComboBox*>("cmBx2"), "Технологический");
+        ShowEntry(window, "Зоны", "areaDevCmBx", source);
+        WindowChild<QPushButton>(window, "addAreaBtn")->click();
+        WindowChild<QWidget>(window, "areaLine1")->findChild<QPushButton*>("pushButton1")->click();
+        QCOMPARE(TakeBoxes(p), QStringList());
+    }
+    ShowTab(window, "Правила");
+    WindowChild<QPushButton>(window, directionRule ? "addDirRuleBtn" : "addRelayRuleBtn")->click();
+    QCOMPARE(WindowChild<QComboBox>(window, directionRule ? "ruleDirCmBx" : "ruleRelayCmBx")->currentText(),
+             QString("Правило 3"));
+    ChooseOnRulesPage(window, directionRule ? "dirDevCmBx=Прибор 2" : "relayDevCmBx=Прибор 2");
+    ChooseOnRulesPage(window, directionRule ? "dirNumCmBx=Направление 1" : "relayNumCmBx=ППКПиУ. Реле 1");
+    auto* page = window.findChild<rulesLineWidget*>("rulesLine");
+    QComboBox* candidates = RulesPageBox(window, qPrintable(sources + "AddCmBx"));
+    Choose(candidates, source);
+    page->findChild<QPushButton*>(add)->click();
+    QCOMPARE(TakeBoxes(p), QStringList());
+
+    QCOMPARE(RulesPageBox(window, qPrintable(sources + "CmBx"))->currentText(), source);
+    auto* member = page->findChild<QPushButton*>(button);
+    QVERIFY(member->isEnabled() && member->parentWidget()->isEnabled());
+    member->click();
+    QVERIFY(MemberMarked(member));
+    // The candidate list only points at the device its buttons act on: the user leaves it as a
+    // fresh window shows it.
+    Choose(candidates, candidates->itemText(0));
+    ProgramWindow fresh;
+    QCOMPARE(SaveAndOpen(p, fresh, fireConsole), QStringList{"Сохранение завершено / Конфигурация успешно сохранена."});
+    ChooseRules(fresh.window, WindowChild<QComboBox>(window, "ruleDirCmBx")->currentText(),
+                WindowChild<QComboBox>(window, "ruleRelayCmBx")->currentText());
+    const QString difference = Unlike(*page, *fresh.window.findChild<rulesLineWidget*>("rulesLine"));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_RulesAsSaved)

@@ -6,6 +6,7 @@
 #include "WindowTestSupport.h"
 
 #include "editors/addressLineWidget.h"
+#include "editors/piuLineWidget.h"
 #include "model/ConfigStorage.h"
 
 #include <QFile>
@@ -17,7 +18,6 @@ constexpr int consoleVersion = 201;
 // Long enough for a write the window should not have started to reach the device.
 constexpr int settleMs = 5000;
 const QString writeHeader = "Запись конфигурации устройства";
-const QString idlessHeader = "Запись списка приборов";
 
 // The console at address 0, read, with devices added on the address page: those have no ID. It
 // holds devices 4 and 18 with their IDs.
@@ -131,16 +131,14 @@ private slots:
     void cleanupTestCase() { shared.Drop(); }
     void disconnectedRowOffersNoWrite();
     void writeReachesOnlyTheDeviceConnectedNow();
-    void devicesWithoutIdAreNamedAndCanBeKept();
-    void devicesWithoutIdAreLeftOutAsTold();
+    void writeWithDevicesWithoutIdAsksOnlyItsConfirmation();
     void passwordBoxSendsNothingBeforeAPassword();
     void statusLineSendsNoShortPassword_data();
     void statusLineSendsNoShortPassword();
-    void slotsWithoutIdKeepWhatTheConsoleHeld();
     void deviceWithoutIdKeepsWhatNamesIt_data();
     void deviceWithoutIdKeepsWhatNamesIt();
-    void slotAddedWhereTheConsoleHoldsNoIdIsListed_data();
-    void slotAddedWhereTheConsoleHoldsNoIdIsListed();
+    void slotAddedWithoutIdHoldsWhatTheWindowShowed_data();
+    void slotAddedWithoutIdHoldsWhatTheWindowShowed();
     void writeNamesTheRulesItSendsWithoutSources_data();
     void writeNamesTheRulesItSendsWithoutSources();
     void readConsoleSavesAsItsFileOpens_data();
@@ -199,7 +197,9 @@ void tst_WritesOnDevice::writeReachesOnlyTheDeviceConnectedNow()
     QCOMPARE(panelChanges, QStringList());
 }
 
-void tst_WritesOnDevice::devicesWithoutIdAreNamedAndCanBeKept()
+// Devices without an ID are written as every other listed device: the write asks only its own
+// confirmation, and declined it sends nothing.
+void tst_WritesOnDevice::writeWithDevicesWithoutIdAsksOnlyItsConfirmation()
 {
     WindowOnDevice& w = shared.Take();
     EmulatedDevice& console = ConnectWithIdlessDevices(w, 2);
@@ -208,35 +208,13 @@ void tst_WritesOnDevice::devicesWithoutIdAreNamedAndCanBeKept()
 
     QCOMPARE(w.NextPress("GetInfo", consoleAddress), statusLineWidget::WriteVpu);
     QCOMPARE(WindowFixture::Boxes(),
-             QStringList{idlessHeader + " / Приборы 1, 2 не имеют ID и не будут записаны. Продолжить?"});
-    WindowFixture::FindBox(idlessHeader)->findChild<QPushButton*>("closBtn")->click();
+             QStringList{writeHeader + " / Конфигурация устройства будет перезаписана, а устройство - перезагружено. Продолжить?"});
+    WindowFixture::FindBox(writeHeader)->findChild<QPushButton*>("closBtn")->click();
     QCOMPARE(WindowFixture::Boxes(), QStringList{"Запрос отменен / Вы отменили запрос на запись программы."});
     QCOMPARE(w.Pending(), statusLineWidget::NoRequest);
     QCOMPARE(w.WorkMode(), 2);
     w.Pass(settleMs);
     QCOMPARE(Changes(held, console), QStringList());
-}
-
-void tst_WritesOnDevice::devicesWithoutIdAreLeftOutAsTold()
-{
-    WindowOnDevice& w = shared.Take();
-    const EmulatedDevice& console = ConnectWithIdlessDevices(w, 1);
-    QCOMPARE(w.Configuration().GetDeviceMask().count(true), 3);
-
-    w.Press("GetInfo", consoleAddress);
-    QCOMPARE(WindowFixture::Boxes(), QStringList{idlessHeader + " / Прибор 1 не имеет ID и не будет записан. Продолжить?"});
-    WindowFixture::Accept(WindowFixture::FindBox(idlessHeader));
-    WindowFixture::Accept(WindowFixture::FindBox(writeHeader));
-    MessageBox* result = w.WaitForBox("Операция завершена");
-    QVERIFY(result);
-    WindowFixture::Accept(result);
-    QVERIFY(ReadBack(w, consoleAddress));
-    // The console lists device 1 still without an ID, and holds none of its settings.
-    const QBitArray mask = w.Configuration().GetDeviceMask();
-    QCOMPARE(mask.count(true), 3);
-    QVERIFY(mask.testBit(0) && mask.testBit(3) && mask.testBit(17));
-    QVERIFY(!systemConfiguration::IsIdPresent(w.Configuration().GetDeviceId(0)));
-    QCOMPARE(SlotBlocks(DeviceContent::Of(console), 0, -1), (QMap<QPair<quint16, int>, QByteArray>()));
 }
 
 // Connecting, then a double click on the write confirmation, whose second click lands on the
@@ -322,37 +300,6 @@ void tst_WritesOnDevice::statusLineSendsNoShortPassword()
     QCOMPARE(Changes(held, panel), QStringList());
 }
 
-// The console holds blocks of device slot 0 and panel slot 1 that no ID lists; the user adds a
-// device and a base panel there, without IDs. The box names both, and the write leaves what the
-// console held in those slots as it was.
-void tst_WritesOnDevice::slotsWithoutIdKeepWhatTheConsoleHeld()
-{
-    WindowOnDevice& w = shared.Take();
-    EmulatedDevice& console = w.AddDevice(consoleAddress, deviceConfiguration::FireConsole, consoleVersion);
-    DeviceContent content = DeviceContent::OfConsole(SmallConsole(deviceConfiguration::FireConsole),
-                                                     deviceConfiguration::FireConsole, consoleVersion);
-    // Device 4's blocks and panel 1's lines, held once more in those slots.
-    const auto copied = SlotBlocks(content, 3, 0);
-    for (auto block = copied.cbegin(); block != copied.cend(); ++block)
-        content.blocks.insert({block.key().first, block.key().first == BlockItem::piuLines ? 1 : 0}, block.value());
-    content.LoadInto(console);
-    w.Open();
-    QVERIFY(w.Found(consoleAddress));
-    QVERIFY(w.ConnectTo(consoleAddress));
-    auto* page = w.f.window.findChild<addressLineWidget*>("addressLine");
-    page->findChild<QPushButton*>("addDevBtn")->click();
-    page->findChild<QPushButton*>("addPiuBaseBtn")->click();
-    QVERIFY(w.Configuration().HasDevice(0) && w.Configuration().HasPiu(1));
-
-    w.Press("GetInfo", consoleAddress);
-    QCOMPARE(WindowFixture::Boxes(),
-             QStringList{idlessHeader + " / Прибор 1, ПИУ-Б 2 не имеют ID и не будут записаны. Продолжить?"});
-    WindowFixture::Accept(WindowFixture::FindBox(idlessHeader));
-    WindowFixture::Accept(WindowFixture::FindBox(writeHeader));
-    QVERIFY(w.WaitForBox("Операция завершена"));
-    QCOMPARE(SlotBlocks(DeviceContent::Of(console), 0, 1), SlotBlocks(content, 0, 1));
-}
-
 void tst_WritesOnDevice::deviceWithoutIdKeepsWhatNamesIt_data()
 {
     QTest::addColumn<bool>("takenOnPage");
@@ -362,8 +309,8 @@ void tst_WritesOnDevice::deviceWithoutIdKeepsWhatNamesIt_data()
 
 // A security console with devices 2 and 4: device 2's two owner keys, its "ГЗ" key, its installer
 // key and three lines of panel 1 that name it. Device 2 has no ID as read, or loses it on the
-// address page. The write leaves out only the device's own settings, as its box tells: the console
-// keeps listing it, and everything that names it stays as it was.
+// address page. The write sends its own settings as read: the console keeps listing it, and
+// everything it holds of it and that names it stays as it was.
 void tst_WritesOnDevice::deviceWithoutIdKeepsWhatNamesIt()
 {
     QFETCH(bool, takenOnPage);
@@ -404,11 +351,9 @@ void tst_WritesOnDevice::deviceWithoutIdKeepsWhatNamesIt()
     if (takenOnPage)
         w.f.window.findChild<QComboBox*>("deviceRowList1")->setCurrentText("ID не назначен");
 
-    QStringList warned;
-    MessageBox* result = Written(w, consoleAddress, &warned);
+    MessageBox* result = Written(w, consoleAddress);
     QVERIFY(result);
     WindowFixture::Accept(result);
-    QCOMPARE(warned, QStringList{idlessHeader + " / Прибор 2 не имеет ID и не будет записан. Продолжить?"});
     const QStringList idList{QStringLiteral("block %1 of %2").arg(BlockItem::idLists).arg(BlockItem::deviceIdList)};
     QCOMPARE(Changes(held, console), takenOnPage ? idList : QStringList());
     const QSet<QString> dangling = DanglingReferences(DeviceContent::Of(console), type) - DanglingReferences(held, type);
@@ -417,41 +362,62 @@ void tst_WritesOnDevice::deviceWithoutIdKeepsWhatNamesIt()
     QVERIFY(w.Configuration().HasDevice(device2 - 1));
 }
 
-void tst_WritesOnDevice::slotAddedWhereTheConsoleHoldsNoIdIsListed_data()
+void tst_WritesOnDevice::slotAddedWithoutIdHoldsWhatTheWindowShowed_data()
 {
-    QTest::addColumn<QString>("addButton");
-    QTest::addColumn<int>("idList");
-    QTest::addColumn<int>("maskBlock");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("device");
     QTest::addColumn<int>("slot");
     QTest::addColumn<QByteArray>("listed");
-    QTest::newRow("device 3, a rule aimed at it")
-        << "addDevBtn" << int(BlockItem::deviceIdList) << int(BlockItem::deviceMask) << 2 << QByteArray("07000000");
-    QTest::newRow("base panel 2")
-        << "addPiuBaseBtn" << int(BlockItem::piuIdList) << int(BlockItem::piuMask) << 1 << QByteArray("03000000");
+    QTest::newRow("fire console, device 3 given direction 1 and a rule aimed at it")
+        << int(deviceConfiguration::FireConsole) << true << 2 << QByteArray("07000000");
+    QTest::newRow("fire console, base panel 2 given a line")
+        << int(deviceConfiguration::FireConsole) << false << 1 << QByteArray("03000000");
+    QTest::newRow("security console, device 3 as added")
+        << int(deviceConfiguration::SecurityConsole) << true << 2 << QByteArray("07000000");
+    QTest::newRow("security console, base panel 2 given a line")
+        << int(deviceConfiguration::SecurityConsole) << false << 1 << QByteArray("03000000");
 }
 
-// A fire console as this program writes one, with base panel 1. A device or a panel added in the
-// next slot, where the console holds twelve zero bytes, has no ID; the write, told to go on without
-// it, still gets the console to list it, and a rule aimed at the device reads back aimed at it.
-void tst_WritesOnDevice::slotAddedWhereTheConsoleHoldsNoIdIsListed()
+// A console as this program writes one, with base panel 1, whose empty slot still holds what a
+// removed device or panel left there: device 1's loops and zone, or lines naming device 5's zone 1
+// and device 1's loop 1. A device or panel added there has no ID; the write lists it, sends what
+// the window shows of it, and names nothing, so that the console read anew shows what the window
+// showed, and a rule aimed at the device reads back aimed at its direction.
+void tst_WritesOnDevice::slotAddedWithoutIdHoldsWhatTheWindowShowed()
 {
-    QFETCH(QString, addButton);
-    QFETCH(int, idList);
-    QFETCH(int, maskBlock);
+    QFETCH(int, type);
+    QFETCH(bool, device);
     QFETCH(int, slot);
     QFETCH(QByteArray, listed);
-    constexpr int type = deviceConfiguration::FireConsole;
-    const bool device = idList == BlockItem::deviceIdList;
+    constexpr quint8 loopLine = 1;
+    constexpr quint8 zoneLine = 4;
+    const bool fire = type == deviceConfiguration::FireConsole;
+    systemConfiguration installation = ZonedConsole({0});
+    // A security console's panel line names a loop of device 2, guarded as a security loop.
+    if (!fire) {
+        ZoneSettings& loop = installation.GetDevice(1)->GetZone(0);
+        loop.SetType(1);
+        loop.SetDevType(ZoneSettings::KindSecurity);
+        loop.SetMode(3);
+    }
+    DeviceContent content = DeviceContent::OfConsole(installation, type, consoleVersion);
+    if (device) {
+        const auto first = SlotBlocks(content, 0, -1);
+        for (auto block = first.cbegin(); block != first.cend(); ++block)
+            content.blocks.insert({block.key().first, slot}, block.value());
+    } else {
+        installation.GetPiu(quint16(slot))->SetLine({1, zoneLine, 5}, 0);
+        installation.GetPiu(quint16(slot))->SetLine({1, loopLine, 1}, 1);
+        content.blocks.insert({BlockItem::piuLines, slot}, ConfigStorage::EncodePiuLines(installation, quint16(slot)));
+    }
+
     WindowOnDevice& w = shared.Take();
-    const EmulatedDevice& console = w.ConnectHolding(consoleAddress, type, consoleVersion,
-                                                     DeviceContent::OfConsole(ZonedConsole({0}), type, consoleVersion));
+    const EmulatedDevice& console = w.ConnectHolding(consoleAddress, type, consoleVersion, content);
     MainWindow& window = w.f.window;
     ShowTab(window, "Адресация");
-    window.findChild<addressLineWidget*>("addressLine")->findChild<QPushButton*>(addButton)->click();
-    // What a save of it holds is what the page shows and the write sends.
-    const QByteArray held = device ? w.Configuration().GetDeviceId(quint16(slot)) : w.Configuration().GetPiuId(quint16(slot));
-    QCOMPARE(held.toHex(), QByteArray(systemConfiguration::idBytes, '\xFF').toHex());
-    if (device) {
+    window.findChild<addressLineWidget*>("addressLine")->findChild<QPushButton*>(device ? "addDevBtn" : "addPiuBaseBtn")->click();
+    const QString panel = QStringLiteral("Панель-Б %1").arg(slot + 1);
+    if (device && fire) {
         ShowEntry(window, "Направления", "dirDevCmBx", "Прибор 3");
         WindowChild<QPushButton>(window, "addDirBtn")->click();
         ShowTab(window, "Правила");
@@ -465,29 +431,53 @@ void tst_WritesOnDevice::slotAddedWhereTheConsoleHoldsNoIdIsListed()
         rules->findChild<QPushButton*>("zoneButton1_2")->click();
         QCOMPARE(WindowFixture::Boxes(), QStringList());
     }
+    const auto lineTexts = [&window, &panel] {
+        ShowEntry(window, "ПИУ-К70Б", "piuBaseCmBx", panel);
+        QStringList texts;
+        for (const QComboBox* box : window.findChild<piuLineWidget*>("piuLine")->findChildren<QComboBox*>().mid(0, 4))
+            texts << box->currentText();
+        return texts;
+    };
+    QStringList lines;
+    if (!device) {
+        ShowEntry(window, "ПИУ-К70Б", "piuBaseCmBx", panel);
+        const QList<QComboBox*> boxes = window.findChild<piuLineWidget*>("piuLine")->findChildren<QComboBox*>();
+        Choose(boxes.at(0), "Прибор 2");
+        Choose(boxes.at(1), boxes.at(1)->itemText(1));
+        lines = lineTexts();
+        QCOMPARE(lines.mid(2), QStringList({"Не выбран", "Не выбран"}));
+    }
+    const DeviceContent shown = w.Content(type, consoleVersion);
 
-    QStringList warned;
-    MessageBox* result = Written(w, consoleAddress, &warned);
+    MessageBox* result = Written(w, consoleAddress);
     QVERIFY(result);
     QCOMPARE(WindowFixture::BoxText(result), QString("Операция завершена / Конфигурация успешно записана."));
     WindowFixture::Accept(result);
-    QCOMPARE(warned, QStringList{idlessHeader + (device ? " / Прибор 3" : " / ПИУ-Б 2")
-                                 + " не имеет ID и не будет записан. Продолжить?"});
+    const int idList = device ? BlockItem::deviceIdList : BlockItem::piuIdList;
     const QByteArray ids = console.blocks.value({BlockItem::idLists, idList});
     QCOMPARE(ids.mid(slot * systemConfiguration::idBytes, systemConfiguration::idBytes).toHex(),
              QByteArray(systemConfiguration::idBytes, '\xFF').toHex());
-    QCOMPARE(console.blocks.value({BlockItem::idLists, maskBlock}).toHex(), listed);
+    QCOMPARE(console.blocks.value({BlockItem::idLists, device ? BlockItem::deviceMask : BlockItem::piuMask}).toHex(), listed);
+    QCOMPARE(SlotBlocks(DeviceContent::Of(console), device ? slot : -1, device ? -1 : slot),
+             SlotBlocks(shown, device ? slot : -1, device ? -1 : slot));
 
     QVERIFY(ReadBack(w, consoleAddress));
+    const systemConfiguration& back = w.Configuration();
     if (!device) {
-        QVERIFY(w.Configuration().HasPiu(quint16(slot)));
+        QVERIFY(back.HasPiu(quint16(slot)));
+        QCOMPARE(lineTexts(), lines);
+        QCOMPARE(back.GetPiu(quint16(slot))->GetLine(1).device, quint8(0));
         return;
     }
-    QVERIFY(w.Configuration().HasDevice(quint16(slot)));
-    QCOMPARE(w.Configuration().GetDirRule(0)->GetDevice(), quint8(slot + 1));
+    QVERIFY(back.HasDevice(quint16(slot)));
+    if (!fire)
+        return;
+    QVERIFY(back.GetDevice(quint16(slot))->GetDirs()->at(0).GetMode() != DirSettings::ModeNone);
+    QCOMPARE(back.GetDirRule(0)->GetDevice(), quint8(slot + 1));
     ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
-    QCOMPARE(window.findChild<QWidget*>("rulesLine")->findChild<QComboBox*>("dirDevCmBx")->currentText(),
-             QString("Прибор 3"));
+    auto* rules = window.findChild<QWidget*>("rulesLine");
+    QCOMPARE(rules->findChild<QComboBox*>("dirDevCmBx")->currentText(), QString("Прибор 3"));
+    QCOMPARE(rules->findChild<QComboBox*>("dirNumCmBx")->currentText(), QString("Направление 1"));
 }
 
 void tst_WritesOnDevice::writeNamesTheRulesItSendsWithoutSources_data()

@@ -328,7 +328,7 @@ private slots:
         QTest::newRow("listed, an ID") << true << Id(0x01) << State::Identified << Id(0x01);
     }
 
-    // Devices and panels alike; the lists of slots without an ID follow the same states.
+    // Devices and panels alike.
     void slotStates()
     {
         QFETCH(bool, listed);
@@ -344,10 +344,6 @@ private slots:
         QCOMPARE(s.PiuSlot(20), state);
         QCOMPARE(s.DeviceIdOnWire(4).toHex(), onWire.toHex());
         QCOMPARE(s.PiuIdOnWire(20).toHex(), onWire.toHex());
-        const bool idless = state == systemConfiguration::SlotState::ListedWithoutId;
-        QCOMPARE(s.ListedDevicesWithoutId(), idless ? QList<quint16>{4} : QList<quint16>());
-        QCOMPARE(s.ListedPiusWithoutId(21), idless ? QList<quint16>{20} : QList<quint16>());
-        QCOMPARE(s.ListedPiusWithoutId(20), QList<quint16>());
         // Beyond the panel slots, a mask bit lists nothing.
         s.SetPiu(21, true);
         QCOMPARE(s.PiuSlot(21), systemConfiguration::SlotState::Absent);

@@ -226,17 +226,20 @@ void tst_ScenarioBuild::consoleWriteSendsEachSlotsState_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<Slots>("keptPius");
     QTest::addColumn<Slots>("clearedPius");
-    QTest::newRow("fire console: every panel slot") << 4 << Slots{1, 7} << Slots{0, 2, 5, 6, 8, 20};
-    QTest::newRow("security console: base panel slots") << 5 << Slots{1, 6, 7, 20} << Slots{0, 2, 5};
+    QTest::addColumn<int>("writtenPius");
+    QTest::newRow("fire console: every panel slot") << 4 << Slots{1, 7} << Slots{0, 2, 5, 6, 8, 20} << 3;
+    QTest::newRow("security console: base panel slots") << 5 << Slots{1, 6, 7, 20} << Slots{0, 2, 5} << 2;
 }
 
 // Absent slots go as twelve zero bytes, listed ones without an ID as the empty ID, however they
-// hold it (the zeros of a slot that an earlier write left empty included), IDs as held.
+// hold it (the zeros of a slot that an earlier write left empty included), IDs as held. Every
+// listed slot's own settings are written, with an ID or without.
 void tst_ScenarioBuild::consoleWriteSendsEachSlotsState()
 {
     QFETCH(int, type);
     QFETCH(Slots, keptPius);
     QFETCH(Slots, clearedPius);
+    QFETCH(int, writtenPius);
 
     const QByteArray deviceId(12, '\x11');
     const QByteArray piuId(12, '\x22');
@@ -267,10 +270,13 @@ void tst_ScenarioBuild::consoleWriteSendsEachSlotsState()
     for (int slot : clearedPius)
         QCOMPARE(sent.GetPiuId(quint16(slot)), noId);
     QCOMPARE(working.GetDeviceId(0), deviceId);
-    // The settings of the slot without an ID are not written: the device commands reach device 3 only.
     const ScenarioCommand &loops = scenario.GetCommands().at(1);
     QCOMPARE(loops.GetCommand(), int(ScenarioCommand::WriteLoops));
-    QCOMPARE(loops.GetStepCount(), 1);
+    QCOMPARE(loops.GetStepCount(), 2);
+    const auto panels = std::find_if(scenario.GetCommands().cbegin(), scenario.GetCommands().cend(),
+                                     [](const ScenarioCommand &command) { return command.GetCommand() == ScenarioCommand::WritePiu; });
+    QVERIFY(panels != scenario.GetCommands().cend());
+    QCOMPARE(panels->GetStepCount(), writtenPius);
 
     // No device at all: the console is written without device commands and with an empty device list.
     Scenario empty;
