@@ -882,8 +882,6 @@ struct ShownProgramWindow : ProgramWindow
     ShownProgramWindow() { Show(); }
 };
 
-// Under K70_PROPERTY_SEEDS, one seed in so many of a type starts offline: a type runs as many in all.
-constexpr int offlineShare = 3;
 // How many devices an offline console's run adds before its edits, as a user starts on one.
 constexpr int fewestAddedDevices = 2;
 constexpr int mostAddedDevices = 4;
@@ -1133,8 +1131,8 @@ QList<int> StepsOf(const QString& list)
 // save holds, but for the rules the write's result names. Runs started
 // offline on a type, with no file, hold the same of their save. A failing seed is printed with the
 // shortest run found that still fails, each step as made. K70_PROPERTY_SEED replays one seed alone,
-// K70_PROPERTY_STEPS ("3,7") only those steps of its run, and K70_PROPERTY_SEEDS sets how many seeds
-// each type runs, a third of them offline.
+// K70_PROPERTY_STEPS ("3,7") only those steps of its run, and K70_PROPERTY_SEEDS=n runs only the
+// first n seeds of each entry (none for 0).
 class tst_RandomEdits : public QObject
 {
     Q_OBJECT
@@ -1168,8 +1166,8 @@ void tst_RandomEdits::runOfEditsShowsWhatIsHeld()
     const int cap = qEnvironmentVariableIntValue("K70_PROPERTY_SEEDS", &capped);
     if (replay)
         first = last = only;
-    else if (capped && cap > 0)
-        last = qMin(last, quint32(offline ? cap / offlineShare : cap - cap / offlineShare));
+    else if (capped)
+        last = qMin(last, first + quint32(qMax(cap, 0)) - 1);
     if (first > last)
         QSKIP("K70_PROPERTY_SEEDS leaves this entry's seeds out");
     const bool stepsChosen = replay && qEnvironmentVariableIsSet("K70_PROPERTY_STEPS");
