@@ -210,7 +210,8 @@ void MainWindow::CompleteScenario(bool writing)
 }
 
 // The write leaves out the rules that wait for their target or name what the installation lacks,
-// and the sources the installation lacks; the window keeps the rules as the user left them.
+// and the sources the installation lacks or the rule cannot use; the window keeps the rules as the
+// user left them.
 QString MainWindow::WrittenText() const
 {
     QString text = "Конфигурация успешно записана.";
@@ -219,11 +220,12 @@ QString MainWindow::WrittenText() const
     const systemConfiguration& sent = *scenario->GetSystemConfiguration();
     const QString leftOut = rulesTab->LeftOut(sent);
     if (!leftOut.isEmpty())
-        text += "\nПравила без прибора-назначения, направления, реле или источников в установке не записываются в "
-                "прибор. Не записаны " + leftOut + ".";
+        text += "\nПравила без прибора-назначения, направления, реле или источников в установке, которые правило может "
+                "использовать, не записываются в прибор. Не записаны " + leftOut + ".";
     const QString withoutSources = rulesTab->WithoutSources(sent);
     if (!withoutSources.isEmpty())
-        text += "\nИсточники, которых нет в установке, не записываются в прибор. Записаны без них " + withoutSources + ".";
+        text += "\nИсточники, которых нет в установке или которые правило не может использовать, не записываются в "
+                "прибор. Записаны без них " + withoutSources + ".";
     return text;
 }
 

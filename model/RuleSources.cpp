@@ -40,8 +40,11 @@ void RuleSources::SetBit(quint16 i, quint16 k, bool on)
 void RuleSources::ClearBitOf(quint8 device, quint16 k)
 {
     for (quint16 i = 0; i < sourceCount; ++i) {
-        if (GetSource(i) == device)
-            SetBit(i, k, false);
+        if (GetSource(i) != device || !HasBit(i, k))
+            continue;
+        SetBit(i, k, false);
+        if (GetMask(i) == 0)
+            SetSource(i, 0);
     }
 }
 

@@ -28,7 +28,8 @@ public:
     bool HasBit(quint16 i, quint16 k) const;
 
     QBitArray GetBits(quint16 i) const;
-    // Every source of the device drops bit k; the device is kept.
+    // Every source of the device drops bit k. One left with nothing marked lets go of the device,
+    // as a write sends it; one that held nothing keeps it as read.
     void ClearBitOf(quint8 device, quint16 k);
     // Every source of the device becomes free.
     void ClearDevice(quint8 device);

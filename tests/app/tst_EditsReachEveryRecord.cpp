@@ -91,6 +91,7 @@ private slots:
     void zoneWithoutAddressSensorsLeavesEveryRecord_data();
     void zoneWithoutAddressSensorsLeavesEveryRecord();
     void unselectableRuleSourcesAreCleared();
+    void emptiedLoopSourceAgreesAfterTheWrite();
     void loopTurnedOffLeavesWhatHeldItAsRead_data();
     void loopTurnedOffLeavesWhatHeldItAsRead();
     void addressLoopSwitchedOnIsReadBackOn();
@@ -263,8 +264,9 @@ void tst_EditsReachEveryRecord::zoneWithoutAddressSensorsLeavesEveryRecord()
     CheckZoneGoneFromDevice(device, 2);
 }
 
-// Direction rule 1 is fed by loop 1 and zone 1 of device 1; rule 2 is shown while loop 1 becomes a
-// fire loop and zone 1 loses its only loop on device 1's pages.
+// Direction rule 1 is fed by loop 1 and zone 1 of device 1 alone; rule 2 is shown while loop 1
+// becomes a fire loop and zone 1 loses its only loop on device 1's pages: rule 1 names device 1 in
+// neither source list any more, and the write sends it no source.
 void tst_EditsReachEveryRecord::unselectableRuleSourcesAreCleared()
 {
     systemConfiguration installation = KeptInstallation({0, 1}, {});
@@ -294,16 +296,61 @@ void tst_EditsReachEveryRecord::unselectableRuleSourcesAreCleared()
 
     ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
     auto* page = window.findChild<rulesLineWidget*>("rulesLine");
-    QCOMPARE(page->findChild<QComboBox*>("dirSourceZoneCmBx")->currentText(), QString("Прибор 1"));
-    CheckGone(Button(page, "areaButton1"), "loop source");
-    QCOMPARE(page->findChild<QComboBox*>("dirSourceAreaCmBx")->currentText(), QString("Прибор 1"));
-    CheckGone(Button(page, "zoneButton1_2"), "zone source");
+    for (const char* sources : {"dirSourceZoneCmBx", "dirSourceAreaCmBx"})
+        QCOMPARE(Items(page->findChild<QComboBox*>(sources)), QStringList{"Нет приборов"});
 
     QVERIFY(Written(w, consoleAddress));
     DirRuleSettings written;
     written.Decode(device.blocks.value({BlockItem::dirRules, 0}));
     QCOMPARE(written.GetZoneMask(0), 0u);
     QCOMPARE(written.GetAreaMask(0), 0u);
+}
+
+// Direction rule 1 takes zone 1 of device 1 and loop 1 of device 4, technological. Loop 1 turned off
+// on the loops page: the rule lists device 4 among its loop sources no more, the write names no
+// rule, and the console read anew holds the rule as the window held it.
+void tst_EditsReachEveryRecord::emptiedLoopSourceAgreesAfterTheWrite()
+{
+    systemConfiguration installation = KeptInstallation({0, 1, 3}, {});
+    deviceConfiguration& first = *installation.GetDevice(0);
+    FireLoops(first, 1);
+    first.GetAreas()->SetZone(0, 0, true);
+    installation.GetDevice(3)->GetZone(0).SetType(1);
+    installation.GetDevice(3)->GetZone(0).SetMode(1);
+    DirRuleSettings* rule = installation.GetDirRule(0);
+    rule->SetDevice(2);
+    rule->SetDirection(1);
+    rule->SetAreaSource(0, 1);
+    rule->SetAreaMask(0, 0x1);
+    rule->SetZoneSource(0, 4);
+    rule->SetZoneMask(0, 0x1);
+    installation.UpdateRuleMasks();
+    Connect(consoleAddress, consoleType, DeviceContent::OfConsole(installation, consoleType, version));
+    WindowOnDevice& w = shared.Take();
+    MainWindow& window = w.f.window;
+    auto* page = window.findChild<rulesLineWidget*>("rulesLine");
+    const auto checkSources = [&]() {
+        ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
+        QCOMPARE(Items(page->findChild<QComboBox*>("dirSourceZoneCmBx")), QStringList{"Нет приборов"});
+        QCOMPARE(Items(page->findChild<QComboBox*>("dirSourceAreaCmBx")), (QStringList{"Не выбран", "Прибор 1"}));
+    };
+    ShowEntry(window, "Правила", "ruleDirCmBx", "Правило 1");
+    QCOMPARE(page->findChild<QComboBox*>("dirSourceZoneCmBx")->currentText(), QString("Прибор 4"));
+
+    ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 4");
+    Choose(Row(window, "zoneLine1")->findChild<QComboBox*>("cmBx1"), "Отключен");
+    checkSources();
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray held = w.Configuration().GetDirRule(0)->Encode();
+
+    MessageBox* result = Written(w, consoleAddress);
+    QVERIFY(result);
+    QCOMPARE(WindowFixture::BoxText(result), QString("Операция завершена / Конфигурация успешно записана."));
+    WindowFixture::Accept(result);
+    QVERIFY(ReadBack(w, consoleAddress));
+    QCOMPARE(w.Configuration().GetDirRule(0)->Encode().toHex(), held.toHex());
+    checkSources();
 }
 
 void tst_EditsReachEveryRecord::loopTurnedOffLeavesWhatHeldItAsRead_data()

@@ -463,7 +463,8 @@ void tst_PagesShowWhatIsHeld::consoleWriteNamesTheRulesItLeavesOut()
 
     QCOMPARE(WindowFixture::BoxText(result),
              "Операция завершена / Конфигурация успешно записана.\nПравила без прибора-назначения, направления, реле "
-             "или источников в установке не записываются в прибор. Не записаны " + named + ".");
+             "или источников в установке, которые правило может использовать, не записываются в прибор. Не записаны "
+                 + named + ".");
     for (quint16 r = 0; r < systemConfiguration::ruleCount; ++r) {
         QCOMPARE(held.GetDirRule(r)->Encode(), rules.at(2 * r));
         QCOMPARE(held.GetRelayRule(r)->Encode(), rules.at(2 * r + 1));

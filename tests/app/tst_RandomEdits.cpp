@@ -29,13 +29,14 @@ constexpr int longestRun = 30;
 // How many runs a failing seed makes while it looks for a shorter run that still fails.
 constexpr int mostShrinkRuns = 40;
 // A write names on its box, a line each, the listed rules it leaves out (those waiting for a target
-// and those naming what the installation lacks) and those it sends without some of their sources;
-// the read back holds the rules as it says. The window keeps them as they were.
+// and those naming what the installation lacks or nothing they can use) and those it sends without
+// some of their sources; the read back holds the rules as it says. The window keeps them as they were.
 const QRegularExpression written(QRegularExpression::anchoredPattern(
     QStringLiteral("Операция завершена / Конфигурация успешно записана\\.(\nПравила без прибора-назначения, направления, "
-                   "реле или источников в установке не записываются в прибор\\. Не записаны правила для [^\n]+\\.)?"
-                   "(\nИсточники, которых нет в установке, не записываются в прибор\\. Записаны без них правила для "
-                   "[^\n]+\\.)?")));
+                   "реле или источников в установке, которые правило может использовать, не записываются в прибор\\. "
+                   "Не записаны правила для [^\n]+\\.)?"
+                   "(\nИсточники, которых нет в установке или которые правило не может использовать, не записываются "
+                   "в прибор\\. Записаны без них правила для [^\n]+\\.)?")));
 const QString saved = QStringLiteral("Сохранение завершено / Конфигурация успешно сохранена.");
 // A save names on its box the listed rules it leaves out for want of a target: the user set one's
 // target to "Не выбран", or an edit took it. The window keeps them waiting; the file lists them not.

@@ -300,15 +300,15 @@ void tst_RulesAndPanelsInWindow::carriedEditReachesTheLinesNamingTheDevice()
     }
 }
 
-// A rule whose zones come from devices 1 and 3, device 3's shown: an edit of device 1 leaves device
-// 3 shown, and device 1's zones show what the edit left.
+// A rule whose zones come from devices 1 (zones 1 and 2) and 3, device 3's shown: an edit of device 1
+// leaves device 3 shown, and device 1's zones show what the edit left.
 void tst_RulesAndPanelsInWindow::ruleKeepsItsShownSourceThroughAnEdit()
 {
     OfflineWindow f(deviceConfiguration::FireConsole);
     systemConfiguration configuration = RuledInstallation();
     FireLoops(configuration);
     configuration.GetDirRule(0)->SetAreaSource(1, 1);
-    configuration.GetDirRule(0)->SetAreaMask(1, 1);
+    configuration.GetDirRule(0)->SetAreaMask(1, 0x3);
     f.Load(configuration);
     auto* page = f.Find<rulesLineWidget>("rulesLine");
     f.Find<QComboBox>("ruleDirCmBx")->setCurrentText("Правило 1");
@@ -322,7 +322,8 @@ void tst_RulesAndPanelsInWindow::ruleKeepsItsShownSourceThroughAnEdit()
     sources->setCurrentText("Прибор 1");
     QVERIFY(!page->findChild<QPushButton*>("zoneButton1_2")->isEnabled());
     QVERIFY(!MemberMarked(page->findChild<QPushButton*>("zoneButton1_2")));
-    QCOMPARE(f.Saved().GetDirRule(0)->GetAreaMask(1), 0u);
+    QVERIFY(MemberMarked(page->findChild<QPushButton*>("zoneButton2_2")));
+    QCOMPARE(f.Saved().GetDirRule(0)->GetAreaMask(1), 0x2u);
 }
 
 // Device 2 deleted on the address page leaves the panel line and the rule source that named it, on

@@ -28,6 +28,8 @@ private slots:
     void waitingRuleSourcesReadable();
     void addedSourceShownAsSaved_data();
     void addedSourceShownAsSaved();
+    void emptiedSourceLetsGoOfItsDevice_data();
+    void emptiedSourceLetsGoOfItsDevice();
 };
 
 namespace
@@ -83,6 +85,30 @@ systemConfiguration AimlessRuleConsole()
     rule->SetAreaMask(0, 0x5);
     rule->SetZoneSource(0, 1);
     rule->SetZoneMask(0, 0x8);
+    configuration.UpdateRuleMasks();
+    return configuration;
+}
+
+// As RuledConsole, with device 4: loop 1 technological, fire loop 2 alone in zone 1. Direction rule
+// 1 also takes loop 1 and zone 1 of device 4, relay rule 1 zone 1 of device 4.
+systemConfiguration FourthSourceConsole()
+{
+    systemConfiguration configuration = RuledConsole();
+    configuration.SetDevice(3, true);
+    deviceConfiguration* fourth = configuration.GetDevice(3);
+    fourth->GetZone(0).SetType(1);
+    fourth->GetZone(0).SetMode(1);
+    fourth->GetZone(1).SetType(1);
+    fourth->GetZone(1).SetMode(0);
+    fourth->GetAreas()->SetZone(0, 1, true);
+    DirRuleSettings* dirRule = configuration.GetDirRule(0);
+    dirRule->SetAreaSource(1, 4);
+    dirRule->SetAreaMask(1, 0x1);
+    dirRule->SetZoneSource(0, 4);
+    dirRule->SetZoneMask(0, 0x1);
+    RelayRuleSettings* relayRule = configuration.GetRelayRule(0);
+    relayRule->SetAreaSource(1, 4);
+    relayRule->SetAreaMask(1, 0x1);
     configuration.UpdateRuleMasks();
     return configuration;
 }
@@ -530,6 +556,49 @@ void tst_RulesAsSaved::addedSourceShownAsSaved()
     ChooseRules(fresh.window, WindowChild<QComboBox>(window, "ruleDirCmBx")->currentText(),
                 WindowChild<QComboBox>(window, "ruleRelayCmBx")->currentText());
     const QString difference = Unlike(*page, *fresh.window.findChild<rulesLineWidget*>("rulesLine"));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_RulesAsSaved::emptiedSourceLetsGoOfItsDevice_data()
+{
+    QTest::addColumn<QString>("loopRow");
+    QTest::addColumn<QStringList>("loopSources");
+    QTest::addColumn<QStringList>("zoneSources");
+    QTest::newRow("the only loop of the loop source turned off")
+        << "zoneLine1" << QStringList{"Нет приборов"} << QStringList{"Не выбран", "Прибор 1", "Прибор 4"};
+    QTest::newRow("the only loop of zone 1 turned off: the zone sources that held only it")
+        << "zoneLine2" << QStringList{"Не выбран", "Прибор 4"} << QStringList{"Не выбран", "Прибор 1"};
+}
+
+// A loop of device 4 turned off on the loops page: a source of rule 1 that held nothing else of
+// device 4 no longer lists it, as a window on the saved file shows; what else the rules take of
+// device 4 stays.
+void tst_RulesAsSaved::emptiedSourceLetsGoOfItsDevice()
+{
+    QFETCH(QString, loopRow);
+    QFETCH(QStringList, loopSources);
+    QFETCH(QStringList, zoneSources);
+    ProgramWindow p;
+    StartOn(p, fireConsole, FourthSourceConsole());
+    MainWindow& window = p.window;
+    ChooseRules(window, "Правило 1", "Правило 1");
+    for (const char* box : {"dirSourceAreaCmBx", "dirSourceZoneCmBx", "relaySourceCmBx"})
+        QVERIFY(Items(RulesPageBox(window, box)).contains("Прибор 4"));
+
+    ShowEntry(window, "Шлейфы", "zoneDevCmBx", "Прибор 4");
+    Choose(WindowChild<QWidget>(window, qPrintable(loopRow))->findChild<QComboBox*>("cmBx1"), "Отключен");
+    QCOMPARE(TakeBoxes(p), QStringList());
+
+    ProgramWindow fresh;
+    QCOMPARE(SaveAndOpen(p, fresh, fireConsole), QStringList{"Сохранение завершено / Конфигурация успешно сохранена."});
+    for (MainWindow* shown : {&window, &fresh.window}) {
+        ChooseRules(*shown, "Правило 1", "Правило 1");
+        QCOMPARE(Items(RulesPageBox(*shown, "dirSourceZoneCmBx")), loopSources);
+        QCOMPARE(Items(RulesPageBox(*shown, "dirSourceAreaCmBx")), zoneSources);
+        QCOMPARE(Items(RulesPageBox(*shown, "relaySourceCmBx")), zoneSources);
+    }
+    const QString difference = Unlike(*window.findChild<rulesLineWidget*>("rulesLine"),
+                                      *fresh.window.findChild<rulesLineWidget*>("rulesLine"));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

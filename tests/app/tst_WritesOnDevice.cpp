@@ -483,25 +483,34 @@ void tst_WritesOnDevice::slotAddedWithoutIdHoldsWhatTheWindowShowed()
 void tst_WritesOnDevice::writeNamesTheRulesItSendsWithoutSources_data()
 {
     QTest::addColumn<bool>("everyKind");
+    QTest::addColumn<bool>("unusable");
     QTest::addColumn<QString>("named");
     const QString rule = QStringLiteral("Правило\u00A0");
-    const QString cutLead = "\nИсточники, которых нет в установке, не записываются в прибор. Записаны без них правила ";
+    const QString cutLead = "\nИсточники, которых нет в установке или которые правило не может использовать, не "
+                            "записываются в прибор. Записаны без них правила ";
+    const QString leftOutLead = "\nПравила без прибора-назначения, направления, реле или источников в установке, "
+                                "которые правило может использовать, не записываются в прибор. Не записаны правила ";
     QTest::newRow("direction rule 6: a source device not in the installation")
-        << false << cutLead + "для направлений: " + rule + "6.";
+        << false << false << cutLead + "для направлений: " + rule + "6.";
     QTest::newRow("a zone and a loop device 1 lacks, a rule left out whole")
-        << true
-        << "\nПравила без прибора-назначения, направления, реле или источников в установке не записываются в прибор. "
-           "Не записаны правила для направлений: " + rule + "3." + cutLead + "для направлений: " + rule + "1, " + rule
+        << true << false
+        << leftOutLead + "для направлений: " + rule + "3." + cutLead + "для направлений: " + rule + "1, " + rule
                + "6; для реле \"Пожар\": " + rule + "2.";
+    QTest::newRow("a fire loop of device 1 and zone 1 of the rule's own target device")
+        << false << true
+        << leftOutLead + "для направлений: " + rule + "5." + cutLead + "для направлений: " + rule + "4, " + rule
+               + "6; для реле \"Пожар\": " + rule + "3.";
 }
 
-// A fire console whose rules name sources the installation lacks, as a console may hold them: device
-// 6, not listed; zone 2 of device 1, which has only zone 1; loop 2 of device 1, not in use. Written
-// unedited, the box names every rule the console gets otherwise than the rules page shows it, and
-// the rules read back are what the box says.
+// A fire console whose rules name sources the installation lacks or the rule cannot use, as a console
+// may hold them: device 6, not listed; zone 2 of device 1, which has only zone 1; loop 2 of device 1,
+// not in use; fire loop 3 of device 1; zone 1 of device 2, the rules' target. Written unedited, the
+// box names every rule the console gets otherwise than the rules page shows it, and the rules read
+// back are what the box says.
 void tst_WritesOnDevice::writeNamesTheRulesItSendsWithoutSources()
 {
     QFETCH(bool, everyKind);
+    QFETCH(bool, unusable);
     QFETCH(QString, named);
     constexpr int type = deviceConfiguration::FireConsole;
     constexpr quint8 device1 = 1;
@@ -529,6 +538,29 @@ void tst_WritesOnDevice::writeNamesTheRulesItSendsWithoutSources()
         relayRule.SetAreaSource(0, device1);
         relayRule.SetAreaMask(0, 0x3);
     }
+    if (unusable) {
+        deviceConfiguration& first = *installation.GetDevice(0);
+        first.GetZone(2).SetType(1);
+        first.GetZone(2).SetMode(0);
+        deviceConfiguration& target = *installation.GetDevice(1);
+        target.GetZone(0).SetType(1);
+        target.GetZone(0).SetMode(1);
+        target.GetAreas()->SetZone(0, 0, true);
+        aimed(3)->SetZoneSource(0, device1);
+        installation.GetDirRule(3)->SetZoneMask(0, 0x4);
+        DirRuleSettings& ownTarget = *installation.GetDirRule(4);
+        ownTarget.SetDevice(device2);
+        ownTarget.SetDirection(1);
+        ownTarget.SetAreaSource(0, device2);
+        ownTarget.SetAreaMask(0, 0x1);
+        RelayRuleSettings& relayRule = *installation.GetRelayRule(2);
+        relayRule.SetDevice(device2);
+        relayRule.SetRelay(1);
+        relayRule.SetAreaSource(0, device1);
+        relayRule.SetAreaMask(0, 0x1);
+        relayRule.SetAreaSource(1, device2);
+        relayRule.SetAreaMask(1, 0x1);
+    }
     installation.UpdateRuleMasks();
     // What the console can hold of them.
     systemConfiguration kept = installation;
@@ -538,6 +570,13 @@ void tst_WritesOnDevice::writeNamesTheRulesItSendsWithoutSources()
         kept.GetDirRule(0)->SetZoneMask(0, 0x1);
         kept.GetDirRule(2)->Clear();
         kept.GetRelayRule(1)->SetAreaMask(0, 0x1);
+    }
+    if (unusable) {
+        kept.GetDirRule(3)->SetZoneSource(0, 0);
+        kept.GetDirRule(3)->SetZoneMask(0, 0);
+        kept.GetDirRule(4)->Clear();
+        kept.GetRelayRule(2)->SetAreaSource(1, 0);
+        kept.GetRelayRule(2)->SetAreaMask(1, 0);
     }
 
     WindowOnDevice& w = shared.Take();

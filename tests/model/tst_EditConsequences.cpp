@@ -224,21 +224,90 @@ void ChooseBoards(deviceConfiguration &dev, int main, int exp)
 
 using Edit = std::function<void(deviceConfiguration &)>;
 
-// What the installation names once the edit of device 5 is carried: what it named before, less gone,
-// with changed.
-void CompareCarried(systemConfiguration s, const Edit &edit, const QStringList &gone, const QStringList &changed)
+using Listing = QStringList (*)(const systemConfiguration &);
+
+// What the installation names, as listed, once the edit of device 5 is carried: what it named
+// before, less gone, with changed. A deleted zone is deleted first, as the zones tab deletes it.
+void CompareCarried(systemConfiguration s, const Edit &edit, const QStringList &gone, const QStringList &changed,
+                    Listing listed = References, int deletedZone = -1)
 {
-    QStringList expected = References(s);
+    QStringList expected = listed(s);
     for (const QString &reference : gone)
         QVERIFY2(expected.removeAll(reference) == 1, qPrintable(reference));
     expected += changed;
     std::sort(expected.begin(), expected.end());
     deviceConfiguration *dev = s.GetDevice(slot);
     const DeviceOffer before(*dev);
+    if (deletedZone >= 0)
+        s.ForgetArea(dev, quint16(deletedZone));
     edit(*dev);
     s.CarryEdit(dev, before);
-    const QStringList left = References(s);
+    const QStringList left = listed(s);
     QVERIFY2(left == expected, qPrintable(left.join(", ") + "\n expected: " + expected.join(", ")));
+}
+
+// Rules 2 to 4 of the installation name device 5 in their sources too: direction rule 2 by zone 1
+// alone and loop 2 alone, and zone 1 of device 3; fire-relay rule 2 by zone 1 alone, rule 3 by zones
+// 1 and 2. Direction rule 3 and fire-relay rule 4 hold device 5 with nothing marked, as read.
+systemConfiguration RuleSourcesInstallation()
+{
+    systemConfiguration s = Installation();
+    DirRuleSettings &alone = *s.GetDirRule(1);
+    alone.SetDevice(7);
+    alone.SetDirection(1);
+    alone.SetAreaSource(0, device);
+    alone.SetAreaMask(0, 1u << 0);
+    alone.SetAreaSource(1, 3);
+    alone.SetAreaMask(1, 1u << 0);
+    alone.SetZoneSource(0, device);
+    alone.SetZoneMask(0, 1u << 1);
+    DirRuleSettings &heldDir = *s.GetDirRule(2);
+    heldDir.SetDevice(7);
+    heldDir.SetDirection(1);
+    heldDir.SetAreaSource(0, device);
+    heldDir.SetZoneSource(0, device);
+    const quint32 relayMasks[] = {1u << 0, 1u << 0 | 1u << 1, 0};
+    for (quint16 r = 1; r < 4; ++r) {
+        RelayRuleSettings &rule = *s.GetRelayRule(r);
+        rule.SetDevice(7);
+        rule.SetRelay(1);
+        rule.SetAreaSource(0, device);
+        rule.SetAreaMask(0, relayMasks[r - 1]);
+    }
+    s.UpdateRuleMasks();
+    return s;
+}
+
+QString SourceEntry(const QString &name, quint8 source, quint32 mask)
+{
+    QString entry = name + QString(": device %1").arg(source);
+    for (int k = 0; k < RuleSources::usedBits; ++k) {
+        if ((mask >> k) & 1u)
+            entry += QString(" %1").arg(k + 1);
+    }
+    return entry;
+}
+
+// Every source of the first four rules of each kind that names a device or marks anything.
+QStringList SourceEntries(const systemConfiguration &s)
+{
+    QStringList found;
+    for (quint16 r = 0; r < 4; ++r) {
+        const DirRuleSettings &dirRule = *s.GetDirRule(r);
+        const RelayRuleSettings &relayRule = *s.GetRelayRule(r);
+        for (quint16 j = 0; j < RuleSources::sourceCount; ++j) {
+            const QString place = QString(" %1 source %2").arg(r + 1).arg(j + 1);
+            if (dirRule.GetAreaSource(j) || dirRule.GetAreaMask(j))
+                found << SourceEntry("dir rule" + place + " zones", dirRule.GetAreaSource(j), dirRule.GetAreaMask(j));
+            if (dirRule.GetZoneSource(j) || dirRule.GetZoneMask(j))
+                found << SourceEntry("dir rule" + place + " loops", dirRule.GetZoneSource(j), dirRule.GetZoneMask(j));
+            if (relayRule.GetAreaSource(j) || relayRule.GetAreaMask(j))
+                found << SourceEntry("relay rule" + place + " zones", relayRule.GetAreaSource(j),
+                                     relayRule.GetAreaMask(j));
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 } // namespace
@@ -427,6 +496,46 @@ private slots:
         QVERIFY(!dev->AreaAvailable(quint16(zone)));
         QCOMPARE(int(dev->GetAddrZones()->GetSensorType(3)), int(addrZoneSettings::ManualCallPoint));
         QCOMPARE(int(dev->GetAddrZones()->GetSensorType(1)), int(addrZoneSettings::HeatSensor));
+    }
+
+    void emptiedRuleSourceLetsGoOfItsDevice_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<int>("deletedZone");
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("changed");
+        const QStringList zone1Gone{"dir rule 1 source 1 zones: device 5 1 2", "dir rule 2 source 1 zones: device 5 1",
+                                    "relay rule 2 source 1 zones: device 5 1",
+                                    "relay rule 3 source 1 zones: device 5 1 2"};
+        const QStringList zone1Changed{"dir rule 1 source 1 zones: device 5 2", "relay rule 3 source 1 zones: device 5 2"};
+        QTest::newRow("technological loop made control: the loop source that held only it is free")
+            << Edit([](deviceConfiguration &d) { d.GetZone(1).SetMode(2); }) << -1
+            << QStringList{"dir rule 1 source 1 loops: device 5 2 4", "dir rule 2 source 1 loops: device 5 2"}
+            << QStringList{"dir rule 1 source 1 loops: device 5 4"};
+        QTest::newRow("zone released its only loop: the zone sources that held only it are free")
+            << Edit([](deviceConfiguration &d) { d.GetAreas()->SetZone(0, 0, false); }) << -1 << zone1Gone
+            << zone1Changed;
+        QTest::newRow("zone deleted on the zones page")
+            << Edit([](deviceConfiguration &) {}) << 0 << zone1Gone << zone1Changed;
+        QTest::newRow("an edit that takes nothing away")
+            << Edit([](deviceConfiguration &d) { d.GetZone(9).SetType(1); }) << -1 << QStringList() << QStringList();
+    }
+
+    // A source whose last zone or loop an edit takes names no device any more, as a write sends
+    // it; one that keeps another bit keeps its device, and one held as read with nothing marked, or
+    // of another device, stays as it was.
+    void emptiedRuleSourceLetsGoOfItsDevice()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(int, deletedZone);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, changed);
+        const systemConfiguration s = RuleSourcesInstallation();
+        const QStringList held = SourceEntries(s);
+        QVERIFY(held.contains("dir rule 3 source 1 loops: device 5"));
+        QVERIFY(held.contains("relay rule 4 source 1 zones: device 5"));
+        QVERIFY(held.contains("dir rule 2 source 2 zones: device 3 1"));
+        CompareCarried(s, edit, gone, changed, SourceEntries, deletedZone);
     }
 
     void sameZonesFollowLoopsZonesAndSensors_data()
