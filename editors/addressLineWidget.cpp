@@ -127,6 +127,9 @@ struct addressLineWidget::Column
     void (systemConfiguration::*clearId)(quint16);
     const QBitArray& (systemConfiguration::*mask)() const;
     void (systemConfiguration::*setPresent)(quint16, bool);
+    // What records of the installation make of a slot just listed; none where no record names what a
+    // slot holds (a panel's lines are its own).
+    void (systemConfiguration::*carryAdd)(quint16);
 };
 
 addressLineWidget::addressLineWidget(QWidget* parent)
@@ -251,7 +254,8 @@ addressLineWidget::Column addressLineWidget::DeviceColumn()
             &systemConfiguration::SetDeviceId,
             &systemConfiguration::ClearDeviceId,
             &systemConfiguration::GetDeviceMask,
-            &systemConfiguration::SetDevice};
+            &systemConfiguration::SetDevice,
+            &systemConfiguration::CarryAddedDevice};
 }
 
 addressLineWidget::Column addressLineWidget::PiuColumn()
@@ -282,7 +286,8 @@ addressLineWidget::Column addressLineWidget::PiuColumn()
             &systemConfiguration::SetPiuId,
             &systemConfiguration::ClearPiuId,
             &systemConfiguration::GetPiuMask,
-            &systemConfiguration::SetPiu};
+            &systemConfiguration::SetPiu,
+            nullptr};
 }
 
 void addressLineWidget::ConnectButtons(bool on)
@@ -648,6 +653,9 @@ void addressLineWidget::Add(const Column& column, int first, int end)
         if (mask.testBit(s))
             continue;
         (configuration->*column.setPresent)(quint16(s), true);
+        // Before the selector shows the slot: every page then shows what the records keep.
+        if (column.carryAdd)
+            (configuration->*column.carryAdd)(quint16(s));
         // The slot may hold the zeros a write leaves in empty slots: listed, it holds the unset ID the
         // page shows and the write sends.
         if (!IsPresent((configuration->*column.storedId)(quint16(s))))

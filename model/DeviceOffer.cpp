@@ -28,6 +28,10 @@ DeviceOffer::DeviceOffer(const deviceConfiguration &dev)
         const ZoneSettings &loop = dev.GetZones()->at(k);
         loops.append(Loop{loop.GetType(), loop.GetMode(), bool((offered >> k) & 1u)});
     }
+    for (int d = 0; d < dev.GetDirs()->size(); ++d) {
+        if (dev.GetDirs()->at(d).GetMode() != DirSettings::ModeNone)
+            directions |= 1u << d;
+    }
     for (const RelaySettings &relay : *dev.GetRelays())
         relayFunctions.append(relay.GetType());
     for (quint16 address = 0; address < addrZoneSettings::addressCount; ++address)

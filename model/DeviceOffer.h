@@ -7,7 +7,7 @@ class deviceConfiguration;
 
 // What one device holds, at one moment, of the parts that records name: which zones exist and the
 // loops and sensors of each, each loop's type and mode and whether the device offers it, each relay's
-// function and each address's sensor kind. Two of them, taken before and after an edit, tell what
+// function, each address's sensor kind and which directions are in use. Two of them, taken before and after an edit, tell what
 // the edit took away.
 class DeviceOffer
 {
@@ -24,7 +24,9 @@ public:
     explicit DeviceOffer(const deviceConfiguration &dev);
 
     // A zone exists in the zone table or has addressable sensors.
-    bool HasArea(int zone) const { return (areas >> zone) & 1u; }
+    // A record may name any number: one past the device's items reads false.
+    bool HasArea(int zone) const { return Bit(areas, zone); }
+    bool HasDirection(int direction) const { return Bit(directions, direction); }
     quint32 AreaLoops(int zone) const { return areaLoops.value(zone); }
     quint64 AreaSensors(int zone) const { return areaSensors.value(zone); }
     Loop LoopAt(int loop) const { return loops.value(loop); }
@@ -48,7 +50,10 @@ public:
     static bool RuleSourceLoop(const Loop &loop);
 
 private:
+    static bool Bit(quint32 mask, int i) { return i >= 0 && i < 32 && (mask >> i) & 1u; }
+
     quint32 areas = 0;
+    quint32 directions = 0;
     QVector<quint32> areaLoops;
     QVector<quint64> areaSensors;
     QVector<Loop> loops;

@@ -9,6 +9,9 @@ const int lineTypeShift = 5;
 const quint8 lineTypeMask = 0x07;
 const quint8 maxAutDevice = 30;
 const quint8 maxAutDirection = 8;
+const quint8 firstSensorType = 5;
+const quint8 lastSensorType = 7;
+const quint16 sensorsPerType = 31;
 }
 
 PiuSettings::PiuSettings() : lines(lineCount), autLines(autLineCount, 0)
@@ -49,10 +52,15 @@ void PiuSettings::SetAutLine(quint16 value, quint16 i)
 
 PiuSettings::LineEntry PiuSettings::SensorLine(quint16 sensor)
 {
-    constexpr quint8 firstSensorType = 5;
-    constexpr quint16 sensorsPerType = 31;
     const quint16 range = qMin<quint16>(quint16((qMax<quint16>(sensor, 1) - 1) / sensorsPerType), 2);
     return {quint8(sensor - range * sensorsPerType), quint8(firstSensorType + range), 0};
+}
+
+int PiuSettings::LineSensor(const LineEntry &entry)
+{
+    if (entry.type < firstSensorType || entry.type > lastSensorType)
+        return 0;
+    return entry.number + (entry.type - firstSensorType) * sensorsPerType;
 }
 
 void PiuSettings::ClearLinesOf(quint8 type, quint8 device, quint8 number)

@@ -38,6 +38,9 @@ public:
 
     // The line that shows addressable sensor 1..64: three types of up to 31 sensors each.
     static LineEntry SensorLine(quint16 sensor);
+    // The addressable sensor (from 1) a sensor line shows, past 64 where its number runs beyond them;
+    // 0 for a line of another type.
+    static int LineSensor(const LineEntry &entry);
 
     // Empties the lines that show item number of the type on the device; number 0 matches every
     // item of the device.

@@ -31,6 +31,32 @@ void UnlinkLeftZones(deviceConfiguration &dev, const DeviceOffer &before)
     }
 }
 
+// A loop as the records naming it count it: one the device does not offer counts as switched off.
+DeviceOffer::Loop CountedLoop(const DeviceOffer &held, int loop)
+{
+    return DeviceOffer::Counted(DeviceOffer::Loop{0, 0, true}, held.LoopAt(loop));
+}
+
+// Whether the device holds the item a panel line names: a loop switched on, a relay with a function,
+// a direction in use, a zone, a sensor.
+bool HoldsLineItem(const DeviceOffer &held, const PiuSettings::LineEntry &entry)
+{
+    const int k = entry.number - 1;
+    switch (entry.type) {
+    case loopLine:
+        return CountedLoop(held, k).type != 0;
+    case relayLine:
+        return held.RelayFunction(k) != RelayFunctions::off;
+    case directionLine:
+        return held.HasDirection(k);
+    case zoneLine:
+        return held.HasArea(k);
+    default:
+        break;
+    }
+    return held.SensorType(PiuSettings::LineSensor(entry) - 1) != addrZoneSettings::NoSensor;
+}
+
 bool AnyBit(const QBitArray &bits, int from, int to)
 {
     for (int k = from; k < to; ++k) {
@@ -613,6 +639,56 @@ void systemConfiguration::CarryRelayEdit(deviceConfiguration *dev, int slot, qui
     if (was != RelayFunctions::off && now == RelayFunctions::off) {
         for (PiuSettings &piu : pius)
             piu.ClearLinesOf(relayLine, device, number);
+    }
+}
+
+void systemConfiguration::CarryAddedDevice(quint16 slot)
+{
+    if (slot >= deviceSlots)
+        return;
+    const DeviceOffer held(devices[slot]);
+    const quint8 device = quint8(slot + 1);
+    for (quint16 p : keys.BuildDeviceKeyIndex().value(slot).ownerPositions) {
+        for (quint16 j = 0; j < KeySettings::channelCount; ++j) {
+            if (const quint8 zone = keys.GetVpuOwnerChannelArea(p, j); zone != 0 && !held.HasArea(zone - 1))
+                keys.SetVpuOwnerChannelArea(0, p, j);
+            const quint8 relay = keys.GetVpuOwnerSkdRelay(p, j);
+            if (relay != 0 && held.RelayFunction(relay - 1) != RelayFunctions::accessControl)
+                keys.SetVpuOwnerSkdRelay(0, p, j);
+        }
+    }
+    for (int r = 0; r < ruleCount; ++r) {
+        DirRuleSettings &dirRule = dirRules[r];
+        RelayRuleSettings &relayRule = relayRules[r];
+        // Aimed at what the device lacks, a rule stays listed, waiting for a target, as after an edit.
+        if (dirRule.GetDevice() == device && dirRule.GetDirection() != 0
+            && !held.HasDirection(dirRule.GetDirection() - 1))
+            dirRule.SetDirection(0);
+        if (relayRule.GetDevice() == device && relayRule.GetRelay() != 0
+            && held.RelayFunction(relayRule.GetRelay() - 1) != RelayFunctions::fire)
+            relayRule.SetRelay(0);
+        for (quint16 k = 0; k < RuleSources::usedBits; ++k) {
+            if (!held.HasArea(k)) {
+                dirRule.ForgetArea(device, k);
+                relayRule.ForgetArea(device, k);
+            }
+            if (!DeviceOffer::RuleSourceLoop(CountedLoop(held, k)))
+                dirRule.ForgetLoop(device, k);
+        }
+    }
+    for (PiuSettings &piu : pius) {
+        for (quint16 l = 0; l < PiuSettings::lineCount; ++l) {
+            const PiuSettings::LineEntry entry = piu.GetLine(l);
+            // A line given the device and no item yet names nothing the device could lack.
+            if (entry.device == device && entry.type != 0 && !HoldsLineItem(held, entry))
+                piu.SetLine(PiuSettings::LineEntry(), l);
+        }
+        for (quint16 l = 0; l < PiuSettings::autLineCount; ++l) {
+            const quint16 line = piu.GetAutLine(l);
+            const int direction = line >> 8;
+            if (quint8(line) == device && direction != 0 && !held.HasDirection(direction - 1))
+                piu.SetAutLine(0, l);
+        }
     }
 }
 

@@ -159,6 +159,10 @@ public:
     // beyond its offer before the edit and still holds stays as it was. Returns the zones the edit
     // ended, bit z for zone index z.
     quint32 CarryEdit(deviceConfiguration *dev, const DeviceOffer &before);
+    // A device added in a slot is an edit like any other: whatever a key, rule or panel line names of
+    // the slot (a zone, loop, sensor, relay or direction) that the device now there lacks is let go,
+    // as an edit that took it away lets go of it; what the device has stays named.
+    void CarryAddedDevice(quint16 slot);
     // Frees every console key of subordinate device slot d.
     void DeleteDeviceKeys(quint16 d);
 

@@ -819,16 +819,6 @@ QSet<QString> WithoutKeyCodes(const QSet<QString>& references)
     return kept;
 }
 
-// A holder that named a device the installation lacked names, once a user adds that device, what
-// the new device lacks: the reference it held as drawn, in the new device's terms.
-bool NamedAnAbsentDevice(const QString& reference, const QSet<QString>& before)
-{
-    static const QRegularExpression ofDevice(
-        QStringLiteral("^(.+) (?:item \\d+ \\d+|direction \\d+|zone \\d+|loop \\d+) of device (\\d+)$"));
-    const QRegularExpressionMatch named = ofDevice.match(reference);
-    return named.hasMatch() && before.contains(named.captured(1) + " device " + named.captured(2));
-}
-
 QStringList Sorted(const QSet<QString>& items)
 {
     QStringList list(items.cbegin(), items.cend());
@@ -1045,9 +1035,8 @@ private:
                 found << Finding{"written loops", broken};
         const QSet<QString> before = WithoutKeyCodes(DanglingReferences(drawn.Content(), type));
         for (const QString& reference : Sorted(WithoutKeyCodes(DanglingReferences(DeviceContent::Of(device), type)) - before))
-            if (!NamedAnAbsentDevice(reference, before))
-                found << Finding{"dangling " + QString(reference).replace(QRegularExpression("\\d+"), "#"),
-                                 "written dangling: " + reference};
+            found << Finding{"dangling " + QString(reference).replace(QRegularExpression("\\d+"), "#"),
+                             "written dangling: " + reference};
         if (!ReadBack(w, address))
             return found << Finding{"read back", "no read back"};
         systemConfiguration held = window.Configuration();

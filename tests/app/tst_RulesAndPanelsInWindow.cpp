@@ -21,6 +21,7 @@ private slots:
     void carriedEditReachesTheLinesNamingTheDevice();
     void ruleKeepsItsShownSourceThroughAnEdit();
     void deletedDeviceLeavesLinesAndRules();
+    void addedDeviceKeepsOnlyWhatItHas();
 };
 
 namespace
@@ -359,6 +360,57 @@ void tst_RulesAndPanelsInWindow::deletedDeviceLeavesLinesAndRules()
     QCOMPARE(saved.GetPiu(0)->GetLine(0).device, quint8(0));
     QCOMPARE(saved.GetPiu(0)->GetLine(1).device, quint8(1));
     QCOMPARE(saved.GetDirRule(0)->GetAreaSource(0), quint8(0));
+}
+
+// A file whose device 3 is not listed, though its slot holds zone 2 of loop 1 and direction 1:
+// panel lines name device 3's zone 2, zone 1 and loop 5, rule 1 takes its zones 1 and 2 as sources,
+// rule 2 aims at its direction 2. "Добавить прибор" adds device 3: what it has stays named, on the
+// pages and in what is saved; what it lacks is let go, and rule 2 waits for a direction.
+void tst_RulesAndPanelsInWindow::addedDeviceKeepsOnlyWhatItHas()
+{
+    constexpr quint8 device3 = 3;
+    OfflineWindow f(deviceConfiguration::FireConsole);
+    systemConfiguration configuration = Installation();
+    deviceConfiguration& slot = *configuration.GetDevice(device3 - 1);
+    slot.GetZone(0).SetType(1);
+    slot.GetAreas()->SetZone(1, 0, true);
+    slot.SetDirMode(DirSettings::ModeAutomatic, 0);
+    for (quint16 d = 1; d < deviceConfiguration::dirCount; ++d)
+        slot.SetDirMode(DirSettings::ModeNone, d);
+    configuration.GetPiu(0)->SetLine({2, 4, device3}, 0);
+    configuration.GetPiu(0)->SetLine({1, 4, device3}, 1);
+    configuration.GetPiu(0)->SetLine({5, 1, device3}, 2);
+    DirRuleSettings* sourced = configuration.GetDirRule(0);
+    sourced->SetDevice(1);
+    sourced->SetDirection(1);
+    sourced->SetAreaSource(0, device3);
+    sourced->SetAreaMask(0, 0x3);
+    DirRuleSettings* aimed = configuration.GetDirRule(1);
+    aimed->SetDevice(device3);
+    aimed->SetDirection(2);
+    aimed->SetAreaSource(0, 1);
+    aimed->SetAreaMask(0, 0x1);
+    configuration.UpdateRuleMasks();
+    f.Load(configuration);
+
+    ShowTab(f.window, "Адресация");
+    auto* addresses = f.Find<QWidget>("addressLine");
+    addresses->findChild<QPushButton*>("addDevBtn")->click();
+    QCOMPARE(addresses->findChild<QComboBox*>("devCmBx")->currentText(), QString("Прибор 3"));
+
+    ShowEntry(f.window, "ПИУ-К70Б", "piuBaseCmBx", "Панель-Б 1");
+    QStringList shown;
+    for (const QComboBox* box : f.Find<piuLineWidget>("piuLine")->findChildren<QComboBox*>().mid(0, 6))
+        shown << box->currentText();
+    QCOMPARE(shown, QStringList({"Прибор 3", "Зона 2", "Не выбран", "Не выбран", "Не выбран", "Не выбран"}));
+    const systemConfiguration saved = f.Saved();
+    QCOMPARE(saved.GetPiu(0)->GetLine(0).device, device3);
+    QCOMPARE(saved.GetPiu(0)->GetLine(1).device, quint8(0));
+    QCOMPARE(saved.GetPiu(0)->GetLine(2).device, quint8(0));
+    QCOMPARE(saved.GetDirRule(0)->GetAreaSource(0), device3);
+    QCOMPARE(saved.GetDirRule(0)->GetAreaMask(0), 0x2u);
+    // Waiting, it is no rule a file keeps.
+    QVERIFY(!saved.HasDirRule(1));
 }
 
 WINDOW_TEST_MAIN(tst_RulesAndPanelsInWindow)

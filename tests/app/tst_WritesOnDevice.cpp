@@ -6,6 +6,7 @@
 #include "WindowTestSupport.h"
 
 #include "editors/addressLineWidget.h"
+#include "editors/keyLineWidget.h"
 #include "editors/piuLineWidget.h"
 #include "model/ConfigStorage.h"
 
@@ -139,6 +140,8 @@ private slots:
     void deviceWithoutIdKeepsWhatNamesIt();
     void slotAddedWithoutIdHoldsWhatTheWindowShowed_data();
     void slotAddedWithoutIdHoldsWhatTheWindowShowed();
+    void addedDeviceLetsGoOfWhatItLacks_data();
+    void addedDeviceLetsGoOfWhatItLacks();
     void writeNamesTheRulesItSendsWithoutSources_data();
     void writeNamesTheRulesItSendsWithoutSources();
     void readConsoleSavesAsItsFileOpens_data();
@@ -478,6 +481,81 @@ void tst_WritesOnDevice::slotAddedWithoutIdHoldsWhatTheWindowShowed()
     auto* rules = window.findChild<QWidget*>("rulesLine");
     QCOMPARE(rules->findChild<QComboBox*>("dirDevCmBx")->currentText(), QString("Прибор 3"));
     QCOMPARE(rules->findChild<QComboBox*>("dirNumCmBx")->currentText(), QString("Направление 1"));
+}
+
+void tst_WritesOnDevice::addedDeviceLetsGoOfWhatItLacks_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<int>("loop");
+    QTest::newRow("security console, a key's channel and lines naming zone 1 and loop 2")
+        << int(deviceConfiguration::SecurityConsole) << 1 << 2;
+    QTest::newRow("fire console, lines naming zone 2 and loop 5") << int(deviceConfiguration::FireConsole) << 2 << 5;
+    QTest::newRow("fire console, lines naming zone 1 and loop 2") << int(deviceConfiguration::FireConsole) << 1 << 2;
+}
+
+// A console with devices 1 and 2 whose records name device 3, which it does not list: on a security
+// console an owner key (01 88 88 88 88 88 83) whose channel 1 names the zone, and lines of base panel 1 naming the zone
+// and the loop. "Добавить прибор" adds device 3, which has neither: the key page and the panel's
+// page show no zone or loop of it at once, the key stays, and the console written and read anew
+// names nothing its devices lack.
+void tst_WritesOnDevice::addedDeviceLetsGoOfWhatItLacks()
+{
+    QFETCH(int, type);
+    QFETCH(int, zone);
+    QFETCH(int, loop);
+    constexpr quint8 zoneLine = 4;
+    constexpr quint8 loopLine = 1;
+    constexpr quint8 device3 = 3;
+    const QString zoneText = QStringLiteral("Зона %1").arg(zone);
+    const QString loopText = QStringLiteral("Шлейф %1").arg(loop);
+    systemConfiguration installation = KeptInstallation({0, 1}, {0});
+    KeySettings& keys = *installation.GetKeySettings();
+    keys.SetVpuOwnerCode(QByteArray::fromHex("01888888888883"), 0);
+    keys.SetVpuOwnerDevice(0, device3);
+    keys.SetVpuOwnerChannelArea(quint8(zone), 0, 0);
+    installation.GetPiu(0)->SetLine({quint8(zone), zoneLine, device3}, 0);
+    installation.GetPiu(0)->SetLine({quint8(loop), loopLine, device3}, 1);
+    const DeviceContent held = DeviceContent::OfConsole(installation, type, consoleVersion);
+
+    WindowOnDevice& w = shared.Take();
+    const EmulatedDevice& console = w.ConnectHolding(consoleAddress, type, consoleVersion, held);
+    MainWindow& window = w.f.window;
+    ShowTab(window, "Адресация");
+    auto* address = window.findChild<addressLineWidget*>("addressLine");
+    address->findChild<QPushButton*>("addDevBtn")->click();
+    QCOMPARE(address->findChild<QComboBox*>("devCmBx")->currentText(), QString("Прибор 3"));
+    const auto shown = [&window, type] {
+        QStringList texts;
+        if (type == deviceConfiguration::SecurityConsole) {
+            ShowTab(window, "Ключи");
+            Choose(window.findChild<keyLineWidget*>("keyLine")->findChild<QComboBox*>("devCmBx"), "Прибор 3");
+            const QTableWidget* table = WindowChild<QTableWidget>(window, "keyTableWidget");
+            for (int column = 0; column < table->columnCount(); ++column)
+                if (const QTableWidgetItem* item = table->item(0, column))
+                    texts << item->text();
+        }
+        ShowEntry(window, "ПИУ-К70Б", "piuBaseCmBx", "Панель-Б 1");
+        for (const QComboBox* box : window.findChild<piuLineWidget*>("piuLine")->findChildren<QComboBox*>().mid(0, 4))
+            texts << box->currentText();
+        return texts.join(", ");
+    };
+    const QString added = shown();
+    QVERIFY2(!added.contains(zoneText) && !added.contains(loopText), qPrintable(added));
+    if (type == deviceConfiguration::SecurityConsole)
+        QVERIFY2(added.contains("01 88 88 88 88 88 83", Qt::CaseInsensitive), qPrintable(added));
+
+    MessageBox* result = Written(w, consoleAddress);
+    QVERIFY(result);
+    WindowFixture::Accept(result);
+    const QSet<QString> dangling = DanglingReferences(DeviceContent::Of(console), type) - DanglingReferences(held, type);
+    QCOMPARE(QStringList(dangling.cbegin(), dangling.cend()), QStringList());
+    QVERIFY(ReadBack(w, consoleAddress));
+    QVERIFY(w.Configuration().HasDevice(device3 - 1));
+    if (type == deviceConfiguration::SecurityConsole)
+        QCOMPARE(w.Configuration().GetKeySettings()->GetVpuOwnerKey(0).device, device3);
+    const QString back = shown();
+    QVERIFY2(!back.contains(zoneText) && !back.contains(loopText), qPrintable(back));
 }
 
 void tst_WritesOnDevice::writeNamesTheRulesItSendsWithoutSources_data()

@@ -1,5 +1,6 @@
 #include "model/BoardLoops.h"
 #include "model/DeviceOffer.h"
+#include "model/RelayFunctions.h"
 #include "model/systemConfiguration.h"
 
 #include <QTest>
@@ -310,6 +311,91 @@ QStringList SourceEntries(const systemConfiguration &s)
     return found;
 }
 
+constexpr int emptySlot = 2;
+constexpr quint8 added = emptySlot + 1;
+constexpr quint8 other = 4;
+
+// A console whose records name device 3 while its slot lists none, and device 4 the same way:
+// owner keys with channel zones and access-control relays, a direction rule aimed at direction 1
+// with zone and loop sources, a fire-relay rule aimed at relay 3 with a zone source, base panel
+// lines of a loop, relay, direction, zone (one past the 24) and sensor, one given only the device,
+// and an automatic panel's line of direction 1.
+systemConfiguration NamingAnEmptySlot()
+{
+    systemConfiguration s = systemConfiguration::Empty(deviceConfiguration::FireConsole);
+    KeySettings &keys = *s.GetKeySettings();
+    for (quint16 p = 0; p < 2; ++p) {
+        keys.SetVpuOwnerCode(QByteArray::fromHex("01888888888883") + char(p), p);
+        keys.SetVpuOwnerDevice(p, p == 0 ? added : other);
+        keys.SetVpuOwnerChannelArea(1, p, 0);
+        keys.SetVpuOwnerChannelArea(2, p, 1);
+        keys.SetVpuOwnerSkdRelay(4, p, 2);
+    }
+    for (quint8 target : {added, other}) {
+        DirRuleSettings &dirRule = *s.GetDirRule(target == added ? 0 : 1);
+        dirRule.SetDevice(target);
+        dirRule.SetDirection(1);
+        dirRule.SetAreaSource(0, target);
+        dirRule.SetAreaMask(0, 1u << 1);
+        dirRule.SetZoneSource(0, target);
+        dirRule.SetZoneMask(0, 1u << 4);
+        RelayRuleSettings &relayRule = *s.GetRelayRule(target == added ? 0 : 1);
+        relayRule.SetDevice(target);
+        relayRule.SetRelay(3);
+        relayRule.SetAreaSource(0, target);
+        relayRule.SetAreaMask(0, 1u << 1 | 1u << 2);
+    }
+    const PiuSettings::LineEntry sensor = PiuSettings::SensorLine(1);
+    const PiuSettings::LineEntry lines[] = {{5, 1, 0}, {3, 2, 0}, {1, 3, 0}, {2, 4, 0}, {30, 4, 0}, sensor, {0, 0, 0}};
+    quint16 l = 0;
+    for (quint8 device : {added, other}) {
+        for (PiuSettings::LineEntry line : lines) {
+            line.device = device;
+            s.GetPiu(0)->SetLine(line, l++);
+        }
+        s.GetPiu(systemConfiguration::basePiuCount)->SetAutLine(quint16(1 << 8 | device), device == added ? 0 : 1);
+    }
+    s.UpdateRuleMasks();
+    return s;
+}
+
+// What the records of the installation above name, one line each.
+QStringList Named(const systemConfiguration &s)
+{
+    QStringList found;
+    const KeySettings &keys = *s.GetKeySettings();
+    for (quint16 p = 0; p < 2; ++p) {
+        const QString key = QString("key %1 of device %2").arg(p + 1).arg(keys.GetVpuOwnerKey(p).device);
+        found << key;
+        for (quint16 j = 0; j < KeySettings::channelCount; ++j) {
+            if (const quint8 zone = keys.GetVpuOwnerChannelArea(p, j))
+                found << key + QString(" zone %1").arg(zone);
+            if (const quint8 relay = keys.GetVpuOwnerSkdRelay(p, j))
+                found << key + QString(" relay %1").arg(relay);
+        }
+    }
+    for (quint16 r = 0; r < 2; ++r) {
+        const DirRuleSettings &dirRule = *s.GetDirRule(r);
+        found << QString("dir rule aimed at %1/%2").arg(dirRule.GetDevice()).arg(dirRule.GetDirection());
+        found << SourceEntry("dir rule zones", dirRule.GetAreaSource(0), dirRule.GetAreaMask(0));
+        found << SourceEntry("dir rule loops", dirRule.GetZoneSource(0), dirRule.GetZoneMask(0));
+        const RelayRuleSettings &relayRule = *s.GetRelayRule(r);
+        found << QString("relay rule aimed at %1/%2").arg(relayRule.GetDevice()).arg(relayRule.GetRelay());
+        found << SourceEntry("relay rule zones", relayRule.GetAreaSource(0), relayRule.GetAreaMask(0));
+    }
+    for (quint16 l = 0; l < PiuSettings::lineCount; ++l) {
+        const PiuSettings::LineEntry line = s.GetPiu(0)->GetLine(l);
+        if (line.device)
+            found << QString("line type %1 number %2 of device %3").arg(line.type).arg(line.number).arg(line.device);
+    }
+    for (quint16 l = 0; l < PiuSettings::autLineCount; ++l) {
+        if (const quint16 line = s.GetPiu(systemConfiguration::basePiuCount)->GetAutLine(l))
+            found << QString("automatic line direction %1 of device %2").arg(line >> 8).arg(quint8(line));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -564,6 +650,71 @@ private slots:
         const DeviceOffer before(dev);
         edit(dev);
         QCOMPARE(DeviceOffer(dev).SameZones(before), same);
+    }
+
+    void addedDeviceLetsGoOfWhatItLacks_data()
+    {
+        QTest::addColumn<Edit>("holding");
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("changed");
+        const QStringList everything{"key 1 of device 3 zone 1", "key 1 of device 3 zone 2", "key 1 of device 3 relay 4",
+                                     "dir rule zones: device 3 2", "dir rule loops: device 3 5",
+                                     "relay rule zones: device 3 2 3", "line type 1 number 5 of device 3",
+                                     "line type 2 number 3 of device 3", "line type 3 number 1 of device 3",
+                                     "line type 4 number 2 of device 3", "line type 4 number 30 of device 3",
+                                     "line type 5 number 1 of device 3", "automatic line direction 1 of device 3",
+                                     "dir rule aimed at 3/1", "relay rule aimed at 3/3"};
+        // Aimed at what the device lacks, each rule waits for a target; a source left with nothing
+        // lets go of the device.
+        const QStringList waiting{"dir rule aimed at 3/0", "relay rule aimed at 3/0", "dir rule zones: device 0",
+                                  "dir rule loops: device 0", "relay rule zones: device 0"};
+        QTest::newRow("an empty device") << Edit([](deviceConfiguration &) {}) << everything << waiting;
+        // Zone 2 of loop 1, technological loop 5 in use, direction 1, fire relay 3, access relay 4,
+        // smoke sensor 1 in zone 3.
+        const Edit holding = [](deviceConfiguration &dev) {
+            dev.GetZone(0).SetType(1);
+            dev.GetAreas()->SetZone(1, 0, true);
+            dev.GetZone(4).SetType(1);
+            dev.GetZone(4).SetMode(1);
+            dev.SetDirMode(DirSettings::ModeAutomatic, 0);
+            dev.SetRelayType(2, RelayFunctions::fire);
+            dev.SetRelayType(3, RelayFunctions::accessControl);
+            dev.SetAddressLoop(true);
+            dev.GetAddrZones()->SetSensorType(addrZoneSettings::SmokeSensor, 0);
+            dev.GetAddrZones()->SetMember(2, 0, true);
+        };
+        QTest::newRow("a device holding what is named but zone 1 and zone 30")
+            << holding << QStringList{"key 1 of device 3 zone 1", "line type 4 number 30 of device 3"} << QStringList();
+        QTest::newRow("a device whose boards give loops 1 and 2 alone")
+            << Edit([holding](deviceConfiguration &dev) {
+                   holding(dev);
+                   ChooseBoards(dev, 3, 2);
+                   dev.GetZone(4).SetType(1);
+                   dev.GetZone(4).SetMode(1);
+               })
+            << QStringList{"key 1 of device 3 zone 1", "line type 4 number 30 of device 3", "dir rule loops: device 3 5",
+                           "line type 1 number 5 of device 3"}
+            << QStringList{"dir rule loops: device 0"};
+    }
+
+    // A device added in a slot that records name lets them go of what it lacks, and of nothing else:
+    // keys, rules and panel lines of other devices stay as they were.
+    void addedDeviceLetsGoOfWhatItLacks()
+    {
+        QFETCH(Edit, holding);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, changed);
+        systemConfiguration s = NamingAnEmptySlot();
+        holding(*s.GetDevice(emptySlot));
+        QStringList expected = Named(s);
+        for (const QString &reference : gone)
+            QVERIFY2(expected.removeAll(reference) == 1, qPrintable(reference));
+        expected += changed;
+        std::sort(expected.begin(), expected.end());
+        s.SetDevice(emptySlot, true);
+        s.CarryAddedDevice(emptySlot);
+        const QStringList left = Named(s);
+        QVERIFY2(left == expected, qPrintable(left.join(", ") + "\n expected: " + expected.join(", ")));
     }
 
     // On a panel the zone's end reaches its own directions and the panel's owner keys; rules and
