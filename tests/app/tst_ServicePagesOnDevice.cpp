@@ -6,6 +6,7 @@
 #include "ConsoleMaster.h"
 #include "EmulatedConsole.h"
 #include "EmulatedJournal.h"
+#include "RequestCount.h"
 
 #include "journal/journalWidget.h"
 #include "model/ByteWriter.h"
@@ -305,9 +306,10 @@ void tst_ServicePagesOnDevice::requestsOncePerPress()
     MessageBox* read = w.WaitForBox(resultHeader);
     QVERIFY(read);
     QCOMPARE(WindowFixture::BoxText(read), resultHeader + " / Считано новых событий: 5");
-    QCOMPARE(Received(w, ScenarioCommand::ReadTime), 1);
-    QCOMPARE(Received(w, ScenarioCommand::WriteTime), 1);
-    QCOMPARE(Received(w, ScenarioCommand::ReadJournalAddresses), 1);
+    // The engine's own repeat of a request whose answer came late is the same request.
+    QCOMPARE(RequestsOf(ScenarioCommand::ReadTime, w.emulator, w.run.answers), 1);
+    QCOMPARE(RequestsOf(ScenarioCommand::WriteTime, w.emulator, w.run.answers), 1);
+    QCOMPARE(RequestsOf(ScenarioCommand::ReadJournalAddresses, w.emulator, w.run.answers), 1);
 }
 
 // A file longer than the update can send is refused when opened; nothing reaches the device.
