@@ -13,8 +13,6 @@ constexpr int requestWaitMs = 10000;
 constexpr int authorisationWaitMs = 30000;
 // The page gives the protection switch up after 20 of its 500 ms ticks.
 constexpr int protectionTimeoutMs = 20 * 500;
-// Longer than the page waits, well under the 25 s after which the link counts as lost.
-constexpr int silenceMs = 20000;
 
 const QByteArray protectedKey = QByteArray::fromHex("33a1b2c3d4e5f600");
 constexpr int codeColumn = 6;
@@ -298,7 +296,8 @@ void tst_KeyPageOnDevice::protectionSwitchGivenUpOnSilentConsole()
     QPushButton* initialisation = Control<QPushButton>(w, "initKeyBtn");
     QVERIFY(initialisation->text().startsWith("Включить"));
 
-    device->silentUntil = QDeadlineTimer(silenceMs);
+    // Silent until heard again: the page gives up well before the link would count the console lost.
+    device->silentUntil = QDeadlineTimer(QDeadlineTimer::Forever);
     initialisation->click();
     w.clock->Advance(protectionTimeoutMs - 1);
     QVERIFY(!WindowFixture::FindBox("Таймаут запроса"));

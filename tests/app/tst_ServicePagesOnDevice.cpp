@@ -6,9 +6,11 @@
 #include "ConsoleMaster.h"
 #include "EmulatedConsole.h"
 #include "EmulatedJournal.h"
+#include "RequestCount.h"
 
 #include "journal/journalWidget.h"
 #include "model/ByteWriter.h"
+#include "protocol/AnswerTimeout.h"
 #include "protocol/ItemTypes.h"
 #include "service/serviceWidget.h"
 
@@ -21,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 const QString resultHeader = "Операция завершена";
@@ -28,6 +33,8 @@ constexpr int consoleVersion = 201;
 constexpr quint16 otherAddress = 5;
 // How long the window takes over each answer when it is busy.
 constexpr int busyWindowMs = 40;
+// Past the longest answer wait of the engine.
+constexpr int lateAnswerMs = 2 * AnswerTimeout::maximumMs;
 constexpr int consoleReplyMs = 5000;
 // Bits of the program's command word to a monitoring console.
 constexpr quint16 dirToManualBit = 0x0001;
@@ -167,6 +174,7 @@ private slots:
     void pageShowsOnlyTheSecondDevice();
     void rowFollowsATypeChange_data();
     void rowFollowsATypeChange();
+    void requestsOncePerPress_data();
     void requestsOncePerPress();
     void firmwareTooLongForTheUpdate();
     void firmwareOfABootloader();
@@ -278,12 +286,31 @@ void tst_ServicePagesOnDevice::rowFollowsATypeChange()
     QCOMPARE(int(w.f.window.State().connectedType), to);
 }
 
+void tst_ServicePagesOnDevice::requestsOncePerPress_data()
+{
+    QTest::addColumn<bool>("late");
+    QTest::newRow("quick device") << false;
+    // As on a loaded machine: the engine sends the request again, and takes one answer.
+    QTest::newRow("first answers after the engine's wait") << true;
+}
+
 // Each press sends its request once, also when the window is busy while a quick device answers:
 // on real sockets and the real clock, the window takes a while over each answer.
 void tst_ServicePagesOnDevice::requestsOncePerPress()
 {
+    QFETCH(bool, late);
     // On real sockets and the real clock: a window of its own.
     WindowOnDevice w(false, true);
+    const QList<quint16> pressed{ScenarioCommand::ReadTime, ScenarioCommand::WriteTime, ScenarioCommand::ReadJournalAddresses};
+    for (quint16 command : pressed) {
+        const DeviceEmulator::CommandHandler plain = w.emulator.Handler(command);
+        if (late)
+            w.emulator.SetHandler(command, [plain, held = std::make_shared<bool>(false)](EmulatedDevice& device, const EmulatorFrame& request) {
+                if (!std::exchange(*held, true))
+                    QThread::msleep(lateAnswerMs);
+                return plain ? plain(device, request) : DeviceEmulator::AnswerItems(QList<EmulatorItem>());
+            });
+    }
     EmulatedDevice& device = w.AddFilledPanel(panelAddress);
     device.journal.Place(0x1000, 0x1000 + 100 * EmulatedJournal::recordSize);
     for (int i = 0; i < 5; ++i)
@@ -305,9 +332,12 @@ void tst_ServicePagesOnDevice::requestsOncePerPress()
     MessageBox* read = w.WaitForBox(resultHeader);
     QVERIFY(read);
     QCOMPARE(WindowFixture::BoxText(read), resultHeader + " / Считано новых событий: 5");
-    QCOMPARE(Received(w, ScenarioCommand::ReadTime), 1);
-    QCOMPARE(Received(w, ScenarioCommand::WriteTime), 1);
-    QCOMPARE(Received(w, ScenarioCommand::ReadJournalAddresses), 1);
+    // The engine's own repeat of a request whose answer came late is the same request.
+    for (quint16 command : pressed) {
+        QCOMPARE(RequestsOf(command, w.emulator, w.run.answers), 1);
+        if (late)
+            QVERIFY2(Received(w, command) > 1, qPrintable(QString::number(command)));
+    }
 }
 
 // A file longer than the update can send is refused when opened; nothing reaches the device.

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int modeWaitMs = 10000;
-// A silence that a request outlasts on the page, not the link.
-constexpr int silenceMs = 20000;
 // The page gives a request up after 15 of its 800 ms ticks.
 constexpr int pageTimeoutMs = 15 * 800;
 constexpr quint16 confModeItem = 71;
@@ -154,7 +152,8 @@ void tst_ZonePagesOnDevice::panelThatHearsNothingLeavesTheModeOff()
             [&messages](const QString& header, const QString& text) { messages << header + " / " + text; });
     const QStringList timedOut{"Наладка датчиков / Превышено время ожидания."};
 
-    const auto silence = [&device] { device.silentUntil = QDeadlineTimer(silenceMs); };
+    // Silent until heard again: the page gives up well before the link would count the panel lost.
+    const auto silence = [&device] { device.silentUntil = QDeadlineTimer(QDeadlineTimer::Forever); };
     const auto hear = [&device] { device.silentUntil = QDeadlineTimer(); };
     // The page's wait runs out on the manual clock, not a millisecond early.
     const auto pageGivesUp = [&] {

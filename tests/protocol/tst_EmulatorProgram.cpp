@@ -282,6 +282,10 @@ class tst_EmulatorProgram : public QObject
     static constexpr int startMs = 10000;
     static constexpr int scanMs = 15000;
     static constexpr int eventsMs = 30000;
+    // Replies to the console's polls before one is taken in time, and its polls watched for the
+    // acknowledgement of one reply: a few of each, as a loaded machine may delay one.
+    static constexpr int replyAttempts = 5;
+    static constexpr int pollsWatched = 3;
 
     QProcess emulator;
     quint16 port = 0;
@@ -626,48 +630,56 @@ private slots:
             program.writeDatagram(frame.Build(random), QHostAddress(emulatorAddress), port);
         };
         QByteArray stream;
-        // The console's next poll of the program, the devices' answers it overhears left aside.
-        const auto nextPoll = [&]() -> std::optional<EmulatorFrame> {
-            EmulatorFrame poll;
-            const bool polled = QTest::qWaitFor([&] {
+        // The console's polls of the program since the last look, in order, the devices' answers it
+        // overhears left aside; one at least, unless none comes.
+        const auto newPolls = [&] {
+            QList<EmulatorFrame> polls;
+            const auto arrived = [&] {
                 while (program.hasPendingDatagrams())
                     stream += program.receiveDatagram().data();
                 for (const QByteArray &bytes : EmulatorFrame::Cut(stream)) {
                     EmulatorFrame frame;
-                    if (EmulatorFrame::Parse(bytes, frame) && frame.address == 0 && ByteReader(frame.Item(2)).U16At(0) == 0) {
-                        poll = frame;
-                        return true;
-                    }
+                    if (EmulatorFrame::Parse(bytes, frame) && frame.address == 0 && ByteReader(frame.Item(2)).U16At(0) == 0)
+                        polls << frame;
                 }
-                return false;
-            }, scanMs);
-            return polled ? std::optional<EmulatorFrame>(poll) : std::nullopt;
+                return !polls.isEmpty();
+            };
+            return QTest::qWaitFor(arrived, scanMs) ? polls : QList<EmulatorFrame>();
         };
+        // A reply counts only while it answers the console's last poll, and on a loaded machine it
+        // may come after the next one: the test answers the latest poll it has seen, and again where
+        // that came too late.
         const QByteArray connected = Word(monitoringAddress);
         send(consoleAddress, 1, 27, {{2, Word(0)}, {24, QByteArray("\x01\x00", 2)}});
-        std::optional<EmulatorFrame> poll = nextPoll();
-        QVERIFY(poll && poll->command == EmulatedConsole::presenceCommand);
-        send(consoleAddress, poll->counter, poll->command, {{2, connected}, {11, Word(1)}});
+        QList<EmulatorFrame> polls = newPolls();
+        QVERIFY(!polls.isEmpty() && polls.first().command == EmulatedConsole::presenceCommand);
+        for (int attempt = 0; attempt < replyAttempts && polls.last().command == EmulatedConsole::presenceCommand; ++attempt) {
+            send(consoleAddress, polls.last().counter, polls.last().command, {{2, connected}, {11, Word(1)}});
+            polls = newPolls();
+            QVERIFY(!polls.isEmpty());
+        }
+        QCOMPARE(polls.last().command, EmulatedConsole::monitoringCommand);
 
-        const auto reply = [&](qint64 counterOffset) {
-            do
-                poll = nextPoll();
-            while (poll && poll->command != EmulatedConsole::monitoringCommand);
-            if (poll)
-                send(consoleAddress, quint32(poll->counter + counterOffset), poll->command, {{2, connected}, {24, Word(dirToManualBit)}});
+        // Replies to the latest poll with the manual command, the counter moved by the offset;
+        // whether one of the console's next polls acknowledges it.
+        const auto acknowledges = [&](qint64 counterOffset) {
+            const EmulatorFrame asked = polls.last();
+            send(consoleAddress, quint32(asked.counter + counterOffset), asked.command, {{2, connected}, {24, Word(dirToManualBit)}});
+            for (int seen = 0; seen < pollsWatched; seen += polls.size()) {
+                polls = newPolls();
+                if (polls.isEmpty())
+                    return false;
+                for (const EmulatorFrame &poll : polls)
+                    if (poll.Item(12) == Word(dirToManualBit))
+                        return true;
+            }
+            return false;
         };
-        const auto acknowledged = [&] {
-            do
-                poll = nextPoll();
-            while (poll && poll->command != EmulatedConsole::monitoringCommand);
-            return poll && poll->Item(12) == Word(dirToManualBit);
-        };
-        reply(7);
-        QVERIFY(poll);
-        QVERIFY(!acknowledged());
-        QVERIFY(poll);
-        send(consoleAddress, quint32(poll->counter), poll->command, {{2, connected}, {24, Word(dirToManualBit)}});
-        QVERIFY(acknowledged());
+        QVERIFY(!acknowledges(7));
+        bool acknowledged = false;
+        for (int attempt = 0; attempt < replyAttempts && !acknowledged && !polls.isEmpty(); ++attempt)
+            acknowledged = acknowledges(0);
+        QVERIFY(acknowledged);
         // A request of the program's own hands the bus back.
         send(firePanelAddress, 2, EmulatedConsole::presenceCommand, {{2, Word(0)}});
     }

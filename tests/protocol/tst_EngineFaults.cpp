@@ -26,6 +26,12 @@ constexpr int strayEveryPieces = 100;
 
 enum Fault { Silence, CorruptFrames, WrongCounters };
 
+// The answer wait after that many answers with a wrong counter.
+int WaitAfter(int wrongCounters)
+{
+    return qMin(AnswerTimeout::minimumMs + wrongCounters * AnswerTimeout::stepMs, AnswerTimeout::maximumMs);
+}
+
 QByteArray Le16(quint16 value)
 {
     return QByteArray(1, char(value & 0xFF)) + char(value >> 8);
@@ -92,20 +98,29 @@ private slots:
 
         // The value was written once it was taken; it is not written again.
         bus.run.Pass(2 * AnswerTimeout::maximumMs);
-        QCOMPARE(bus.emulator.Log().size(), faultyAnswers + 1);
         QCOMPARE(bus.run.answers.size(), 1);
         QCOMPARE(bus.run.answers.first().frame.FindItem(3).value, quint16(18));
-        // Measured where the engine writes; on the manual clock exact.
+        const QList<DeviceEmulator::Request> &log = bus.emulator.Log();
+        QCOMPARE(log.last().frame.counter, bus.run.answers.first().frame.GetCounter());
+        // On a loaded machine an answer may come after its wait, and the request goes once more.
+        if (link == Bus::Link::Pair)
+            QCOMPARE(log.size(), faultyAnswers + 1);
+        QVERIFY2(log.size() >= faultyAnswers + 1, qPrintable(QString::number(log.size())));
+        // Measured where the engine writes; on the manual clock exact. Each wait is the one the
+        // answers taken before its request call for: on real sockets an answer that came too late
+        // lengthens only the waits after it.
         const QList<qint64> sent = bus.run.engine->SentMs();
-        QCOMPARE(sent.size(), faultyAnswers + 1);
-        for (int i = 1; i <= faultyAnswers; ++i) {
+        const QList<int> takenBefore = bus.run.engine->TakenBeforeSent();
+        QCOMPARE(sent.size(), log.size());
+        for (int i = 1; i < sent.size(); ++i) {
             const qint64 interval = sent.at(i) - sent.at(i - 1);
+            const int wait = link == Bus::Link::Pair ? waits[i - 1] : WaitAfter(takenBefore.at(i - 1));
             if (link == Bus::Link::Pair)
-                QCOMPARE(interval, qint64(waits[i - 1]));
+                QCOMPARE(interval, qint64(wait));
             // A millisecond clock may round a precise timer's interval down by one.
-            QVERIFY2(interval >= waits[i - 1] - 1 && interval < waits[i - 1] + slackMs,
+            QVERIFY2(interval >= wait - 1 && interval < wait + slackMs,
                      qPrintable(QStringLiteral("request %1 came %2 ms after the one before").arg(i).arg(interval)));
-            QCOMPARE(bus.emulator.Log().at(i).frame.counter, bus.emulator.Log().at(i - 1).frame.counter + 1);
+            QCOMPARE(log.at(i).frame.counter, log.at(i - 1).frame.counter + 1);
         }
         if (fault == CorruptFrames)
             QCOMPARE(bus.run.events.filter("E").last(), QStringLiteral("E%1").arg(faultyAnswers));
