@@ -36,11 +36,11 @@ qint64 PropertyEntry::FunctionLimitMs()
     return set && ms > 0 ? ms : qtTestLimitMs;
 }
 
-QList<Finding> PropertyEntry::Timed(quint32 seed, const QList<int>& steps, QStringList& done, QStringList* kinds, qint64& ms)
+QList<Finding> PropertyEntry::Timed(quint32 seed, const QList<int>& steps, QStringList& done, QStringList* kinds)
 {
     const qint64 began = clock();
     QList<Finding> found = trial(seed, steps, done, kinds);
-    ms = clock() - began;
+    slowestRun = qMax(slowestRun, clock() - began);
     ++runs;
     return found;
 }
@@ -65,9 +65,7 @@ void PropertyEntry::Run(const QList<quint32>& seeds, const std::function<QList<i
     for (const quint32 seed : seeds) {
         FailedRun run{seed, stepsOf(seed), {}, {}};
         QStringList kinds;
-        qint64 ms = 0;
-        run.found = Timed(seed, run.steps, run.done, &kinds, ms);
-        slowestSeed = qMax(slowestSeed, ms);
+        run.found = Timed(seed, run.steps, run.done, &kinds);
         edits += run.steps.size();
         for (const QString& kind : qAsConst(kinds))
             ++made[kind];
@@ -84,14 +82,14 @@ void PropertyEntry::Run(const QList<quint32>& seeds, const std::function<QList<i
             sought << unseen->signature;
             how = QStringLiteral("; a shorter run failing as \"%1\" is looked for once the entry's seeds have run")
                       .arg(unseen->signature);
-            searches << Search{run, int(run.steps.size()), unseen->signature, ms};
+            searches << Search{run, int(run.steps.size()), unseen->signature};
         }
         report(QStringLiteral("type %1 seed %2: %3 steps fail (%4)%5:%6")
                    .arg(type).arg(seed).arg(run.steps.size()).arg(Replay(run), how, Made(run)));
     }
     for (int i = 0; i < searches.size(); ++i) {
         // The searches left share the time left alike.
-        const qint64 share = (limitMs - slowestSeed - clock()) / (searches.size() - i);
+        const qint64 share = (limitMs - slowestRun - clock()) / (searches.size() - i);
         Shorten(searches[i], clock() + share);
     }
 }
@@ -102,20 +100,19 @@ void PropertyEntry::Shorten(Search& search, qint64 deadline)
     const qint64 began = clock();
     report(QStringLiteral("type %1 seed %2: looking for up to %3 s for a shorter run failing as \"%4\"")
                .arg(type).arg(best.seed).arg(qMax<qint64>(0, deadline - began) / 1000).arg(search.signature));
-    qint64 slowest = search.ms;
     int tried = 0;
     bool late = false;
     const auto stopped = [&] { return late || tried >= mostShorterRuns; };
     const auto shorter = [&](const QList<int>& steps) {
-        if (clock() + slowest > deadline)
+        // A run as slow as the slowest yet ends in the search's share and leaves a run's time of the
+        // limit for the report: one twice as slow, on a machine slowing down, still ends in the limit.
+        if (clock() + slowestRun > qMin(deadline, limitMs - slowestRun))
             late = true;
         if (stopped())
             return false;
         ++tried;
         FailedRun run{best.seed, steps, {}, {}};
-        qint64 ms = 0;
-        run.found = Timed(best.seed, steps, run.done, nullptr, ms);
-        slowest = qMax(slowest, ms);
+        run.found = Timed(best.seed, steps, run.done, nullptr);
         if (std::none_of(run.found.cbegin(), run.found.cend(), [&](const Finding& f) { return f.signature == search.signature; }))
             return false;
         best = run;

@@ -18,9 +18,10 @@ struct Finding
 // One entry of the random-edit property on a device type: its seeds run one after another, each
 // failing seed reported at once with its steps as made and what broke. Once every seed has run, a
 // seed that showed a way of breaking no seed before it had is searched for a shorter run that still
-// breaks that way. The searches share what is left of the entry's time limit, less one seed's run
-// for the report and the program's end: each stops before a run that would not end within its
-// share and reports the shortest run found so far, so that a failing entry fails, not times out.
+// breaks that way. The searches share what is left of the entry's time limit, less the slowest
+// run's time for the report and the program's end: each stops before a run that would not end
+// within its share and reports the shortest run found so far, so that a failing entry fails, not
+// times out.
 class PropertyEntry
 {
 public:
@@ -58,11 +59,10 @@ private:
         FailedRun run;
         int length = 0;
         QString signature;
-        qint64 ms = 0;
     };
 
-    // A timed run of the trial.
-    QList<Finding> Timed(quint32 seed, const QList<int>& steps, QStringList& done, QStringList* kinds, qint64& ms);
+    // A run of the trial, timed for the slowest run.
+    QList<Finding> Timed(quint32 seed, const QList<int>& steps, QStringList& done, QStringList* kinds);
     // Runs that leave steps out of the search's run, each shorter one that still breaks its way
     // kept, until the deadline or the cap on runs; reports the shortest found.
     void Shorten(Search& search, qint64 deadline);
@@ -78,5 +78,6 @@ private:
     int runs = 0;
     int edits = 0;
     QMap<QString, int> made;
-    qint64 slowestSeed = 0;
+    // The slowest run yet, of a seed or of a search.
+    qint64 slowestRun = 0;
 };

@@ -1143,28 +1143,34 @@ void tst_RandomEdits::failingSeedReportedWithinTheLimit_data()
     QTest::addColumn<QString>("shortest");
     QTest::addColumn<int>("searchRuns");
     QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("slowingDown");
     // Three seeds of 10 s a run end at 30 s; one run's time is kept for the report, the rest is the
-    // search's.
-    QTest::newRow("time to the end") << 1000 << "3" << 8 << false;
-    QTest::newRow("time for four runs") << 85 << "1,2,3,4" << 4 << true;
-    QTest::newRow("no time left") << 45 << "1,2,3,4,5,6,7,8" << 0 << true;
+    // search's. On a machine slowing down each run of the search takes twice the one before.
+    QTest::newRow("time to the end") << 1000 << "3" << 8 << false << false;
+    QTest::newRow("time for four runs") << 85 << "1,2,3,4" << 4 << true << false;
+    QTest::newRow("no time left") << 45 << "1,2,3,4,5,6,7,8" << 0 << true << false;
+    QTest::newRow("slowing down") << 150 << "1,2,3,4,5,6,7,8" << 2 << true << true;
 }
 
 // A fault planted in an entry's second seed, found where a run makes step 3, each run taking 10 s on
-// a clock the trial advances: the seed is reported with its steps and what broke before the next
-// seed runs, and the search for a shorter run ends within the entry's limit with the shortest found.
+// a clock the trial advances, or longer and longer: the seed is reported with its steps and what
+// broke before the next seed runs, and the search for a shorter run ends within the entry's limit
+// with the shortest found.
 void tst_RandomEdits::failingSeedReportedWithinTheLimit()
 {
     QFETCH(int, limitS);
     QFETCH(QString, shortest);
     QFETCH(int, searchRuns);
     QFETCH(bool, stopped);
-    constexpr qint64 runMs = 10000;
+    QFETCH(bool, slowingDown);
+    qint64 runMs = 10000;
     qint64 now = 0;
     QStringList log;
     PropertyEntry entry(
         deviceConfiguration::FirePanel, limitS * 1000,
-        [&now, &log](quint32 seed, const QList<int>& steps, QStringList& done, QStringList*) {
+        [&](quint32 seed, const QList<int>& steps, QStringList& done, QStringList*) {
+            if (slowingDown && log.contains("run of seed 3"))
+                runMs *= 2;
             now += runMs;
             log << QStringLiteral("run of seed %1").arg(seed);
             for (int step : steps)
