@@ -1,5 +1,6 @@
 #include "DanglingReferences.h"
 #include "FreshWindow.h"
+#include "PropertyEntry.h"
 #include "ProgramTestMain.h"
 #include "ProgramWindow.h"
 #include "RandomEdit.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr int firmware = DrawnContent::version + 1;
 // A run makes 1..longestRun edits.
 constexpr int longestRun = 30;
-// How many runs a failing seed makes while it looks for a shorter run that still fails.
-constexpr int mostShrinkRuns = 40;
 // A write names on its box, a line each, the listed rules it leaves out (those waiting for a target
 // and those naming what the installation lacks or nothing they can use) and those it sends without
 // some of their sources; the read back holds the rules as it says. The window keeps them as they were.
@@ -108,24 +107,6 @@ QList<int> RunOf(quint32 seed)
         steps << step;
     return steps;
 }
-
-QString StepList(const QList<int>& steps)
-{
-    if (steps.isEmpty())
-        return "0";
-    QStringList numbers;
-    for (int step : steps)
-        numbers << QString::number(step);
-    return numbers.join(',');
-}
-
-// Where and how a run broke: the check and what it compared, without the entry's numbers, so that
-// a shorter run breaking the same way is told from one breaking otherwise.
-struct Finding
-{
-    QString signature;
-    QString text;
-};
 
 // What a window shows, place by place, walked as a user looks through the configuration: every
 // device on every picker, every direction, relay, panel and rule with each of its sources.
@@ -1055,50 +1036,6 @@ private:
     bool offline;
 };
 
-// Runs that leave steps out of a failing run and keep each shorter one that still breaks as the
-// whole run first did; the shortest found, with its steps as made and what broke.
-struct Shrunk
-{
-    QList<int> steps;
-    QStringList done;
-    QList<Finding> found;
-    int runs = 0;
-};
-
-Shrunk Shrink(const Trial& trial, const QList<int>& steps, const QStringList& done, const QList<Finding>& found,
-              const QString& signature)
-{
-    Shrunk best{steps, done, found};
-    const auto tryRun = [&](const QList<int>& candidate) {
-        if (best.runs >= mostShrinkRuns)
-            return false;
-        ++best.runs;
-        QStringList made;
-        const QList<Finding> broke = trial.Run(candidate, made);
-        const bool same = std::any_of(broke.cbegin(), broke.cend(), [&](const Finding& f) { return f.signature == signature; });
-        if (same) {
-            best.steps = candidate;
-            best.done = made;
-            best.found = broke;
-        }
-        return same;
-    };
-    // No edit at all first: the window may show what it read otherwise than a file of it. Then the
-    // last steps left out: the shortest run often ends early.
-    for (int length = 0; length < best.steps.size(); length = qMax(1, 2 * length))
-        if (tryRun(best.steps.mid(0, length)))
-            break;
-    // Then pieces left out, halves first, down to single steps.
-    for (int piece = best.steps.size() / 2; piece >= 1; piece /= 2)
-        for (int at = 0; at + piece <= best.steps.size() && best.runs < mostShrinkRuns;) {
-            QList<int> candidate = best.steps;
-            candidate.erase(candidate.begin() + at, candidate.begin() + at + piece);
-            if (!tryRun(candidate))
-                at += piece;
-        }
-    return best;
-}
-
 // The steps named ("3,7"); "0" names none, a run without edits.
 QList<int> StepsOf(const QString& list)
 {
@@ -1119,8 +1056,9 @@ QList<int> StepsOf(const QString& list)
 // the same but for the waiting rules, and the second window's save holds what the first's does; the
 // write names nothing the device no longer has or holds, and reading the device back gives what the
 // save holds, but for the rules the write's result names. Runs started
-// offline on a type, with no file, hold the same of their save. A failing seed is printed with the
-// shortest run found that still fails, each step as made. K70_PROPERTY_SEED replays one seed alone,
+// offline on a type, with no file, hold the same of their save. A failing seed is printed at once,
+// each step as made and what broke, and once the entry's seeds have run, with the shortest run found
+// within the entry's time limit that still fails. K70_PROPERTY_SEED replays one seed alone,
 // K70_PROPERTY_STEPS ("3,7") only those steps of its run, and K70_PROPERTY_SEEDS=n runs only the
 // first n seeds of each entry (none for 0).
 class tst_RandomEdits : public QObject
@@ -1132,6 +1070,8 @@ class tst_RandomEdits : public QObject
 private slots:
     void runOfEditsShowsWhatIsHeld_data();
     void runOfEditsShowsWhatIsHeld();
+    void failingSeedReportedWithinTheLimit_data();
+    void failingSeedReportedWithinTheLimit();
 };
 
 void tst_RandomEdits::runOfEditsShowsWhatIsHeld_data()
@@ -1162,59 +1102,88 @@ void tst_RandomEdits::runOfEditsShowsWhatIsHeld()
         QSKIP("K70_PROPERTY_SEEDS leaves this entry's seeds out");
     const bool stepsChosen = replay && qEnvironmentVariableIsSet("K70_PROPERTY_STEPS");
     const QList<int> chosenSteps = StepsOf(qEnvironmentVariable("K70_PROPERTY_STEPS"));
-    QMap<QString, int> made;
-    QStringList failures;
-    QSet<QString> shrunk;
-    int edits = 0;
-    int runs = 0;
     QElapsedTimer clock;
     clock.start();
-    for (quint32 seed = first; seed <= last; ++seed) {
-        const Trial trial(dir.path(), type, seed, offline);
-        const QList<int> steps = stepsChosen ? chosenSteps : RunOf(seed);
-        QStringList done;
-        QStringList kinds;
-        const QList<Finding> found = trial.Run(steps, done, &kinds);
-        ++runs;
-        edits += steps.size();
-        for (const QString& kind : kinds)
-            ++made[kind];
-        if (found.isEmpty())
-            continue;
-        // The run is shortened for the first way of breaking that no seed before has shown.
-        const auto unseen = std::find_if(found.cbegin(), found.cend(), [&shrunk](const Finding& f) { return !shrunk.contains(f.signature); });
-        QStringList broke;
-        if (unseen == found.cend() || stepsChosen) {
-            for (const Finding& finding : found)
-                broke << finding.text;
-            failures << QStringLiteral("type %1 seed %2: %3 steps fail%4 (K70_PROPERTY_SEED=%2 K70_PROPERTY_STEPS=%5):"
-                                       "\n  %6\n  broke:\n    %7")
-                            .arg(type).arg(seed).arg(steps.size())
-                            .arg(unseen == found.cend() ? " only as seeds before did" : "", StepList(steps), done.join("\n  "),
-                                 broke.join("\n    "));
-        } else {
-            shrunk << unseen->signature;
-            const Shrunk shortest = Shrink(trial, steps, done, found, unseen->signature);
-            runs += shortest.runs;
-            for (const Finding& finding : shortest.found)
-                broke << finding.text;
-            failures << QStringLiteral("type %1 seed %2: %3 of %4 steps still fail as \"%5\" (K70_PROPERTY_SEED=%2 "
-                                       "K70_PROPERTY_STEPS=%6):\n  %7\n  broke:\n    %8")
-                            .arg(type).arg(seed).arg(shortest.steps.size()).arg(steps.size())
-                            .arg(unseen->signature, StepList(shortest.steps), shortest.done.join("\n  "), broke.join("\n    "));
-        }
-        qWarning("%s", qPrintable(failures.last()));
-    }
+    PropertyEntry entry(
+        type, PropertyEntry::FunctionLimitMs(),
+        [this, type, offline](quint32 seed, const QList<int>& steps, QStringList& done, QStringList* kinds) {
+            return Trial(dir.path(), type, seed, offline).Run(steps, done, kinds);
+        },
+        [&clock] { return clock.elapsed(); }, [](const QString& text) { qWarning("%s", qPrintable(text)); });
+    QList<quint32> seeds;
+    for (quint32 seed = first; seed <= last; ++seed)
+        seeds << seed;
+    entry.Run(seeds, [stepsChosen, &chosenSteps](quint32 seed) { return stepsChosen ? chosenSteps : RunOf(seed); }, stepsChosen);
     const qint64 ms = clock.elapsed();
-    const int seeds = int(last + 1 - first);
     QStringList tally;
-    for (auto kind = made.cbegin(); kind != made.cend(); ++kind)
+    for (auto kind = entry.Made().cbegin(); kind != entry.Made().cend(); ++kind)
         tally << QStringLiteral("%1 %2").arg(kind.key()).arg(kind.value());
-    qInfo("type %d%s: %d seeds, %d edits, %d runs in %.1f s; edits made: %s", type, offline ? " offline" : "", seeds,
-          edits, runs, ms / 1000.0, qPrintable(tally.join(", ")));
-    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 of %2 seeds failed (replay one with K70_PROPERTY_SEED=<seed> "
-                                                           "and K70_PROPERTY_STEPS=<steps> on its data tag)")
-                                                .arg(failures.size()).arg(seeds)));
+    qInfo("type %d%s: %d seeds, %d edits, %d runs in %.1f s; edits made: %s", type, offline ? " offline" : "",
+          int(seeds.size()), entry.Edits(), entry.Runs(), ms / 1000.0, qPrintable(tally.join(", ")));
+    QVERIFY2(entry.FailedSeeds() == 0,
+             qPrintable(QStringLiteral("%1 of %2 seeds failed (replay one with K70_PROPERTY_SEED=<seed> and "
+                                       "K70_PROPERTY_STEPS=<steps> on its data tag)")
+                            .arg(entry.FailedSeeds()).arg(seeds.size())));
+}
+
+void tst_RandomEdits::failingSeedReportedWithinTheLimit_data()
+{
+    QTest::addColumn<int>("limitS");
+    QTest::addColumn<QString>("shortest");
+    QTest::addColumn<int>("searchRuns");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("slowingDown");
+    // Three seeds of 10 s a run end at 30 s; one run's time is kept for the report, the rest is the
+    // search's. On a machine slowing down each run of the search takes twice the one before.
+    QTest::newRow("time to the end") << 1000 << "3" << 8 << false << false;
+    QTest::newRow("time for four runs") << 85 << "1,2,3,4" << 4 << true << false;
+    QTest::newRow("no time left") << 45 << "1,2,3,4,5,6,7,8" << 0 << true << false;
+    QTest::newRow("slowing down") << 150 << "1,2,3,4,5,6,7,8" << 2 << true << true;
+}
+
+// A fault planted in an entry's second seed, found where a run makes step 3, each run taking 10 s on
+// a clock the trial advances, or longer and longer: the seed is reported with its steps and what
+// broke before the next seed runs, and the search for a shorter run ends within the entry's limit
+// with the shortest found.
+void tst_RandomEdits::failingSeedReportedWithinTheLimit()
+{
+    QFETCH(int, limitS);
+    QFETCH(QString, shortest);
+    QFETCH(int, searchRuns);
+    QFETCH(bool, stopped);
+    QFETCH(bool, slowingDown);
+    qint64 runMs = 10000;
+    qint64 now = 0;
+    QStringList log;
+    PropertyEntry entry(
+        deviceConfiguration::FirePanel, limitS * 1000,
+        [&](quint32 seed, const QList<int>& steps, QStringList& done, QStringList*) {
+            if (slowingDown && log.contains("run of seed 3"))
+                runMs *= 2;
+            now += runMs;
+            log << QStringLiteral("run of seed %1").arg(seed);
+            for (int step : steps)
+                done << QStringLiteral("step %1: edit %1").arg(step);
+            return seed == 2 && steps.contains(3) ? QList<Finding>{Finding{"planted", "step 3: planted fault"}}
+                                                  : QList<Finding>{};
+        },
+        [&now] { return now; }, [&log](const QString& text) { log << text; });
+    entry.Run({1, 2, 3}, [](quint32) { return QList<int>{1, 2, 3, 4, 5, 6, 7, 8}; }, false);
+
+    QCOMPARE(entry.FailedSeeds(), 1);
+    const int reported = log.indexOf(QRegularExpression("^type 1 seed 2: 8 steps fail .*K70_PROPERTY_SEED=2 "
+                                                        "K70_PROPERTY_STEPS=1,2,3,4,5,6,7,8.*step 8: edit 8\n  broke:\n"
+                                                        "    step 3: planted fault$",
+                                                        QRegularExpression::DotMatchesEverythingOption));
+    QVERIFY2(reported >= 0 && reported < log.indexOf("run of seed 3"), qPrintable(log.join("\n")));
+    QCOMPARE(log.count("run of seed 2"), 1 + searchRuns);
+    QVERIFY2(log.last().startsWith(QStringLiteral("type 1 seed 2: %1 of 8 steps still fail")
+                                       .arg(StepsOf(shortest).size())),
+             qPrintable(log.last()));
+    QVERIFY(log.last().contains("K70_PROPERTY_STEPS=" + shortest + ')'));
+    QVERIFY(log.last().endsWith("\n  broke:\n    step 3: planted fault"));
+    QCOMPARE(log.last().contains("stopped at its time budget"), stopped);
+    QVERIFY2(now <= limitS * 1000, qPrintable(QString::number(now)));
 }
 
 PROGRAM_WINDOW_TEST_MAIN(tst_RandomEdits)
